@@ -1,0 +1,172 @@
+/*
+ * engine_api.h — the one contract between the engine and the interface library.
+ *
+ * Plain C types only: no C++ object, allocator or exception crosses this boundary.
+ * Everything the interface asks of the host (window management, clipboard, the paste
+ * request) is an encoded method call sent with sendPlatformMessage; everything the
+ * engine tells the interface (size, pointer, frame time) arrives through the callbacks
+ * that the interface fills in at start.
+ *
+ * Threads: every EngineApi function is called by the interface on the engine's
+ * interface loop thread, and every EngineAppCallbacks function is called by the engine
+ * on that same thread. Pointers passed in either direction are valid only for the
+ * duration of the call; the receiver copies what it keeps.
+ */
+#ifndef ENGINE_API_H
+#define ENGINE_API_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Bumped whenever a struct layout or function meaning below changes. */
+#define ENGINE_API_VERSION 1
+
+/* Names of the two functions that the interface library exports. */
+#define ENGINE_APP_ABI_VERSION_SYMBOL "engine_app_abi_version"
+#define ENGINE_APP_MAIN_SYMBOL "engine_app_main"
+
+#if defined(_WIN32)
+#define ENGINE_APP_EXPORT __declspec(dllexport)
+#else
+#define ENGINE_APP_EXPORT __attribute__((visibility("default")))
+#endif
+
+typedef struct EngineContext EngineContext; /* opaque; owned by the engine */
+
+/* A reply to a platform message. `data` is NULL and `size` 0 when nobody answered
+ * (no handler, or the handler dropped its reply): the caller treats that as
+ * "not implemented". */
+typedef void (*EngineReplyFn)(void* userData, const uint8_t* data, size_t size);
+typedef void (*EngineTaskFn)(void* userData);
+
+/* ---- pointer input (logical pixels, relative to the view's top-left corner) ---- */
+typedef enum EnginePointerKind {
+    ENGINE_POINTER_MOVE = 0,   /* moved, button up or down */
+    ENGINE_POINTER_DOWN = 1,   /* primary button pressed */
+    ENGINE_POINTER_UP = 2,     /* primary button released */
+    ENGINE_POINTER_CANCEL = 3, /* the press is lost (capture lost, window hidden) */
+    ENGINE_POINTER_SCROLL = 4, /* wheel: scrollDeltaY > 0 scrolls the content up (reveals what is below) */
+    ENGINE_POINTER_LEAVE = 5   /* the pointer left the view */
+} EnginePointerKind;
+
+typedef struct EnginePointerEvent {
+    int32_t kind;          /* EnginePointerKind */
+    double x;
+    double y;
+    double scrollDeltaY;   /* logical pixels, only for ENGINE_POINTER_SCROLL */
+    int64_t timeMicros;    /* same clock as EngineApi.nowMicros */
+} EnginePointerEvent;
+
+typedef enum EngineCursor {
+    ENGINE_CURSOR_DEFAULT = 0, /* the arrow */
+    ENGINE_CURSOR_CLICK = 1    /* the clicking hand */
+} EngineCursor;
+
+/* ---- text ---- */
+typedef struct EngineTextStyle {
+    const char* family;  /* UTF-8, NUL-terminated, e.g. "Courier New"; NULL or "" = default sans */
+    double size;         /* logical pixels (em size) */
+    int32_t weight;      /* 100..900; 400 regular, 600 semi-bold, 700 bold */
+    uint32_t color;      /* 0xAARRGGBB, not premultiplied */
+} EngineTextStyle;
+
+typedef struct EngineTextMetrics {
+    double width;      /* advance width of the run, logical pixels */
+    double ascent;     /* above the baseline, positive */
+    double descent;    /* below the baseline, positive */
+    double lineHeight; /* ascent + descent + line gap */
+} EngineTextMetrics;
+
+/* ---- display list ---- */
+typedef enum EngineOpKind {
+    ENGINE_OP_BOX = 0,          /* rounded rectangle: shadow, then fill, then border (inside the rect) */
+    ENGINE_OP_TEXT = 1,         /* one line of text; (x, y) is the top-left of its line box,
+                                   baseline at y + ascent of the style */
+    ENGINE_OP_LINE = 2,         /* a line from (x, y) to (x + width, y + height), stroke = borderWidth, colour = fill */
+    ENGINE_OP_PUSH_CLIP = 3,    /* intersect the clip with the rect (x, y, width, height) */
+    ENGINE_OP_POP_CLIP = 4,
+    ENGINE_OP_PUSH_OPACITY = 5, /* multiply the opacity of what follows by `opacity` */
+    ENGINE_OP_POP_OPACITY = 6
+} EngineOpKind;
+
+typedef struct EngineDrawOp {
+    int32_t kind;           /* EngineOpKind */
+    double x, y, width, height;  /* logical pixels */
+    double radii[4];        /* corner radii: top-left, top-right, bottom-right, bottom-left */
+    uint32_t fill;          /* 0xAARRGGBB; 0 = no fill */
+    double borderWidth;     /* 0 = no border */
+    uint32_t borderColor;
+    double shadowOffsetX, shadowOffsetY;
+    double shadowBlur;      /* blur radius; a shadow is drawn when shadowColor's alpha > 0 */
+    uint32_t shadowColor;
+    const char* text;       /* ENGINE_OP_TEXT: UTF-8, not NUL-terminated */
+    size_t textLength;
+    EngineTextStyle style;  /* ENGINE_OP_TEXT */
+    double opacity;         /* ENGINE_OP_PUSH_OPACITY: 0..1 */
+} EngineDrawOp;
+
+/* ---- what the engine offers the interface ---- */
+typedef struct EngineApi {
+    uint32_t version;    /* ENGINE_API_VERSION */
+    uint32_t structSize; /* sizeof(EngineApi) */
+    EngineContext* context;
+
+    /* Sends an encoded method call to the host's handler of `channel` (UTF-8, NUL-terminated).
+     * `reply` is called later, on the loop thread, exactly once (possibly with NULL/0). */
+    void (*sendPlatformMessage)(EngineContext* context, const char* channel, const uint8_t* data, size_t size,
+                                EngineReplyFn reply, void* userData);
+
+    /* Runs `fn` on the loop thread after `delayMicros` (0 = as soon as possible, after tasks
+     * already posted). Returns a non-zero id for cancelTask. */
+    uint64_t (*postTask)(EngineContext* context, int64_t delayMicros, EngineTaskFn fn, void* userData);
+    /* Cancels a task that has not run yet; unknown or finished ids are ignored. The task's
+     * userData is then never passed to fn again. */
+    void (*cancelTask)(EngineContext* context, uint64_t id);
+    /* Monotonic clock, microseconds. */
+    int64_t (*nowMicros)(EngineContext* context);
+
+    /* Asks for one onBeginFrame call. Several requests before the frame collapse into one. */
+    void (*scheduleFrame)(EngineContext* context);
+    /* Hands the display list of a frame to the engine (copied). Called from onBeginFrame. */
+    void (*submitFrame)(EngineContext* context, const EngineDrawOp* ops, size_t count);
+
+    /* Measures one line of text. Returns 0 on success, non-zero when no font can be had. */
+    int32_t (*measureText)(EngineContext* context, const char* utf8, size_t length, const EngineTextStyle* style,
+                           EngineTextMetrics* out);
+
+    /* Shows `cursor` (EngineCursor) over the view. */
+    void (*setCursor)(EngineContext* context, int32_t cursor);
+
+    /* Writes one debug line (UTF-8, no trailing newline needed) to the engine's output. */
+    void (*log)(EngineContext* context, const char* utf8, size_t length);
+} EngineApi;
+
+/* ---- what the interface offers the engine (filled in by engine_app_main) ---- */
+typedef struct EngineAppCallbacks {
+    void* app;
+    /* The view's size in logical pixels and its device-pixel ratio; called before the first
+     * frame and on every change. */
+    void (*onMetrics)(void* app, double logicalWidth, double logicalHeight, double pixelRatio);
+    void (*onPointer)(void* app, const EnginePointerEvent* event);
+    /* Time to build a frame: the interface calls submitFrame before returning. */
+    void (*onBeginFrame)(void* app, int64_t frameTimeMicros);
+    /* The engine shuts down: the interface releases everything; no EngineApi call after this. */
+    void (*onShutdown)(void* app);
+} EngineAppCallbacks;
+
+/* Exported by the interface library. */
+typedef int32_t (*EngineAppAbiVersionFn)(void);
+/* Starts the interface: `api` lives until onShutdown returns; argv are UTF-8 strings copied by
+ * the callee. Returns 0 on success; the engine treats anything else as a failed start. */
+typedef int32_t (*EngineAppMainFn)(const EngineApi* api, int32_t argc, const char* const* argv,
+                                   EngineAppCallbacks* callbacks);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ENGINE_API_H */

@@ -1,0 +1,24 @@
+// Draws a display list into a bitmap at a device-pixel ratio: anti-aliased rounded boxes,
+// borders, shadows, lines, clips, opacity and text.
+#pragma once
+
+#include <cstddef>
+
+#include "engine_api.h"
+#include "raster/bitmap.h"
+#include "raster/font_system.h"
+
+namespace raster {
+
+class Rasterizer {
+public:
+    explicit Rasterizer(FontSystem& fonts);
+    // Clears `target` to transparent and draws `ops` (logical coordinates scaled by `pixelRatio`).
+    // `target` must already have its physical size.
+    void render(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target);
+
+private:
+    FontSystem& _fonts;
+};
+
+}  // namespace raster

@@ -1,0 +1,70 @@
+// The engine: runs the interface library on its loop, turns its display lists into frames,
+// carries its platform messages to the host's main thread and the replies back.
+//
+// Threads: create, destroy and every method here are called on the host's main thread.
+// The interface runs on the loop (its own thread in production, pumped by hand in tests).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine_api.h"
+#include "loop/event_loop.h"
+#include "messenger/messenger.h"
+#include "runtime/engine_embedder.h"
+#include "runtime/project.h"
+
+namespace runtime {
+
+enum class LoopMode { ownThread, manual };
+
+// An interface entry linked into the process (tests) instead of loaded from a file.
+struct LinkedApp {
+    EngineAppAbiVersionFn abiVersion = nullptr;
+    EngineAppMainFn main = nullptr;
+};
+
+struct EngineOptions {
+    std::string executableDirectory;     // the project's paths are relative to it
+    LoopMode loopMode = LoopMode::ownThread;
+    const loop::Clock* clock = nullptr;  // nullptr: the steady clock
+    LinkedApp linkedApp;                 // set: used instead of loading project.libraryPath
+};
+
+class Engine {
+public:
+    // Loads the fonts, the Unicode data and the interface library and runs the library's entry
+    // with the project's arguments. nullptr with `error` set when any of that fails.
+    static std::unique_ptr<Engine> create(const Project& project, const EngineOptions& options,
+                                          EngineEmbedder& embedder, std::string& error);
+    ~Engine();  // shuts the interface down on its loop, then stops the loop
+
+    messenger::Messenger& messenger();
+    loop::EventLoop& loop();
+
+    // The view's physical size and device-pixel ratio; the interface sees logical = physical / ratio.
+    void setViewMetrics(int physicalWidth, int physicalHeight, double pixelRatio);
+    void sendPointerEvent(const EnginePointerEvent& event);
+    // Asks the interface for a frame even if nothing changed (force redraw).
+    void scheduleFrame();
+    // Called once, on the main thread, after the next frame has been presented.
+    void setNextFrameCallback(std::function<void()> callback);
+    // Drops the system faces and calls `addSystemFonts` on the loop to register the current ones.
+    void reloadSystemFonts(std::function<void(class FontRegistry&)> addSystemFonts);
+
+    struct Impl;
+
+private:
+    explicit Engine(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+};
+
+// Lets an embedder register system font files by family without seeing the rasteriser.
+class FontRegistry {
+public:
+    virtual ~FontRegistry() = default;
+    virtual bool addFontFile(const std::string& family, int weight, const std::string& path) = 0;
+};
+
+}  // namespace runtime

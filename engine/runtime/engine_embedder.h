@@ -1,0 +1,24 @@
+// What an embedder (the Win32 view, or the headless test embedder) provides to the engine.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "raster/bitmap.h"
+
+namespace runtime {
+
+class EngineEmbedder {
+public:
+    virtual ~EngineEmbedder() = default;
+    // Thread-safe: runs `task` on the host's main thread (Win32: a posted window message).
+    virtual void postToMain(std::function<void()> task) = 0;
+    // Main thread: show the finished frame (physical pixels).
+    virtual void presentFrame(const raster::Bitmap& frame) = 0;
+    // Main thread: the cursor the interface asks for (EngineCursor).
+    virtual void setCursor(int cursor) = 0;
+    // Any thread: one debug line.
+    virtual void log(const std::string& line) = 0;
+};
+
+}  // namespace runtime

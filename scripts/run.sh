@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the Windows program and starts the keyboard under Wine on the current X display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [[ -z "${DISPLAY:-}" ]]; then
+  echo "run: no X display (DISPLAY is not set). Start one, e.g. 'Xvfb :5 & export DISPLAY=:5', or run from a desktop session." >&2
+  exit 2
+fi
+if command -v xdpyinfo >/dev/null && ! xdpyinfo >/dev/null 2>&1; then
+  echo "run: the X display '$DISPLAY' cannot be opened." >&2
+  exit 2
+fi
+scripts/setup.sh
+scripts/build.sh windows
+export WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/dorvanex/wineprefix}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+  echo "run: preparing the Wine prefix $WINEPREFIX (once)"
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || true
+fi
+exec wine build/windows/app/pelvorin.exe "$@"
