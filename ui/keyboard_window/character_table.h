@@ -1,0 +1,59 @@
+// The keyboard's whole vocabulary: 3 rows of 8 letters, capital and small side by side.
+// Constant data compiled into the interface; every entry has a "label" (drawn on the key) and a
+// "char" (put on the clipboard and named in the paste request), the same single code point.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+struct CharacterEntry {
+    // Kept as (key, value) pairs so a malformed entry (a key missing) can be represented and
+    // reported rather than drawn as a blank key.
+    std::vector<std::pair<std::string_view, std::string_view>> fields;
+
+    std::optional<std::string_view> field(std::string_view key) const;
+};
+
+using CharacterRow = std::vector<CharacterEntry>;
+
+class CharacterTable {
+public:
+    static constexpr int rowCount = 3;
+    static constexpr int columnCount = 8;
+
+    // The keyboard's table.
+    static const CharacterTable& standard();
+
+    explicit CharacterTable(std::vector<CharacterRow> rows) : _rows(std::move(rows)) {}
+    const std::vector<CharacterRow>& rows() const { return _rows; }
+
+private:
+    std::vector<CharacterRow> _rows;
+};
+
+// A key as the keyboard shows it, after the entry's fields were checked.
+struct KeyCharacter {
+    std::string label;
+    std::string character;
+};
+
+struct CharacterTableFault {
+    int row = 0;     // 0-based
+    int column = 0;  // 0-based
+    std::string message;  // e.g. "entry 2.5 has no \"char\""
+};
+
+// Checks every entry for both keys; returns the keys row by row, or the first fault.
+struct CheckedCharacterTable {
+    std::vector<std::vector<KeyCharacter>> rows;
+    std::optional<CharacterTableFault> fault;
+};
+CheckedCharacterTable checkCharacterTable(const CharacterTable& table);
+
+}  // namespace ui
