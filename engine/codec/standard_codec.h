@@ -13,6 +13,10 @@
 
 namespace codec {
 
+// Lists and maps nest at most this deep in decoded input; deeper input is refused, which also
+// bounds the decoder's recursion. (The encoder does not check: values built in code are trusted.)
+inline constexpr std::size_t maxNestingDepth = 64;
+
 // Why a decode failed; `message` says what was wrong and where, e.g. "truncated string at offset 7".
 struct DecodeError {
     std::string message;
