@@ -1,0 +1,104 @@
+#include "win32/clipboard_service.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "messenger/method_channel.h"
+
+namespace win32 {
+
+namespace {
+
+// Another program (a clipboard manager, say) may hold the clipboard for a moment.
+constexpr int kOpenAttempts = 5;
+constexpr DWORD kOpenRetryMillis = 10;
+
+std::string lastErrorText(const char* what) {
+    return std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")";
+}
+
+}  // namespace
+
+ClipboardResult ClipboardService::setText(const std::string& utf8) const {
+    if (utf8.find('\0') != std::string::npos) {
+        // CF_UNICODETEXT ends at the first NUL: the rest would be lost silently.
+        return {ClipboardFailure::invalidText, "text contains a NUL character"};
+    }
+    if (utf8.size() > static_cast<std::size_t>(INT_MAX / 2)) {
+        return {ClipboardFailure::invalidText, "text is too long"};
+    }
+    std::wstring utf16;
+    if (!utf8.empty()) {
+        const int length = static_cast<int>(utf8.size());
+        const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+        if (units <= 0) {
+            return {ClipboardFailure::invalidText, "text is not valid UTF-8"};
+        }
+        utf16.resize(static_cast<std::size_t>(units));
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, utf16.data(), units);
+    }
+
+    const std::size_t bytes = (utf16.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr) {
+        return {ClipboardFailure::failed, lastErrorText("GlobalAlloc")};
+    }
+    void* target = GlobalLock(memory);
+    if (target == nullptr) {
+        GlobalFree(memory);
+        return {ClipboardFailure::failed, lastErrorText("GlobalLock")};
+    }
+    std::memcpy(target, utf16.c_str(), bytes);
+    GlobalUnlock(memory);
+
+    bool opened = false;
+    for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt) {
+        if (attempt > 0) {
+            Sleep(kOpenRetryMillis);
+        }
+        opened = OpenClipboard(_owner) != FALSE;
+    }
+    if (!opened) {
+        GlobalFree(memory);
+        return {ClipboardFailure::busy, "the clipboard is held by another program"};
+    }
+    ClipboardResult result;
+    if (!EmptyClipboard()) {
+        result = {ClipboardFailure::failed, lastErrorText("EmptyClipboard")};
+    } else if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+        result = {ClipboardFailure::failed, lastErrorText("SetClipboardData")};
+    }
+    CloseClipboard();
+    if (!result.ok()) {
+        GlobalFree(memory);  // only the system's once SetClipboardData succeeded
+    }
+    return result;
+}
+
+void ClipboardService::install(messenger::Messenger& messenger) {
+    messenger::MethodChannel channel(messenger, kClipboardChannelName);
+    channel.setMethodCallHandler(
+        [service = *this](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
+            if (call.method != "setText") {
+                result->notImplemented();
+                return;
+            }
+            const codec::EncodableValue* text = call.arguments.find("text");
+            const std::string* utf8 = text != nullptr ? text->get<std::string>() : nullptr;
+            if (utf8 == nullptr) {
+                result->error("bad-arguments", "setText expects {\"text\": string}");
+                return;
+            }
+            const ClipboardResult outcome = service.setText(*utf8);
+            if (outcome.ok()) {
+                result->success();
+            } else if (outcome.failure == ClipboardFailure::invalidText) {
+                result->error("bad-arguments", outcome.message);
+            } else {
+                result->error("failed", outcome.message);
+            }
+        });
+}
+
+}  // namespace win32

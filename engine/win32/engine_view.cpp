@@ -1,0 +1,260 @@
+#include "win32/engine_view.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "loop/event_loop.h"
+#include "win32/monitor_dpi.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t kViewClassName[] = L"DORVANEX_ENGINE_VIEW";
+// Logical pixels scrolled per wheel line; the system says how many lines a notch is.
+constexpr double kScrollPixelsPerLine = 20.0;
+
+bool registerViewClass() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    if (GetClassInfoExW(instance, kViewClassName, &windowClass)) {
+        return true;
+    }
+    windowClass = WNDCLASSEXW{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = DefWindowProcW;  // replaced per window: the object is set after creation
+    windowClass.hInstance = instance;
+    windowClass.hCursor = nullptr;  // WM_SETCURSOR picks it
+    windowClass.lpszClassName = kViewClassName;
+    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+std::int64_t nowMicros() {
+    // The engine's default clock, so pointer times compare with EngineApi.nowMicros.
+    static const loop::SteadyClock clock;
+    return clock.nowMicros();
+}
+
+double wheelLines() {
+    UINT lines = 3;
+    if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0) || lines == WHEEL_PAGESCROLL) {
+        lines = 3;
+    }
+    return static_cast<double>(lines);
+}
+
+}  // namespace
+
+EngineView::EngineView(int width, int height, MainThreadPoster& poster) : _poster(poster) {
+    if (!registerViewClass()) {
+        return;
+    }
+    // Parked under the message-only parent until the host window adopts it with SetParent.
+    _window = CreateWindowExW(WS_EX_NOACTIVATE, kViewClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
+                              HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (_window != nullptr) {
+        SetWindowLongPtrW(_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowLongPtrW(_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EngineView::windowProc));
+    }
+}
+
+EngineView::~EngineView() {
+    _engine = nullptr;
+    if (_window != nullptr) {
+        SetWindowLongPtrW(_window, GWLP_USERDATA, 0);
+        DestroyWindow(_window);
+        _window = nullptr;
+    }
+}
+
+void EngineView::attachEngine(runtime::Engine* engine) {
+    _engine = engine;
+}
+
+double EngineView::pixelRatio() const {
+    return static_cast<double>(dpiForWindow(_window)) / kDefaultDpi;
+}
+
+void EngineView::sendMetrics() {
+    if (_engine == nullptr || _window == nullptr) {
+        return;
+    }
+    RECT area{};
+    GetClientRect(_window, &area);
+    _engine->setViewMetrics(area.right - area.left, area.bottom - area.top, pixelRatio());
+}
+
+void EngineView::postToMain(std::function<void()> task) {
+    if (!_poster.post(std::move(task))) {
+        log("engine view: a task for the main thread was dropped (the view is gone)");
+    }
+}
+
+void EngineView::presentFrame(const raster::Bitmap& frame) {
+    _frame = frame;
+    if (_window != nullptr) {
+        InvalidateRect(_window, nullptr, FALSE);
+    }
+}
+
+void EngineView::setCursor(int cursor) {
+    if (cursor != ENGINE_CURSOR_DEFAULT && cursor != ENGINE_CURSOR_CLICK) {
+        cursor = ENGINE_CURSOR_DEFAULT;
+    }
+    if (cursor == _cursor) {
+        return;
+    }
+    _cursor = cursor;
+    // The pointer is over the view already: show the new cursor without waiting for a move.
+    POINT position{};
+    if (_window != nullptr && GetCursorPos(&position) && WindowFromPoint(position) == _window) {
+        applyCursor();
+    }
+}
+
+void EngineView::log(const std::string& line) {
+    std::lock_guard lock(_logMutex);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+void EngineView::applyCursor() const {
+    ::SetCursor(LoadCursorW(nullptr, _cursor == ENGINE_CURSOR_CLICK ? IDC_HAND : IDC_ARROW));
+}
+
+void EngineView::sendPointer(int kind, LPARAM position, double scrollDeltaY) {
+    if (_engine == nullptr) {
+        return;
+    }
+    const double ratio = pixelRatio();
+    EnginePointerEvent event{};
+    event.kind = kind;
+    event.x = GET_X_LPARAM(position) / ratio;
+    event.y = GET_Y_LPARAM(position) / ratio;
+    event.scrollDeltaY = scrollDeltaY;
+    event.timeMicros = nowMicros();
+    _engine->sendPointerEvent(event);
+}
+
+void EngineView::paint() {
+    PAINTSTRUCT paintStruct{};
+    HDC dc = BeginPaint(_window, &paintStruct);
+    if (dc == nullptr) {
+        return;
+    }
+    RECT area{};
+    GetClientRect(_window, &area);
+    const int width = _frame.width;
+    const int height = _frame.height;
+    if (width > 0 && height > 0 && _frame.pixels.size() >= static_cast<std::size_t>(width) * height) {
+        // 0xAARRGGBB in memory is B, G, R, A: a top-down 32-bit DIB. The premultiplied colour is
+        // the colour over black, and the frame is opaque where the interface draws.
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                          static_cast<UINT>(height), _frame.pixels.data(), &info, DIB_RGB_COLORS);
+    }
+    // Whatever the frame does not cover yet (the view grew before the next frame) stays black.
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    if (area.right > width) {
+        RECT right{width, 0, area.right, area.bottom};
+        FillRect(dc, &right, black);
+    }
+    if (area.bottom > height) {
+        RECT bottom{0, height, std::min<LONG>(width, area.right), area.bottom};
+        FillRect(dc, &bottom, black);
+    }
+    EndPaint(_window, &paintStruct);
+}
+
+LRESULT CALLBACK EngineView::windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<EngineView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+    return self->handleMessage(message, wparam, lparam);
+}
+
+LRESULT EngineView::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        case WM_SIZE:
+            sendMetrics();
+            return 0;
+        case WM_DPICHANGED_AFTERPARENT:
+            sendMetrics();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the frame covers it; erasing first would flicker
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_SETCURSOR:
+            if (LOWORD(lparam) == HTCLIENT) {
+                applyCursor();
+                return TRUE;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            if (!_trackingLeave) {
+                TRACKMOUSEEVENT track{};
+                track.cbSize = sizeof(track);
+                track.dwFlags = TME_LEAVE;
+                track.hwndTrack = _window;
+                _trackingLeave = TrackMouseEvent(&track) != FALSE;
+            }
+            sendPointer(ENGINE_POINTER_MOVE, lparam);
+            return 0;
+        case WM_MOUSELEAVE:
+            _trackingLeave = false;
+            if (!_pressed) {
+                sendPointer(ENGINE_POINTER_LEAVE, lparam);
+            }
+            return 0;
+        case WM_LBUTTONDOWN:
+            _pressed = true;
+            SetCapture(_window);
+            sendPointer(ENGINE_POINTER_DOWN, lparam);
+            return 0;
+        case WM_LBUTTONUP:
+            if (_pressed) {
+                // Cleared before releasing, so the WM_CAPTURECHANGED that follows is no cancel.
+                _pressed = false;
+                sendPointer(ENGINE_POINTER_UP, lparam);
+                if (GetCapture() == _window) {
+                    ReleaseCapture();
+                }
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (_pressed) {
+                _pressed = false;
+                sendPointer(ENGINE_POINTER_CANCEL, 0);
+            }
+            return 0;
+        case WM_MOUSEWHEEL: {
+            POINT position{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};  // screen coordinates
+            ScreenToClient(_window, &position);
+            // A notch towards the user (negative delta) reveals what is below: positive scroll.
+            const double notches = -static_cast<double>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA;
+            sendPointer(ENGINE_POINTER_SCROLL, MAKELPARAM(position.x, position.y),
+                        notches * wheelLines() * kScrollPixelsPerLine);
+            return 0;
+        }
+        default:
+            break;
+    }
+    return DefWindowProcW(_window, message, wparam, lparam);
+}
+
+}  // namespace win32

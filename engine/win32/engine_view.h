@@ -1,0 +1,63 @@
+// The engine's view: a child window that shows the engine's finished frames, turns mouse
+// input into the engine's pointer events (logical pixels) and shows the cursor the interface
+// asked for. Like its top-level window it never activates.
+#pragma once
+
+#include <windows.h>
+
+#include <mutex>
+#include <string>
+
+#include "raster/bitmap.h"
+#include "runtime/engine.h"
+#include "runtime/engine_embedder.h"
+#include "win32/main_thread_poster.h"
+
+namespace win32 {
+
+class EngineView final : public runtime::EngineEmbedder {
+public:
+    // Creates the child window (not yet parented: the host adopts it) of `width` × `height`
+    // physical pixels. Main thread. valid() tells whether the window exists.
+    EngineView(int width, int height, MainThreadPoster& poster);
+    ~EngineView() override;
+    EngineView(const EngineView&) = delete;
+    EngineView& operator=(const EngineView&) = delete;
+
+    bool valid() const { return _window != nullptr; }
+    HWND window() const { return _window; }
+
+    // The engine that receives this view's input and size; nullptr detaches it.
+    void attachEngine(runtime::Engine* engine);
+    // Logical = physical / ratio; the ratio is the window's DPI / 96.
+    double pixelRatio() const;
+    // Tells the attached engine the current client size and ratio.
+    void sendMetrics();
+
+    // EngineEmbedder
+    void postToMain(std::function<void()> task) override;
+    void presentFrame(const raster::Bitmap& frame) override;
+    void setCursor(int cursor) override;
+    void log(const std::string& line) override;
+
+    const raster::Bitmap& presentedFrame() const { return _frame; }
+    int cursor() const { return _cursor; }
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    void sendPointer(int kind, LPARAM position, double scrollDeltaY = 0);
+    void paint();
+    void applyCursor() const;
+
+    HWND _window = nullptr;
+    MainThreadPoster& _poster;
+    runtime::Engine* _engine = nullptr;
+    raster::Bitmap _frame;
+    int _cursor = ENGINE_CURSOR_DEFAULT;
+    bool _pressed = false;       // the primary button went down on the view; capture is held
+    bool _trackingLeave = false;  // WM_MOUSELEAVE has been asked for
+    std::mutex _logMutex;
+};
+
+}  // namespace win32

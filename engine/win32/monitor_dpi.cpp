@@ -1,0 +1,71 @@
+#include "win32/monitor_dpi.h"
+
+namespace win32 {
+
+namespace {
+
+// From shellscalingapi.h; declared here so that the header and Shcore.lib are not needed.
+constexpr int kMonitorDpiEffective = 0;
+using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+
+// Windows 8.1 and later.
+GetDpiForMonitorFn getDpiForMonitorFunction() {
+    static const GetDpiForMonitorFn function = [] {
+        HMODULE shcore = LoadLibraryExW(L"Shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (shcore == nullptr) {
+            return GetDpiForMonitorFn(nullptr);
+        }
+        // Kept loaded for the life of the process: the pointer is cached.
+        return reinterpret_cast<GetDpiForMonitorFn>(
+            reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    }();
+    return function;
+}
+
+// Windows 10 version 1607 and later.
+GetDpiForWindowFn getDpiForWindowFunction() {
+    static const GetDpiForWindowFn function = [] {
+        HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        if (user32 == nullptr) {
+            return GetDpiForWindowFn(nullptr);
+        }
+        return reinterpret_cast<GetDpiForWindowFn>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+    }();
+    return function;
+}
+
+UINT desktopDpi() {
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr) {
+        return kDefaultDpi;
+    }
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : kDefaultDpi;
+}
+
+}  // namespace
+
+UINT dpiForMonitor(HMONITOR monitor) {
+    if (GetDpiForMonitorFn getDpiForMonitor = getDpiForMonitorFunction(); getDpiForMonitor != nullptr && monitor) {
+        UINT dpiX = 0;
+        UINT dpiY = 0;
+        if (SUCCEEDED(getDpiForMonitor(monitor, kMonitorDpiEffective, &dpiX, &dpiY)) && dpiX > 0) {
+            return dpiX;
+        }
+    }
+    return desktopDpi();
+}
+
+UINT dpiForWindow(HWND window) {
+    if (GetDpiForWindowFn getDpiForWindow = getDpiForWindowFunction(); getDpiForWindow != nullptr && window) {
+        if (const UINT dpi = getDpiForWindow(window); dpi > 0) {
+            return dpi;
+        }
+    }
+    return dpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
+}
+
+}  // namespace win32

@@ -1,0 +1,63 @@
+// What the host embeds: the engine and its view, created together for a project and a size.
+// Either both exist or neither does; error() then says why.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/engine.h"
+#include "runtime/project.h"
+#include "win32/engine_view.h"
+#include "win32/main_thread_poster.h"
+#include "win32/plugin_registrar.h"
+#include "win32/top_level_delegates.h"
+#include "win32/view_plugin_registrar.h"
+
+namespace win32 {
+
+class ViewController {
+public:
+    // Main thread. `width` × `height` in physical pixels. Loads and starts the interface library
+    // of `project` (paths relative to the executable's directory).
+    ViewController(int width, int height, const runtime::Project& project);
+    ~ViewController();  // shuts the engine down, then destroys the view
+    ViewController(const ViewController&) = delete;
+    ViewController& operator=(const ViewController&) = delete;
+
+    runtime::Engine* engine() const { return _engine.get(); }
+    EngineView* view() const { return _engine ? _view.get() : nullptr; }
+    const std::string& error() const { return _error; }
+
+    // The registrar for the plug-in `name` (one per name, kept while the controller lives).
+    // Only with an engine.
+    PluginRegistrar& pluginRegistrar(const std::string& name);
+
+    // Offers a message of the top-level window to the plug-ins first; a result when one
+    // handled it.
+    std::optional<LRESULT> handleTopLevelWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+    // The system's fonts changed: register the current Courier New and Arial files again.
+    void reloadSystemFonts();
+    // Asks the interface for a frame even if nothing changed.
+    void forceRedraw();
+    // The process's standard streams were reopened (a new console): make the C++ streams and
+    // the engine's output follow.
+    static void resyncOutputStreams();
+
+private:
+    MainThreadPoster _poster;
+    std::unique_ptr<EngineView> _view;
+    TopLevelDelegates _delegates;
+    std::map<std::string, std::unique_ptr<ViewPluginRegistrar>> _registrars;
+    std::unique_ptr<runtime::Engine> _engine;
+    std::string _error;
+};
+
+// The directory of the running executable, UTF-8; empty when it cannot be read.
+std::string executableDirectory();
+
+}  // namespace win32
