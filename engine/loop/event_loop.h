@@ -75,6 +75,7 @@ private:
     TaskId _nextId = 1;
     bool _stopping = false;
     std::thread _thread;
+    std::thread::id _pumpingThread;  // the thread inside runUntilIdle, when no loop thread runs
 };
 
 }  // namespace loop

@@ -14,6 +14,9 @@
 namespace messenger {
 
 using MessageHandler = std::function<void(const std::vector<std::uint8_t>& message, std::unique_ptr<BinaryReply> reply)>;
+// Receives messages of every channel that has no handler of its own (test embedders record them).
+using FallbackHandler = std::function<void(const std::string& channel, const std::vector<std::uint8_t>& message,
+                                           std::unique_ptr<BinaryReply> reply)>;
 
 class Messenger {
 public:
@@ -21,6 +24,9 @@ public:
     void setHandler(const std::string& channel, MessageHandler handler);
     void removeHandler(const std::string& channel);
     bool hasHandler(const std::string& channel) const;
+    // Installs (or, when empty, removes) the handler of channels without a handler of their own;
+    // without one such messages are answered empty ("not implemented").
+    void setFallbackHandler(FallbackHandler handler);
 
     // Delivers `message` to the channel's handler; `onReply` runs once with the answer
     // (empty bytes when there is no handler or the handler dropped its reply).
@@ -29,6 +35,7 @@ public:
 
 private:
     std::map<std::string, MessageHandler> _handlers;
+    FallbackHandler _fallback;
 };
 
 }  // namespace messenger
