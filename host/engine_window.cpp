@@ -1,0 +1,59 @@
+#include "engine_window.h"
+
+#ifdef DORVANEX_HAS_SCREEN_INFO_PLUGIN
+#include "screen_info/screen_info_plugin.h"
+#endif
+#ifdef DORVANEX_HAS_WINDOW_CONTROL_PLUGIN
+#include "window_control/window_control_plugin.h"
+#endif
+
+EngineWindow::EngineWindow(const runtime::Project& project) : _project(project) {}
+
+EngineWindow::~EngineWindow() {
+    _viewController.reset();
+}
+
+bool EngineWindow::onCreated() {
+    if (!Win32Window::onCreated()) {
+        return false;
+    }
+    const RECT frame = clientArea();
+    _viewController.reset();  // the old engine goes before a new one loads the library again
+    _viewController =
+        std::make_unique<win32::ViewController>(frame.right - frame.left, frame.bottom - frame.top, _project);
+    if (_viewController->engine() == nullptr || _viewController->view() == nullptr) {
+        _failure = _viewController->error();
+        return false;
+    }
+    _failure.clear();
+
+    // Screen information first: the window management's centring asks it for the displays.
+#ifdef DORVANEX_HAS_SCREEN_INFO_PLUGIN
+    plugins::registerScreenInfoPlugin(_viewController->pluginRegistrar("screen_info"));
+#endif
+#ifdef DORVANEX_HAS_WINDOW_CONTROL_PLUGIN
+    plugins::registerWindowControlPlugin(_viewController->pluginRegistrar("window_control"));
+#endif
+
+    setContent(_viewController->view()->window());
+    _viewController->engine()->setNextFrameCallback([this] { show(); });
+    _viewController->forceRedraw();
+    return true;
+}
+
+void EngineWindow::onDestroyed() {
+    _viewController.reset();
+    Win32Window::onDestroyed();
+}
+
+LRESULT EngineWindow::handleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (_viewController) {
+        if (std::optional<LRESULT> result = _viewController->handleTopLevelWindowProc(window, message, wparam, lparam)) {
+            return *result;
+        }
+    }
+    if (message == WM_FONTCHANGE && _viewController) {
+        _viewController->reloadSystemFonts();
+    }
+    return Win32Window::handleMessage(window, message, wparam, lparam);
+}

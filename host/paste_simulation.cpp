@@ -1,0 +1,52 @@
+#include "paste_simulation.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+InputSink gInputSink = &SendInput;
+
+INPUT keyRecord(WORD virtualKey, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = 0;
+    input.ki.dwFlags = flags;
+    input.ki.time = 0;
+    input.ki.dwExtraInfo = 0;
+    return input;
+}
+
+}  // namespace
+
+void setInputSink(InputSink sink) {
+    gInputSink = sink != nullptr ? sink : &SendInput;
+}
+
+void simulatePasteShortcut() {
+    // One call with all four records, so two requests can never interleave their keys.
+    std::array<INPUT, 4> inputs = {
+        keyRecord(VK_CONTROL, 0),
+        keyRecord('V', 0),
+        keyRecord('V', KEYEVENTF_KEYUP),
+        keyRecord(VK_CONTROL, KEYEVENTF_KEYUP),
+    };
+    gInputSink(static_cast<UINT>(inputs.size()), inputs.data(), static_cast<int>(sizeof(INPUT)));
+}
+
+void handleSimulateCall(const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
+    // Length first, then content: "Paste" or "paste " are other methods.
+    constexpr std::string_view paste(kPasteMethodName);
+    if (call.method.size() == paste.size() && call.method == paste) {
+        simulatePasteShortcut();
+        result->success();
+    } else {
+        result->notImplemented();
+    }
+}
+
+void installSimulateChannel(messenger::Messenger& messenger) {
+    messenger::MethodChannel channel(messenger, kSimulateChannelName);
+    channel.setMethodCallHandler(&handleSimulateCall);
+}

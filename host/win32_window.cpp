@@ -1,0 +1,218 @@
+#include "win32_window.h"
+
+#include <dwmapi.h>
+
+#include "win32/monitor_dpi.h"
+
+int liveWindowCount = 0;
+
+namespace {
+
+bool gClassRegistered = false;
+
+// DWMWA_USE_IMMERSIVE_DARK_MODE; older SDKs lack the name.
+constexpr DWORD kUseImmersiveDarkMode = 20;
+constexpr wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+constexpr wchar_t kLightThemeValue[] = L"AppsUseLightTheme";
+
+int scaled(int logical, double scale) {
+    return static_cast<int>(logical * scale);
+}
+
+// Lets the system scale the caption and borders with the DPI (Windows 10 version 1607 and
+// later); the process is per-monitor aware through its manifest.
+void enableNonClientDpiScaling(HWND window) {
+    HMODULE user32 = LoadLibraryExW(L"User32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (user32 == nullptr) {
+        return;
+    }
+    using EnableNonClientDpiScalingFn = BOOL(WINAPI*)(HWND);
+    auto enable = reinterpret_cast<EnableNonClientDpiScalingFn>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "EnableNonClientDpiScaling")));
+    if (enable != nullptr) {
+        enable(window);
+    }
+    FreeLibrary(user32);
+}
+
+}  // namespace
+
+std::optional<bool> darkCaptionForTheme(std::optional<std::uint32_t> appsUseLightTheme) {
+    if (!appsUseLightTheme) {
+        return std::nullopt;
+    }
+    return *appsUseLightTheme == 0;
+}
+
+Win32Window::Win32Window() {
+    ++liveWindowCount;
+}
+
+Win32Window::~Win32Window() {
+    --liveWindowCount;
+    destroy();
+}
+
+bool Win32Window::registerWindowClass() {
+    if (gClassRegistered) {
+        return true;
+    }
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = &Win32Window::windowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(kAppIconResource));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = nullptr;
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = kWindowClassName;
+    if (RegisterClassExW(&windowClass) == 0) {
+        return false;
+    }
+    gClassRegistered = true;
+    return true;
+}
+
+void Win32Window::unregisterWindowClass() {
+    // Fails while a window of the class still exists (a destroy nested in WM_DESTROY): the
+    // flag then stays set and the outer destroy unregisters.
+    if (gClassRegistered && UnregisterClassW(kWindowClassName, GetModuleHandleW(nullptr))) {
+        gClassRegistered = false;
+    }
+}
+
+bool Win32Window::create(const std::wstring& title, WindowPoint origin, WindowSize size) {
+    destroy();
+    if (!registerWindowClass()) {
+        return false;
+    }
+
+    const POINT target{origin.x, origin.y};
+    HMONITOR monitor = MonitorFromPoint(target, MONITOR_DEFAULTTONEAREST);
+    const double scale = static_cast<double>(win32::dpiForMonitor(monitor)) / win32::kDefaultDpi;
+
+    HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kWindowClassName, title.c_str(),
+                                  WS_OVERLAPPEDWINDOW, scaled(origin.x, scale), scaled(origin.y, scale),
+                                  scaled(size.width, scale), scaled(size.height, scale), nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), this);
+    if (window == nullptr) {
+        return false;
+    }
+    updateTheme(window);
+    return onCreated();
+}
+
+bool Win32Window::show() {
+    return ShowWindow(_window, SW_SHOWNORMAL) != FALSE;
+}
+
+void Win32Window::destroy() {
+    onDestroyed();
+    if (_window != nullptr) {
+        HWND window = _window;
+        _window = nullptr;
+        DestroyWindow(window);
+    }
+    if (liveWindowCount == 0) {
+        unregisterWindowClass();
+    }
+}
+
+void Win32Window::setContent(HWND child) {
+    _childContent = child;
+    SetParent(child, _window);
+    fillClientArea(child);
+    SetFocus(child);
+}
+
+RECT Win32Window::clientArea() const {
+    RECT area{};
+    GetClientRect(_window, &area);
+    return area;
+}
+
+void Win32Window::fillClientArea(HWND child) const {
+    const RECT area = clientArea();
+    MoveWindow(child, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+}
+
+void Win32Window::updateTheme(HWND window) {
+    DWORD value = 0;
+    DWORD valueSize = sizeof(value);
+    const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, kPersonalizeKey, kLightThemeValue, RRF_RT_REG_DWORD,
+                                        nullptr, &value, &valueSize);
+    const std::optional<bool> dark =
+        darkCaptionForTheme(status == ERROR_SUCCESS ? std::optional<std::uint32_t>(value) : std::nullopt);
+    if (!dark) {
+        return;
+    }
+    const BOOL useDark = *dark ? TRUE : FALSE;
+    DwmSetWindowAttribute(window, kUseImmersiveDarkMode, &useDark, sizeof(useDark));
+}
+
+bool Win32Window::onCreated() {
+    return true;
+}
+
+void Win32Window::onDestroyed() {}
+
+LRESULT CALLBACK Win32Window::windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+        auto* self = static_cast<Win32Window*>(create->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        enableNonClientDpiScaling(window);
+        self->_window = window;
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) {
+        // The last message: nothing may reach the object through this handle afterwards.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    }
+    if (self != nullptr) {
+        return self->handleMessage(window, message, wparam, lparam);
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT Win32Window::handleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_DESTROY:
+            _window = nullptr;
+            destroy();
+            if (_quitOnClose) {
+                PostQuitMessage(0);
+            }
+            return 0;
+        case WM_DPICHANGED: {
+            const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_SIZE:
+            if (_childContent != nullptr) {
+                fillClientArea(_childContent);
+            }
+            return 0;
+        case WM_ACTIVATE:
+            if (_childContent != nullptr) {
+                SetFocus(_childContent);
+            }
+            return 0;
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        case WM_DWMCOLORIZATIONCOLORCHANGED:
+            updateTheme(window);
+            return 0;
+        default:
+            break;
+    }
+    // The handle passed in rather than the stored one: after WM_DESTROY the stored one is
+    // gone, yet WM_NCDESTROY still needs its default handling.
+    return DefWindowProcW(window, message, wparam, lparam);
+}
