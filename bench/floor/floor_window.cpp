@@ -1,0 +1,30 @@
+// The floor for start-up, memory and idle CPU: the least a Win32 program does to show a
+// window like the keyboard's and paint it once. Whatever pelvorin.exe costs above it is ours.
+//
+//   floor_window.exe [--title TITLE]
+#include "floor_tool_window.h"
+
+namespace {
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_PAINT:
+        floor_bench::paintBackground(window);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    const std::wstring title = floor_bench::argumentValue(L"--title", L"Dorvanex floor");
+    if (!floor_bench::createToolWindow(instance, windowProc, L"DorvanexFloorWindow", title)) return 1;
+    return floor_bench::runMessageLoop();
+}
