@@ -1,0 +1,337 @@
+// A small Win32 probe for whole-program tests: it reports what Windows itself says about a
+// window, an edit control, the clipboard and the focus, as key=value lines in UTF-8, so that
+// shell tests can assert exact values instead of guessing from pixels.
+//
+// Exit codes: 0 success, 1 a Win32 call failed, 2 the window (or its edit control) was not
+// found, 64 bad usage.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int exitOk = 0;
+constexpr int exitFailed = 1;
+constexpr int exitNotFound = 2;
+constexpr int exitUsage = 64;
+
+std::string toUtf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+// Line breaks inside a value would break the one-key-per-line format: escape them.
+std::string escapeValue(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
+void printLine(const std::string& key, const std::string& value) {
+    const std::string line = key + "=" + value + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+void printBool(const std::string& key, bool value) { printLine(key, value ? "1" : "0"); }
+
+std::string hex(unsigned long long value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "0x%08llx", value);
+    return buffer;
+}
+
+std::string handleText(HWND window) { return hex(static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window))); }
+
+int fail(const char* what) {
+    std::fprintf(stderr, "probe: %s failed (error %lu)\n", what, GetLastError());
+    return exitFailed;
+}
+
+std::wstring windowTitle(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+// Physical pixels, whatever the scaling: the probe must not be DPI-virtualised.
+void becomeDpiAware() {
+    using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    // SetProcessDpiAwarenessContext: Windows 10 version 1703 and later.
+    auto setContext = user32 ? reinterpret_cast<SetContext>(
+                                   reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")))
+                             : nullptr;
+    if (!setContext || !setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) SetProcessDPIAware();
+}
+
+HWND findTopLevel(const std::wstring& title) { return FindWindowW(nullptr, title.c_str()); }
+
+HWND findEdit(HWND window) {
+    if (HWND edit = FindWindowExW(window, nullptr, L"Edit", nullptr)) return edit;
+    // A deeper edit (inside a panel) still counts as the window's first edit.
+    struct Search {
+        HWND found = nullptr;
+    } search;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (_wcsicmp(name, L"Edit") == 0) {
+                reinterpret_cast<Search*>(param)->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Position in the Z order of top-level windows, 0 being the topmost.
+int zIndex(HWND window) {
+    int index = 0;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT), ++index) {
+        if (w == window) return index;
+    }
+    return -1;
+}
+
+int commandWindow(const std::wstring& title) {
+    HWND window = findTopLevel(title);
+    if (!window) return exitNotFound;
+    RECT rect{};
+    RECT client{};
+    if (!GetWindowRect(window, &rect)) return fail("GetWindowRect");
+    if (!GetClientRect(window, &client)) return fail("GetClientRect");
+    const auto style = static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE));
+    const auto exStyle = static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    printLine("hwnd", handleText(window));
+    printLine("pid", std::to_string(pid));
+    printLine("title", escapeValue(toUtf8(windowTitle(window))));
+    printLine("rect", std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+                          std::to_string(rect.right - rect.left) + " " + std::to_string(rect.bottom - rect.top));
+    printLine("client", std::to_string(client.right - client.left) + " " + std::to_string(client.bottom - client.top));
+    printLine("style", hex(style));
+    printLine("exstyle", hex(exStyle));
+    printBool("topmost", exStyle & WS_EX_TOPMOST);
+    printBool("noactivate", exStyle & WS_EX_NOACTIVATE);
+    printBool("toolwindow", exStyle & WS_EX_TOOLWINDOW);
+    printBool("caption", (style & WS_CAPTION) == WS_CAPTION);
+    printBool("sizingframe", style & WS_THICKFRAME);
+    printBool("visible", IsWindowVisible(window));
+    printBool("minimized", IsIconic(window));
+    printBool("maximized", IsZoomed(window));
+    printBool("foreground", GetForegroundWindow() == window);
+    printLine("z", std::to_string(zIndex(window)));
+    return exitOk;
+}
+
+int commandForeground() {
+    HWND window = GetForegroundWindow();
+    printLine("hwnd", handleText(window));
+    printLine("title", window ? escapeValue(toUtf8(windowTitle(window))) : std::string());
+    return exitOk;
+}
+
+int commandZOrder() {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(w)) continue;
+        const std::string title = escapeValue(toUtf8(windowTitle(w)));
+        if (!title.empty()) printLine("window", handleText(w) + " " + title);
+    }
+    return exitOk;
+}
+
+int commandEdit(const std::wstring& title) {
+    HWND window = findTopLevel(title);
+    HWND edit = window ? findEdit(window) : nullptr;
+    if (!edit) return exitNotFound;
+    // WM_GETTEXT (the W form) works across processes: the system copies the text.
+    const LRESULT length = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(edit, WM_GETTEXT, static_cast<WPARAM>(length + 1),
+                                        reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    printLine("text", escapeValue(toUtf8(text)));
+    return exitOk;
+}
+
+int commandFocus(const std::wstring& title) {
+    HWND window = findTopLevel(title);
+    HWND edit = window ? findEdit(window) : nullptr;
+    if (!edit) return exitNotFound;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return fail("GetGUIThreadInfo");
+    printBool("focused", info.hwndFocus == edit);
+    printBool("active", info.hwndActive == window);
+    printBool("foreground", GetForegroundWindow() == window);
+    printLine("focus", handleText(info.hwndFocus));
+    return exitOk;
+}
+
+// Another process may hold the clipboard open for a moment: retry briefly before giving up.
+bool openClipboard() {
+    const ULONGLONG deadline = GetTickCount64() + 2000;
+    while (!OpenClipboard(nullptr)) {
+        if (GetTickCount64() > deadline) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+int commandClipboard() {
+    if (!openClipboard()) return fail("OpenClipboard");
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    std::wstring text;
+    bool present = false;
+    if (data) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            const SIZE_T capacity = GlobalSize(data) / sizeof(wchar_t);
+            SIZE_T length = 0;
+            while (length < capacity && chars[length] != L'\0') ++length;
+            text.assign(chars, length);
+            present = true;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    printBool("present", present);
+    printLine("text", escapeValue(toUtf8(text)));
+    return exitOk;
+}
+
+int commandSetClipboard(const std::wstring& text) {
+    const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory) return fail("GlobalAlloc");
+    void* target = GlobalLock(memory);
+    if (!target) {
+        GlobalFree(memory);
+        return fail("GlobalLock");
+    }
+    std::memcpy(target, text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (!openClipboard()) {
+        GlobalFree(memory);
+        return fail("OpenClipboard");
+    }
+    EmptyClipboard();
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) {
+        const int code = fail("SetClipboardData");
+        CloseClipboard();
+        GlobalFree(memory);
+        return code;
+    }
+    CloseClipboard();  // the clipboard owns the memory now
+    return exitOk;
+}
+
+int commandObjects(const std::wstring& pidText) {
+    wchar_t* end = nullptr;
+    const unsigned long pid = std::wcstoul(pidText.c_str(), &end, 10);
+    if (pidText.empty() || *end != L'\0') return exitUsage;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return exitNotFound;
+    printLine("gdi", std::to_string(GetGuiResources(process, GR_GDIOBJECTS)));
+    printLine("user", std::to_string(GetGuiResources(process, GR_USEROBJECTS)));
+    CloseHandle(process);
+    return exitOk;
+}
+
+int commandWaitWindow(const std::wstring& title, const std::wstring& timeoutText) {
+    wchar_t* end = nullptr;
+    const unsigned long timeout = std::wcstoul(timeoutText.c_str(), &end, 10);
+    if (timeoutText.empty() || *end != L'\0') return exitUsage;
+    const ULONGLONG deadline = GetTickCount64() + timeout;
+    for (;;) {
+        if (HWND window = findTopLevel(title)) {
+            printLine("hwnd", handleText(window));
+            return exitOk;
+        }
+        if (GetTickCount64() >= deadline) return exitNotFound;
+        Sleep(50);
+    }
+}
+
+int commandClose(const std::wstring& title) {
+    HWND window = findTopLevel(title);
+    if (!window) return exitNotFound;
+    if (!PostMessageW(window, WM_CLOSE, 0, 0)) return fail("PostMessageW");
+    return exitOk;
+}
+
+int commandDpi() {
+    HDC screen = GetDC(nullptr);
+    const int logPixels = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    printLine("logpixels", std::to_string(logPixels));
+    using GetDpiForSystemFn = UINT(WINAPI*)();
+    // GetDpiForSystem: Windows 10 version 1607 and later.
+    auto getDpiForSystem = reinterpret_cast<GetDpiForSystemFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForSystem")));
+    printLine("system", std::to_string(getDpiForSystem ? getDpiForSystem() : logPixels));
+    printLine("screen", std::to_string(GetSystemMetrics(SM_CXSCREEN)) + " " +
+                            std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+    return exitOk;
+}
+
+int usage() {
+    std::fputs("usage: probe window TITLE | foreground | zorder | edit TITLE | focus TITLE | clipboard |\n"
+               "             set-clipboard TEXT | objects PID | wait-window TITLE TIMEOUT_MS | close TITLE | dpi\n",
+               stderr);
+    return exitUsage;
+}
+
+}  // namespace
+
+int main() {
+    _setmode(_fileno(stdout), _O_BINARY);  // "\n", not "\r\n": the output is read by shell scripts
+    becomeDpiAware();
+    int count = 0;
+    LPWSTR* raw = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!raw) return fail("CommandLineToArgvW");
+    std::vector<std::wstring> args(raw + 1, raw + count);
+    LocalFree(raw);
+    if (args.empty()) return usage();
+
+    const std::wstring& command = args[0];
+    const std::size_t operands = args.size() - 1;
+    int code = exitUsage;
+    if (command == L"window" && operands == 1) code = commandWindow(args[1]);
+    else if (command == L"foreground" && operands == 0) code = commandForeground();
+    else if (command == L"zorder" && operands == 0) code = commandZOrder();
+    else if (command == L"edit" && operands == 1) code = commandEdit(args[1]);
+    else if (command == L"focus" && operands == 1) code = commandFocus(args[1]);
+    else if (command == L"clipboard" && operands == 0) code = commandClipboard();
+    else if (command == L"set-clipboard" && operands == 1) code = commandSetClipboard(args[1]);
+    else if (command == L"objects" && operands == 1) code = commandObjects(args[1]);
+    else if (command == L"wait-window" && operands == 2) code = commandWaitWindow(args[1], args[2]);
+    else if (command == L"close" && operands == 1) code = commandClose(args[1]);
+    else if (command == L"dpi" && operands == 0) code = commandDpi();
+    else return usage();
+    std::fflush(stdout);
+    return code;
+}
