@@ -1,0 +1,138 @@
+// The toolkit's one link to the engine: holds the EngineApi, receives the EngineAppCallbacks calls
+// and runs the frame pipeline (rebuild what is dirty, lay out, paint, submit).
+//
+// Frames are requested only when something changed (setState, a running animation, new metrics,
+// a hover change): an idle interface asks for none.
+//
+//     extern "C" ENGINE_APP_EXPORT int32_t engine_app_main(const EngineApi* api, int32_t, const char* const*,
+//                                                          EngineAppCallbacks* callbacks) {
+//         if (!toolkit::Binding::initialize(api, callbacks)) return 1;
+//         start().detach();
+//         return 0;
+//     }
+#pragma once
+
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine_api.h"
+#include "toolkit/geometry.h"
+#include "toolkit/widget.h"
+
+namespace toolkit {
+
+class Element;
+class RootElement;
+class Ticker;
+class DisplayList;
+class GestureArena;
+class HoverTarget;
+struct ResolvedTextStyle;
+
+struct TextMetrics {
+    double width = 0;
+    double ascent = 0;
+    double descent = 0;
+    double lineHeight = 0;
+};
+
+// Bytes of a reply; nullopt when nobody answered (no handler on the channel).
+using PlatformReply = std::optional<std::vector<std::uint8_t>>;
+
+class Binding {
+public:
+    // Checks the engine's version, fills `callbacks` and makes the binding available through
+    // instance(). Returns false (and logs why through api->log when it can) on a null or
+    // incompatible api, or when a binding already exists.
+    [[nodiscard]] static bool initialize(const EngineApi* api, EngineAppCallbacks* callbacks);
+    static bool isInitialized();
+    // The binding; only valid between initialize and the engine's onShutdown.
+    static Binding& instance();
+
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+
+    // Makes `root` the root of the tree (replacing a previous one) and builds it at once.
+    void runApp(WidgetPtr root);
+
+    // ---- engine services ----
+    void log(std::string_view text);
+    std::int64_t nowMicros() const;
+    // Runs `fn` on the loop after `delayMicros`; the returned id cancels it. Exceptions from `fn`
+    // go to the general error report.
+    std::uint64_t postTask(std::int64_t delayMicros, std::function<void()> fn);
+    void cancelTask(std::uint64_t id);
+    // Sends encoded bytes; `onReply` runs once, on the loop, with the reply (never after shut-down).
+    void sendPlatformMessage(const std::string& channel, const std::vector<std::uint8_t>& bytes,
+                             std::function<void(PlatformReply)> onReply);
+    // Measures one line; when the engine has no font, logs once and estimates from the size.
+    TextMetrics measureText(std::string_view text, const ResolvedTextStyle& style);
+
+    // ---- frames ----
+    // Asks the engine for one frame unless one is already asked for.
+    void scheduleFrame();
+    bool frameRequested() const { return _frameRequested; }
+    // Frame time of the frame being built, or of the last one (microseconds, engine clock).
+    std::int64_t frameTimeMicros() const { return _frameTimeMicros; }
+    Size viewSize() const { return _viewSize; }
+    double pixelRatio() const { return _pixelRatio; }
+    Element* rootElement() const;
+
+    // ---- used by elements ----
+    void markNeedsBuild(Element& element);
+    void markNeedsLayout();  // layout and paint run on the next frame
+    void elementUnmounted(Element& element);
+    void startTicker(Ticker& ticker);
+    void stopTicker(Ticker& ticker);
+
+private:
+    Binding(const EngineApi& api);
+    ~Binding();
+
+    static void onMetricsThunk(void* app, double width, double height, double ratio);
+    static void onPointerThunk(void* app, const EnginePointerEvent* event);
+    static void onBeginFrameThunk(void* app, std::int64_t frameTimeMicros);
+    static void onShutdownThunk(void* app);
+    static void runTaskThunk(void* userData);
+    static void replyThunk(void* userData, const std::uint8_t* data, std::size_t size);
+
+    void handleMetrics(double width, double height, double ratio);
+    void handlePointer(const EnginePointerEvent& event);
+    void handleBeginFrame(std::int64_t frameTimeMicros);
+    void shutdown();
+    void buildDirtyElements();
+    void updateHover(std::optional<Offset> position);
+    std::vector<Element*> hitTest(Offset position) const;
+
+    struct PendingTask;
+    struct PendingReply;
+
+    EngineApi _api;
+    std::unique_ptr<RootElement> _root;
+    std::vector<Element*> _dirty;
+    std::vector<Ticker*> _tickers;
+    std::map<std::uint64_t, std::unique_ptr<PendingTask>> _tasks;
+    std::map<PendingReply*, std::unique_ptr<PendingReply>> _replies;
+    std::unique_ptr<DisplayList> _displayList;
+    std::unique_ptr<GestureArena> _arena;
+    std::vector<HoverTarget*> _hovered;
+    std::optional<Offset> _pointer;  // last known position inside the view
+    bool _pointerDown = false;
+    int _cursor = ENGINE_CURSOR_DEFAULT;
+    Size _viewSize;
+    double _pixelRatio = 1;
+    bool _frameRequested = false;
+    bool _inFrame = false;
+    bool _fontWarningLogged = false;
+    std::int64_t _frameTimeMicros = 0;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,26 @@
+// The client side of a named channel: sends a method call in the standard encoding and awaits the
+// reply. Success yields the result value; an error reply throws PlatformError; "not implemented"
+// throws NotImplementedError, and no answer at all MissingPluginError; a reply that does not
+// decode throws PlatformError with code "bad-reply".
+#pragma once
+
+#include <string>
+
+#include "codec/encodable_value.h"
+#include "toolkit/task.h"
+
+namespace toolkit {
+
+class MethodChannel {
+public:
+    explicit MethodChannel(std::string name);
+    const std::string& name() const { return _name; }
+
+    // Needs an initialised Binding when the task runs.
+    Task<codec::EncodableValue> invokeMethod(std::string method, codec::EncodableValue arguments = {}) const;
+
+private:
+    std::string _name;
+};
+
+}  // namespace toolkit

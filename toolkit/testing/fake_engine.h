@@ -1,0 +1,143 @@
+// A fake of the engine's C ABI for fast logic tests of the toolkit and the interface.
+//
+// It initialises the Binding on construction (and shuts it down on destruction), records every
+// platform message with its decoded method and arguments and lets the test answer each one at
+// any time (or answer automatically), runs posted tasks on a manual clock, counts frame requests,
+// pumps frames, captures the submitted display lists, feeds pointer events, and measures text with
+// a fixed advance: every code point is 0.5 x size wide; ascent 0.8 x size, descent 0.2 x size,
+// line height 1.25 x size.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codec/encodable_value.h"
+#include "engine_api.h"
+
+namespace toolkit::testing {
+
+struct RecordedMessage {
+    std::string channel;
+    std::string method;              // empty when the bytes were not a method call
+    codec::EncodableValue arguments;
+    bool answered = false;
+};
+
+// A display-list operation with its strings copied.
+struct CapturedOp {
+    EngineDrawOp op{};
+    std::string text;
+    std::string family;
+};
+
+// An answer to a platform message.
+struct FakeReply {
+    enum class Kind { success, error, notImplemented, noHandler, raw };
+    Kind kind = Kind::success;
+    codec::EncodableValue value;  // success result, or error details
+    std::string code;             // error
+    std::string message;          // error
+    std::vector<std::uint8_t> bytes;  // raw
+
+    static FakeReply success(codec::EncodableValue v = {}) { return {Kind::success, std::move(v), {}, {}, {}}; }
+    static FakeReply error(std::string code, std::string message = {}, codec::EncodableValue details = {}) {
+        return {Kind::error, std::move(details), std::move(code), std::move(message), {}};
+    }
+    static FakeReply notImplemented() { return {Kind::notImplemented, {}, {}, {}, {}}; }
+    static FakeReply noHandler() { return {Kind::noHandler, {}, {}, {}, {}}; }
+    static FakeReply raw(std::vector<std::uint8_t> bytes) { return {Kind::raw, {}, {}, {}, std::move(bytes)}; }
+};
+
+class FakeEngine {
+public:
+    // Initialises the Binding and sends the first metrics.
+    explicit FakeEngine(double width = 490, double height = 185, double pixelRatio = 1);
+    ~FakeEngine();
+    FakeEngine(const FakeEngine&) = delete;
+    FakeEngine& operator=(const FakeEngine&) = delete;
+
+    const EngineApi& api() const { return _api; }
+
+    // ---- platform messages ----
+    const std::vector<RecordedMessage>& messages() const { return _messages; }
+    std::size_t pendingCount() const;
+    // Answers message `index` now (the reply runs on the "loop", i.e. inside this call).
+    void reply(std::size_t index, const FakeReply& answer);
+    // When set, every new message is answered through a posted task (as the engine would): the
+    // function returns the answer, or nullopt to leave the message for the test.
+    void setAutoReply(std::function<std::optional<FakeReply>(const RecordedMessage&)> autoReply);
+
+    // ---- loop and clock ----
+    std::int64_t now() const { return _now; }
+    // Runs every task that is due, including ones posted while running; returns how many ran.
+    int runPendingTasks();
+    // Moves the clock forward, running tasks as they fall due.
+    void advance(std::int64_t micros);
+
+    // ---- frames ----
+    bool frameScheduled() const { return _frameScheduled; }
+    int scheduleFrameCalls() const { return _scheduleFrameCalls; }
+    // Runs pending tasks, then one frame at now() if one was asked for. Returns whether it ran.
+    bool pumpFrame();
+    // Runs frames every `stepMicros` while they are asked for, up to `maxFrames`; returns the count.
+    int pumpFrames(std::int64_t stepMicros = 16000, int maxFrames = 1000);
+    const std::vector<CapturedOp>& lastFrame() const { return _lastFrame; }
+    int submittedFrames() const { return _submittedFrames; }
+    // The text ops of the last frame, in order.
+    std::vector<std::string> lastFrameTexts() const;
+
+    // ---- pointer and metrics ----
+    void metrics(double width, double height, double pixelRatio = 1);
+    void pointer(EnginePointerKind kind, double x, double y, double scrollDeltaY = 0);
+    void move(double x, double y) { pointer(ENGINE_POINTER_MOVE, x, y); }
+    void down(double x, double y) { pointer(ENGINE_POINTER_DOWN, x, y); }
+    void up(double x, double y) { pointer(ENGINE_POINTER_UP, x, y); }
+    void cancel() { pointer(ENGINE_POINTER_CANCEL, 0, 0); }
+    void scroll(double x, double y, double deltaY) { pointer(ENGINE_POINTER_SCROLL, x, y, deltaY); }
+    void leave() { pointer(ENGINE_POINTER_LEAVE, 0, 0); }
+
+    // ---- other outputs ----
+    const std::vector<std::string>& logs() const { return _logs; }
+    int cursor() const { return _cursor; }
+    int setCursorCalls() const { return _setCursorCalls; }
+    // When set, measureText fails (returns non-zero), as an engine without fonts would.
+    void setMeasureFails(bool fails) { _measureFails = fails; }
+
+private:
+    struct Pending {
+        EngineReplyFn fn;
+        void* userData;
+    };
+    struct Task {
+        std::uint64_t id;
+        std::int64_t due;
+        EngineTaskFn fn;
+        void* userData;
+    };
+
+    static FakeEngine& self(EngineContext* context);
+    void deliver(std::size_t index, const FakeReply& answer);
+
+    EngineApi _api{};
+    EngineAppCallbacks _callbacks{};
+    std::vector<RecordedMessage> _messages;
+    std::vector<Pending> _pending;
+    std::function<std::optional<FakeReply>(const RecordedMessage&)> _autoReply;
+    std::vector<Task> _tasks;
+    std::uint64_t _nextTaskId = 1;
+    std::int64_t _now = 1'000'000;
+    bool _frameScheduled = false;
+    int _scheduleFrameCalls = 0;
+    int _submittedFrames = 0;
+    std::vector<CapturedOp> _lastFrame;
+    std::vector<std::string> _logs;
+    int _cursor = ENGINE_CURSOR_DEFAULT;
+    int _setCursorCalls = 0;
+    bool _measureFails = false;
+    bool _shutDown = false;
+};
+
+}  // namespace toolkit::testing
