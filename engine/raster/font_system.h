@@ -33,6 +33,10 @@ public:
     // Returns false when no font at all is available.
     bool measure(const char* utf8, std::size_t length, const EngineTextStyle& style, EngineTextMetrics& out);
 
+    // Why the last failing call failed (for loadBundledFonts: every file that could not be
+    // loaded, even when others were); empty after a call that fully succeeded.
+    const std::string& lastError() const;
+
     struct Impl;
     Impl& impl() { return *_impl; }
 

@@ -17,8 +17,18 @@ public:
     // `target` must already have its physical size.
     void render(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target);
 
+    // What the last render did with its ops: malformed ones (non-finite numbers, negative sizes,
+    // unknown kinds, pops without a push) are skipped, as is text that no font can draw.
+    struct Report {
+        std::size_t drawn = 0;
+        std::size_t skipped = 0;
+        std::size_t textWithoutFont = 0;
+    };
+    const Report& lastReport() const { return _report; }
+
 private:
     FontSystem& _fonts;
+    Report _report;
 };
 
 }  // namespace raster

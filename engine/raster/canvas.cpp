@@ -1,0 +1,179 @@
+#include "raster/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "raster/premultiplied_color.h"
+
+namespace raster {
+
+namespace {
+
+// Floors a device coordinate into [lo, hi]; NaN goes to lo, so garbage never becomes an index.
+int clampFloor(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (v >= hi) return hi;
+    return static_cast<int>(std::floor(v));
+}
+
+int clampCeil(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (v >= hi) return hi;
+    return static_cast<int>(std::ceil(v));
+}
+
+}  // namespace
+
+Canvas::Canvas(Bitmap& target) : _target(target) {
+    _clips.push_back({0, 0, static_cast<double>(target.width), static_cast<double>(target.height)});
+    _opacities.push_back(1.0);
+}
+
+void Canvas::pushClip(const DeviceRect& rect) {
+    const DeviceRect& current = _clips.back();
+    DeviceRect next;
+    next.left = std::max(current.left, rect.left);
+    next.top = std::max(current.top, rect.top);
+    next.right = std::min(current.right, rect.right);
+    next.bottom = std::min(current.bottom, rect.bottom);
+    // An empty intersection stays empty (right <= left), which visibleBounds turns into nothing.
+    if (!(next.right > next.left) || !(next.bottom > next.top)) next = {current.left, current.top, current.left, current.top};
+    _clips.push_back(next);
+}
+
+bool Canvas::popClip() {
+    if (_clips.size() <= 1) return false;
+    _clips.pop_back();
+    return true;
+}
+
+void Canvas::pushOpacity(double opacity) {
+    const double clean = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
+    _opacities.push_back(_opacities.back() * clean);
+}
+
+bool Canvas::popOpacity() {
+    if (_opacities.size() <= 1) return false;
+    _opacities.pop_back();
+    return true;
+}
+
+PixelBounds Canvas::visibleBounds() const {
+    const DeviceRect& clip = _clips.back();
+    PixelBounds b;
+    b.x0 = clampFloor(clip.left, 0, _target.width);
+    b.y0 = clampFloor(clip.top, 0, _target.height);
+    b.x1 = clampCeil(clip.right, 0, _target.width);
+    b.y1 = clampCeil(clip.bottom, 0, _target.height);
+    return b;
+}
+
+PixelBounds Canvas::visiblePart(const DeviceRect& rect) const {
+    const PixelBounds v = visibleBounds();
+    PixelBounds b;
+    b.x0 = clampFloor(rect.left, v.x0, v.x1);
+    b.y0 = clampFloor(rect.top, v.y0, v.y1);
+    b.x1 = clampCeil(rect.right, v.x0, v.x1);
+    b.y1 = clampCeil(rect.bottom, v.y0, v.y1);
+    return b;
+}
+
+template <class CoverageFn>
+void Canvas::paint(PixelBounds bounds, std::uint32_t color, CoverageFn coverage) {
+    const PixelBounds v = visibleBounds();
+    bounds.x0 = std::max(bounds.x0, v.x0);
+    bounds.y0 = std::max(bounds.y0, v.y0);
+    bounds.x1 = std::min(bounds.x1, v.x1);
+    bounds.y1 = std::min(bounds.y1, v.y1);
+    const double opacity = _opacities.back();
+    if (bounds.empty() || color == 0 || opacity <= 0) return;
+    const DeviceRect& clip = _clips.back();
+    // Pixel-aligned clip edges (the usual case) need no per-pixel clip coverage.
+    const bool alignedClip = clip.left == std::floor(clip.left) && clip.right == std::floor(clip.right) &&
+                             clip.top == std::floor(clip.top) && clip.bottom == std::floor(clip.bottom);
+    const double scale = opacity * 255.0;
+    for (int py = bounds.y0; py < bounds.y1; ++py) {
+        const double clipY = alignedClip ? 1.0 : spanOverlap(py, clip.top, clip.bottom);
+        if (clipY <= 0) continue;
+        std::uint32_t* row = _target.pixels.data() + static_cast<std::size_t>(py) * _target.width;
+        for (int px = bounds.x0; px < bounds.x1; ++px) {
+            double c = coverage(px, py);
+            if (c <= 0) continue;
+            if (!alignedClip) c *= clipY * spanOverlap(px, clip.left, clip.right);
+            const auto alpha = static_cast<std::uint32_t>(std::min(255.0, c * scale + 0.5));
+            row[px] = blendOver(row[px], color, alpha);
+        }
+    }
+}
+
+void Canvas::fillRoundedRect(const RoundedRect& shape, std::uint32_t color) {
+    if (shape.empty()) return;
+    const PixelBounds b = visiblePart({shape.left, shape.top, shape.right, shape.bottom});
+    paint(b, color, [&](int px, int py) { return shape.coverage(px, py); });
+}
+
+void Canvas::fillRing(const RoundedRect& outer, const RoundedRect& inner, std::uint32_t color) {
+    if (outer.empty()) return;
+    if (inner.empty()) {
+        fillRoundedRect(outer, color);
+        return;
+    }
+    const PixelBounds b = visiblePart({outer.left, outer.top, outer.right, outer.bottom});
+    paint(b, color, [&](int px, int py) { return outer.coverage(px, py) - inner.coverage(px, py); });
+}
+
+void Canvas::fillMask(const CoverageMask& mask, std::uint32_t color) {
+    if (mask.width <= 0 || mask.height <= 0) return;
+    const PixelBounds b{mask.originX, mask.originY, mask.originX + mask.width, mask.originY + mask.height};
+    paint(b, color, [&](int px, int py) {
+        return static_cast<double>(
+            mask.values[static_cast<std::size_t>(py - mask.originY) * mask.width + (px - mask.originX)]);
+    });
+}
+
+void Canvas::fillGlyph(const GlyphImage& glyph, int left, int top, std::uint32_t color) {
+    if (glyph.width <= 0 || glyph.height <= 0) return;
+    const PixelBounds b{left, top, left + glyph.width, top + glyph.height};
+    paint(b, color, [&](int px, int py) {
+        return glyph.coverage[static_cast<std::size_t>(py - top) * glyph.width + (px - left)] / 255.0;
+    });
+}
+
+void Canvas::strokeLine(double x0, double y0, double x1, double y1, double width, std::uint32_t color) {
+    if (!(width > 0)) return;
+    const double half = width / 2;
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0) || !std::isfinite(length)) return;
+    if (dx == 0 || dy == 0) {
+        // Horizontal and vertical strokes are rectangles: exact coverage.
+        const double l = std::min(x0, x1) - (dy != 0 ? half : 0);
+        const double r = std::max(x0, x1) + (dy != 0 ? half : 0);
+        const double t = std::min(y0, y1) - (dx != 0 ? half : 0);
+        const double btm = std::max(y0, y1) + (dx != 0 ? half : 0);
+        fillRoundedRect(RoundedRect::make(l, t, r, btm, nullptr), color);
+        return;
+    }
+    // A slanted stroke: coverage from the pixel centre's distance across and along the
+    // segment, each as the overlap of a one-pixel span with the stroke's extent.
+    const double ux = dx / length;
+    const double uy = dy / length;
+    const double spread = half + 1;
+    const DeviceRect box{std::min(x0, x1) - spread, std::min(y0, y1) - spread, std::max(x0, x1) + spread,
+                         std::max(y0, y1) + spread};
+    auto overlap = [](double centre, double lo, double hi) {
+        const double a = std::max(centre - 0.5, lo);
+        const double b = std::min(centre + 0.5, hi);
+        return b > a ? b - a : 0.0;
+    };
+    paint(visiblePart(box), color, [&](int px, int py) {
+        const double rx = px + 0.5 - x0;
+        const double ry = py + 0.5 - y0;
+        const double along = rx * ux + ry * uy;
+        const double across = -rx * uy + ry * ux;
+        return overlap(across, -half, half) * overlap(along, 0, length);
+    });
+}
+
+}  // namespace raster

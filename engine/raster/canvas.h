@@ -1,0 +1,69 @@
+// The drawing state of one render pass: the target, the clip stack and the opacity stack,
+// and the coverage-weighted blending of shapes, masks and glyphs into the target.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "raster/bitmap.h"
+#include "raster/glyph_image.h"
+#include "raster/rounded_rect.h"
+
+namespace raster {
+
+// An axis-aligned rectangle in device pixels (fractional edges allowed).
+struct DeviceRect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A rectangle of whole pixels, [x0, x1) × [y0, y1).
+struct PixelBounds {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// A coverage mask (0..1 per pixel) placed at (originX, originY) in device pixels.
+struct CoverageMask {
+    int originX = 0, originY = 0, width = 0, height = 0;
+    std::vector<float> values;  // width * height
+};
+
+class Canvas {
+public:
+    // `target` must hold width * height pixels.
+    explicit Canvas(Bitmap& target);
+
+    // Intersects the clip with `rect`; a later popClip restores the previous clip.
+    void pushClip(const DeviceRect& rect);
+    // Returns false (and changes nothing) when there is no clip to pop.
+    bool popClip();
+    // Multiplies the opacity of what follows by `opacity` (0..1).
+    void pushOpacity(double opacity);
+    bool popOpacity();
+
+    // The pixels that can still be touched: the target's area intersected with the clip.
+    PixelBounds visibleBounds() const;
+    // Whole-pixel bounds of `rect` (rounded outwards) intersected with visibleBounds().
+    PixelBounds visiblePart(const DeviceRect& rect) const;
+
+    // `color` is premultiplied in all of these.
+    void fillRoundedRect(const RoundedRect& shape, std::uint32_t color);
+    // Paints the ring between `outer` and `inner` (inner lies inside outer).
+    void fillRing(const RoundedRect& outer, const RoundedRect& inner, std::uint32_t color);
+    void fillMask(const CoverageMask& mask, std::uint32_t color);
+    // A glyph's coverage with its top-left pixel at (left, top).
+    void fillGlyph(const GlyphImage& glyph, int left, int top, std::uint32_t color);
+    // A stroke of `width` along the segment (x0, y0)–(x1, y1), with butt ends.
+    void strokeLine(double x0, double y0, double x1, double y1, double width, std::uint32_t color);
+
+private:
+    // Visits every visible pixel of `bounds`, blending `color` by coverage(px, py) × clip × opacity.
+    template <class CoverageFn>
+    void paint(PixelBounds bounds, std::uint32_t color, CoverageFn coverage);
+
+    Bitmap& _target;
+    std::vector<DeviceRect> _clips;  // the front entry is the whole target
+    std::vector<double> _opacities;  // the front entry is 1
+};
+
+}  // namespace raster

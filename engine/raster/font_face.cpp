@@ -1,0 +1,220 @@
+#include "raster/font_face.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+// stb_truetype is compiled here and nowhere else; its functions stay private to this file.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#elif defined(_MSC_VER)
+#pragma warning(push, 0)
+#endif
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#elif defined(_MSC_VER)
+#pragma warning(pop)
+#endif
+
+namespace raster {
+
+namespace {
+
+// Large enough for the biggest system collections (CJK .ttc files), small enough to refuse junk.
+constexpr std::uintmax_t kMaxFontFileBytes = 128u * 1024u * 1024u;
+
+bool readFile(const std::string& path, std::vector<unsigned char>& data, std::string& error) {
+    // The path is UTF-8; going through u8string keeps non-ASCII folders working on Windows.
+    const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
+    if (ec) {
+        error = path + ": " + ec.message();
+        return false;
+    }
+    if (size > kMaxFontFileBytes) {
+        error = path + ": file too large for a font";
+        return false;
+    }
+    std::ifstream in(fsPath, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open";
+        return false;
+    }
+    data.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
+        error = path + ": read failed";
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t readU16(const std::vector<unsigned char>& d, std::size_t at) {
+    return static_cast<std::uint32_t>(d[at]) << 8 | d[at + 1];
+}
+
+std::uint32_t readU32(const std::vector<unsigned char>& d, std::size_t at) {
+    return readU16(d, at) << 16 | readU16(d, at + 2);
+}
+
+struct TableRange {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    bool present = false;
+};
+
+// stb_truetype trusts the file's offsets, so the structure it walks is checked first: the
+// table directory, the tables it needs, and the per-glyph tables against the glyph count.
+// Returns the offset of the face's table directory, or -1 with a reason in `error`.
+long checkStructure(const std::vector<unsigned char>& d, std::string& error) {
+    const std::size_t size = d.size();
+    std::size_t face = 0;
+    if (size >= 4 && d[0] == 't' && d[1] == 't' && d[2] == 'c' && d[3] == 'f') {
+        // A collection: the first face's directory offset follows the header.
+        if (size < 16 || readU32(d, 8) == 0) {
+            error = "truncated font collection header";
+            return -1;
+        }
+        face = readU32(d, 12);
+    }
+    if (face > size || size - face < 12) {
+        error = "truncated table directory";
+        return -1;
+    }
+    const std::uint32_t version = readU32(d, face);
+    if (version != 0x00010000 && version != 0x74727565 /* 'true' */ && version != 0x4F54544F /* 'OTTO' */) {
+        error = "not a TrueType or OpenType font";
+        return -1;
+    }
+    const std::size_t numTables = readU16(d, face + 4);
+    if ((size - face - 12) / 16 < numTables) {
+        error = "truncated table directory";
+        return -1;
+    }
+    TableRange cmap, head, hhea, hmtx, maxp, loca, glyf, cff;
+    const struct {
+        const char* tag;
+        TableRange* range;
+    } wanted[] = {{"cmap", &cmap}, {"head", &head}, {"hhea", &hhea}, {"hmtx", &hmtx},
+                  {"maxp", &maxp}, {"loca", &loca}, {"glyf", &glyf}, {"CFF ", &cff}};
+    for (std::size_t i = 0; i < numTables; ++i) {
+        const std::size_t record = face + 12 + 16 * i;
+        const std::size_t offset = readU32(d, record + 8);
+        const std::size_t length = readU32(d, record + 12);
+        for (const auto& w : wanted) {
+            if (std::equal(w.tag, w.tag + 4, d.begin() + static_cast<std::ptrdiff_t>(record))) {
+                if (offset > size || length > size - offset) {
+                    error = std::string("table '") + w.tag + "' lies outside the file";
+                    return -1;
+                }
+                *w.range = {offset, length, true};
+            }
+        }
+    }
+    if (!cmap.present || cmap.length < 4 || !head.present || head.length < 54 || !hhea.present || hhea.length < 36 ||
+        !hmtx.present || !maxp.present || maxp.length < 6 || (!(glyf.present && loca.present) && !cff.present)) {
+        error = "required tables missing or too short";
+        return -1;
+    }
+    const std::size_t numGlyphs = readU16(d, maxp.offset + 4);
+    const std::size_t longMetrics = readU16(d, hhea.offset + 34);
+    if (longMetrics == 0 || longMetrics > numGlyphs ||
+        hmtx.length < 4 * longMetrics + 2 * (numGlyphs - longMetrics)) {
+        error = "horizontal metrics do not match the glyph count";
+        return -1;
+    }
+    if (glyf.present && loca.present) {
+        const bool longOffsets = readU16(d, head.offset + 50) != 0;
+        if (loca.length < (numGlyphs + 1) * (longOffsets ? 4 : 2)) {
+            error = "glyph locations do not match the glyph count";
+            return -1;
+        }
+        for (std::size_t g = 0; g <= numGlyphs; ++g) {
+            const std::size_t at = longOffsets ? readU32(d, loca.offset + 4 * g) : 2 * readU16(d, loca.offset + 2 * g);
+            if (at > glyf.length) {
+                error = "a glyph lies outside the glyph table";
+                return -1;
+            }
+        }
+    }
+    return static_cast<long>(face);
+}
+
+}  // namespace
+
+FontFace::~FontFace() = default;
+
+std::unique_ptr<FontFace> FontFace::load(const std::string& path, std::string family, int weight, std::uint32_t id,
+                                         std::string& error) {
+    std::unique_ptr<FontFace> face(new FontFace());
+    if (!readFile(path, face->_data, error)) return nullptr;
+    std::string reason;
+    const long offset = checkStructure(face->_data, reason);
+    if (offset < 0) {
+        error = path + ": " + reason;
+        return nullptr;
+    }
+    face->_info = std::make_unique<stbtt_fontinfo>();
+    if (!stbtt_InitFont(face->_info.get(), face->_data.data(), static_cast<int>(offset))) {
+        error = path + ": not a usable font (missing tables)";
+        return nullptr;
+    }
+    face->_family = std::move(family);
+    face->_weight = weight;
+    face->_id = id;
+    stbtt_GetFontVMetrics(face->_info.get(), &face->_metrics.ascent, &face->_metrics.descent,
+                          &face->_metrics.lineGap);
+    if (face->_metrics.ascent - face->_metrics.descent <= 0) {
+        error = path + ": font has no vertical metrics";
+        return nullptr;
+    }
+    return face;
+}
+
+int FontFace::glyphIndex(char32_t codePoint) const {
+    const int glyph = stbtt_FindGlyphIndex(_info.get(), static_cast<int>(codePoint));
+    // A character map pointing past the last glyph would send stb_truetype out of its tables.
+    return glyph > 0 && glyph < _info->numGlyphs ? glyph : 0;
+}
+
+double FontFace::scaleForEm(double emPixels) const {
+    return stbtt_ScaleForMappingEmToPixels(_info.get(), static_cast<float>(emPixels));
+}
+
+int FontFace::advance(int glyph) const {
+    int advance = 0;
+    int leftBearing = 0;
+    stbtt_GetGlyphHMetrics(_info.get(), glyph, &advance, &leftBearing);
+    return advance;
+}
+
+int FontFace::kerning(int leftGlyph, int rightGlyph) const {
+    return stbtt_GetGlyphKernAdvance(_info.get(), leftGlyph, rightGlyph);
+}
+
+GlyphImage FontFace::rasterize(int glyph, double scale, double shiftX) const {
+    GlyphImage image;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const auto s = static_cast<float>(scale);
+    const auto shift = static_cast<float>(shiftX);
+    stbtt_GetGlyphBitmapBoxSubpixel(_info.get(), glyph, s, s, shift, 0.0f, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return image;  // an empty glyph such as the space
+    image.width = x1 - x0;
+    image.height = y1 - y0;
+    image.left = x0;
+    image.top = y0;
+    image.coverage.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+    stbtt_MakeGlyphBitmapSubpixel(_info.get(), image.coverage.data(), image.width, image.height, image.width, s, s,
+                                  shift, 0.0f, glyph);
+    return image;
+}
+
+}  // namespace raster

@@ -1,0 +1,57 @@
+// One TrueType/OpenType face read from a file: glyph lookup, metrics and rasterisation.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "raster/glyph_image.h"
+
+struct stbtt_fontinfo;
+
+namespace raster {
+
+// Vertical metrics in font units; descent is negative (below the baseline) as fonts store it.
+struct FontVerticalMetrics {
+    int ascent = 0;
+    int descent = 0;
+    int lineGap = 0;
+};
+
+class FontFace {
+public:
+    // Reads and checks the font file at `path` (UTF-8). On failure returns null and says why in `error`.
+    static std::unique_ptr<FontFace> load(const std::string& path, std::string family, int weight,
+                                          std::uint32_t id, std::string& error);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    const std::string& family() const { return _family; }
+    int weight() const { return _weight; }
+    // Unique among all faces a FontSystem ever loaded; keys the glyph cache.
+    std::uint32_t id() const { return _id; }
+
+    // 0 when the face has no glyph for `codePoint`.
+    int glyphIndex(char32_t codePoint) const;
+    // Scale from font units to pixels for an em of `emPixels`.
+    double scaleForEm(double emPixels) const;
+    const FontVerticalMetrics& verticalMetrics() const { return _metrics; }
+    int advance(int glyph) const;                 // font units
+    int kerning(int leftGlyph, int rightGlyph) const;  // font units
+    // Rasterises `glyph` at `scale`, shifted right by `shiftX` (0..1) pixels.
+    GlyphImage rasterize(int glyph, double scale, double shiftX) const;
+
+private:
+    FontFace() = default;
+
+    std::vector<unsigned char> _data;
+    std::unique_ptr<stbtt_fontinfo> _info;
+    std::string _family;
+    int _weight = 400;
+    std::uint32_t _id = 0;
+    FontVerticalMetrics _metrics;
+};
+
+}  // namespace raster

@@ -1,0 +1,65 @@
+// Rasterised glyphs kept between frames, least recently used evicted past a byte budget.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+
+#include "raster/glyph_image.h"
+
+namespace raster {
+
+// How a glyph is thickened when the wanted weight has no face of its own.
+enum class Emboldening : std::uint8_t { None = 0, SemiBold = 1, Bold = 2 };
+
+struct GlyphKey {
+    std::uint32_t faceId = 0;
+    std::uint32_t glyph = 0;
+    std::uint32_t pixelSize64 = 0;  // em size in 1/64 device pixel
+    Emboldening emboldening = Emboldening::None;
+    std::uint8_t subpixelX = 0;     // horizontal offset bucket
+
+    bool operator==(const GlyphKey&) const = default;
+};
+
+struct GlyphKeyHash {
+    std::size_t operator()(const GlyphKey& k) const;
+};
+
+struct GlyphCacheStats {
+    std::size_t entries = 0;
+    std::size_t bytes = 0;
+    std::uint64_t hits = 0;
+    std::uint64_t misses = 0;
+    std::uint64_t evictions = 0;
+};
+
+class GlyphCache {
+public:
+    static constexpr std::size_t kDefaultBudgetBytes = 4u * 1024u * 1024u;
+
+    explicit GlyphCache(std::size_t budgetBytes = kDefaultBudgetBytes) : _budget(budgetBytes) {}
+
+    // The cached image, or null (counted as a miss). A hit becomes the most recently used.
+    const GlyphImage* find(const GlyphKey& key);
+    // Stores `image` and returns it. Nothing is evicted here, so pointers handed out since the
+    // last trim() stay valid while one line of text is laid out.
+    const GlyphImage* insert(const GlyphKey& key, GlyphImage image);
+    // Evicts least recently used glyphs until the cache is within its budget.
+    void trim();
+    void clear();
+    const GlyphCacheStats& stats() const { return _stats; }
+
+private:
+    struct Entry {
+        GlyphKey key;
+        GlyphImage image;
+    };
+    std::size_t _budget;
+    std::list<Entry> _entries;  // most recently used first
+    std::unordered_map<GlyphKey, std::list<Entry>::iterator, GlyphKeyHash> _index;
+    GlyphCacheStats _stats;
+};
+
+}  // namespace raster

@@ -1,0 +1,124 @@
+// Figures for the rasteriser on a frame like the keyboard's: 490 × 185 logical pixels at 150 %.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "raster/font_system_impl.h"
+#include "raster/rasterizer.h"
+
+namespace {
+
+const char* const kLetters[] = {"Ɓ", "ɓ", "Ɗ", "ɗ", "À", "à", "Ñ", "ñ", "Ŋ", "ŋ", "Ã", "ã",
+                                "Ƴ", "ƴ", "É", "é", "Ë", "ë", "Ó", "ó", "Ŝ", "ŝ", "Ŧ", "ŧ"};
+constexpr double kWidth = 490, kHeight = 185, kRatio = 1.5;
+constexpr double kKeyWidth = 33 * 1.61803398875, kKeyHeight = 33, kBarHeight = 32;
+
+EngineDrawOp box(double x, double y, double w, double h, std::uint32_t fill, double radius) {
+    EngineDrawOp op{};
+    op.kind = ENGINE_OP_BOX;
+    op.x = x;
+    op.y = y;
+    op.width = w;
+    op.height = h;
+    for (double& r : op.radii) r = radius;
+    op.fill = fill;
+    return op;
+}
+
+EngineDrawOp centredText(raster::FontSystem& fonts, const char* text, double cx, double cy, EngineTextStyle style) {
+    EngineTextMetrics m{};
+    fonts.measure(text, std::char_traits<char>::length(text), style, m);
+    EngineDrawOp op{};
+    op.kind = ENGINE_OP_TEXT;
+    op.x = cx - m.width / 2;
+    op.y = cy - m.lineHeight / 2;
+    op.text = text;
+    op.textLength = std::char_traits<char>::length(text);
+    op.style = style;
+    return op;
+}
+
+struct KeyboardFrame {
+    raster::FontSystem fonts;
+    std::vector<EngineDrawOp> ops;
+    raster::Bitmap bitmap;
+
+    KeyboardFrame() {
+        if (!fonts.loadBundledFonts(DORVANEX_FONT_SOURCE_DIR)) std::fprintf(stderr, "fonts: %s\n", fonts.lastError().c_str());
+        ops.push_back(box(0, 0, kWidth, kHeight, 0xFF757575, 0));
+        ops.push_back(box(0, 0, kWidth, kBarHeight, 0xFF444444, 0));
+        ops.push_back(centredText(fonts, "Dorvanex", kWidth / 2, kBarHeight / 2,
+                                  EngineTextStyle{"Courier New", 12, 700, 0xFFDDDDDD}));
+        ops.push_back(box(kWidth - 10 - 28 - 6 - 28, 5, 28, 22, 0xFF34495E, 3));
+        ops.push_back(centredText(fonts, "?", kWidth - 10 - 28 - 6 - 14, 16, EngineTextStyle{"", 14, 700, 0xFFFFFFFF}));
+        ops.push_back(box(kWidth - 10 - 28, 5, 28, 22, 0xFFC0392B, 3));
+        ops.push_back(centredText(fonts, "X", kWidth - 10 - 14, 16, EngineTextStyle{"", 13, 700, 0xFFFFFFFF}));
+        // The grid: margins 10, 6, 10, 10; free height shared above, between and below the rows.
+        const double gapX = (kWidth - 20 - 8 * kKeyWidth) / 7;
+        const double gridTop = kBarHeight + 6;
+        const double gapY = (kHeight - gridTop - 10 - 3 * kKeyHeight) / 4;
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                const double x = 10 + col * (kKeyWidth + gapX);
+                const double y = gridTop + gapY + row * (kKeyHeight + gapY);
+                EngineDrawOp key = box(x, y, kKeyWidth, kKeyHeight, 0xFFCCCCCC, 4);
+                key.shadowColor = 0x59000000;
+                key.shadowOffsetY = 2;
+                key.shadowBlur = 3;
+                ops.push_back(key);
+                ops.push_back(centredText(fonts, kLetters[row * 8 + col], x + kKeyWidth / 2, y + kKeyHeight / 2,
+                                          EngineTextStyle{"Courier New", 20, 600, 0xDE000000}));
+            }
+        }
+        bitmap.resize(static_cast<int>(kWidth * kRatio + 0.5), static_cast<int>(kHeight * kRatio + 0.5));
+    }
+};
+
+void BM_KeyboardFrame(benchmark::State& state) {
+    KeyboardFrame frame;
+    raster::Rasterizer rasterizer(frame.fonts);
+    for (auto _ : state) {
+        rasterizer.render(frame.ops.data(), frame.ops.size(), kRatio, frame.bitmap);
+        benchmark::DoNotOptimize(frame.bitmap.pixels.data());
+    }
+    state.counters["ops"] = static_cast<double>(frame.ops.size());
+    state.counters["pixels"] = static_cast<double>(frame.bitmap.pixels.size());
+    state.counters["glyphCacheKB"] = frame.fonts.impl().cache.stats().bytes / 1024.0;
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_KeyboardFrame)->Unit(benchmark::kMillisecond);
+
+// The first frame after start or a font change: every glyph rasterised anew.
+void BM_KeyboardFrameColdGlyphs(benchmark::State& state) {
+    KeyboardFrame frame;
+    raster::Rasterizer rasterizer(frame.fonts);
+    for (auto _ : state) {
+        frame.fonts.impl().cache.clear();
+        rasterizer.render(frame.ops.data(), frame.ops.size(), kRatio, frame.bitmap);
+        benchmark::DoNotOptimize(frame.bitmap.pixels.data());
+    }
+}
+BENCHMARK(BM_KeyboardFrameColdGlyphs)->Unit(benchmark::kMillisecond);
+
+// One shadowed key alone, the costliest element of the frame.
+void BM_ShadowedKey(benchmark::State& state) {
+    raster::FontSystem fonts;
+    raster::Rasterizer rasterizer(fonts);
+    raster::Bitmap bitmap;
+    bitmap.resize(100, 70);
+    EngineDrawOp key = box(6, 6, kKeyWidth, kKeyHeight, 0xFFCCCCCC, 4);
+    key.shadowColor = 0x59000000;
+    key.shadowOffsetY = 2;
+    key.shadowBlur = 3;
+    for (auto _ : state) {
+        rasterizer.render(&key, 1, kRatio, bitmap);
+        benchmark::DoNotOptimize(bitmap.pixels.data());
+    }
+}
+BENCHMARK(BM_ShadowedKey)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

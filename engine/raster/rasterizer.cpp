@@ -1,0 +1,125 @@
+#include "raster/rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "raster/canvas.h"
+#include "raster/font_system_impl.h"
+#include "raster/premultiplied_color.h"
+#include "raster/rounded_rect.h"
+#include "raster/shadow_mask.h"
+
+namespace raster {
+
+namespace {
+
+bool allFinite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+bool hasAlpha(std::uint32_t argb) { return (argb >> 24) != 0; }
+
+bool validBox(const EngineDrawOp& op) {
+    return allFinite({op.x, op.y, op.width, op.height, op.radii[0], op.radii[1], op.radii[2], op.radii[3],
+                      op.borderWidth, op.shadowOffsetX, op.shadowOffsetY, op.shadowBlur}) &&
+           op.width >= 0 && op.height >= 0 && op.borderWidth >= 0 && op.shadowBlur >= 0;
+}
+
+void drawBox(Canvas& canvas, const EngineDrawOp& op, double ratio) {
+    double radii[4];
+    for (int i = 0; i < 4; ++i) radii[i] = op.radii[i] * ratio;
+    const RoundedRect shape =
+        RoundedRect::make(op.x * ratio, op.y * ratio, (op.x + op.width) * ratio, (op.y + op.height) * ratio, radii);
+    if (shape.empty()) return;
+    if (hasAlpha(op.shadowColor)) {
+        const RoundedRect shadow = shape.translated(op.shadowOffsetX * ratio, op.shadowOffsetY * ratio);
+        const CoverageMask mask =
+            buildShadowMask(shadow, blurRadiusToSigma(op.shadowBlur) * ratio, canvas.visibleBounds());
+        canvas.fillMask(mask, premultiply(op.shadowColor));
+    }
+    if (hasAlpha(op.fill)) canvas.fillRoundedRect(shape, premultiply(op.fill));
+    if (op.borderWidth > 0 && hasAlpha(op.borderColor)) {
+        canvas.fillRing(shape, shape.inset(op.borderWidth * ratio), premultiply(op.borderColor));
+    }
+}
+
+}  // namespace
+
+Rasterizer::Rasterizer(FontSystem& fonts) : _fonts(fonts) {}
+
+void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target) {
+    _report = {};
+    std::fill(target.pixels.begin(), target.pixels.end(), 0u);
+    const bool usableTarget = target.width > 0 && target.height > 0 &&
+                              target.pixels.size() == static_cast<std::size_t>(target.width) * target.height;
+    if (!usableTarget || !(pixelRatio > 0) || !std::isfinite(pixelRatio) || ops == nullptr) {
+        _report.skipped = ops ? count : 0;
+        return;
+    }
+    const double r = pixelRatio;
+    Canvas canvas(target);
+    std::vector<PlacedGlyph> glyphs;
+    for (std::size_t i = 0; i < count; ++i) {
+        const EngineDrawOp& op = ops[i];
+        bool ok = true;
+        switch (op.kind) {
+            case ENGINE_OP_BOX:
+                ok = validBox(op);
+                if (ok) drawBox(canvas, op, r);
+                break;
+            case ENGINE_OP_LINE:
+                ok = allFinite({op.x, op.y, op.width, op.height, op.borderWidth}) && op.borderWidth >= 0;
+                if (ok && hasAlpha(op.fill)) {
+                    canvas.strokeLine(op.x * r, op.y * r, (op.x + op.width) * r, (op.y + op.height) * r,
+                                      op.borderWidth * r, premultiply(op.fill));
+                }
+                break;
+            case ENGINE_OP_PUSH_CLIP:
+                ok = allFinite({op.x, op.y, op.width, op.height}) && op.width >= 0 && op.height >= 0;
+                if (ok) {
+                    canvas.pushClip({op.x * r, op.y * r, (op.x + op.width) * r, (op.y + op.height) * r});
+                } else {
+                    // Still push, so that the matching pop does not undo an outer clip.
+                    canvas.pushClip({-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL});
+                }
+                break;
+            case ENGINE_OP_POP_CLIP:
+                ok = canvas.popClip();
+                break;
+            case ENGINE_OP_PUSH_OPACITY:
+                ok = std::isfinite(op.opacity);
+                canvas.pushOpacity(ok ? op.opacity : 1.0);  // pushed either way, to keep pops paired
+                break;
+            case ENGINE_OP_POP_OPACITY:
+                ok = canvas.popOpacity();
+                break;
+            case ENGINE_OP_TEXT: {
+                ok = allFinite({op.x, op.y}) && (op.text != nullptr || op.textLength == 0);
+                if (!ok || op.textLength == 0) break;
+                if (!_fonts.impl().layout(op.text, op.textLength, op.style, op.x, op.y, r, glyphs)) {
+                    if (!_fonts.hasAnyFont()) {
+                        ++_report.textWithoutFont;
+                        continue;
+                    }
+                    ok = false;
+                    break;
+                }
+                const std::uint32_t color = premultiply(op.style.color);
+                for (const PlacedGlyph& g : glyphs) canvas.fillGlyph(*g.image, g.left, g.top, color);
+                break;
+            }
+            default:
+                ok = false;
+                break;
+        }
+        if (ok) {
+            ++_report.drawn;
+        } else {
+            ++_report.skipped;
+        }
+    }
+}
+
+}  // namespace raster

@@ -1,0 +1,446 @@
+#include "raster/rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "raster/font_system_impl.h"
+#include "raster/test_png_writer.h"
+
+namespace raster {
+namespace {
+
+std::uint32_t alphaOf(std::uint32_t p) { return p >> 24; }
+
+EngineDrawOp boxOp(double x, double y, double w, double h, std::uint32_t fill, double radius = 0) {
+    EngineDrawOp op{};
+    op.kind = ENGINE_OP_BOX;
+    op.x = x;
+    op.y = y;
+    op.width = w;
+    op.height = h;
+    for (double& r : op.radii) r = radius;
+    op.fill = fill;
+    return op;
+}
+
+EngineDrawOp lineOp(double x, double y, double dx, double dy, double width, std::uint32_t color) {
+    EngineDrawOp op{};
+    op.kind = ENGINE_OP_LINE;
+    op.x = x;
+    op.y = y;
+    op.width = dx;
+    op.height = dy;
+    op.borderWidth = width;
+    op.fill = color;
+    return op;
+}
+
+EngineDrawOp clipOp(double x, double y, double w, double h) {
+    EngineDrawOp op{};
+    op.kind = ENGINE_OP_PUSH_CLIP;
+    op.x = x;
+    op.y = y;
+    op.width = w;
+    op.height = h;
+    return op;
+}
+
+EngineDrawOp kindOp(int kind, double opacity = 0) {
+    EngineDrawOp op{};
+    op.kind = kind;
+    op.opacity = opacity;
+    return op;
+}
+
+EngineDrawOp textOp(const std::string& text, double x, double y, const char* family, double size, int weight,
+                    std::uint32_t color = 0xFF000000) {
+    EngineDrawOp op{};
+    op.kind = ENGINE_OP_TEXT;
+    op.x = x;
+    op.y = y;
+    op.text = text.data();
+    op.textLength = text.size();
+    op.style = EngineTextStyle{family, size, weight, color};
+    return op;
+}
+
+std::uint64_t totalAlpha(const Bitmap& b) {
+    std::uint64_t sum = 0;
+    for (std::uint32_t p : b.pixels) sum += alphaOf(p);
+    return sum;
+}
+
+class RasterizerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(fonts.loadBundledFonts(DORVANEX_FONT_SOURCE_DIR)) << fonts.lastError(); }
+
+    const Bitmap& render(const std::vector<EngineDrawOp>& ops, int w, int h, double ratio = 1.0) {
+        bitmap.resize(w, h, 0xDEADBEEF);  // render must clear whatever was there
+        rasterizer.render(ops.data(), ops.size(), ratio, bitmap);
+        return bitmap;
+    }
+
+    FontSystem fonts;
+    Rasterizer rasterizer{fonts};
+    Bitmap bitmap;
+};
+
+TEST_F(RasterizerTest, RoundedBoxFillsInteriorExactlyAndAntiAliasesEdges) {
+    render({boxOp(2.5, 2, 20, 16, 0xFF3366CC, 6)}, 30, 24);
+    testing::dumpIfRequested(bitmap, "rounded_box");
+    EXPECT_EQ(bitmap.at(12, 10), 0xFF3366CCu);  // centre: exactly the colour
+    EXPECT_EQ(bitmap.at(3, 2), 0u);             // inside the bounding box, outside the arc
+    EXPECT_EQ(bitmap.at(0, 10), 0u);            // outside altogether
+    EXPECT_EQ(bitmap.at(25, 10), 0u);
+    // The left edge sits at x = 2.5: half of pixel 2 is covered.
+    EXPECT_NEAR(static_cast<int>(alphaOf(bitmap.at(2, 10))), 128, 1);
+    EXPECT_EQ(bitmap.at(3, 10), 0xFF3366CCu);
+    // On the arc the coverage is partial.
+    const std::uint32_t arc = alphaOf(bitmap.at(4, 3));
+    EXPECT_GT(arc, 0u);
+    EXPECT_LT(arc, 255u);
+}
+
+TEST_F(RasterizerTest, ColoursArePremultipliedAndBlendedSourceOver) {
+    render({boxOp(0, 0, 4, 4, 0xFF0000FF), boxOp(0, 0, 4, 4, 0x80FF0000)}, 4, 4);
+    // 50 % red over opaque blue: red 128, blue 255 × (1 − 0.5) = 127.
+    EXPECT_EQ(bitmap.at(1, 1), 0xFF80007Fu);
+    render({boxOp(0, 0, 4, 4, 0x80FF0000)}, 4, 4);
+    EXPECT_EQ(bitmap.at(1, 1), 0x80800000u);
+}
+
+TEST_F(RasterizerTest, RadiiAreClampedToHalfTheSize) {
+    // A radius of 100 on a 20 × 10 box makes a pill: round ends of radius 5.
+    render({boxOp(0, 0, 20, 10, 0xFF000000, 100)}, 20, 10);
+    EXPECT_EQ(bitmap.at(10, 0), 0xFF000000u);
+    EXPECT_EQ(bitmap.at(0, 0), 0u);
+    EXPECT_EQ(bitmap.at(19, 9), 0u);
+    EXPECT_EQ(bitmap.at(1, 5), 0xFF000000u);  // the middle of a round end is inside
+}
+
+TEST_F(RasterizerTest, ShadowDarkensBelowTheBoxAndNotAbove) {
+    EngineDrawOp key = boxOp(10, 12, 30, 12, 0xFFCCCCCC, 4);
+    key.shadowColor = 0x59000000;  // black at 35 %
+    key.shadowOffsetY = 2;
+    key.shadowBlur = 3;
+    render({key}, 50, 40);
+    testing::dumpIfRequested(bitmap, "shadow");
+    EXPECT_EQ(bitmap.at(25, 18), 0xFFCCCCCCu);  // the box covers its own shadow
+    for (int d = 1; d <= 4; ++d) {
+        const std::uint32_t below = alphaOf(bitmap.at(25, 24 + d - 1));
+        const std::uint32_t above = alphaOf(bitmap.at(25, 12 - d));
+        EXPECT_GT(below, above) << "at distance " << d;
+        EXPECT_GT(below, 0u) << "at distance " << d;
+        EXPECT_LE(below, 89u);  // never darker than the shadow colour itself
+    }
+    EXPECT_EQ(bitmap.at(25, 3), 0u);  // beyond the blur's reach above
+    EXPECT_EQ(bitmap.at(25, 39), 0u);
+    EXPECT_EQ(bitmap.at(25, 18) >> 24, 255u);
+}
+
+TEST_F(RasterizerTest, ShadowWithoutBlurIsTheOffsetShape) {
+    EngineDrawOp key = boxOp(2, 2, 10, 10, 0xFFFFFFFF);
+    key.shadowColor = 0x59000000;
+    key.shadowOffsetX = 3;
+    key.shadowOffsetY = 3;
+    render({key}, 20, 20);
+    EXPECT_EQ(bitmap.at(13, 13), 0x59000000u);
+    EXPECT_EQ(bitmap.at(14, 13), 0x59000000u);
+    EXPECT_EQ(bitmap.at(15, 13), 0u);
+    EXPECT_EQ(bitmap.at(13, 1), 0u);
+}
+
+TEST_F(RasterizerTest, ShadowIsDrawnUnderATranslucentBox) {
+    EngineDrawOp box = boxOp(4, 4, 12, 12, 0x40FFFFFF);
+    box.shadowColor = 0xFF000000;
+    box.shadowBlur = 0;
+    render({box}, 20, 20);
+    // White at 25 % over the opaque black shadow: the shadow is not cut out under the box.
+    EXPECT_EQ(bitmap.at(10, 10), 0xFF404040u);
+}
+
+TEST_F(RasterizerTest, BorderHasItsWidthInsideTheEdgeAtEveryRatio) {
+    for (double ratio : {1.0, 2.0}) {
+        EngineDrawOp box = boxOp(2, 2, 16, 16, 0xFFFFFFFF);
+        box.borderWidth = 3;
+        box.borderColor = 0xFFFF0000;
+        render({box}, static_cast<int>(20 * ratio), static_cast<int>(20 * ratio), ratio);
+        const int y = static_cast<int>(10 * ratio);
+        const int left = static_cast<int>(2 * ratio);
+        const int width = static_cast<int>(3 * ratio);
+        EXPECT_EQ(bitmap.at(left - 1, y), 0u) << "ratio " << ratio;
+        for (int x = left; x < left + width; ++x) EXPECT_EQ(bitmap.at(x, y), 0xFFFF0000u) << "ratio " << ratio << " x " << x;
+        EXPECT_EQ(bitmap.at(left + width, y), 0xFFFFFFFFu) << "ratio " << ratio;
+        // Same on the right and at the top.
+        const int right = static_cast<int>(18 * ratio);
+        EXPECT_EQ(bitmap.at(right - width, y), 0xFFFF0000u);
+        EXPECT_EQ(bitmap.at(right - width - 1, y), 0xFFFFFFFFu);
+        EXPECT_EQ(bitmap.at(y, left + width - 1), 0xFFFF0000u);
+        EXPECT_EQ(bitmap.at(y, left + width), 0xFFFFFFFFu);
+    }
+}
+
+TEST_F(RasterizerTest, BorderOfRoundedBoxFollowsTheCorner) {
+    EngineDrawOp box = boxOp(0, 0, 40, 40, 0, 12);
+    box.borderWidth = 2;
+    box.borderColor = 0xFF00FF00;
+    render({box}, 40, 40);
+    EXPECT_EQ(bitmap.at(20, 0), 0xFF00FF00u);
+    EXPECT_EQ(bitmap.at(20, 20), 0u);  // no fill: the inside stays clear
+    EXPECT_EQ(bitmap.at(1, 1), 0u);    // the corner is cut
+    // Along the diagonal of the corner the ring lies about 12 × (1 − 1/√2) ≈ 3.5 px in.
+    EXPECT_GT(alphaOf(bitmap.at(4, 4)), 128u);
+    EXPECT_EQ(bitmap.at(7, 7), 0u);
+}
+
+TEST_F(RasterizerTest, LinesAreStrokedAcrossTheirPath) {
+    struct Case {
+        const char* name;
+        EngineDrawOp op;
+        int x, y;
+        std::uint32_t alpha;
+    };
+    const std::vector<Case> cases = {
+        {"2 px horizontal, upper half", lineOp(2, 10, 20, 0, 2, 0xFF000000), 10, 9, 255},
+        {"2 px horizontal, lower half", lineOp(2, 10, 20, 0, 2, 0xFF000000), 10, 10, 255},
+        {"2 px horizontal, above", lineOp(2, 10, 20, 0, 2, 0xFF000000), 10, 8, 0},
+        {"2 px horizontal, below", lineOp(2, 10, 20, 0, 2, 0xFF000000), 10, 11, 0},
+        {"2 px horizontal, past its end", lineOp(2, 10, 20, 0, 2, 0xFF000000), 22, 10, 0},
+        {"1 px on a pixel boundary", lineOp(2, 10, 20, 0, 1, 0xFF000000), 10, 9, 128},
+        {"1 px vertical on a pixel centre", lineOp(5.5, 2, 0, 20, 1, 0xFF000000), 5, 12, 255},
+        {"1 px vertical, neighbour", lineOp(5.5, 2, 0, 20, 1, 0xFF000000), 6, 12, 0},
+        {"drawn backwards", lineOp(22, 10, -20, 0, 2, 0xFF000000), 10, 9, 255},
+        {"diagonal crosses its middle", lineOp(0, 0, 24, 24, 2, 0xFF000000), 12, 12, 255},
+        {"diagonal off its path", lineOp(0, 0, 24, 24, 2, 0xFF000000), 12, 5, 0},
+    };
+    for (const Case& c : cases) {
+        render({c.op}, 24, 24);
+        EXPECT_NEAR(static_cast<int>(alphaOf(bitmap.at(c.x, c.y))), static_cast<int>(c.alpha), 1) << c.name;
+    }
+}
+
+TEST_F(RasterizerTest, ClipConfinesDrawingAndPopsRestoreIt) {
+    render({clipOp(5, 5, 10, 10), clipOp(0, 0, 12, 30), boxOp(0, 0, 30, 30, 0xFF00FF00), kindOp(ENGINE_OP_POP_CLIP),
+            kindOp(ENGINE_OP_POP_CLIP), boxOp(20, 20, 5, 5, 0xFFFF0000)},
+           30, 30);
+    EXPECT_EQ(bitmap.at(4, 10), 0u);
+    EXPECT_EQ(bitmap.at(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(bitmap.at(11, 14), 0xFF00FF00u);
+    EXPECT_EQ(bitmap.at(12, 10), 0u);  // cut by the inner clip
+    EXPECT_EQ(bitmap.at(10, 15), 0u);  // cut by the outer clip
+    EXPECT_EQ(bitmap.at(22, 22), 0xFFFF0000u);  // drawn after both pops
+    EXPECT_EQ(rasterizer.lastReport().skipped, 0u);
+}
+
+TEST_F(RasterizerTest, FractionalClipEdgesAreAntiAliased) {
+    render({clipOp(5.5, 0, 10, 30), boxOp(0, 0, 30, 30, 0xFF0000FF), kindOp(ENGINE_OP_POP_CLIP)}, 30, 30);
+    EXPECT_EQ(bitmap.at(4, 3), 0u);
+    EXPECT_NEAR(static_cast<int>(alphaOf(bitmap.at(5, 3))), 128, 1);
+    EXPECT_EQ(bitmap.at(6, 3), 0xFF0000FFu);
+    EXPECT_NEAR(static_cast<int>(alphaOf(bitmap.at(15, 3))), 128, 1);
+    EXPECT_EQ(bitmap.at(16, 3), 0u);
+}
+
+TEST_F(RasterizerTest, OpacityMultipliesAlphaOfWhatFollows) {
+    render({kindOp(ENGINE_OP_PUSH_OPACITY, 0.5), boxOp(0, 0, 10, 10, 0xFFFF0000), kindOp(ENGINE_OP_PUSH_OPACITY, 0.5),
+            boxOp(10, 0, 10, 10, 0xFFFF0000), kindOp(ENGINE_OP_POP_OPACITY), kindOp(ENGINE_OP_POP_OPACITY),
+            boxOp(20, 0, 10, 10, 0xFFFF0000)},
+           30, 10);
+    EXPECT_NEAR(static_cast<int>(alphaOf(bitmap.at(5, 5))), 128, 1);
+    EXPECT_EQ(bitmap.at(5, 5) & 0xFFFFFF, (bitmap.at(5, 5) >> 24) << 16);  // premultiplied red
+    EXPECT_NEAR(static_cast<int>(alphaOf(bitmap.at(15, 5))), 64, 1);
+    EXPECT_EQ(bitmap.at(25, 5), 0xFFFF0000u);
+}
+
+TEST_F(RasterizerTest, GeometryScalesWithThePixelRatio) {
+    // At 1.5 a box at (2, 2) of 10 × 6 covers device pixels 3..17 × 3..11 exactly.
+    render({boxOp(2, 2, 10, 6, 0xFF000000)}, 20, 14, 1.5);
+    EXPECT_EQ(bitmap.at(3, 3), 0xFF000000u);
+    EXPECT_EQ(bitmap.at(17, 11), 0xFF000000u);
+    EXPECT_EQ(bitmap.at(2, 5), 0u);
+    EXPECT_EQ(bitmap.at(18, 5), 0u);
+    EXPECT_EQ(bitmap.at(8, 12), 0u);
+    // Logical edges at 1 and 11 fall on half device pixels 1.5 and 16.5.
+    render({boxOp(1, 1, 10, 10, 0xFF000000)}, 20, 20, 1.5);
+    EXPECT_NEAR(static_cast<int>(alphaOf(bitmap.at(1, 8))), 128, 1);
+    EXPECT_EQ(bitmap.at(2, 8), 0xFF000000u);
+    EXPECT_NEAR(static_cast<int>(alphaOf(bitmap.at(16, 8))), 128, 1);
+    EXPECT_EQ(bitmap.at(17, 8), 0u);
+}
+
+TEST_F(RasterizerTest, TextSitsOnItsBaseline) {
+    const std::string text = "H";
+    for (double ratio : {1.0, 1.5, 2.0}) {
+        EngineTextMetrics m{};
+        const EngineTextStyle style{"Liberation Sans", 20, 400, 0xFF000000};
+        ASSERT_TRUE(fonts.measure(text.data(), text.size(), style, m));
+        render({textOp(text, 4, 6, "Liberation Sans", 20, 400)}, static_cast<int>(40 * ratio),
+               static_cast<int>(40 * ratio), ratio);
+        int top = -1, bottom = -1, leftmost = bitmap.width;
+        for (int y = 0; y < bitmap.height; ++y) {
+            for (int x = 0; x < bitmap.width; ++x) {
+                if (alphaOf(bitmap.at(x, y)) > 0) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                    leftmost = std::min(leftmost, x);
+                }
+            }
+        }
+        ASSERT_GE(top, 0) << "ratio " << ratio;
+        const double baseline = (6 + m.ascent) * ratio;
+        // "H" stands on the baseline and rises about 0.73 em (its cap height).
+        EXPECT_NEAR(bottom + 1, baseline, 1.0) << "ratio " << ratio;
+        EXPECT_NEAR(baseline - top, 0.73 * 20 * ratio, 1.5) << "ratio " << ratio;
+        EXPECT_NEAR(leftmost, (4 + 0.08 * 20) * ratio, 1.5) << "ratio " << ratio;  // left side bearing ≈ 0.08 em
+    }
+}
+
+TEST_F(RasterizerTest, TextIsRasterisedAtDeviceSize) {
+    const std::string text = "Ɓɓ";
+    render({textOp(text, 2, 2, "Courier New", 20, 400)}, 60, 40, 1.0);
+    const double atOne = static_cast<double>(totalAlpha(bitmap));
+    render({textOp(text, 2, 2, "Courier New", 20, 400)}, 120, 80, 2.0);
+    const double atTwo = static_cast<double>(totalAlpha(bitmap));
+    ASSERT_GT(atOne, 0);
+    EXPECT_NEAR(atTwo / atOne, 4.0, 0.4);  // ink grows with the area, not a scaled-up small bitmap
+}
+
+TEST_F(RasterizerTest, HeavierWeightsPutDownMoreInk) {
+    const std::string text = "Ɓɓ";
+    auto inkAt = [&](int weight) {
+        render({textOp(text, 2, 2, "Courier New", 20, weight)}, 90, 60, 1.5);
+        testing::dumpIfRequested(bitmap, "weight_" + std::to_string(weight));
+        return totalAlpha(bitmap);
+    };
+    const std::uint64_t regular = inkAt(400);
+    const std::uint64_t semiBold = inkAt(600);
+    const std::uint64_t bold = inkAt(700);
+    EXPECT_GT(semiBold, regular);
+    EXPECT_GT(bold, regular);
+    EXPECT_LE(semiBold, bold);
+}
+
+TEST_F(RasterizerTest, TextColourAndOpacityApply) {
+    const std::string text = "X";
+    render({textOp(text, 2, 0, "Liberation Sans", 20, 700, 0xDE000000)}, 30, 30);  // black at 87 %
+    std::uint32_t peak = 0;
+    for (std::uint32_t p : bitmap.pixels) peak = std::max(peak, alphaOf(p));
+    EXPECT_EQ(peak, 0xDEu);
+    render({kindOp(ENGINE_OP_PUSH_OPACITY, 0.5), textOp(text, 2, 0, "Liberation Sans", 20, 700, 0xFF000000),
+            kindOp(ENGINE_OP_POP_OPACITY)},
+           30, 30);
+    peak = 0;
+    for (std::uint32_t p : bitmap.pixels) peak = std::max(peak, alphaOf(p));
+    EXPECT_NEAR(static_cast<int>(peak), 128, 1);
+}
+
+TEST_F(RasterizerTest, UnknownFamilyDrawsWithTheBundledFaceOfItsKind) {
+    const std::string text = "Ab";
+    auto pixelsFor = [&](const char* family) {
+        render({textOp(text, 1, 1, family, 16, 400)}, 40, 24);
+        return bitmap.pixels;
+    };
+    const auto unknown = pixelsFor("No Such Family");
+    EXPECT_GT(std::count_if(unknown.begin(), unknown.end(), [](std::uint32_t p) { return p != 0; }), 20);
+    EXPECT_EQ(unknown, pixelsFor("Liberation Sans"));
+    EXPECT_EQ(pixelsFor("Courier New"), pixelsFor("Liberation Mono"));
+    EXPECT_NE(pixelsFor("Courier New"), unknown);
+}
+
+TEST_F(RasterizerTest, RepeatedFramesReuseCachedGlyphs) {
+    const std::string text = "ƁɓƊɗ";
+    const std::vector<EngineDrawOp> frame = {textOp(text, 3.25, 2, "Courier New", 20, 600)};
+    render(frame, 120, 40, 1.5);
+    const std::vector<std::uint32_t> first = bitmap.pixels;
+    const GlyphCacheStats before = fonts.impl().cache.stats();
+    render(frame, 120, 40, 1.5);
+    EXPECT_EQ(fonts.impl().cache.stats().misses, before.misses);
+    EXPECT_GT(fonts.impl().cache.stats().hits, before.hits);
+    EXPECT_EQ(bitmap.pixels, first);
+}
+
+TEST_F(RasterizerTest, MalformedOpsAreSkippedWithoutHarm) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string text = "Ɓa";
+    std::vector<EngineDrawOp> ops = {
+        kindOp(ENGINE_OP_POP_CLIP),                     // pop without a push
+        kindOp(ENGINE_OP_POP_OPACITY),
+        kindOp(99),                                     // unknown kind
+        kindOp(-1),
+        boxOp(nan, 0, 10, 10, 0xFF000000),
+        boxOp(0, 0, inf, 10, 0xFF000000),
+        boxOp(0, 0, -5, 10, 0xFF000000),
+        lineOp(0, nan, 5, 0, 1, 0xFF000000),
+        lineOp(0, 0, 5, 0, -1, 0xFF000000),
+        clipOp(0, 0, nan, 4),                           // pushed as no clip, so the pop stays paired
+        kindOp(ENGINE_OP_POP_CLIP),
+        kindOp(ENGINE_OP_PUSH_OPACITY, nan),            // likewise
+        kindOp(ENGINE_OP_POP_OPACITY),
+        textOp(text, nan, 0, "Courier New", 20, 400),
+        textOp(text, 0, 0, "Courier New", nan, 400),
+        textOp(text, 0, 0, "Courier New", -3, 400),
+        textOp(text, 0, 0, "Courier New", 1e9, 400),   // too large to rasterise
+    };
+    EngineDrawOp nullText = textOp(text, 0, 0, "Courier New", 20, 400);
+    nullText.text = nullptr;
+    ops.push_back(nullText);
+    const std::size_t malformed = ops.size() - 2;  // all but the two pops that close pushes
+    // Legal but extreme: far away, huge, enormously blurred; nothing must be written out of bounds.
+    EngineDrawOp far = boxOp(-1e300, -1e300, 2e300, 2e300, 0xFF00FF00, 1e300);
+    far.shadowColor = 0xFF000000;
+    far.shadowBlur = 1e12;
+    ops.push_back(far);
+    ops.push_back(textOp(text, 1e12, -1e12, "Courier New", 20, 400));
+    ops.push_back(lineOp(-1e200, 5, 2e200, 0, 1e100, 0xFF00FF00));
+    EngineDrawOp weird = boxOp(1, 1, 4, 4, 0xFF000000);
+    weird.radii[2] = nan;
+    ops.push_back(weird);
+    ops.push_back(kindOp(ENGINE_OP_PUSH_CLIP));  // a zero-size clip: nothing after it shows
+    ops.push_back(boxOp(0, 0, 16, 16, 0xFFFFFFFF));
+    ops.push_back(kindOp(ENGINE_OP_POP_CLIP));
+    ops.push_back(kindOp(ENGINE_OP_PUSH_OPACITY, 0.25));  // left open at the end
+    ops.push_back(clipOp(0, 0, 8, 8));
+
+    render(ops, 16, 16);
+    EXPECT_EQ(rasterizer.lastReport().skipped, malformed + 1);  // the NaN radius too
+    EXPECT_EQ(bitmap.at(10, 10) >> 24, 255u);  // the far box (and its shadow) covers the canvas
+}
+
+TEST_F(RasterizerTest, UnusableTargetsAndRatiosDrawNothing) {
+    const std::vector<EngineDrawOp> ops = {boxOp(0, 0, 10, 10, 0xFF000000)};
+    for (double ratio : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        render(ops, 10, 10, ratio);
+        EXPECT_EQ(totalAlpha(bitmap), 0u) << "ratio " << ratio;
+        EXPECT_EQ(rasterizer.lastReport().drawn, 0u);
+    }
+    Bitmap inconsistent;
+    inconsistent.width = 100;
+    inconsistent.height = 100;
+    inconsistent.pixels.assign(10, 0xFFFFFFFF);
+    rasterizer.render(ops.data(), ops.size(), 1.0, inconsistent);
+    EXPECT_EQ(inconsistent.pixels, std::vector<std::uint32_t>(10, 0u));
+    rasterizer.render(nullptr, 5, 1.0, bitmap);
+    EXPECT_EQ(rasterizer.lastReport().drawn, 0u);
+}
+
+TEST(RasterizerWithoutFonts, TextIsReportedAndShapesStillDraw) {
+    FontSystem none;
+    Rasterizer rasterizer(none);
+    Bitmap bitmap;
+    bitmap.resize(10, 10);
+    const std::string text = "a";
+    const std::vector<EngineDrawOp> ops = {textOp(text, 0, 0, "Courier New", 12, 400), boxOp(0, 0, 5, 5, 0xFF000000)};
+    rasterizer.render(ops.data(), ops.size(), 1.0, bitmap);
+    EXPECT_EQ(rasterizer.lastReport().textWithoutFont, 1u);
+    EXPECT_EQ(rasterizer.lastReport().drawn, 1u);
+    EXPECT_EQ(bitmap.at(2, 2), 0xFF000000u);
+}
+
+}  // namespace
+}  // namespace raster

@@ -1,0 +1,117 @@
+#include "raster/shadow_mask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace raster {
+
+namespace {
+
+// Past this deviation the mask would grow without bound for a malformed op; a shadow that
+// soft is indistinguishable from one a little less soft.
+constexpr double kMaxSigma = 128.0;
+
+std::vector<float> gaussianKernel(double sigma, int radius) {
+    std::vector<float> kernel(static_cast<std::size_t>(2 * radius + 1));
+    double sum = 0;
+    for (int i = -radius; i <= radius; ++i) {
+        const double w = std::exp(-(i * i) / (2 * sigma * sigma));
+        kernel[static_cast<std::size_t>(i + radius)] = static_cast<float>(w);
+        sum += w;
+    }
+    for (float& w : kernel) w = static_cast<float>(w / sum);
+    return kernel;
+}
+
+}  // namespace
+
+double blurRadiusToSigma(double blurRadius) {
+    if (!(blurRadius > 0)) return 0;
+    return std::min(kMaxSigma, blurRadius * 0.57735 + 0.5);
+}
+
+CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const PixelBounds& visible) {
+    CoverageMask mask;
+    if (shape.empty() || visible.empty()) return mask;
+    sigma = std::isfinite(sigma) ? std::clamp(sigma, 0.0, kMaxSigma) : 0.0;
+    const int reach = sigma > 0 ? static_cast<int>(std::ceil(3 * sigma)) : 0;
+
+    // Source: the shape's pixels that can reach a visible pixel through the kernel.
+    auto clampToInt = [](double v, int lo, int hi) {
+        if (!(v > lo)) return lo;
+        if (v >= hi) return hi;
+        return static_cast<int>(v);
+    };
+    const PixelBounds area{visible.x0 - reach, visible.y0 - reach, visible.x1 + reach, visible.y1 + reach};
+    PixelBounds source;
+    source.x0 = clampToInt(std::floor(shape.left), area.x0, area.x1);
+    source.y0 = clampToInt(std::floor(shape.top), area.y0, area.y1);
+    source.x1 = clampToInt(std::ceil(shape.right), area.x0, area.x1);
+    source.y1 = clampToInt(std::ceil(shape.bottom), area.y0, area.y1);
+    if (source.empty()) return mask;
+    // Output: the source spread by the kernel, kept to what is visible.
+    PixelBounds out{std::max(source.x0 - reach, visible.x0), std::max(source.y0 - reach, visible.y0),
+                    std::min(source.x1 + reach, visible.x1), std::min(source.y1 + reach, visible.y1)};
+    if (out.empty()) return mask;
+
+    const int sw = source.x1 - source.x0;
+    const int sh = source.y1 - source.y0;
+    std::vector<float> shapeCoverage(static_cast<std::size_t>(sw) * sh);
+    for (int y = 0; y < sh; ++y) {
+        for (int x = 0; x < sw; ++x) {
+            shapeCoverage[static_cast<std::size_t>(y) * sw + x] =
+                static_cast<float>(shape.coverage(source.x0 + x, source.y0 + y));
+        }
+    }
+
+    mask.originX = out.x0;
+    mask.originY = out.y0;
+    mask.width = out.x1 - out.x0;
+    mask.height = out.y1 - out.y0;
+    mask.values.assign(static_cast<std::size_t>(mask.width) * mask.height, 0.0f);
+
+    if (reach == 0) {
+        for (int y = 0; y < mask.height; ++y) {
+            for (int x = 0; x < mask.width; ++x) {
+                const int sx = out.x0 + x - source.x0;
+                const int sy = out.y0 + y - source.y0;
+                if (sx >= 0 && sx < sw && sy >= 0 && sy < sh) {
+                    mask.values[static_cast<std::size_t>(y) * mask.width + x] =
+                        shapeCoverage[static_cast<std::size_t>(sy) * sw + sx];
+                }
+            }
+        }
+        return mask;
+    }
+
+    // Separable blur: across the rows of the source into the output's columns, then down.
+    const std::vector<float> kernel = gaussianKernel(sigma, reach);
+    std::vector<float> across(static_cast<std::size_t>(mask.width) * sh, 0.0f);
+    for (int y = 0; y < sh; ++y) {
+        const float* in = shapeCoverage.data() + static_cast<std::size_t>(y) * sw;
+        float* row = across.data() + static_cast<std::size_t>(y) * mask.width;
+        for (int x = 0; x < mask.width; ++x) {
+            const int centre = out.x0 + x - source.x0;
+            const int from = std::max(centre - reach, 0);
+            const int to = std::min(centre + reach, sw - 1);
+            float sum = 0;
+            for (int s = from; s <= to; ++s) sum += in[s] * kernel[static_cast<std::size_t>(s - centre + reach)];
+            row[x] = sum;
+        }
+    }
+    for (int y = 0; y < mask.height; ++y) {
+        const int centre = out.y0 + y - source.y0;
+        const int from = std::max(centre - reach, 0);
+        const int to = std::min(centre + reach, sh - 1);
+        float* row = mask.values.data() + static_cast<std::size_t>(y) * mask.width;
+        for (int s = from; s <= to; ++s) {
+            const float w = kernel[static_cast<std::size_t>(s - centre + reach)];
+            const float* in = across.data() + static_cast<std::size_t>(s) * mask.width;
+            for (int x = 0; x < mask.width; ++x) row[x] += in[x] * w;
+        }
+    }
+    return mask;
+}
+
+}  // namespace raster
