@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# pelvorin.exe under Wine, start to exit: a missing or broken interface library ends the
+# program with code 1 before any window shows; with a working one the window shows after the
+# first frame, receives the arguments as UTF-8, pastes on a click, answers odd requests, and
+# closing it ends the program with code 0.
+#
+# Needs DORVANEX_APP_DIR (pelvorin.exe and data/ of a build), DORVANEX_HOST_TEST_APP (the
+# host_test_app DLL) and the harness's environment (see tests/e2e/e2e_helpers.sh).
+set -uo pipefail
+source "$DORVANEX_E2E_DIR/e2e_helpers.sh" || exit 1
+
+TITLE=Dorvanex
+APP=${DORVANEX_APP_DIR:?}
+TEST_APP=${DORVANEX_HOST_TEST_APP:?}
+[[ -f "$APP/pelvorin.exe" ]] || e2e_fail "no $APP/pelvorin.exe: build the pelvorin target"
+[[ -d "$APP/data" ]] || e2e_fail "no $APP/data: build the app and engine data targets"
+[[ -f "$TEST_APP" ]] || e2e_fail "no $TEST_APP: build the host_test_app target"
+
+# A private copy of the app folder per case, so a case can break its data freely.
+make_case() {
+  local name=$1 dir="$WINE_ENV_RUN_DIR/$1"
+  mkdir -p "$dir" && cp "$APP/pelvorin.exe" "$dir/" && cp -r "$APP/data" "$dir/data" || e2e_fail "copying the app"
+  echo "$dir"
+}
+
+# Runs pelvorin in DIR until it ends; fails if it runs past 60 s or its window ever shows.
+# Sets RUN_CODE to the exit code.
+run_to_exit_unseen() {
+  local dir=$1 pid shown=0
+  shift
+  e2e_start "$(basename "$dir")" wine "$dir/pelvorin.exe" "$@"
+  pid=$E2E_LAST_PID
+  local deadline=$((SECONDS + 60))
+  while kill -0 "$pid" 2>/dev/null; do
+    if e2e_find_window "$TITLE" >/dev/null; then shown=1; fi
+    ((SECONDS < deadline)) || e2e_fail "pelvorin in $(basename "$dir") did not end"
+    sleep 0.05
+  done
+  wait "$pid"
+  RUN_CODE=$?
+  ((shown == 0)) || e2e_fail "a window showed in $(basename "$dir")"
+}
+
+report_has() { grep -qxF -- "$2" "$1" 2>/dev/null; }
+wait_report() {
+  local report=$1 line=$2 timeout=${3:-30}
+  e2e_wait_for "$timeout" "'$line' in the report" report_has "$report" "$line" || {
+    cat "$report" >&2 2>/dev/null
+    e2e_fail "the test app never reported '$line'"
+  }
+}
+
+# --- broken installs: exit code 1, no window --------------------------------------------------
+dir=$(make_case no-data) && rm -rf "$dir/data"
+run_to_exit_unseen "$dir"
+e2e_assert_eq 1 "$RUN_CODE" "exit code without a data folder"
+
+dir=$(make_case no-library) && rm -f "$dir/data/app.so"
+run_to_exit_unseen "$dir"
+e2e_assert_eq 1 "$RUN_CODE" "exit code without data/app.so"
+
+dir=$(make_case text-library) && echo "not a library" >"$dir/data/app.so"
+run_to_exit_unseen "$dir"
+e2e_assert_eq 1 "$RUN_CODE" "exit code with a text file as data/app.so"
+
+dir=$(make_case directory-library) && rm -f "$dir/data/app.so" && mkdir "$dir/data/app.so"
+run_to_exit_unseen "$dir"
+e2e_assert_eq 1 "$RUN_CODE" "exit code with a directory as data/app.so"
+
+dir=$(make_case failing-start) && cp "$TEST_APP" "$dir/data/app.so"
+export DORVANEX_TEST_APP_REPORT="Z:$dir/report.txt" DORVANEX_TEST_APP_MODE=fail-start
+run_to_exit_unseen "$dir"
+e2e_assert_eq 1 "$RUN_CODE" "exit code when the interface's entry fails"
+report_has "$dir/report.txt" "failing start" || e2e_fail "the failing entry did not run"
+
+# --- a working interface ------------------------------------------------------------------------
+dir=$(make_case running) && cp "$TEST_APP" "$dir/data/app.so"
+report="$dir/report.txt"
+export DORVANEX_TEST_APP_REPORT="Z:$report" DORVANEX_TEST_APP_MODE=click
+e2e_start running wine "$dir/pelvorin.exe" "été" "ɓ" "two words"
+pid=$E2E_LAST_PID
+wait_report "$report" "frame"
+xid=$(e2e_wait_window "$TITLE" 30) || e2e_fail "the window never showed after the first frame"
+
+e2e_assert_eq "3" "$(grep -c '^arg ' "$report")" "number of arguments the interface received"
+report_has "$report" "arg 0 été" || e2e_fail "argument 'été' did not arrive as UTF-8"
+report_has "$report" "arg 1 ɓ" || e2e_fail "argument 'ɓ' did not arrive as UTF-8"
+report_has "$report" "arg 2 two words" || e2e_fail "a quoted argument was split"
+
+e2e_assert_eq "10 10 490 185" "$(e2e_probe_value rect window "$TITLE")" "window rectangle at 96 DPI"
+e2e_assert_eq 1 "$(e2e_probe_value noactivate window "$TITLE")" "WS_EX_NOACTIVATE"
+e2e_assert_eq 1 "$(e2e_probe_value toolwindow window "$TITLE")" "WS_EX_TOOLWINDOW"
+report_has "$report" "metrics 490.00 185.00 1.00" || {
+  e2e_probe window "$TITLE" >&2
+  grep '^metrics' "$report" >&2
+  e2e_fail "the interface was not told the client size at ratio 1"
+}
+
+# A click: the letter goes to the clipboard, then the paste request is answered.
+e2e_probe set-clipboard "before" >/dev/null
+e2e_click_window "$xid" 100 60
+wait_report "$report" "reply setText success null"
+wait_report "$report" "reply paste success null"
+e2e_assert_eq "ɓ" "$(e2e_clipboard_text)" "the clipboard after a click"
+e2e_assert_eq 1 "$(e2e_probe_value visible window "$TITLE")" "the window after a click"
+
+e2e_probe close "$TITLE" >/dev/null || e2e_fail "could not post WM_CLOSE"
+code=0
+e2e_wait_exit "$pid" 30 || code=$?
+e2e_assert_eq 0 "$code" "exit code after WM_CLOSE"
+report_has "$report" "shutdown" || e2e_fail "the interface was not shut down"
+
+# --- odd requests from the interface ------------------------------------------------------------
+dir=$(make_case requests) && cp "$TEST_APP" "$dir/data/app.so"
+report="$dir/report.txt"
+export DORVANEX_TEST_APP_REPORT="Z:$report" DORVANEX_TEST_APP_MODE=requests
+e2e_start requests wine "$dir/pelvorin.exe"
+pid=$E2E_LAST_PID
+wait_report "$report" "done"
+expect_reply() {
+  local label=$1 pattern=$2 line
+  line=$(grep "^reply $label " "$report" | head -n1)
+  [[ "$line" =~ ^reply\ $label\ $pattern ]] || e2e_fail "reply to $label: expected '$pattern', got '${line:-nothing}'"
+}
+expect_reply paste-malformed "error bad-call"
+expect_reply paste-empty-bytes "error bad-call"
+expect_reply Paste "notImplemented$"
+expect_reply paste-trailing-blank "notImplemented$"
+expect_reply paste-no-arguments "success null$"
+expect_reply paste-missing-char "success null$"
+expect_reply paste-extra-argument "success null$"
+expect_reply paste-other-types "success null$"
+expect_reply paste "success null$"
+expect_reply setText-malformed "error bad-call"
+expect_reply setText-no-text "error bad-arguments"
+expect_reply setText-number "error bad-arguments"
+expect_reply setText-list "error bad-arguments"
+expect_reply SetText "notImplemented$"
+expect_reply setText "success null$"
+expect_reply unknown-channel "notImplemented$"
+e2e_probe close "$TITLE" >/dev/null || e2e_fail "could not post WM_CLOSE"
+code=0
+e2e_wait_exit "$pid" 30 || code=$?
+e2e_assert_eq 0 "$code" "exit code after WM_CLOSE"
+
+e2e_pass
