@@ -3,6 +3,11 @@
 //
 // Threads: create, destroy and every method here are called on the host's main thread.
 // The interface runs on the loop (its own thread in production, pumped by hand in tests).
+//
+// Platform messages: each reply reaches the interface's EngineReplyFn exactly once, on the
+// loop, while the engine lives. When the engine is destroyed with calls still unanswered
+// (a handler holding its reply), those EngineReplyFns are never called: the interface has
+// been shut down by then and releases what it waited with in onShutdown.
 #pragma once
 
 #include <functional>
@@ -14,6 +19,7 @@
 #include "messenger/messenger.h"
 #include "runtime/engine_embedder.h"
 #include "runtime/project.h"
+#include "runtime/unicode_data.h"
 
 namespace runtime {
 
@@ -52,6 +58,11 @@ public:
     void setNextFrameCallback(std::function<void()> callback);
     // Drops the system faces and calls `addSystemFonts` on the loop to register the current ones.
     void reloadSystemFonts(std::function<void(class FontRegistry&)> addSystemFonts);
+    // After the process got a new console: the standard streams the engine's output goes
+    // through forget any failure from the time they had nowhere to write.
+    void resyncOutputStreams();
+    // Which code points draw no glyph (from the Unicode data file); immutable, any thread.
+    const UnicodeData& unicodeData() const;
 
     struct Impl;
 

@@ -8,7 +8,8 @@
 
 namespace runtime {
 
-enum class LoadFailure { none, missing, notALibrary, noEntry, wrongAbiVersion };
+// relativePath: the path given was not absolute, so it was not even tried.
+enum class LoadFailure { none, missing, notALibrary, noEntry, wrongAbiVersion, relativePath };
 
 struct LoadedLibrary {
     void* handle = nullptr;  // HMODULE or dlopen handle; closed by closeInterfaceLibrary
@@ -18,7 +19,10 @@ struct LoadedLibrary {
     bool ok() const { return failure == LoadFailure::none; }
 };
 
+// `fullPath` is UTF-8. The library's ABI version must equal ENGINE_API_VERSION.
 LoadedLibrary loadInterfaceLibrary(const std::string& fullPath);
+// The same with a named entry function instead of ENGINE_APP_MAIN_SYMBOL.
+LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::string& entrySymbol);
 void closeInterfaceLibrary(LoadedLibrary& library);
 
 }  // namespace runtime

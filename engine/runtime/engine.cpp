@@ -1,0 +1,412 @@
+#include "runtime/engine.h"
+
+#include <cmath>
+#include <filesystem>
+#include <future>
+#include <iostream>
+#include <mutex>
+
+#include "raster/bitmap.h"
+#include "raster/font_system.h"
+#include "raster/rasterizer.h"
+#include "runtime/library_loader.h"
+
+// The context behind every EngineApi function: the engine that serves the interface.
+struct EngineContext {
+    runtime::Engine::Impl* impl = nullptr;
+};
+
+namespace runtime {
+
+namespace {
+
+// Lets work that outlives the engine (a reply answered late, a task still queued on the
+// embedder's main thread) find out that the engine is gone instead of touching it.
+struct Bridge {
+    std::mutex mutex;
+    Engine::Impl* impl = nullptr;
+    Engine::Impl* get() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return impl;
+    }
+};
+
+class FontRegistryAdapter final : public FontRegistry {
+public:
+    explicit FontRegistryAdapter(raster::FontSystem& fonts) : _fonts(fonts) {}
+    bool addFontFile(const std::string& family, int weight, const std::string& path) override {
+        return _fonts.addFontFile(family, weight, path);
+    }
+
+private:
+    raster::FontSystem& _fonts;
+};
+
+std::string joinPath(const std::string& directory, const std::string& relative) {
+    const auto path = std::filesystem::u8path(directory) / std::filesystem::u8path(relative);
+    const auto text = path.lexically_normal().u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+struct Engine::Impl {
+    Impl(const EngineOptions& options, EngineEmbedder& embedder)
+        : embedder(embedder),
+          ownClock(options.clock ? nullptr : std::make_unique<loop::SteadyClock>()),
+          clock(options.clock ? *options.clock : *ownClock),
+          loop(clock),
+          mode(options.loopMode),
+          bridge(std::make_shared<Bridge>()),
+          rasterizer(fonts) {
+        bridge->impl = this;
+        context.impl = this;
+    }
+
+    ~Impl() {
+        shutdownInterface();
+        {
+            std::lock_guard<std::mutex> lock(bridge->mutex);
+            bridge->impl = nullptr;
+        }
+        loop.stop();
+        if (library.handle) closeInterfaceLibrary(library);
+    }
+
+    // ---- on the loop ----
+
+    // Runs `work` on the loop and waits for it (manual mode: the caller is the loop's thread).
+    void runOnLoop(const std::function<void()>& work) {
+        if (mode == LoopMode::manual) {
+            work();
+            return;
+        }
+        std::promise<void> done;
+        loop.post([&] {
+            work();
+            done.set_value();
+        });
+        done.get_future().wait();
+    }
+
+    void shutdownInterface() {
+        if (!started || shutDown) return;
+        runOnLoop([this] {
+            if (callbacks.onShutdown) callbacks.onShutdown(callbacks.app);
+            shutDown = true;
+        });
+    }
+
+    void requestFrame() {
+        if (shutDown) return;
+        if (!haveMetrics) {
+            frameWanted = true;  // the first frame waits for the view's size
+            return;
+        }
+        if (frameScheduled) return;
+        frameScheduled = true;
+        loop.post([this] { beginFrame(); });
+    }
+
+    void beginFrame() {
+        frameScheduled = false;
+        if (shutDown || !callbacks.onBeginFrame) return;
+        callbacks.onBeginFrame(callbacks.app, clock.nowMicros());
+    }
+
+    void applyMetrics(int width, int height, double ratio) {
+        if (shutDown) return;
+        if (haveMetrics && width == physicalWidth && height == physicalHeight && ratio == pixelRatio) return;
+        haveMetrics = true;
+        physicalWidth = width;
+        physicalHeight = height;
+        pixelRatio = ratio;
+        if (callbacks.onMetrics) callbacks.onMetrics(callbacks.app, width / ratio, height / ratio, ratio);
+        frameWanted = false;
+        requestFrame();  // what was drawn no longer fits the view
+    }
+
+    void submit(const EngineDrawOp* ops, std::size_t count) {
+        if (!haveMetrics || physicalWidth == 0 || physicalHeight == 0) return;  // nothing to show yet
+        if (bitmap.width != physicalWidth || bitmap.height != physicalHeight) bitmap.resize(physicalWidth, physicalHeight);
+        // The display list is only valid during this call, so it is drawn now; the main thread
+        // gets a copy of the pixels, and the loop may start on the next frame meanwhile.
+        rasterizer.render(ops, count, pixelRatio, bitmap);
+        auto frame = std::make_shared<const raster::Bitmap>(bitmap);
+        embedder.postToMain([bridge = bridge, frame] {
+            Impl* impl = bridge->get();
+            if (impl) impl->presentOnMain(*frame);
+        });
+    }
+
+    // ---- on the main thread ----
+
+    void presentOnMain(const raster::Bitmap& frame) {
+        embedder.presentFrame(frame);
+        if (nextFrameCallback) {
+            auto callback = std::move(nextFrameCallback);
+            nextFrameCallback = nullptr;
+            callback();
+        }
+    }
+
+    void dispatchOnMain(const std::string& channel, const std::vector<std::uint8_t>& bytes, EngineReplyFn reply,
+                        void* userData) {
+        messenger.dispatch(channel, bytes, [bridge = bridge, reply, userData](std::vector<std::uint8_t> answer) {
+            // Any thread: a handler may answer later, from elsewhere, or after the engine is gone.
+            std::lock_guard<std::mutex> lock(bridge->mutex);
+            Impl* impl = bridge->impl;
+            if (!impl || !reply) return;
+            impl->loop.post([impl, reply, userData, answer = std::move(answer)] {
+                if (impl->shutDown) return;
+                reply(userData, answer.empty() ? nullptr : answer.data(), answer.size());
+            });
+        });
+    }
+
+    // ---- the EngineApi functions (loop thread) ----
+
+    static void apiSendPlatformMessage(EngineContext* context, const char* channel, const std::uint8_t* data,
+                                       std::size_t size, EngineReplyFn reply, void* userData) {
+        Impl* impl = context->impl;
+        if (impl->shutDown) return;
+        if (!channel || (!data && size)) {
+            impl->embedder.log("engine: sendPlatformMessage without a channel name or data; answered empty");
+            if (reply) {
+                impl->loop.post([impl, reply, userData] {
+                    if (!impl->shutDown) reply(userData, nullptr, 0);
+                });
+            }
+            return;
+        }
+        std::string name(channel);
+        std::vector<std::uint8_t> bytes(data, data + size);
+        impl->embedder.postToMain([bridge = impl->bridge, name = std::move(name), bytes = std::move(bytes), reply, userData] {
+            Impl* impl = bridge->get();
+            if (impl) impl->dispatchOnMain(name, bytes, reply, userData);
+        });
+    }
+
+    static std::uint64_t apiPostTask(EngineContext* context, std::int64_t delayMicros, EngineTaskFn fn, void* userData) {
+        Impl* impl = context->impl;
+        if (impl->shutDown || !fn) return 0;
+        return impl->loop.postDelayed(delayMicros, [impl, fn, userData] {
+            if (!impl->shutDown) fn(userData);
+        });
+    }
+
+    static void apiCancelTask(EngineContext* context, std::uint64_t id) { context->impl->loop.cancel(id); }
+
+    static std::int64_t apiNowMicros(EngineContext* context) { return context->impl->clock.nowMicros(); }
+
+    static void apiScheduleFrame(EngineContext* context) { context->impl->requestFrame(); }
+
+    static void apiSubmitFrame(EngineContext* context, const EngineDrawOp* ops, std::size_t count) {
+        Impl* impl = context->impl;
+        if (impl->shutDown) return;
+        if (!ops && count) {
+            impl->embedder.log("engine: submitFrame with no display list; frame dropped");
+            return;
+        }
+        impl->submit(ops, count);
+    }
+
+    static std::int32_t apiMeasureText(EngineContext* context, const char* utf8, std::size_t length,
+                                       const EngineTextStyle* style, EngineTextMetrics* out) {
+        if (!style || !out || (!utf8 && length)) return 1;
+        *out = EngineTextMetrics{};
+        return context->impl->fonts.measure(utf8 ? utf8 : "", length, *style, *out) ? 0 : 1;
+    }
+
+    static void apiSetCursor(EngineContext* context, std::int32_t cursor) {
+        Impl* impl = context->impl;
+        if (impl->shutDown) return;
+        if (cursor != ENGINE_CURSOR_DEFAULT && cursor != ENGINE_CURSOR_CLICK) {
+            impl->embedder.log("engine: unknown cursor " + std::to_string(cursor) + " ignored");
+            return;
+        }
+        impl->embedder.postToMain([bridge = impl->bridge, cursor] {
+            if (Impl* impl = bridge->get()) impl->embedder.setCursor(cursor);
+        });
+    }
+
+    static void apiLog(EngineContext* context, const char* utf8, std::size_t length) {
+        if (!utf8) return;
+        std::string line(utf8, length);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        context->impl->embedder.log(line);
+    }
+
+    void fillApi() {
+        api.version = ENGINE_API_VERSION;
+        api.structSize = sizeof(EngineApi);
+        api.context = &context;
+        api.sendPlatformMessage = &apiSendPlatformMessage;
+        api.postTask = &apiPostTask;
+        api.cancelTask = &apiCancelTask;
+        api.nowMicros = &apiNowMicros;
+        api.scheduleFrame = &apiScheduleFrame;
+        api.submitFrame = &apiSubmitFrame;
+        api.measureText = &apiMeasureText;
+        api.setCursor = &apiSetCursor;
+        api.log = &apiLog;
+    }
+
+    // Shared.
+    EngineEmbedder& embedder;
+    std::unique_ptr<loop::SteadyClock> ownClock;
+    const loop::Clock& clock;
+    loop::EventLoop loop;
+    const LoopMode mode;
+    std::shared_ptr<Bridge> bridge;
+    UnicodeData unicode;  // set before the interface starts, read-only afterwards
+
+    // Main thread.
+    messenger::Messenger messenger;
+    std::function<void()> nextFrameCallback;
+
+    // Loop.
+    raster::FontSystem fonts;
+    raster::Rasterizer rasterizer;
+    raster::Bitmap bitmap;
+    LoadedLibrary library;
+    EngineContext context;
+    EngineApi api{};
+    EngineAppCallbacks callbacks{};
+    bool started = false;
+    bool shutDown = false;
+    bool haveMetrics = false;
+    bool frameWanted = false;
+    bool frameScheduled = false;
+    int physicalWidth = 0;
+    int physicalHeight = 0;
+    double pixelRatio = 1.0;
+};
+
+std::unique_ptr<Engine> Engine::create(const Project& project, const EngineOptions& options, EngineEmbedder& embedder,
+                                       std::string& error) {
+    if (options.executableDirectory.empty()) {
+        error = "engine: no executable directory given";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>(options, embedder);
+
+    const std::string fontDirectory = joinPath(joinPath(options.executableDirectory, project.assetsPath), "fonts");
+    if (!impl->fonts.loadBundledFonts(fontDirectory)) {
+        error = "engine: no font could be loaded from '" + fontDirectory + "'";
+        return nullptr;
+    }
+    std::string why;
+    if (!UnicodeData::load(joinPath(options.executableDirectory, project.unicodeDataPath), impl->unicode, why)) {
+        error = "engine: " + why;
+        return nullptr;
+    }
+
+    EngineAppMainFn main = nullptr;
+    if (options.linkedApp.main || options.linkedApp.abiVersion) {
+        if (!options.linkedApp.main || !options.linkedApp.abiVersion) {
+            error = "engine: the linked interface lacks its entry or its ABI version function";
+            return nullptr;
+        }
+        const std::int32_t version = options.linkedApp.abiVersion();
+        if (version != ENGINE_API_VERSION) {
+            error = "engine: the linked interface was built for engine ABI version " + std::to_string(version) +
+                    ", this engine has version " + std::to_string(ENGINE_API_VERSION);
+            return nullptr;
+        }
+        main = options.linkedApp.main;
+    } else {
+        const std::string path = joinPath(options.executableDirectory, project.libraryPath);
+        impl->library = project.entrypoint.empty() ? loadInterfaceLibrary(path)
+                                                   : loadInterfaceLibrary(path, project.entrypoint);
+        if (!impl->library.ok()) {
+            error = "engine: " + impl->library.error;
+            return nullptr;
+        }
+        main = impl->library.main;
+    }
+
+    impl->fillApi();
+    if (options.loopMode == LoopMode::ownThread) impl->loop.startThread();
+
+    std::vector<const char*> argv;
+    argv.reserve(project.arguments.size() + 1);
+    for (const auto& argument : project.arguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    std::int32_t status = 0;
+    Impl* raw = impl.get();
+    raw->runOnLoop([&] {
+        status = main(&raw->api, static_cast<std::int32_t>(project.arguments.size()), argv.data(), &raw->callbacks);
+        // A failed start never gets onShutdown: nothing may reach the interface any more.
+        raw->started = status == 0;
+        raw->shutDown = status != 0;
+    });
+    if (status != 0) {
+        error = "engine: the interface's entry failed with code " + std::to_string(status);
+        return nullptr;
+    }
+    return std::unique_ptr<Engine>(new Engine(std::move(impl)));
+}
+
+Engine::Engine(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+Engine::~Engine() = default;  // Impl's destructor shuts the interface down, then stops the loop
+
+messenger::Messenger& Engine::messenger() { return _impl->messenger; }
+
+loop::EventLoop& Engine::loop() { return _impl->loop; }
+
+void Engine::setViewMetrics(int physicalWidth, int physicalHeight, double pixelRatio) {
+    if (!(pixelRatio > 0) || !std::isfinite(pixelRatio) || physicalWidth < 0 || physicalHeight < 0) {
+        _impl->embedder.log("engine: view metrics rejected: " + std::to_string(physicalWidth) + " x " +
+                            std::to_string(physicalHeight) + " at ratio " + std::to_string(pixelRatio));
+        return;
+    }
+    Impl* impl = _impl.get();
+    impl->loop.post([impl, physicalWidth, physicalHeight, pixelRatio] {
+        impl->applyMetrics(physicalWidth, physicalHeight, pixelRatio);
+    });
+}
+
+void Engine::sendPointerEvent(const EnginePointerEvent& event) {
+    if (event.kind < ENGINE_POINTER_MOVE || event.kind > ENGINE_POINTER_LEAVE || !std::isfinite(event.x) ||
+        !std::isfinite(event.y) || !std::isfinite(event.scrollDeltaY)) {
+        _impl->embedder.log("engine: malformed pointer event dropped (kind " + std::to_string(event.kind) + ")");
+        return;
+    }
+    Impl* impl = _impl.get();
+    impl->loop.post([impl, event] {
+        if (!impl->shutDown && impl->callbacks.onPointer) impl->callbacks.onPointer(impl->callbacks.app, &event);
+    });
+}
+
+void Engine::scheduleFrame() {
+    Impl* impl = _impl.get();
+    impl->loop.post([impl] { impl->requestFrame(); });
+}
+
+void Engine::setNextFrameCallback(std::function<void()> callback) { _impl->nextFrameCallback = std::move(callback); }
+
+void Engine::reloadSystemFonts(std::function<void(FontRegistry&)> addSystemFonts) {
+    Impl* impl = _impl.get();
+    impl->loop.post([impl, addSystemFonts = std::move(addSystemFonts)] {
+        if (impl->shutDown) return;
+        impl->fonts.clearSystemFonts();
+        if (addSystemFonts) {
+            FontRegistryAdapter registry(impl->fonts);
+            addSystemFonts(registry);
+        }
+        impl->requestFrame();  // text may now be drawn with other faces
+    });
+}
+
+void Engine::resyncOutputStreams() {
+    for (std::ostream* stream : {&std::cout, &std::cerr, &std::clog}) {
+        stream->clear();
+        stream->flush();
+    }
+}
+
+const UnicodeData& Engine::unicodeData() const { return _impl->unicode; }
+
+}  // namespace runtime

@@ -1,0 +1,470 @@
+#include "runtime/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <mutex>
+
+#include "codec/standard_codec.h"
+
+namespace runtime {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// An interface linked into the test: records what the engine tells it and draws `displayList`.
+struct TestApp {
+    static TestApp* current;
+
+    const EngineApi* api = nullptr;
+    std::int32_t mainResult = 0;
+    std::vector<std::string> arguments;
+    std::vector<std::array<double, 3>> metrics;
+    std::vector<EnginePointerEvent> pointers;
+    std::vector<EngineDrawOp> displayList;
+    int framesBegun = 0;
+    int shutdowns = 0;
+    bool scheduleFrameInMain = false;
+
+    static std::int32_t abiVersion() { return ENGINE_API_VERSION; }
+    static std::int32_t wrongAbiVersion() { return ENGINE_API_VERSION + 7; }
+    static std::int32_t main(const EngineApi* api, std::int32_t argc, const char* const* argv,
+                             EngineAppCallbacks* callbacks) {
+        TestApp& app = *current;
+        app.api = api;
+        for (int i = 0; i < argc; ++i) app.arguments.emplace_back(argv[i]);
+        callbacks->app = &app;
+        callbacks->onMetrics = [](void* self, double w, double h, double ratio) {
+            static_cast<TestApp*>(self)->metrics.push_back({w, h, ratio});
+        };
+        callbacks->onPointer = [](void* self, const EnginePointerEvent* event) {
+            static_cast<TestApp*>(self)->pointers.push_back(*event);
+        };
+        callbacks->onBeginFrame = [](void* self, std::int64_t) {
+            auto& app = *static_cast<TestApp*>(self);
+            ++app.framesBegun;
+            app.api->submitFrame(app.api->context, app.displayList.data(), app.displayList.size());
+        };
+        callbacks->onShutdown = [](void* self) { ++static_cast<TestApp*>(self)->shutdowns; };
+        if (app.scheduleFrameInMain) api->scheduleFrame(api->context);
+        return app.mainResult;
+    }
+};
+TestApp* TestApp::current = nullptr;
+
+// One reply as the interface receives it.
+struct ReplyRecord {
+    int calls = 0;
+    bool wasNull = false;
+    Bytes bytes;
+    static void receive(void* self, const std::uint8_t* data, std::size_t size) {
+        auto& record = *static_cast<ReplyRecord*>(self);
+        ++record.calls;
+        record.wasNull = data == nullptr;
+        record.bytes.assign(data, data + size);
+    }
+    codec::MethodReply decoded() const {
+        auto reply = codec::decodeReply(bytes.data(), bytes.size());
+        EXPECT_TRUE(reply.ok()) << reply.error.message;
+        return reply.ok() ? *reply.value : codec::MethodReply{};
+    }
+};
+
+// The host's side: a main-thread queue the test runs, and what the engine shows.
+class TestEmbedder final : public EngineEmbedder {
+public:
+    void postToMain(std::function<void()> task) override {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _tasks.push_back(std::move(task));
+        _posted.notify_all();
+    }
+    void presentFrame(const raster::Bitmap& frame) override { frames.push_back(frame); }
+    void setCursor(int cursor) override { cursors.push_back(cursor); }
+    void log(const std::string& line) override {
+        std::lock_guard<std::mutex> lock(_mutex);
+        logs.push_back(line);
+    }
+
+    std::size_t runMain() {
+        std::size_t ran = 0;
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::lock_guard<std::mutex> lock(_mutex);
+                if (_tasks.empty()) return ran;
+                task = std::move(_tasks.front());
+                _tasks.pop_front();
+            }
+            task();
+            ++ran;
+        }
+    }
+    // Runs main-thread tasks as they come until `done` holds or the deadline passes.
+    bool runMainUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            {
+                std::unique_lock<std::mutex> lock(_mutex);
+                if (_tasks.empty() &&
+                    !_posted.wait_until(lock, deadline, [&] { return !_tasks.empty(); })) {
+                    return false;
+                }
+            }
+            runMain();
+        }
+        return true;
+    }
+    bool logged(const std::string& part) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        for (const auto& line : logs) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::vector<raster::Bitmap> frames;
+    std::vector<int> cursors;
+    std::vector<std::string> logs;
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _posted;
+    std::deque<std::function<void()>> _tasks;
+};
+
+EngineDrawOp fullBox(double w, double h, std::uint32_t fill) {
+    EngineDrawOp op{};
+    op.kind = ENGINE_OP_BOX;
+    op.width = w;
+    op.height = h;
+    op.fill = fill;
+    return op;
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { TestApp::current = &app; }
+
+    EngineOptions manualOptions(LinkedApp linked = {&TestApp::abiVersion, &TestApp::main}) {
+        EngineOptions options;
+        options.executableDirectory = TEST_APP_DIR;
+        options.loopMode = LoopMode::manual;
+        options.clock = &clock;
+        options.linkedApp = linked;
+        return options;
+    }
+    void start(Project project = {}) {
+        std::string error;
+        engine = Engine::create(project, manualOptions(), embedder, error);
+        ASSERT_TRUE(engine) << error;
+    }
+    // Runs the loop and the main thread until neither has anything left to do.
+    void pump() {
+        while (engine->loop().runUntilIdle() + embedder.runMain() > 0) {
+        }
+    }
+    void send(const std::string& channel, const codec::MethodCall& call, ReplyRecord& record) {
+        const Bytes bytes = codec::encodeMethodCall(call);
+        app.api->sendPlatformMessage(app.api->context, channel.c_str(), bytes.data(), bytes.size(),
+                                     &ReplyRecord::receive, &record);
+    }
+
+    loop::ManualClock clock;
+    TestApp app;
+    TestEmbedder embedder;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(EngineTest, PlatformMessageReachesTheHandlerOnMainAndTheReplyComesBackOnTheLoop) {
+    start();
+    std::vector<codec::MethodCall> seen;
+    engine->messenger().setHandler("test/echo", [&](const Bytes& message, std::unique_ptr<messenger::BinaryReply> reply) {
+        auto call = codec::decodeMethodCall(message.data(), message.size());
+        ASSERT_TRUE(call.ok());
+        seen.push_back(*call.value);
+        reply->send(codec::encodeSuccessReply(call.value->arguments));
+    });
+    ReplyRecord echo, nobody;
+    const codec::EncodableValue args(codec::EncodableMap{{"isMac", false}, {"char", "ɓ"}});
+    send("test/echo", {"paste", args}, echo);
+    send("test/nobody", {"paste", args}, nobody);
+    EXPECT_TRUE(seen.empty()) << "delivered on the main thread, not inside the call";
+
+    pump();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "paste");
+    EXPECT_EQ(echo.calls, 1);
+    EXPECT_EQ(echo.decoded().kind, codec::MethodReply::Kind::success);
+    EXPECT_EQ(echo.decoded().result, args);
+    EXPECT_EQ(nobody.calls, 1);
+    EXPECT_TRUE(nobody.wasNull);
+    EXPECT_TRUE(nobody.bytes.empty());
+}
+
+TEST_F(EngineTest, HeldReplyArrivesWhenSentAndNeverAfterShutdown) {
+    start();
+    std::vector<std::unique_ptr<messenger::BinaryReply>> held;
+    engine->messenger().setHandler("test/hold", [&](const Bytes&, std::unique_ptr<messenger::BinaryReply> reply) {
+        held.push_back(std::move(reply));
+    });
+    ReplyRecord first, second;
+    send("test/hold", {"a", nullptr}, first);
+    send("test/hold", {"b", nullptr}, second);
+    pump();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(first.calls, 0);
+
+    held[0]->send(codec::encodeSuccessReply(true));
+    EXPECT_EQ(first.calls, 0) << "replies are posted back to the loop";
+    pump();
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(first.decoded().result, codec::EncodableValue(true));
+
+    engine.reset();
+    EXPECT_EQ(app.shutdowns, 1);
+    held[1]->send(codec::encodeSuccessReply(true));  // the engine is gone: nothing to deliver to
+    held.clear();
+    EXPECT_EQ(second.calls, 0);
+}
+
+TEST_F(EngineTest, FrameIsRasterisedPresentedAndFollowedByTheNextFrameCallbackOnce) {
+    app.scheduleFrameInMain = true;
+    app.displayList = {fullBox(10, 5, 0xFF00FF00u), fullBox(5, 5, 0xFFFF0000u)};
+    start();
+    int nextFrame = 0;
+    engine->setNextFrameCallback([&] {
+        ++nextFrame;
+        EXPECT_EQ(embedder.frames.size(), 1u) << "runs after the frame was presented";
+    });
+    pump();
+    EXPECT_EQ(app.framesBegun, 0) << "no frame before the view has a size";
+    EXPECT_TRUE(embedder.frames.empty());
+
+    engine->setViewMetrics(20, 10, 2.0);
+    pump();
+    ASSERT_EQ(app.metrics.size(), 1u);
+    EXPECT_EQ(app.metrics[0], (std::array<double, 3>{10, 5, 2}));
+    EXPECT_EQ(app.framesBegun, 1);
+    ASSERT_EQ(embedder.frames.size(), 1u);
+    const raster::Bitmap& frame = embedder.frames[0];
+    ASSERT_EQ(frame.width, 20);
+    ASSERT_EQ(frame.height, 10);
+    EXPECT_EQ(frame.at(2, 2), 0xFFFF0000u);    // the red box covers logical 5 x 5 = physical 10 x 10
+    EXPECT_EQ(frame.at(15, 5), 0xFF00FF00u);   // green beyond it
+    EXPECT_EQ(frame.at(19, 9), 0xFF00FF00u);
+    EXPECT_EQ(nextFrame, 1);
+
+    engine->scheduleFrame();  // a forced redraw
+    pump();
+    EXPECT_EQ(embedder.frames.size(), 2u);
+    EXPECT_EQ(nextFrame, 1);
+}
+
+TEST_F(EngineTest, FrameRequestsCollapseIntoOneFrame) {
+    start();
+    engine->setViewMetrics(8, 8, 1.0);
+    pump();
+    EXPECT_EQ(app.framesBegun, 1);
+    // All asked for before the loop gets to the frame: one frame.
+    engine->scheduleFrame();
+    engine->scheduleFrame();
+    for (int i = 0; i < 3; ++i) app.api->scheduleFrame(app.api->context);
+    pump();
+    EXPECT_EQ(app.framesBegun, 2);
+    EXPECT_EQ(embedder.frames.size(), 2u);
+
+    engine->setViewMetrics(8, 8, 1.0);  // unchanged: no new metrics, no new frame
+    pump();
+    EXPECT_EQ(app.metrics.size(), 1u);
+    EXPECT_EQ(app.framesBegun, 2);
+}
+
+TEST_F(EngineTest, BadViewMetricsAreRejectedWithoutHarm) {
+    start();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        int w, h;
+        double ratio;
+    };
+    for (const Case& c : {Case{10, 10, 0.0}, Case{10, 10, -1.0}, Case{10, 10, nan}, Case{10, 10, inf},
+                          Case{-1, 10, 1.0}, Case{10, -5, 1.0}}) {
+        engine->setViewMetrics(c.w, c.h, c.ratio);
+    }
+    pump();
+    EXPECT_TRUE(app.metrics.empty());
+    EXPECT_EQ(embedder.logs.size(), 6u);
+    EXPECT_TRUE(embedder.logged("view metrics rejected"));
+
+    engine->setViewMetrics(0, 0, 1.5);  // a minimised view: metrics, but nothing to draw
+    engine->setViewMetrics(30, 15, 1.5);
+    pump();
+    ASSERT_EQ(app.metrics.size(), 2u);
+    EXPECT_EQ(app.metrics[1], (std::array<double, 3>{20, 10, 1.5}));
+    ASSERT_EQ(embedder.frames.size(), 1u);
+    EXPECT_EQ(embedder.frames[0].width, 30);
+}
+
+TEST_F(EngineTest, PointerEventsArriveInOrderAndMalformedOnesAreDropped) {
+    start();
+    engine->sendPointerEvent({ENGINE_POINTER_DOWN, 1.5, 2.5, 0, 100});
+    engine->sendPointerEvent({ENGINE_POINTER_SCROLL, 3, 4, 12.0, 200});
+    engine->sendPointerEvent({42, 1, 1, 0, 300});
+    engine->sendPointerEvent({ENGINE_POINTER_MOVE, std::nan(""), 1, 0, 400});
+    engine->sendPointerEvent({ENGINE_POINTER_UP, 1.5, 2.5, 0, 500});
+    pump();
+    ASSERT_EQ(app.pointers.size(), 3u);
+    EXPECT_EQ(app.pointers[0].kind, ENGINE_POINTER_DOWN);
+    EXPECT_EQ(app.pointers[0].x, 1.5);
+    EXPECT_EQ(app.pointers[1].scrollDeltaY, 12.0);
+    EXPECT_EQ(app.pointers[2].kind, ENGINE_POINTER_UP);
+    EXPECT_TRUE(embedder.logged("malformed pointer event"));
+}
+
+TEST_F(EngineTest, TasksRunOnTheLoopClockAndCanBeCancelled) {
+    start();
+    clock.set(5000);
+    EXPECT_EQ(app.api->nowMicros(app.api->context), 5000);
+    static std::vector<int> ran;
+    ran.clear();
+    auto record = [](void* value) { ran.push_back(static_cast<int>(reinterpret_cast<std::intptr_t>(value))); };
+    const std::uint64_t later = app.api->postTask(app.api->context, 1000, record, reinterpret_cast<void*>(2));
+    app.api->postTask(app.api->context, 0, record, reinterpret_cast<void*>(1));
+    const std::uint64_t cancelled = app.api->postTask(app.api->context, 500, record, reinterpret_cast<void*>(3));
+    EXPECT_NE(later, 0u);
+    EXPECT_EQ(app.api->postTask(app.api->context, 0, nullptr, nullptr), 0u);
+    app.api->cancelTask(app.api->context, cancelled);
+    pump();
+    EXPECT_EQ(ran, std::vector<int>{1});
+    clock.advance(1000);
+    pump();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+TEST_F(EngineTest, CursorLogAndTextMeasurement) {
+    start();
+    app.api->setCursor(app.api->context, ENGINE_CURSOR_CLICK);
+    app.api->setCursor(app.api->context, 9);
+    const std::string line = "Erreur: test\n";
+    app.api->log(app.api->context, line.data(), line.size());
+    EXPECT_TRUE(embedder.cursors.empty()) << "the cursor is set on the main thread";
+    pump();
+    EXPECT_EQ(embedder.cursors, std::vector<int>{ENGINE_CURSOR_CLICK});
+    EXPECT_TRUE(embedder.logged("unknown cursor 9"));
+    EXPECT_TRUE(embedder.logged("Erreur: test"));
+    EXPECT_FALSE(embedder.logged("Erreur: test\n"));
+
+    const EngineTextStyle style{"Courier New", 20, 400, 0xFF000000u};
+    EngineTextMetrics metrics{};
+    const std::string text = "ɓ";
+    ASSERT_EQ(app.api->measureText(app.api->context, text.data(), text.size(), &style, &metrics), 0);
+    EXPECT_GT(metrics.width, 0);
+    EXPECT_GT(metrics.lineHeight, 0);
+    EXPECT_NE(app.api->measureText(app.api->context, text.data(), text.size(), nullptr, &metrics), 0);
+    EXPECT_NE(app.api->measureText(app.api->context, nullptr, 3, &style, &metrics), 0);
+}
+
+TEST_F(EngineTest, ArgumentsReachTheEntryAndShutdownRunsOnce) {
+    Project project;
+    project.arguments = {"--é", ""};
+    start(project);
+    EXPECT_EQ(app.arguments, project.arguments);
+    EXPECT_FALSE(engine->unicodeData().ranges().empty());
+    EXPECT_TRUE(engine->unicodeData().drawsNoGlyph(U' '));
+    engine.reset();
+    EXPECT_EQ(app.shutdowns, 1);
+}
+
+// A data folder of its own, to break one thing at a time.
+class EngineStartTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir = fs::temp_directory_path() /
+              ("engine_start_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data" / "assets" / "fonts");
+        fs::copy_file(fs::path(TEST_FONT_SOURCE_DIR) / "LiberationSans-Regular.ttf",
+                      dir / "data" / "assets" / "fonts" / "LiberationSans-Regular.ttf");
+        fs::copy_file(fs::path(TEST_APP_DIR) / "data" / "unicode.dat", dir / "data" / "unicode.dat");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string failStart(LinkedApp linked = {&TestApp::abiVersion, &TestApp::main}, Project project = {}) {
+        EngineOptions options = manualOptions(linked);
+        const auto text = dir.u8string();
+        options.executableDirectory.assign(text.begin(), text.end());
+        std::string error;
+        engine = Engine::create(project, options, embedder, error);
+        EXPECT_FALSE(engine);
+        EXPECT_FALSE(error.empty());
+        return error;
+    }
+    fs::path dir;
+};
+
+TEST_F(EngineStartTest, OneGoodFontIsEnough) {
+    EngineOptions options = manualOptions();
+    const auto text = dir.u8string();
+    options.executableDirectory.assign(text.begin(), text.end());
+    std::string error;
+    engine = Engine::create({}, options, embedder, error);
+    EXPECT_TRUE(engine) << error;
+}
+
+TEST_F(EngineStartTest, EachMissingPieceIsAStartFailureThatSaysWhat) {
+    fs::remove(dir / "data" / "assets" / "fonts" / "LiberationSans-Regular.ttf");
+    EXPECT_NE(failStart().find("no font could be loaded"), std::string::npos);
+}
+
+TEST_F(EngineStartTest, MissingOrBadUnicodeData) {
+    fs::remove(dir / "data" / "unicode.dat");
+    EXPECT_NE(failStart().find("cannot read Unicode data file"), std::string::npos);
+    std::ofstream(dir / "data" / "unicode.dat") << "DVX1 garbage\n";
+    EXPECT_NE(failStart().find("not a Unicode data file"), std::string::npos);
+}
+
+TEST_F(EngineStartTest, InterfaceProblems) {
+    EXPECT_NE(failStart({&TestApp::wrongAbiVersion, &TestApp::main}).find("ABI version 8"), std::string::npos);
+    EXPECT_NE(failStart({nullptr, &TestApp::main}).find("lacks"), std::string::npos);
+    EXPECT_NE(failStart({}).find("'" + (dir / "data" / "app.so").lexically_normal().string() + "' does not exist"),
+              std::string::npos);
+
+    app.mainResult = 3;
+    EXPECT_NE(failStart().find("entry failed with code 3"), std::string::npos);
+    EXPECT_EQ(app.shutdowns, 0) << "a failed start is not shut down";
+}
+
+TEST(EngineThreadTest, LoadedLibraryRunsOnItsOwnThreadAndPresentsFrames) {
+    TestEmbedder embedder;
+    EngineOptions options;
+    options.executableDirectory = TEST_APP_DIR;
+    options.loopMode = LoopMode::ownThread;
+    Project project;
+    project.libraryPath = TEST_APP_GOOD;  // absolute: used as it is
+    std::string error;
+    auto engine = Engine::create(project, options, embedder, error);
+    ASSERT_TRUE(engine) << error;
+
+    bool nextFrame = false;
+    engine->setNextFrameCallback([&] { nextFrame = true; });
+    engine->setViewMetrics(12, 6, 1.0);
+    ASSERT_TRUE(embedder.runMainUntil([&] { return nextFrame; }));
+    ASSERT_EQ(embedder.frames.size(), 1u);
+    EXPECT_EQ(embedder.frames[0].width, 12);
+    EXPECT_EQ(embedder.frames[0].at(11, 5), 0xFF00FF00u);
+
+    engine->setViewMetrics(24, 12, 2.0);
+    ASSERT_TRUE(embedder.runMainUntil([&] { return embedder.frames.size() == 2; }));
+    EXPECT_EQ(embedder.frames[1].width, 24);
+    engine.reset();  // runs the interface's shutdown on the loop thread, then joins it
+}
+
+}  // namespace
+}  // namespace runtime

@@ -1,0 +1,83 @@
+#include "runtime/library_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace runtime {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string utf8(const fs::path& path) {
+    const auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// A scratch folder with a text file and a directory, both named like the interface library.
+class LibraryLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("loader_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "folder" / "app.so");
+        std::ofstream(dir / "app.so") << "this is not a library\n";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+struct FailureCase {
+    const char* name;
+    std::string path;
+    LoadFailure failure;
+    const char* reason;
+};
+
+TEST_F(LibraryLoaderTest, EachFailureIsDistinctAndSaysWhy) {
+    const FailureCase cases[] = {
+        {"missing file", utf8(dir / "absent.so"), LoadFailure::missing, "does not exist"},
+        {"missing folder", utf8(dir / "no" / "such" / "app.so"), LoadFailure::missing, "does not exist"},
+        {"text file named app.so", utf8(dir / "app.so"), LoadFailure::notALibrary, "is not a loadable library"},
+        {"directory named app.so", utf8(dir / "folder" / "app.so"), LoadFailure::notALibrary, "is a directory"},
+        {"library without entries", TEST_APP_NO_ENTRY, LoadFailure::noEntry, "does not export engine_app_abi_version"},
+        {"other ABI version", TEST_APP_WRONG_ABI, LoadFailure::wrongAbiVersion, "built for engine ABI version 2"},
+        {"relative path", "data/app.so", LoadFailure::relativePath, "is not an absolute path"},
+        {"empty path", "", LoadFailure::relativePath, "is not an absolute path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedLibrary library = loadInterfaceLibrary(c.path);
+        EXPECT_FALSE(library.ok());
+        EXPECT_EQ(library.failure, c.failure);
+        EXPECT_EQ(library.handle, nullptr);
+        EXPECT_EQ(library.main, nullptr);
+        EXPECT_NE(library.error.find(c.reason), std::string::npos) << library.error;
+        EXPECT_NE(library.error.find(c.path), std::string::npos) << "the message names the path: " << library.error;
+    }
+}
+
+TEST_F(LibraryLoaderTest, GoodLibraryLoadsAndItsEntryRuns) {
+    LoadedLibrary library = loadInterfaceLibrary(TEST_APP_GOOD);
+    ASSERT_TRUE(library.ok()) << library.error;
+    ASSERT_NE(library.handle, nullptr);
+    ASSERT_NE(library.main, nullptr);
+    // The entry refuses an API of another version: it really is the library's code running.
+    EngineApi api{};
+    EngineAppCallbacks callbacks{};
+    EXPECT_EQ(library.main(&api, 0, nullptr, &callbacks), 1);
+    closeInterfaceLibrary(library);
+    EXPECT_EQ(library.handle, nullptr);
+    closeInterfaceLibrary(library);  // twice is harmless
+}
+
+TEST_F(LibraryLoaderTest, NamedEntryMustExist) {
+    LoadedLibrary library = loadInterfaceLibrary(TEST_APP_GOOD, "no_such_entry");
+    EXPECT_EQ(library.failure, LoadFailure::noEntry);
+    EXPECT_NE(library.error.find("does not export no_such_entry"), std::string::npos) << library.error;
+}
+
+}  // namespace
+}  // namespace runtime

@@ -1,0 +1,82 @@
+#include "runtime/unicode_data.h"
+
+#include <gtest/gtest.h>
+
+namespace runtime {
+namespace {
+
+const std::string good = "dorvanex-unicode-data 1\nranges 3\n0020 0020 whitespace\n0300 036F combining\n200B 200F zero-width\nend\n";
+
+TEST(UnicodeDataTest, ClassifiesCodePointsByRange) {
+    UnicodeData data;
+    std::string error;
+    ASSERT_TRUE(UnicodeData::parse(good, data, error)) << error;
+    struct Case {
+        char32_t cp;
+        CodePointKind kind;
+    };
+    const Case cases[] = {
+        {U'\x1f', CodePointKind::ordinary},   {U' ', CodePointKind::whitespace},   {U'!', CodePointKind::ordinary},
+        {0x02FF, CodePointKind::ordinary},    {0x0300, CodePointKind::combining},  {0x0301, CodePointKind::combining},
+        {0x036F, CodePointKind::combining},   {0x0370, CodePointKind::ordinary},   {0x0253, CodePointKind::ordinary},
+        {0x200B, CodePointKind::zeroWidth},   {0x200F, CodePointKind::zeroWidth},  {0x2010, CodePointKind::ordinary},
+        {0x10FFFF, CodePointKind::ordinary},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(data.kindOf(c.cp), c.kind) << std::hex << static_cast<std::uint32_t>(c.cp);
+    }
+    EXPECT_TRUE(data.drawsNoGlyph(U' '));
+    EXPECT_TRUE(data.drawsNoGlyph(0x200B));
+    EXPECT_FALSE(data.drawsNoGlyph(0x0301));
+    EXPECT_TRUE(data.hasNoAdvance(0x0301));
+    EXPECT_FALSE(data.hasNoAdvance(U' '));
+}
+
+TEST(UnicodeDataTest, MalformedFilesAreRejectedAndChangeNothing) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", "", "line 1: not a Unicode data file"},
+        {"other format", "hello\n", "line 1: not a Unicode data file"},
+        {"future version", "dorvanex-unicode-data 2\nranges 0\nend\n", "line 1"},
+        {"no count", "dorvanex-unicode-data 1\nend\n", "line 2: expected 'ranges COUNT'"},
+        {"bad count", "dorvanex-unicode-data 1\nranges -1\nend\n", "bad range count"},
+        {"huge count", "dorvanex-unicode-data 1\nranges 999999\nend\n", "too many ranges"},
+        {"truncated", "dorvanex-unicode-data 1\nranges 2\n0020 0020 whitespace\n", "line 4: truncated"},
+        {"unknown kind", "dorvanex-unicode-data 1\nranges 1\n0020 0020 space\nend\n", "line 3: expected 'FIRST LAST KIND'"},
+        {"beyond Unicode", "dorvanex-unicode-data 1\nranges 1\n0020 110000 whitespace\nend\n", "line 3"},
+        {"not hex", "dorvanex-unicode-data 1\nranges 1\n00G0 0020 whitespace\nend\n", "line 3"},
+        {"reversed", "dorvanex-unicode-data 1\nranges 1\n0030 0020 whitespace\nend\n", "ends before it starts"},
+        {"overlap", "dorvanex-unicode-data 1\nranges 2\n0020 0030 whitespace\n0030 0040 combining\nend\n", "line 4: ranges out of order"},
+        {"missing end", "dorvanex-unicode-data 1\nranges 0\n", "expected 'end'"},
+        {"trailing text", "dorvanex-unicode-data 1\nranges 0\nend\nmore\n", "unexpected text after 'end'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnicodeData data;
+        std::string error;
+        ASSERT_TRUE(UnicodeData::parse(good, data, error));
+        EXPECT_FALSE(UnicodeData::parse(c.text, data, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(data.ranges().size(), 3u);  // the earlier content survives
+    }
+}
+
+TEST(UnicodeDataTest, TheBuiltFileLoadsAndKnowsTheSpace) {
+    UnicodeData data;
+    std::string error;
+    ASSERT_TRUE(UnicodeData::load(std::string(TEST_APP_DIR) + "/data/unicode.dat", data, error)) << error;
+    EXPECT_EQ(data.kindOf(U' '), CodePointKind::whitespace);
+    EXPECT_EQ(data.kindOf(0x0301), CodePointKind::combining);
+    EXPECT_EQ(data.kindOf(0xFEFF), CodePointKind::zeroWidth);
+    EXPECT_EQ(data.kindOf(0x0253), CodePointKind::ordinary);  // ɓ draws a glyph
+
+    EXPECT_FALSE(UnicodeData::load(std::string(TEST_APP_DIR) + "/data/absent.dat", data, error));
+    EXPECT_NE(error.find("cannot read Unicode data file"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace runtime
