@@ -109,7 +109,32 @@ void Canvas::paint(PixelBounds bounds, std::uint32_t color, CoverageFn coverage)
 void Canvas::fillRoundedRect(const RoundedRect& shape, std::uint32_t color) {
     if (shape.empty()) return;
     const PixelBounds b = visiblePart({shape.left, shape.top, shape.right, shape.bottom});
-    paint(b, color, [&](int px, int py) { return shape.coverage(px, py); });
+    const double opacity = _opacities.back();
+    if (b.empty() || color == 0 || opacity <= 0) return;
+    const DeviceRect& clip = _clips.back();
+    const bool alignedClip = clip.left == std::floor(clip.left) && clip.right == std::floor(clip.right);
+    // Row by row: per-pixel coverage only at the ends, one alpha for the interior span between.
+    for (int py = b.y0; py < b.y1; ++py) {
+        int x0 = 0, x1 = 0;
+        shape.interiorSpan(py, x0, x1);
+        x0 = std::clamp(x0, b.x0, b.x1);
+        x1 = std::clamp(x1, x0, b.x1);
+        if (!alignedClip || x0 >= x1) {
+            paint({b.x0, py, b.x1, py + 1}, color, [&](int px, int y) { return shape.coverage(px, y); });
+            continue;
+        }
+        paint({b.x0, py, x0, py + 1}, color, [&](int px, int y) { return shape.coverage(px, y); });
+        paint({x1, py, b.x1, py + 1}, color, [&](int px, int y) { return shape.coverage(px, y); });
+        const double rowCoverage = spanOverlap(py, shape.top, shape.bottom) * spanOverlap(py, clip.top, clip.bottom);
+        const auto alpha = static_cast<std::uint32_t>(std::min(255.0, rowCoverage * opacity * 255.0 + 0.5));
+        std::uint32_t* row = _target.pixels.data() + static_cast<std::size_t>(py) * _target.width;
+        if (alpha == 255 && (color >> 24) == 255) {
+            std::fill(row + x0, row + x1, color);
+        } else if (alpha > 0) {
+            const std::uint32_t src = alpha == 255 ? color : scaleColor(color, alpha);
+            for (int px = x0; px < x1; ++px) row[px] = blendOverPremultiplied(row[px], src);
+        }
+    }
 }
 
 void Canvas::fillRing(const RoundedRect& outer, const RoundedRect& inner, std::uint32_t color) {
@@ -122,21 +147,50 @@ void Canvas::fillRing(const RoundedRect& outer, const RoundedRect& inner, std::u
     paint(b, color, [&](int px, int py) { return outer.coverage(px, py) - inner.coverage(px, py); });
 }
 
-void Canvas::fillMask(const CoverageMask& mask, std::uint32_t color) {
-    if (mask.width <= 0 || mask.height <= 0) return;
-    const PixelBounds b{mask.originX, mask.originY, mask.originX + mask.width, mask.originY + mask.height};
-    paint(b, color, [&](int px, int py) {
-        return static_cast<double>(
-            mask.values[static_cast<std::size_t>(py - mask.originY) * mask.width + (px - mask.originX)]);
-    });
+void Canvas::paintCoverage(const std::uint8_t* coverage, int width, int height, int left, int top,
+                           std::uint32_t color) {
+    if (width <= 0 || height <= 0 || color == 0) return;
+    const PixelBounds v = visibleBounds();
+    // 64-bit sums: a mask moved far off must not wrap around into the bitmap.
+    const long long x0 = std::max<long long>(left, v.x0), x1 = std::min<long long>(static_cast<long long>(left) + width, v.x1);
+    const long long y0 = std::max<long long>(top, v.y0), y1 = std::min<long long>(static_cast<long long>(top) + height, v.y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    const double opacity = _opacities.back();
+    if (opacity <= 0) return;
+    const DeviceRect& clip = _clips.back();
+    const bool alignedClip = clip.left == std::floor(clip.left) && clip.right == std::floor(clip.right) &&
+                             clip.top == std::floor(clip.top) && clip.bottom == std::floor(clip.bottom);
+    const auto opacity255 = static_cast<std::uint32_t>(opacity * 255.0 + 0.5);
+    // Large masks (shadows) look the weighted colour up by coverage instead of scaling per pixel.
+    std::uint32_t weighted[256];
+    const bool useTable = (x1 - x0) * (y1 - y0) >= 512;
+    if (useTable) {
+        for (std::uint32_t a = 0; a < 256; ++a) weighted[a] = scaleColor(color, a);
+    }
+    for (long long py = y0; py < y1; ++py) {
+        const std::uint8_t* in = coverage + static_cast<std::size_t>(py - top) * width;
+        std::uint32_t* row = _target.pixels.data() + static_cast<std::size_t>(py) * _target.width;
+        const double clipY = alignedClip ? 1.0 : spanOverlap(static_cast<int>(py), clip.top, clip.bottom);
+        for (long long px = x0; px < x1; ++px) {
+            std::uint32_t alpha = in[px - left];
+            if (alpha == 0) continue;
+            if (opacity255 != 255) alpha = div255(alpha * opacity255);
+            if (!alignedClip) {
+                alpha = static_cast<std::uint32_t>(alpha * clipY * spanOverlap(static_cast<int>(px), clip.left, clip.right) + 0.5);
+            }
+            row[px] = useTable ? blendOverPremultiplied(row[px], weighted[alpha]) : blendOver(row[px], color, alpha);
+        }
+    }
+}
+
+void Canvas::fillMask(const CoverageMask& mask, std::uint32_t color) { fillMask(mask, 0, 0, color); }
+
+void Canvas::fillMask(const CoverageMask& mask, int dx, int dy, std::uint32_t color) {
+    paintCoverage(mask.values.data(), mask.width, mask.height, mask.originX + dx, mask.originY + dy, color);
 }
 
 void Canvas::fillGlyph(const GlyphImage& glyph, int left, int top, std::uint32_t color) {
-    if (glyph.width <= 0 || glyph.height <= 0) return;
-    const PixelBounds b{left, top, left + glyph.width, top + glyph.height};
-    paint(b, color, [&](int px, int py) {
-        return glyph.coverage[static_cast<std::size_t>(py - top) * glyph.width + (px - left)] / 255.0;
-    });
+    paintCoverage(glyph.coverage.data(), glyph.width, glyph.height, left, top, color);
 }
 
 void Canvas::strokeLine(double x0, double y0, double x1, double y1, double width, std::uint32_t color) {

@@ -22,10 +22,12 @@ struct PixelBounds {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-// A coverage mask (0..1 per pixel) placed at (originX, originY) in device pixels.
+// An 8-bit coverage mask (255 = fully covered) placed at (originX, originY) in device pixels.
 struct CoverageMask {
     int originX = 0, originY = 0, width = 0, height = 0;
-    std::vector<float> values;  // width * height
+    std::vector<std::uint8_t> values;  // width * height
+
+    std::size_t byteSize() const { return sizeof(CoverageMask) + values.size(); }
 };
 
 class Canvas {
@@ -51,6 +53,8 @@ public:
     // Paints the ring between `outer` and `inner` (inner lies inside outer).
     void fillRing(const RoundedRect& outer, const RoundedRect& inner, std::uint32_t color);
     void fillMask(const CoverageMask& mask, std::uint32_t color);
+    // The same, with the mask moved by (dx, dy) whole pixels.
+    void fillMask(const CoverageMask& mask, int dx, int dy, std::uint32_t color);
     // A glyph's coverage with its top-left pixel at (left, top).
     void fillGlyph(const GlyphImage& glyph, int left, int top, std::uint32_t color);
     // A stroke of `width` along the segment (x0, y0)–(x1, y1), with butt ends.
@@ -60,6 +64,8 @@ private:
     // Visits every visible pixel of `bounds`, blending `color` by coverage(px, py) × clip × opacity.
     template <class CoverageFn>
     void paint(PixelBounds bounds, std::uint32_t color, CoverageFn coverage);
+    // Blends `color` through 8-bit coverage whose top-left pixel lies at (left, top).
+    void paintCoverage(const std::uint8_t* coverage, int width, int height, int left, int top, std::uint32_t color);
 
     Bitmap& _target;
     std::vector<DeviceRect> _clips;  // the front entry is the whole target

@@ -22,28 +22,29 @@ inline std::uint32_t premultiply(std::uint32_t argb) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-// Scales every channel of a premultiplied colour by alpha / 255.
+// Scales every channel of a premultiplied colour by alpha / 255, rounded exactly as div255,
+// two channels per multiplication (red with blue, alpha with green).
 inline std::uint32_t scaleColor(std::uint32_t c, std::uint32_t alpha) {
-    const std::uint32_t a = div255((c >> 24) * alpha);
-    const std::uint32_t r = div255(((c >> 16) & 0xFF) * alpha);
-    const std::uint32_t g = div255(((c >> 8) & 0xFF) * alpha);
-    const std::uint32_t b = div255((c & 0xFF) * alpha);
-    return (a << 24) | (r << 16) | (g << 8) | b;
+    std::uint32_t rb = (c & 0x00FF00FFu) * alpha + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t ag = ((c >> 8) & 0x00FF00FFu) * alpha + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Source-over of an already weighted premultiplied `src`: no channel can overflow, since
+// premultiplied channels never exceed their alpha.
+inline std::uint32_t blendOverPremultiplied(std::uint32_t dst, std::uint32_t src) {
+    const std::uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    return src + scaleColor(dst, 255 - sa);
 }
 
 // Source-over in premultiplied space: `src` weighted by `alpha` (0..255) over `dst`.
 inline std::uint32_t blendOver(std::uint32_t dst, std::uint32_t src, std::uint32_t alpha) {
     if (alpha == 0) return dst;
     if (alpha != 255) src = scaleColor(src, alpha);
-    const std::uint32_t sa = src >> 24;
-    if (sa == 255) return src;
-    if (sa == 0 && (src & 0xFFFFFF) == 0) return dst;
-    const std::uint32_t inv = 255 - sa;
-    const std::uint32_t a = sa + div255((dst >> 24) * inv);
-    const std::uint32_t r = ((src >> 16) & 0xFF) + div255(((dst >> 16) & 0xFF) * inv);
-    const std::uint32_t g = ((src >> 8) & 0xFF) + div255(((dst >> 8) & 0xFF) * inv);
-    const std::uint32_t b = (src & 0xFF) + div255((dst & 0xFF) * inv);
-    return (a << 24) | (r << 16) | (g << 8) | b;
+    return blendOverPremultiplied(dst, src);
 }
 
 }  // namespace raster

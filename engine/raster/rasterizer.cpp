@@ -27,7 +27,7 @@ bool validBox(const EngineDrawOp& op) {
            op.width >= 0 && op.height >= 0 && op.borderWidth >= 0 && op.shadowBlur >= 0;
 }
 
-void drawBox(Canvas& canvas, const EngineDrawOp& op, double ratio) {
+void drawBox(Canvas& canvas, ShadowCache& shadows, const EngineDrawOp& op, double ratio) {
     double radii[4];
     for (int i = 0; i < 4; ++i) radii[i] = op.radii[i] * ratio;
     const RoundedRect shape =
@@ -35,9 +35,13 @@ void drawBox(Canvas& canvas, const EngineDrawOp& op, double ratio) {
     if (shape.empty()) return;
     if (hasAlpha(op.shadowColor)) {
         const RoundedRect shadow = shape.translated(op.shadowOffsetX * ratio, op.shadowOffsetY * ratio);
-        const CoverageMask mask =
-            buildShadowMask(shadow, blurRadiusToSigma(op.shadowBlur) * ratio, canvas.visibleBounds());
-        canvas.fillMask(mask, premultiply(op.shadowColor));
+        const double sigma = blurRadiusToSigma(op.shadowBlur) * ratio;
+        int dx = 0, dy = 0;
+        if (const CoverageMask* cached = shadows.find(shadow, sigma, dx, dy)) {
+            canvas.fillMask(*cached, dx, dy, premultiply(op.shadowColor));
+        } else {
+            canvas.fillMask(buildShadowMask(shadow, sigma, canvas.visibleBounds()), premultiply(op.shadowColor));
+        }
     }
     if (hasAlpha(op.fill)) canvas.fillRoundedRect(shape, premultiply(op.fill));
     if (op.borderWidth > 0 && hasAlpha(op.borderColor)) {
@@ -67,7 +71,7 @@ void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixel
         switch (op.kind) {
             case ENGINE_OP_BOX:
                 ok = validBox(op);
-                if (ok) drawBox(canvas, op, r);
+                if (ok) drawBox(canvas, _shadows, op, r);
                 break;
             case ENGINE_OP_LINE:
                 ok = allFinite({op.x, op.y, op.width, op.height, op.borderWidth}) && op.borderWidth >= 0;

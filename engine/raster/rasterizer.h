@@ -7,6 +7,7 @@
 #include "engine_api.h"
 #include "raster/bitmap.h"
 #include "raster/font_system.h"
+#include "raster/shadow_cache.h"
 
 namespace raster {
 
@@ -25,10 +26,12 @@ public:
         std::size_t textWithoutFont = 0;
     };
     const Report& lastReport() const { return _report; }
+    const ShadowCache& shadowCache() const { return _shadows; }
 
 private:
     FontSystem& _fonts;
     Report _report;
+    ShadowCache _shadows;
 };
 
 }  // namespace raster

@@ -27,6 +27,9 @@ struct RoundedRect {
     // Share of pixel (px, py) inside the shape, 0..1: exact along straight edges, from the
     // distance to the arc inside the corners; exactly 1 for pixels wholly inside.
     double coverage(int px, int py) const;
+    // The pixels [x0, x1) of row `py` whose coverage is just the row's vertical overlap
+    // (no side edge, no arc): filled without per-pixel work. May be empty (x1 <= x0).
+    void interiorSpan(int py, int& x0, int& x1) const;
 };
 
 }  // namespace raster

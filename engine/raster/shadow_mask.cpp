@@ -69,7 +69,14 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Pixel
     mask.originY = out.y0;
     mask.width = out.x1 - out.x0;
     mask.height = out.y1 - out.y0;
-    mask.values.assign(static_cast<std::size_t>(mask.width) * mask.height, 0.0f);
+    std::vector<float> blurred(static_cast<std::size_t>(mask.width) * mask.height, 0.0f);
+    auto finish = [&] {
+        mask.values.resize(blurred.size());
+        for (std::size_t i = 0; i < blurred.size(); ++i) {
+            mask.values[i] = static_cast<std::uint8_t>(std::clamp(blurred[i] * 255.0f + 0.5f, 0.0f, 255.0f));
+        }
+        return mask;
+    };
 
     if (reach == 0) {
         for (int y = 0; y < mask.height; ++y) {
@@ -77,12 +84,11 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Pixel
                 const int sx = out.x0 + x - source.x0;
                 const int sy = out.y0 + y - source.y0;
                 if (sx >= 0 && sx < sw && sy >= 0 && sy < sh) {
-                    mask.values[static_cast<std::size_t>(y) * mask.width + x] =
-                        shapeCoverage[static_cast<std::size_t>(sy) * sw + sx];
+                    blurred[static_cast<std::size_t>(y) * mask.width + x] = shapeCoverage[static_cast<std::size_t>(sy) * sw + sx];
                 }
             }
         }
-        return mask;
+        return finish();
     }
 
     // Separable blur: across the rows of the source into the output's columns, then down.
@@ -104,14 +110,14 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Pixel
         const int centre = out.y0 + y - source.y0;
         const int from = std::max(centre - reach, 0);
         const int to = std::min(centre + reach, sh - 1);
-        float* row = mask.values.data() + static_cast<std::size_t>(y) * mask.width;
+        float* row = blurred.data() + static_cast<std::size_t>(y) * mask.width;
         for (int s = from; s <= to; ++s) {
             const float w = kernel[static_cast<std::size_t>(s - centre + reach)];
             const float* in = across.data() + static_cast<std::size_t>(s) * mask.width;
             for (int x = 0; x < mask.width; ++x) row[x] += in[x] * w;
         }
     }
-    return mask;
+    return finish();
 }
 
 }  // namespace raster
