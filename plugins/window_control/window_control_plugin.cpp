@@ -1,0 +1,456 @@
+// The "window_control" channel on the host's top-level window.
+//
+// The window is a no-activate tool window: nothing here may take the keyboard focus from the
+// user's editor. Every SetWindowPos carries SWP_NOACTIVATE, every ShowWindow uses a
+// non-activating command (SW_SHOWNA, SW_SHOWNOACTIVATE, SW_SHOWMINNOACTIVE) — also for the
+// "active" show — and dragging follows the pointer with mouse capture instead of the system's
+// move loop, which activates even a no-activate window.
+//
+// Dragging hooks the engine's view with a window subclass (comctl32's SetWindowSubclass): the
+// subclass moves the window on WM_MOUSEMOVE while the drag lasts and passes every message on,
+// so the engine still sees its pointer events.
+#include "window_control_plugin.h"
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+
+#include "messenger/method_channel.h"
+#include "method_arguments.h"
+#include "win32/monitor_dpi.h"
+#include "win32/wide_string.h"
+#include "window_geometry.h"
+
+namespace plugins {
+namespace {
+
+constexpr UINT_PTR dragSubclassId = 0x44524147;  // "DRAG"
+constexpr UINT frameOnly = SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+
+std::string lastErrorText(const char* call) {
+    const DWORD code = GetLastError();
+    wchar_t* buffer = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length && buffer ? std::wstring(buffer, length) : std::wstring();
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+    return std::string(call) + " failed (error " + std::to_string(code) + (text.empty() ? "" : ": ") +
+           win32::utf8FromWide(text) + ")";
+}
+
+class WindowControl {
+public:
+    explicit WindowControl(win32::PluginRegistrar& registrar) : _registrar(registrar) {}
+    ~WindowControl() { endDrag(); }
+
+    void handle(const codec::MethodCall& call, messenger::MethodResult& result);
+    std::optional<LRESULT> topLevelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+private:
+    using Result = messenger::MethodResult;
+
+    bool resizable(HWND window) const { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_THICKFRAME) != 0; }
+    double scale(HWND window) const { return scaleForWindowDpi(win32::dpiForWindow(window)); }
+    bool setStyleBits(HWND window, LONG_PTR bits, bool on, Result& result);
+    void clampCurrentSize(HWND window, Result& result);
+    void setFullScreen(HWND window, bool on, Result& result);
+    void startDragging(HWND window, Result& result);
+    void endDrag();
+    static LRESULT CALLBACK viewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                         DWORD_PTR self);
+
+    win32::PluginRegistrar& _registrar;
+    bool _titleBarHidden = false;
+    bool _fullScreen = false;
+    WINDOWPLACEMENT _placementBeforeFullScreen{};
+    LONG_PTR _styleBeforeFullScreen = 0;
+    SizeLimits _limits;
+    std::uint32_t _backgroundColor = 0xFF000000;
+    bool _backgroundSet = false;
+    // The drag in progress: where the pointer and the window started.
+    HWND _dragView = nullptr;
+    POINT _dragPointerStart{};
+    POINT _dragWindowStart{};
+};
+
+bool WindowControl::setStyleBits(HWND window, LONG_PTR bits, bool on, Result& result) {
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    const LONG_PTR wanted = on ? (style | bits) : (style & ~bits);
+    if (wanted == style) return true;
+    SetLastError(0);
+    if (!SetWindowLongPtrW(window, GWL_STYLE, wanted) && GetLastError() != 0) {
+        result.error("failed", lastErrorText("SetWindowLongPtrW"));
+        return false;
+    }
+    if (!SetWindowPos(window, nullptr, 0, 0, 0, 0, frameOnly)) {
+        result.error("failed", lastErrorText("SetWindowPos"));
+        return false;
+    }
+    return true;
+}
+
+void WindowControl::clampCurrentSize(HWND window, Result& result) {
+    RECT rect{};
+    if (!GetWindowRect(window, &rect)) {
+        result.error("failed", lastErrorText("GetWindowRect"));
+        return;
+    }
+    const PhysicalSize current{rect.right - rect.left, rect.bottom - rect.top};
+    const PhysicalSize clamped = clampSize(current, _limits, scale(window));
+    if (!(clamped == current) &&
+        !SetWindowPos(window, nullptr, 0, 0, clamped.width, clamped.height,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+        result.error("failed", lastErrorText("SetWindowPos"));
+        return;
+    }
+    result.success();
+}
+
+void WindowControl::setFullScreen(HWND window, bool on, Result& result) {
+    if (on == _fullScreen) {
+        result.success();
+        return;
+    }
+    if (on) {
+        _placementBeforeFullScreen.length = sizeof(WINDOWPLACEMENT);
+        if (!GetWindowPlacement(window, &_placementBeforeFullScreen)) {
+            result.error("failed", lastErrorText("GetWindowPlacement"));
+            return;
+        }
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            result.error("failed", lastErrorText("GetMonitorInfoW"));
+            return;
+        }
+        _styleBeforeFullScreen = GetWindowLongPtrW(window, GWL_STYLE);
+        SetWindowLongPtrW(window, GWL_STYLE, _styleBeforeFullScreen & ~WS_OVERLAPPEDWINDOW);
+        const RECT& r = monitor.rcMonitor;
+        if (!SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                          SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER)) {
+            SetWindowLongPtrW(window, GWL_STYLE, _styleBeforeFullScreen);
+            result.error("failed", lastErrorText("SetWindowPos"));
+            return;
+        }
+    } else {
+        SetWindowLongPtrW(window, GWL_STYLE, _styleBeforeFullScreen);
+        // Keep the window as visible as it is now, without activating it.
+        WINDOWPLACEMENT placement = _placementBeforeFullScreen;
+        placement.showCmd = IsWindowVisible(window) ? SW_SHOWNOACTIVATE : SW_HIDE;
+        if (!SetWindowPlacement(window, &placement) || !SetWindowPos(window, nullptr, 0, 0, 0, 0, frameOnly)) {
+            result.error("failed", lastErrorText("SetWindowPlacement"));
+            return;
+        }
+    }
+    _fullScreen = on;
+    result.success();
+}
+
+void WindowControl::startDragging(HWND window, Result& result) {
+    HWND view = _registrar.view();
+    if (!view) {
+        result.error("failed", "no view to capture the pointer with");
+        return;
+    }
+    // The interface asks once its pan gesture has started; if the button is already up there
+    // is nothing left to drag.
+    const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    if ((GetAsyncKeyState(button) & 0x8000) == 0) {
+        result.success();
+        return;
+    }
+    RECT rect{};
+    if (!GetCursorPos(&_dragPointerStart) || !GetWindowRect(window, &rect)) {
+        result.error("failed", lastErrorText("GetCursorPos"));
+        return;
+    }
+    endDrag();
+    if (!SetWindowSubclass(view, viewSubclass, dragSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+        result.error("failed", lastErrorText("SetWindowSubclass"));
+        return;
+    }
+    _dragView = view;
+    _dragWindowStart = {rect.left, rect.top};
+    SetCapture(view);
+    result.success();
+}
+
+void WindowControl::endDrag() {
+    if (!_dragView) return;
+    HWND view = _dragView;
+    _dragView = nullptr;
+    RemoveWindowSubclass(view, viewSubclass, dragSubclassId);
+    if (GetCapture() == view) ReleaseCapture();
+}
+
+LRESULT CALLBACK WindowControl::viewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                             DWORD_PTR self) {
+    auto* control = reinterpret_cast<WindowControl*>(self);
+    switch (message) {
+    case WM_MOUSEMOVE: {
+        POINT pointer{};
+        HWND window = control->_registrar.topLevelWindow();
+        if (window && GetCursorPos(&pointer)) {
+            SetWindowPos(window, nullptr, control->_dragWindowStart.x + pointer.x - control->_dragPointerStart.x,
+                         control->_dragWindowStart.y + pointer.y - control->_dragPointerStart.y, 0, 0,
+                         SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOZORDER);
+        }
+        break;
+    }
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_NCDESTROY: {
+        // The subclass goes now; the view still gets this message below.
+        const LRESULT passed = DefSubclassProc(view, message, wparam, lparam);
+        control->endDrag();
+        return passed;
+    }
+    default:
+        break;
+    }
+    return DefSubclassProc(view, message, wparam, lparam);
+}
+
+std::optional<LRESULT> WindowControl::topLevelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_NCCALCSIZE:
+        if (_titleBarHidden && wparam == TRUE && !_fullScreen) {
+            if (resizable(window)) {
+                // Keep the sizing frame on the sides and bottom; only the caption goes.
+                auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam);
+                const LONG top = params->rgrc[0].top;
+                DefWindowProcW(window, message, wparam, lparam);
+                params->rgrc[0].top = top;
+            }
+            return 0;
+        }
+        return std::nullopt;
+    case WM_NCHITTEST: {
+        if (resizable(window) && !_titleBarHidden) return std::nullopt;
+        const LRESULT hit = DefWindowProcW(window, message, wparam, lparam);
+        const bool sizingHit = hit >= HTLEFT && hit <= HTBOTTOMRIGHT;
+        if (!resizable(window) && sizingHit) return _titleBarHidden ? HTCLIENT : HTBORDER;
+        // Without a caption the area the system still calls caption is ours to draw in.
+        if (_titleBarHidden && (hit == HTCAPTION || hit == HTSYSMENU)) return HTCLIENT;
+        return hit;
+    }
+    case WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+        const double s = scale(window);
+        if (_limits.minimum) {
+            const PhysicalSize minimum = toPhysical(*_limits.minimum, s);
+            info->ptMinTrackSize = {minimum.width, minimum.height};
+        }
+        if (_limits.maximum) {
+            const PhysicalSize maximum = toPhysical(*_limits.maximum, s);
+            info->ptMaxTrackSize = {maximum.width, maximum.height};
+        }
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        if (!_backgroundSet) return std::nullopt;
+        // A transparent background is never erased: the engine's frame covers it.
+        if ((_backgroundColor >> 24) == 0) return 1;
+        RECT client{};
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(
+            RGB((_backgroundColor >> 16) & 0xFF, (_backgroundColor >> 8) & 0xFF, _backgroundColor & 0xFF));
+        if (!brush) return std::nullopt;
+        FillRect(reinterpret_cast<HDC>(wparam), &client, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+    case WM_NCDESTROY:
+        endDrag();
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+void WindowControl::handle(const codec::MethodCall& call, messenger::MethodResult& result) {
+    const std::string& method = call.method;
+    const codec::EncodableValue& args = call.arguments;
+    auto badArguments = [&](const char* expected) {
+        result.error("bad-arguments", method + " expects " + expected + ", got " + codec::toDebugString(args));
+    };
+    HWND window = _registrar.topLevelWindow();
+    if (method == "initialize") {
+        result.success();
+        return;
+    }
+    static const char* const known[] = {
+        "waitUntilReadyToShow", "setTitleBarStyle", "isFullScreen", "isMaximized", "isMinimized", "isVisible",
+        "isResizable", "isAlwaysOnTop", "setFullScreen", "maximize", "unmaximize", "minimize", "restore", "show",
+        "hide", "setBackgroundColor", "setSkipTaskbar", "setTitle", "setResizable", "setMinimumSize",
+        "setMaximumSize", "setSize", "getSize", "setPosition", "getPosition", "setAlwaysOnTop", "startDragging",
+        "close"};
+    bool isKnown = false;
+    for (const char* name : known) isKnown = isKnown || method == name;
+    if (!isKnown) {
+        result.notImplemented();
+        return;
+    }
+    if (!window || !IsWindow(window)) {
+        result.error("failed", "there is no top-level window");
+        return;
+    }
+
+    if (method == "waitUntilReadyToShow") {
+        result.success();
+    } else if (method == "setTitleBarStyle") {
+        const std::optional<std::string> style = stringArgument(args, "style");
+        if (!style || (*style != "hidden" && *style != "normal")) return badArguments("{\"style\": \"hidden\" | \"normal\"}");
+        // The window buttons are drawn by the interface either way; the flag is accepted as is.
+        _titleBarHidden = *style == "hidden";
+        if (!SetWindowPos(window, nullptr, 0, 0, 0, 0, frameOnly)) {
+            result.error("failed", lastErrorText("SetWindowPos"));
+            return;
+        }
+        result.success();
+    } else if (method == "isFullScreen") {
+        result.success(_fullScreen);
+    } else if (method == "isMaximized") {
+        result.success(IsZoomed(window) != FALSE);
+    } else if (method == "isMinimized") {
+        result.success(IsIconic(window) != FALSE);
+    } else if (method == "isVisible") {
+        result.success(IsWindowVisible(window) != FALSE);
+    } else if (method == "isResizable") {
+        result.success(resizable(window));
+    } else if (method == "isAlwaysOnTop") {
+        result.success((GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+    } else if (method == "setFullScreen") {
+        const std::optional<bool> value = boolArgument(args, "value");
+        if (!value) return badArguments("{\"value\": bool}");
+        setFullScreen(window, *value, result);
+    } else if (method == "maximize") {
+        // No show command maximises without activating; the no-activate style keeps the focus.
+        ShowWindow(window, SW_MAXIMIZE);
+        result.success();
+    } else if (method == "unmaximize" || method == "restore") {
+        const bool applies = method == "unmaximize" ? IsZoomed(window) != FALSE : IsIconic(window) != FALSE;
+        if (applies) ShowWindow(window, SW_SHOWNOACTIVATE);
+        result.success();
+    } else if (method == "minimize") {
+        ShowWindow(window, SW_SHOWMINNOACTIVE);
+        result.success();
+    } else if (method == "show") {
+        if (!boolArgument(args, "inactive")) return badArguments("{\"inactive\": bool}");
+        // Active or not, the keyboard must never take the focus from the user's editor.
+        if (IsIconic(window)) ShowWindow(window, SW_SHOWNOACTIVATE);
+        ShowWindow(window, SW_SHOWNA);
+        result.success();
+    } else if (method == "hide") {
+        ShowWindow(window, SW_HIDE);
+        result.success();
+    } else if (method == "setBackgroundColor") {
+        const std::optional<std::int64_t> color = integerArgument(args, "color");
+        if (!color || *color < 0 || *color > 0xFFFFFFFFLL) return badArguments("{\"color\": 0xAARRGGBB}");
+        _backgroundColor = static_cast<std::uint32_t>(*color);
+        _backgroundSet = true;
+        InvalidateRect(window, nullptr, TRUE);
+        result.success();
+    } else if (method == "setSkipTaskbar") {
+        const std::optional<bool> value = boolArgument(args, "value");
+        if (!value) return badArguments("{\"value\": bool}");
+        // The window is a tool window by design, so it never has a task-bar button: skipping
+        // is already true, and "don't skip" keeps the tool window as it is.
+        if (*value) {
+            const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+            if (!(exStyle & WS_EX_TOOLWINDOW)) SetWindowLongPtrW(window, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
+        }
+        result.success();
+    } else if (method == "setTitle") {
+        const std::optional<std::string> title = stringArgument(args, "title");
+        if (!title) return badArguments("{\"title\": string}");
+        const std::wstring wide = win32::wideFromUtf8(*title);
+        if (wide.empty() && !title->empty()) return badArguments("a title in valid UTF-8");
+        if (!SetWindowTextW(window, wide.c_str())) {
+            result.error("failed", lastErrorText("SetWindowTextW"));
+            return;
+        }
+        result.success();
+    } else if (method == "setResizable") {
+        const std::optional<bool> value = boolArgument(args, "value");
+        if (!value) return badArguments("{\"value\": bool}");
+        if (setStyleBits(window, WS_THICKFRAME | WS_MAXIMIZEBOX, *value, result)) result.success();
+    } else if (method == "setMinimumSize" || method == "setMaximumSize") {
+        const std::optional<LogicalSize> size = sizeArgument(args);
+        if (!size) return badArguments("{\"width\": double, \"height\": double}, not negative");
+        (method == "setMinimumSize" ? _limits.minimum : _limits.maximum) = *size;
+        clampCurrentSize(window, result);
+    } else if (method == "setSize") {
+        const std::optional<LogicalSize> size = sizeArgument(args);
+        if (!size) return badArguments("{\"width\": double, \"height\": double}, not negative");
+        const double s = scale(window);
+        const PhysicalSize physical = clampSize(toPhysical(*size, s), _limits, s);
+        if (!SetWindowPos(window, nullptr, 0, 0, physical.width, physical.height,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+            result.error("failed", lastErrorText("SetWindowPos"));
+            return;
+        }
+        result.success();
+    } else if (method == "getSize" || method == "getPosition") {
+        RECT rect{};
+        if (!GetWindowRect(window, &rect)) {
+            result.error("failed", lastErrorText("GetWindowRect"));
+            return;
+        }
+        const double s = scale(window);
+        if (method == "getSize") {
+            result.success(codec::EncodableValue(codec::EncodableMap{
+                {"width", toLogical(rect.right - rect.left, s)}, {"height", toLogical(rect.bottom - rect.top, s)}}));
+        } else {
+            result.success(codec::EncodableValue(
+                codec::EncodableMap{{"x", toLogical(rect.left, s)}, {"y", toLogical(rect.top, s)}}));
+        }
+    } else if (method == "setPosition") {
+        const std::optional<LogicalPoint> point = pointArgument(args);
+        if (!point) return badArguments("{\"x\": double, \"y\": double}");
+        const double s = scale(window);
+        if (!SetWindowPos(window, nullptr, toPhysical(point->x, s), toPhysical(point->y, s), 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+            result.error("failed", lastErrorText("SetWindowPos"));
+            return;
+        }
+        result.success();
+    } else if (method == "setAlwaysOnTop") {
+        const std::optional<bool> value = boolArgument(args, "value");
+        if (!value) return badArguments("{\"value\": bool}");
+        if (!SetWindowPos(window, *value ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                          SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE)) {
+            result.error("failed", lastErrorText("SetWindowPos"));
+            return;
+        }
+        result.success();
+    } else if (method == "startDragging") {
+        startDragging(window, result);
+    } else if (method == "close") {
+        if (!PostMessageW(window, WM_CLOSE, 0, 0)) {
+            result.error("failed", lastErrorText("PostMessageW"));
+            return;
+        }
+        result.success();
+    }
+}
+
+}  // namespace
+
+void registerWindowControlPlugin(win32::PluginRegistrar& registrar) {
+    // Shared by the channel handler (owned by the messenger) and the top-level delegate (owned
+    // by the registrar): whichever goes last releases it.
+    auto control = std::make_shared<WindowControl>(registrar);
+    registrar.addTopLevelWindowDelegate([control](HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        return control->topLevelMessage(window, message, wparam, lparam);
+    });
+    messenger::MethodChannel(registrar.messenger(), "window_control")
+        .setMethodCallHandler([control](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
+            control->handle(call, *result);
+        });
+}
+
+}  // namespace plugins
