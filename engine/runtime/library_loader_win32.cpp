@@ -47,6 +47,7 @@ LoadedLibrary loadInterfaceLibrary(const std::string& fullPath) {
 
 LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::string& entrySymbol) {
     const std::string quoted = "interface library '" + fullPath + "'";
+    if (fullPath.empty()) return failed(LoadFailure::relativePath, quoted + " is not an absolute path");
     std::wstring wide;
     if (!toWide(fullPath, wide)) return failed(LoadFailure::missing, quoted + " is not a valid UTF-8 path");
     std::filesystem::path path(wide);
