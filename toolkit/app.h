@@ -13,18 +13,18 @@
 namespace toolkit {
 
 struct Locale {
-    std::string languageCode;  // "en"
-    std::string countryCode;   // "US"
+    std::string languageCode{};  // "en"
+    std::string countryCode{};   // "US"
     friend bool operator==(const Locale&, const Locale&) = default;
 };
 
 struct AppOptions {
-    std::string title;
+    std::string title{};
     ThemeData theme = ThemeData::material3();
     int themeChangeDurationMs = 200;  // a new theme blends in over this time
     std::vector<Locale> supportedLocales{{"en", "US"}};
     bool debugShowBanner = false;  // a "DEBUG" ribbon in the top-right corner
-    WidgetPtr home;
+    WidgetPtr home{};
 };
 
 class App : public StatefulWidget {

@@ -80,6 +80,8 @@ public:
     // Asks the engine for one frame unless one is already asked for.
     void scheduleFrame();
     bool frameRequested() const { return _frameRequested; }
+    // True while onBeginFrame runs (ticking, building, layout, paint).
+    bool inFrame() const { return _inFrame; }
     // Frame time of the frame being built, or of the last one (microseconds, engine clock).
     std::int64_t frameTimeMicros() const { return _frameTimeMicros; }
     Size viewSize() const { return _viewSize; }
@@ -89,6 +91,7 @@ public:
     // ---- used by elements ----
     void markNeedsBuild(Element& element);
     void markNeedsLayout();  // layout and paint run on the next frame
+    GestureArena& arena() { return *_arena; }
     void elementUnmounted(Element& element);
     void startTicker(Ticker& ticker);
     void stopTicker(Ticker& ticker);
@@ -132,6 +135,7 @@ private:
     bool _frameRequested = false;
     bool _inFrame = false;
     bool _fontWarningLogged = false;
+    bool _shuttingDown = false;
     std::int64_t _frameTimeMicros = 0;
 };
 

@@ -19,22 +19,22 @@
 namespace toolkit {
 
 struct BoxShadow {
-    Color color;
-    Offset offset;
+    Color color{};
+    Offset offset{};
     double blur = 0;
     friend bool operator==(const BoxShadow&, const BoxShadow&) = default;
 };
 
 struct BoxStyle {
-    std::optional<double> width;
-    std::optional<double> height;
-    Color fill;  // 0 = no fill
-    BorderRadius radius;
+    std::optional<double> width{};
+    std::optional<double> height{};
+    Color fill{};  // 0 = no fill
+    BorderRadius radius{};
     double borderWidth = 0;  // drawn inside the box
-    Color borderColor;
-    std::optional<BoxShadow> shadow;
-    EdgeInsets padding;
-    std::optional<Alignment> alignment;
+    Color borderColor{};
+    std::optional<BoxShadow> shadow{};
+    EdgeInsets padding{};
+    std::optional<Alignment> alignment{};
     friend bool operator==(const BoxStyle&, const BoxStyle&) = default;
 };
 

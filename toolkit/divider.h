@@ -11,7 +11,7 @@ namespace toolkit {
 struct DividerStyle {
     double height = 16;
     double thickness = 1;
-    std::optional<Color> color;  // default: the theme's outlineVariant
+    std::optional<Color> color{};  // default: the theme's outlineVariant
     double indent = 0;
     double endIndent = 0;
 };

@@ -27,7 +27,7 @@ struct FlexOptions {
     MainAxisAlignment mainAxisAlignment = MainAxisAlignment::start;
     CrossAxisAlignment crossAxisAlignment = CrossAxisAlignment::center;
     MainAxisSize mainAxisSize = MainAxisSize::max;
-    Key key;
+    Key key{};
 };
 
 class Flex : public Widget {

@@ -4,12 +4,17 @@
 // decode throws PlatformError with code "bad-reply".
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "codec/encodable_value.h"
 #include "toolkit/task.h"
 
 namespace toolkit {
+
+// A map of string keys to values, in the given order: methodArguments({{"isMac", false}, {"char", c}}).
+codec::EncodableValue methodArguments(std::initializer_list<std::pair<std::string, codec::EncodableValue>> entries);
 
 class MethodChannel {
 public:

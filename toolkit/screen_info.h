@@ -13,9 +13,9 @@
 namespace toolkit {
 
 struct Display {
-    std::string id;
-    Rect bounds;   // full bounds
-    Rect visible;  // work area
+    std::string id{};
+    Rect bounds{};   // full bounds
+    Rect visible{};  // work area
     double scaleFactor = 1;
     friend bool operator==(const Display&, const Display&) = default;
 };

@@ -29,6 +29,7 @@ namespace detail {
 // (the engine never answers a call that is still pending then).
 void registerDetachedFrame(std::coroutine_handle<> frame);
 void unregisterDetachedFrame(std::coroutine_handle<> frame);
+void destroyDetachedFrames();
 
 struct PromiseBase {
     std::coroutine_handle<> continuation;

@@ -15,10 +15,10 @@ struct FontWeight {
 };
 
 struct TextStyle {
-    std::string family;  // empty = inherited (the theme's, else the engine's default sans)
-    std::optional<double> size;
-    std::optional<int> weight;
-    std::optional<Color> color;
+    std::string family{};  // empty = inherited (the theme's, else the engine's default sans)
+    std::optional<double> size{};
+    std::optional<int> weight{};
+    std::optional<Color> color{};
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 

@@ -17,13 +17,13 @@ enum class TitleBarStyle { normal, hidden };
 
 // Start-up options applied by waitUntilReadyToShow(options); unset fields are left alone.
 struct WindowOptions {
-    std::optional<TitleBarStyle> titleBarStyle;
+    std::optional<TitleBarStyle> titleBarStyle{};
     bool windowButtonVisibility = true;
-    std::optional<Size> size;
+    std::optional<Size> size{};
     bool center = false;
-    std::optional<Color> backgroundColor;
-    std::optional<bool> skipTaskbar;
-    std::optional<std::string> title;
+    std::optional<Color> backgroundColor{};
+    std::optional<bool> skipTaskbar{};
+    std::optional<std::string> title{};
 };
 
 class WindowManager {

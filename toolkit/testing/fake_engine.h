@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -111,11 +112,10 @@ private:
         EngineReplyFn fn;
         void* userData;
     };
-    struct Task {
+    struct PostedTask {
         std::uint64_t id;
         std::int64_t due;
-        EngineTaskFn fn;
-        void* userData;
+        std::function<void()> run;
     };
 
     static FakeEngine& self(EngineContext* context);
@@ -126,7 +126,7 @@ private:
     std::vector<RecordedMessage> _messages;
     std::vector<Pending> _pending;
     std::function<std::optional<FakeReply>(const RecordedMessage&)> _autoReply;
-    std::vector<Task> _tasks;
+    std::vector<PostedTask> _tasks;
     std::uint64_t _nextTaskId = 1;
     std::int64_t _now = 1'000'000;
     bool _frameScheduled = false;

@@ -1,0 +1,372 @@
+#include "toolkit/binding.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "toolkit/display_list.h"
+#include "toolkit/element.h"
+#include "toolkit/error_report.h"
+#include "toolkit/pointer_routing.h"
+#include "toolkit/task.h"
+#include "toolkit/text_style.h"
+#include "toolkit/ticker.h"
+
+namespace toolkit {
+
+namespace {
+Binding* currentBinding = nullptr;
+
+// The root of the tree: gives its one child the whole view.
+class RootWidget final : public Widget {
+public:
+    explicit RootWidget(WidgetPtr child) : child(std::move(child)) {}
+    WidgetPtr child;
+    std::unique_ptr<Element> createElement() const override;
+    WidgetList childWidgets() const override { return {child}; }
+};
+}  // namespace
+
+class RootElement final : public Element {};
+
+std::unique_ptr<Element> RootWidget::createElement() const { return std::make_unique<RootElement>(); }
+
+struct Binding::PendingTask {
+    Binding* binding;
+    std::uint64_t id = 0;
+    std::function<void()> fn;
+};
+
+struct Binding::PendingReply {
+    Binding* binding;
+    std::function<void(PlatformReply)> fn;
+};
+
+bool Binding::initialize(const EngineApi* api, EngineAppCallbacks* callbacks) {
+    auto fail = [api](const char* why) {
+        if (api && api->log && api->version == ENGINE_API_VERSION) api->log(api->context, why, std::strlen(why));
+        return false;
+    };
+    if (!api || !callbacks) return false;
+    if (api->version != ENGINE_API_VERSION || api->structSize < sizeof(EngineApi))
+        return fail("toolkit: the engine's API version does not match this interface library");
+    if (!api->sendPlatformMessage || !api->postTask || !api->cancelTask || !api->nowMicros || !api->scheduleFrame ||
+        !api->submitFrame || !api->measureText || !api->setCursor || !api->log)
+        return fail("toolkit: the engine's API lacks a function");
+    if (currentBinding) return fail("toolkit: the binding is already initialised");
+    currentBinding = new Binding(*api);
+    callbacks->app = currentBinding;
+    callbacks->onMetrics = &Binding::onMetricsThunk;
+    callbacks->onPointer = &Binding::onPointerThunk;
+    callbacks->onBeginFrame = &Binding::onBeginFrameThunk;
+    callbacks->onShutdown = &Binding::onShutdownThunk;
+    return true;
+}
+
+bool Binding::isInitialized() { return currentBinding != nullptr; }
+
+Binding& Binding::instance() {
+    if (!currentBinding) throw std::logic_error("toolkit: Binding::instance() before Binding::initialize()");
+    return *currentBinding;
+}
+
+Binding::Binding(const EngineApi& api)
+    : _api(api), _displayList(std::make_unique<DisplayList>()), _arena(std::make_unique<GestureArena>()) {}
+
+Binding::~Binding() = default;
+
+Element* Binding::rootElement() const { return _root && !_root->children().empty() ? _root->children().front().get() : nullptr; }
+
+void Binding::runApp(WidgetPtr root) {
+    auto widget = std::make_shared<const RootWidget>(std::move(root));
+    if (_root) {
+        _root->update(widget);
+    } else {
+        _root.reset(static_cast<RootElement*>(Element::inflate(widget).release()));
+        _root->mount(nullptr);
+    }
+    markNeedsLayout();
+}
+
+// ---- engine services ----
+
+void Binding::log(std::string_view text) {
+    if (_shuttingDown) return;
+    _api.log(_api.context, text.data(), text.size());
+}
+
+std::int64_t Binding::nowMicros() const { return _api.nowMicros(_api.context); }
+
+std::uint64_t Binding::postTask(std::int64_t delayMicros, std::function<void()> fn) {
+    if (_shuttingDown) return 0;
+    auto task = std::make_unique<PendingTask>();
+    task->binding = this;
+    task->fn = std::move(fn);
+    PendingTask* raw = task.get();
+    const std::uint64_t id = _api.postTask(_api.context, std::max<std::int64_t>(0, delayMicros), &runTaskThunk, raw);
+    raw->id = id;
+    _tasks[id] = std::move(task);
+    return id;
+}
+
+void Binding::cancelTask(std::uint64_t id) {
+    auto it = _tasks.find(id);
+    if (it == _tasks.end()) return;
+    _tasks.erase(it);
+    if (!_shuttingDown) _api.cancelTask(_api.context, id);
+}
+
+void Binding::runTaskThunk(void* userData) {
+    auto* task = static_cast<PendingTask*>(userData);
+    Binding* self = task->binding;
+    auto it = self->_tasks.find(task->id);
+    if (it == self->_tasks.end()) return;  // cancelled
+    std::unique_ptr<PendingTask> owned = std::move(it->second);
+    self->_tasks.erase(it);
+    try {
+        owned->fn();
+    } catch (...) {
+        reportUncaughtError(std::current_exception());
+    }
+}
+
+void Binding::sendPlatformMessage(const std::string& channel, const std::vector<std::uint8_t>& bytes,
+                                  std::function<void(PlatformReply)> onReply) {
+    auto reply = std::make_unique<PendingReply>();
+    reply->binding = this;
+    reply->fn = std::move(onReply);
+    PendingReply* raw = reply.get();
+    _replies[raw] = std::move(reply);
+    _api.sendPlatformMessage(_api.context, channel.c_str(), bytes.data(), bytes.size(), &replyThunk, raw);
+}
+
+void Binding::replyThunk(void* userData, const std::uint8_t* data, std::size_t size) {
+    auto* reply = static_cast<PendingReply*>(userData);
+    Binding* self = reply->binding;
+    auto it = self->_replies.find(reply);
+    if (it == self->_replies.end()) return;  // answered twice: ignore the second
+    std::unique_ptr<PendingReply> owned = std::move(it->second);
+    self->_replies.erase(it);
+    PlatformReply bytes;
+    if (data) bytes.emplace(data, data + size);
+    try {
+        owned->fn(std::move(bytes));
+    } catch (...) {
+        reportUncaughtError(std::current_exception());
+    }
+}
+
+TextMetrics Binding::measureText(std::string_view text, const ResolvedTextStyle& style) {
+    EngineTextStyle engineStyle{style.family.c_str(), style.size, style.weight, style.color.argb};
+    EngineTextMetrics m{};
+    if (_api.measureText(_api.context, text.data(), text.size(), &engineStyle, &m) == 0)
+        return {m.width, m.ascent, m.descent, m.lineHeight};
+    if (!_fontWarningLogged) {
+        _fontWarningLogged = true;
+        log("toolkit: the engine could not measure text (no font); sizes are estimated");
+    }
+    // A rough stand-in so that layout still has sizes: 0.55 em per byte that starts a code point.
+    std::size_t codePoints = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++codePoints;
+    return {0.55 * style.size * static_cast<double>(codePoints), 0.8 * style.size, 0.2 * style.size,
+            1.2 * style.size};
+}
+
+// ---- frames ----
+
+void Binding::scheduleFrame() {
+    if (_frameRequested || _shuttingDown) return;
+    _frameRequested = true;
+    _api.scheduleFrame(_api.context);
+}
+
+void Binding::markNeedsBuild(Element& element) {
+    _dirty.push_back(&element);
+    scheduleFrame();
+}
+
+void Binding::markNeedsLayout() { scheduleFrame(); }
+
+void Binding::elementUnmounted(Element& element) {
+    _dirty.erase(std::remove(_dirty.begin(), _dirty.end(), &element), _dirty.end());
+    if (auto* hover = dynamic_cast<HoverTarget*>(&element))
+        _hovered.erase(std::remove(_hovered.begin(), _hovered.end(), hover), _hovered.end());
+    if (auto* participant = dynamic_cast<GestureParticipant*>(&element)) _arena->remove(*participant);
+}
+
+void Binding::startTicker(Ticker& ticker) {
+    if (std::find(_tickers.begin(), _tickers.end(), &ticker) == _tickers.end()) _tickers.push_back(&ticker);
+    scheduleFrame();
+}
+
+void Binding::stopTicker(Ticker& ticker) { _tickers.erase(std::remove(_tickers.begin(), _tickers.end(), &ticker), _tickers.end()); }
+
+void Binding::buildDirtyElements() {
+    // Parents first: rebuilding a parent may rebuild (or remove) a dirty child on the way.
+    while (!_dirty.empty()) {
+        auto it = std::min_element(_dirty.begin(), _dirty.end(),
+                                   [](Element* a, Element* b) { return a->depth() < b->depth(); });
+        Element* element = *it;
+        _dirty.erase(it);
+        element->rebuildIfDirty();
+    }
+}
+
+void Binding::handleBeginFrame(std::int64_t frameTimeMicros) {
+    _frameRequested = false;
+    _inFrame = true;
+    _frameTimeMicros = frameTimeMicros;
+    for (Ticker* ticker : std::vector<Ticker*>(_tickers))
+        if (std::find(_tickers.begin(), _tickers.end(), ticker) != _tickers.end()) ticker->tick(frameTimeMicros);
+    buildDirtyElements();
+    _displayList->clear();
+    if (_root) {
+        _root->layout(Constraints::tight(_viewSize));
+        _root->paint(*_displayList, {});
+    }
+    const auto& ops = _displayList->ops();
+    _api.submitFrame(_api.context, ops.data(), ops.size());
+    _inFrame = false;
+    // The tree under a resting pointer may have changed.
+    if (!_pointerDown) updateHover(_pointer);
+    if (!_tickers.empty()) scheduleFrame();
+}
+
+void Binding::handleMetrics(double width, double height, double ratio) {
+    const Size size{std::max(0.0, width), std::max(0.0, height)};
+    const double r = ratio > 0 ? ratio : 1;
+    if (size == _viewSize && r == _pixelRatio && _root) return;
+    _viewSize = size;
+    _pixelRatio = r;
+    markNeedsLayout();
+}
+
+std::vector<Element*> Binding::hitTest(Offset position) const {
+    std::vector<Element*> path;
+    if (_root) _root->hitTest(path, position);
+    return path;
+}
+
+void Binding::handlePointer(const EnginePointerEvent& event) {
+    const Offset p{event.x, event.y};
+    switch (event.kind) {
+        case ENGINE_POINTER_MOVE:
+            _pointer = p;
+            if (_pointerDown) _arena->move(p);
+            updateHover(p);
+            break;
+        case ENGINE_POINTER_DOWN: {
+            _pointer = p;
+            std::vector<GestureParticipant*> members;
+            for (Element* e : hitTest(p))
+                if (auto* participant = dynamic_cast<GestureParticipant*>(e)) members.push_back(participant);
+            _pointerDown = true;
+            updateHover(p);
+            _arena->start(std::move(members), p);
+            break;
+        }
+        case ENGINE_POINTER_UP:
+            _pointer = p;
+            if (_pointerDown) {
+                _pointerDown = false;
+                _arena->up(p);
+            }
+            updateHover(p);
+            break;
+        case ENGINE_POINTER_CANCEL:
+            _pointerDown = false;
+            _arena->cancel();
+            break;
+        case ENGINE_POINTER_SCROLL:
+            for (Element* e : hitTest(p))
+                if (auto* target = dynamic_cast<WheelTarget*>(e); target && target->handleWheel(event.scrollDeltaY)) break;
+            break;
+        case ENGINE_POINTER_LEAVE:
+            _pointer.reset();
+            updateHover(std::nullopt);
+            break;
+        default:
+            break;  // a kind this toolkit does not know: nothing to do
+    }
+}
+
+void Binding::updateHover(std::optional<Offset> position) {
+    std::vector<HoverTarget*> now;
+    if (position)
+        for (Element* e : hitTest(*position))
+            if (auto* target = dynamic_cast<HoverTarget*>(e)) now.push_back(target);
+    const std::vector<HoverTarget*> before = std::exchange(_hovered, now);
+    auto contains = [](const std::vector<HoverTarget*>& list, HoverTarget* t) {
+        return std::find(list.begin(), list.end(), t) != list.end();
+    };
+    for (HoverTarget* t : before)  // deepest first
+        if (!contains(now, t)) t->pointerExited();
+    for (auto it = now.rbegin(); it != now.rend(); ++it)  // outermost first
+        if (!contains(before, *it)) (*it)->pointerEntered();
+    int cursor = ENGINE_CURSOR_DEFAULT;
+    for (HoverTarget* t : now) {
+        const MouseCursor c = t->cursor();
+        if (c == MouseCursor::defer) continue;
+        cursor = c == MouseCursor::click ? ENGINE_CURSOR_CLICK : ENGINE_CURSOR_DEFAULT;
+        break;
+    }
+    if (cursor != _cursor) {
+        _cursor = cursor;
+        _api.setCursor(_api.context, cursor);
+    }
+}
+
+void Binding::shutdown() {
+    _shuttingDown = true;
+    // The engine answers nothing and runs nothing after this: drop what waits for it, then free
+    // the suspended tasks and the tree.
+    _tasks.clear();
+    _replies.clear();
+    detail::destroyDetachedFrames();
+    if (_root) _root->unmount();
+    _root.reset();
+    _tickers.clear();
+}
+
+// ---- callbacks from the engine: nothing may escape into C ----
+
+void Binding::onMetricsThunk(void* app, double width, double height, double ratio) {
+    try {
+        static_cast<Binding*>(app)->handleMetrics(width, height, ratio);
+    } catch (...) {
+        reportUncaughtError(std::current_exception());
+    }
+}
+
+void Binding::onPointerThunk(void* app, const EnginePointerEvent* event) {
+    if (!event) return;
+    try {
+        static_cast<Binding*>(app)->handlePointer(*event);
+    } catch (...) {
+        reportUncaughtError(std::current_exception());
+    }
+}
+
+void Binding::onBeginFrameThunk(void* app, std::int64_t frameTimeMicros) {
+    auto* self = static_cast<Binding*>(app);
+    try {
+        self->handleBeginFrame(frameTimeMicros);
+    } catch (...) {
+        self->_inFrame = false;
+        reportUncaughtError(std::current_exception());
+    }
+}
+
+void Binding::onShutdownThunk(void* app) {
+    auto* self = static_cast<Binding*>(app);
+    try {
+        self->shutdown();
+    } catch (...) {
+        reportUncaughtError(std::current_exception());
+    }
+    currentBinding = nullptr;
+    delete self;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,198 @@
+#include "toolkit/testing/fake_engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "codec/standard_codec.h"
+#include "toolkit/binding.h"
+
+namespace toolkit::testing {
+
+FakeEngine& FakeEngine::self(EngineContext* context) { return *reinterpret_cast<FakeEngine*>(context); }
+
+FakeEngine::FakeEngine(double width, double height, double pixelRatio) {
+    _api.version = ENGINE_API_VERSION;
+    _api.structSize = sizeof(EngineApi);
+    _api.context = reinterpret_cast<EngineContext*>(this);
+    _api.sendPlatformMessage = [](EngineContext* c, const char* channel, const uint8_t* data, size_t size,
+                                  EngineReplyFn reply, void* userData) {
+        FakeEngine& e = self(c);
+        RecordedMessage m;
+        m.channel = channel;
+        if (auto call = codec::decodeMethodCall(data, size); call.ok()) {
+            m.method = call.value->method;
+            m.arguments = call.value->arguments;
+        }
+        e._messages.push_back(m);
+        e._pending.push_back({reply, userData});
+        if (e._autoReply) {
+            if (std::optional<FakeReply> answer = e._autoReply(e._messages.back())) {
+                // The answer travels as a posted task, as a real reply would.
+                const std::size_t index = e._messages.size() - 1;
+                e._tasks.push_back({e._nextTaskId++, e._now, [&e, index, a = *answer] { e.deliver(index, a); }});
+            }
+        }
+    };
+    _api.postTask = [](EngineContext* c, int64_t delayMicros, EngineTaskFn fn, void* userData) -> uint64_t {
+        FakeEngine& e = self(c);
+        const std::uint64_t id = e._nextTaskId++;
+        e._tasks.push_back({id, e._now + std::max<int64_t>(0, delayMicros), [fn, userData] { fn(userData); }});
+        return id;
+    };
+    _api.cancelTask = [](EngineContext* c, uint64_t id) {
+        auto& tasks = self(c)._tasks;
+        tasks.erase(std::remove_if(tasks.begin(), tasks.end(), [id](const PostedTask& t) { return t.id == id; }), tasks.end());
+    };
+    _api.nowMicros = [](EngineContext* c) -> int64_t { return self(c)._now; };
+    _api.scheduleFrame = [](EngineContext* c) {
+        FakeEngine& e = self(c);
+        e._frameScheduled = true;
+        ++e._scheduleFrameCalls;
+    };
+    _api.submitFrame = [](EngineContext* c, const EngineDrawOp* ops, size_t count) {
+        FakeEngine& e = self(c);
+        ++e._submittedFrames;
+        e._lastFrame.clear();
+        for (size_t i = 0; i < count; ++i) {
+            CapturedOp op;
+            op.op = ops[i];
+            if (ops[i].kind == ENGINE_OP_TEXT) {
+                op.text.assign(ops[i].text, ops[i].textLength);
+                if (ops[i].style.family) op.family = ops[i].style.family;
+            }
+            op.op.text = nullptr;  // the engine's copy does not keep the caller's pointers
+            op.op.style.family = nullptr;
+            e._lastFrame.push_back(std::move(op));
+        }
+    };
+    _api.measureText = [](EngineContext* c, const char* utf8, size_t length, const EngineTextStyle* style,
+                          EngineTextMetrics* out) -> int32_t {
+        if (self(c)._measureFails) return 1;
+        std::size_t codePoints = 0;
+        for (size_t i = 0; i < length; ++i)
+            if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++codePoints;
+        out->width = 0.5 * style->size * static_cast<double>(codePoints);
+        out->ascent = 0.8 * style->size;
+        out->descent = 0.2 * style->size;
+        out->lineHeight = 1.25 * style->size;
+        return 0;
+    };
+    _api.setCursor = [](EngineContext* c, int32_t cursor) {
+        FakeEngine& e = self(c);
+        e._cursor = cursor;
+        ++e._setCursorCalls;
+    };
+    _api.log = [](EngineContext* c, const char* utf8, size_t length) { self(c)._logs.emplace_back(utf8, length); };
+
+    if (!Binding::initialize(&_api, &_callbacks)) throw std::logic_error("FakeEngine: the binding did not start");
+    metrics(width, height, pixelRatio);
+}
+
+FakeEngine::~FakeEngine() {
+    if (_callbacks.onShutdown) _callbacks.onShutdown(_callbacks.app);
+    _shutDown = true;
+}
+
+std::size_t FakeEngine::pendingCount() const {
+    return static_cast<std::size_t>(std::count_if(_messages.begin(), _messages.end(),
+                                                  [](const RecordedMessage& m) { return !m.answered; }));
+}
+
+void FakeEngine::reply(std::size_t index, const FakeReply& answer) { deliver(index, answer); }
+
+void FakeEngine::deliver(std::size_t index, const FakeReply& answer) {
+    if (index >= _messages.size()) throw std::out_of_range("FakeEngine::reply: no such message");
+    if (_messages[index].answered) throw std::logic_error("FakeEngine::reply: message already answered");
+    _messages[index].answered = true;
+    const Pending p = _pending[index];
+    std::vector<std::uint8_t> bytes;
+    switch (answer.kind) {
+        case FakeReply::Kind::success:
+            bytes = codec::encodeSuccessReply(answer.value);
+            break;
+        case FakeReply::Kind::error:
+            bytes = codec::encodeErrorReply(answer.code, answer.message, answer.value);
+            break;
+        case FakeReply::Kind::notImplemented:
+            break;
+        case FakeReply::Kind::noHandler:
+            p.fn(p.userData, nullptr, 0);
+            return;
+        case FakeReply::Kind::raw:
+            bytes = answer.bytes;
+            break;
+    }
+    static const std::uint8_t empty = 0;
+    p.fn(p.userData, bytes.empty() ? &empty : bytes.data(), bytes.size());
+}
+
+void FakeEngine::setAutoReply(std::function<std::optional<FakeReply>(const RecordedMessage&)> autoReply) {
+    _autoReply = std::move(autoReply);
+}
+
+int FakeEngine::runPendingTasks() {
+    int ran = 0;
+    for (;;) {
+        auto it = std::min_element(_tasks.begin(), _tasks.end(), [](const PostedTask& a, const PostedTask& b) {
+            return a.due != b.due ? a.due < b.due : a.id < b.id;
+        });
+        if (it == _tasks.end() || it->due > _now) return ran;
+        const PostedTask task = *it;
+        _tasks.erase(it);
+        task.run();
+        ++ran;
+    }
+}
+
+void FakeEngine::advance(std::int64_t micros) {
+    const std::int64_t target = _now + micros;
+    for (;;) {
+        auto it = std::min_element(_tasks.begin(), _tasks.end(),
+                                   [](const PostedTask& a, const PostedTask& b) { return a.due < b.due; });
+        if (it == _tasks.end() || it->due > target) break;
+        _now = std::max(_now, it->due);
+        runPendingTasks();
+    }
+    _now = target;
+    runPendingTasks();
+}
+
+bool FakeEngine::pumpFrame() {
+    runPendingTasks();
+    if (!_frameScheduled) return false;
+    _frameScheduled = false;
+    _callbacks.onBeginFrame(_callbacks.app, _now);
+    return true;
+}
+
+int FakeEngine::pumpFrames(std::int64_t stepMicros, int maxFrames) {
+    int frames = 0;
+    while (frames < maxFrames && pumpFrame()) {
+        ++frames;
+        if (_frameScheduled) advance(stepMicros);
+    }
+    return frames;
+}
+
+std::vector<std::string> FakeEngine::lastFrameTexts() const {
+    std::vector<std::string> texts;
+    for (const CapturedOp& op : _lastFrame)
+        if (op.op.kind == ENGINE_OP_TEXT) texts.push_back(op.text);
+    return texts;
+}
+
+void FakeEngine::metrics(double width, double height, double pixelRatio) {
+    _callbacks.onMetrics(_callbacks.app, width, height, pixelRatio);
+}
+
+void FakeEngine::pointer(EnginePointerKind kind, double x, double y, double scrollDeltaY) {
+    EnginePointerEvent event{};
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    event.scrollDeltaY = scrollDeltaY;
+    event.timeMicros = _now;
+    _callbacks.onPointer(_callbacks.app, &event);
+}
+
+}  // namespace toolkit::testing
