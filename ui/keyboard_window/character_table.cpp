@@ -30,6 +30,21 @@ const CharacterTable& CharacterTable::standard() {
     return table;
 }
 
+namespace {
+
+// The first key missing from `e`, as a readable fault; nullopt when both are there.
+std::optional<std::string> missingKey(const CharacterEntry& e, int r, int c) {
+    for (std::string_view key : {std::string_view("label"), std::string_view("char")}) {
+        if (!e.field(key)) {
+            return "entry " + std::to_string(r + 1) + "." + std::to_string(c + 1) + " has no \"" + std::string(key) +
+                   "\"";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 CheckedCharacterTable checkCharacterTable(const CharacterTable& table) {
     CheckedCharacterTable checked;
     int r = 0;
@@ -37,15 +52,10 @@ CheckedCharacterTable checkCharacterTable(const CharacterTable& table) {
         std::vector<KeyCharacter> keys;
         int c = 0;
         for (const auto& e : row) {
-            for (std::string_view key : {std::string_view("label"), std::string_view("char")}) {
-                if (!e.field(key)) {
-                    checked.fault = CharacterTableFault{
-                        r, c,
-                        "entry " + std::to_string(r + 1) + "." + std::to_string(c + 1) + " has no \"" +
-                            std::string(key) + "\""};
-                    checked.rows.clear();
-                    return checked;
-                }
+            if (auto fault = missingKey(e, r, c)) {
+                checked.fault = CharacterTableFault{r, c, std::move(*fault)};
+                checked.rows.clear();
+                return checked;
             }
             keys.push_back(KeyCharacter{std::string(*e.field("label")), std::string(*e.field("char"))});
             ++c;
@@ -54,6 +64,25 @@ CheckedCharacterTable checkCharacterTable(const CharacterTable& table) {
         ++r;
     }
     return checked;
+}
+
+std::vector<std::vector<CheckedKey>> checkEachEntry(const CharacterTable& table) {
+    std::vector<std::vector<CheckedKey>> rows;
+    int r = 0;
+    for (const auto& row : table.rows()) {
+        std::vector<CheckedKey> keys;
+        int c = 0;
+        for (const auto& e : row) {
+            CheckedKey checked;
+            checked.fault = missingKey(e, r, c);
+            if (!checked.fault) checked.key = KeyCharacter{std::string(*e.field("label")), std::string(*e.field("char"))};
+            keys.push_back(std::move(checked));
+            ++c;
+        }
+        rows.push_back(std::move(keys));
+        ++r;
+    }
+    return rows;
 }
 
 }  // namespace ui

@@ -1,0 +1,42 @@
+// The keyboard's own title bar (the native caption is hidden): a pan on it drags the window, "?"
+// runs the help action, "X" closes the window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "toolkit/stateful_widget.h"
+
+namespace ui {
+
+class TitleBar final : public toolkit::StatefulWidget {
+public:
+    static constexpr double height = 32;
+    static constexpr double horizontalMargin = 10;
+    static constexpr std::uint32_t fill = 0xFF444444;
+    static constexpr const char* caption = "Dorvanex";
+    static constexpr const char* captionFamily = "Courier New";
+    static constexpr double captionSize = 12;
+    static constexpr std::uint32_t captionColor = 0xFFDDDDDD;
+
+    static constexpr double buttonWidth = 28;
+    static constexpr double buttonHeight = 22;
+    static constexpr double buttonRadius = 3;
+    static constexpr double buttonGap = 6;
+    static constexpr int buttonTransitionMs = 120;
+    static constexpr std::uint32_t helpHoveredFill = 0xFF5DADE2;
+    static constexpr std::uint32_t helpIdleFill = 0xFF34495E;
+    static constexpr double helpLabelSize = 14;
+    static constexpr std::uint32_t closeHoveredFill = 0xFFE74C3C;
+    static constexpr std::uint32_t closeIdleFill = 0xFFC0392B;
+    static constexpr double closeLabelSize = 13;
+
+    explicit TitleBar(std::function<void()> onHelp) : onHelp(std::move(onHelp)) {}
+
+    std::function<void()> onHelp;  // the keyboard screen's _openHelp
+
+    std::unique_ptr<toolkit::StateBase> createState() const override;
+};
+
+}  // namespace ui

@@ -1,0 +1,110 @@
+#include "ui/keyboard_window/title_bar_state.h"
+
+#include <string>
+#include <utility>
+
+#include "toolkit/animated_box.h"
+#include "toolkit/box.h"
+#include "toolkit/flex.h"
+#include "toolkit/gesture_detector.h"
+#include "toolkit/mouse_region.h"
+#include "toolkit/padding.h"
+#include "toolkit/sized_box.h"
+#include "toolkit/text.h"
+#include "toolkit/text_style.h"
+#include "toolkit/window_manager.h"
+
+namespace ui {
+
+namespace {
+
+struct ButtonLook {
+    const char* label;
+    double labelSize;
+    toolkit::Color fill;
+};
+
+// One of the two caption buttons. The cursor is left to the bar (the arrow).
+toolkit::WidgetPtr captionButton(const ButtonLook& look, std::function<void(bool)> onHover,
+                                 std::function<void()> onTap) {
+    toolkit::BoxStyle style;
+    style.width = TitleBar::buttonWidth;
+    style.height = TitleBar::buttonHeight;
+    style.fill = look.fill;
+    style.radius = toolkit::BorderRadius::circular(TitleBar::buttonRadius);
+    style.alignment = toolkit::Alignment::center();
+
+    toolkit::TextStyle labelStyle;
+    labelStyle.size = look.labelSize;
+    labelStyle.weight = toolkit::FontWeight::bold;
+    labelStyle.color = toolkit::Color(0xFFFFFFFF);
+
+    toolkit::MouseRegionOptions hover;
+    hover.onEnter = [onHover] { onHover(true); };
+    hover.onExit = [onHover] { onHover(false); };
+
+    toolkit::GestureOptions gestures;
+    gestures.onTap = std::move(onTap);
+
+    return toolkit::mouseRegion(
+        std::move(hover),
+        toolkit::gestureDetector(
+            std::move(gestures),
+            toolkit::animatedBox(style, {TitleBar::buttonTransitionMs, toolkit::Curve::linear},
+                                 toolkit::text(look.label, labelStyle, toolkit::TextAlign::center,
+                                               toolkit::TextWrap::none))));
+}
+
+}  // namespace
+
+void TitleBarState::setCloseHovered(bool hovered) {
+    if (_closeHovered == hovered) return;
+    setState([&] { _closeHovered = hovered; });
+}
+
+void TitleBarState::setHelpHovered(bool hovered) {
+    if (_helpHovered == hovered) return;
+    setState([&] { _helpHovered = hovered; });
+}
+
+toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
+    toolkit::TextStyle captionStyle;
+    captionStyle.family = TitleBar::captionFamily;
+    captionStyle.size = TitleBar::captionSize;
+    captionStyle.weight = toolkit::FontWeight::bold;
+    captionStyle.color = toolkit::Color(TitleBar::captionColor);
+
+    auto help = captionButton({"?", TitleBar::helpLabelSize, _helpHovered ? TitleBar::helpHoveredFill : TitleBar::helpIdleFill},
+                              [this](bool hovered) { setHelpHovered(hovered); },
+                              [this] {
+                                  if (widget().onHelp) widget().onHelp();
+                              });
+    auto close = captionButton(
+        {"X", TitleBar::closeLabelSize, _closeHovered ? TitleBar::closeHoveredFill : TitleBar::closeIdleFill},
+        [this](bool hovered) { setCloseHovered(hovered); },
+        // A failure goes to the general report of uncaught errors.
+        [] { toolkit::detach(toolkit::WindowManager::instance().close()); });
+
+    toolkit::FlexOptions buttonsAtRight;
+    buttonsAtRight.mainAxisAlignment = toolkit::MainAxisAlignment::end;
+
+    // Two equal halves of the width the caption leaves free, so the caption stands centred.
+    auto content = toolkit::row({
+        toolkit::expanded(nullptr),
+        toolkit::text(TitleBar::caption, captionStyle, toolkit::TextAlign::center, toolkit::TextWrap::none),
+        toolkit::expanded(toolkit::row(buttonsAtRight, {help, toolkit::gap(TitleBar::buttonGap), close})),
+    });
+
+    toolkit::BoxStyle bar;
+    bar.height = TitleBar::height;
+    bar.fill = TitleBar::fill;
+    bar.padding = toolkit::EdgeInsets::ltrb(TitleBar::horizontalMargin, 0, TitleBar::horizontalMargin, 0);
+    bar.alignment = toolkit::Alignment::center();  // full width, the row centred vertically
+
+    toolkit::GestureOptions drag;
+    drag.onPanStart = [] { toolkit::detach(toolkit::WindowManager::instance().startDragging()); };
+
+    return toolkit::gestureDetector(std::move(drag), toolkit::box(bar, content));
+}
+
+}  // namespace ui

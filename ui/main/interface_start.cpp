@@ -1,0 +1,50 @@
+#include "ui/main/interface_start.h"
+
+#include "toolkit/binding.h"
+#include "toolkit/widget.h"
+#include "ui/main/appliquer_taille_clavier.h"
+#include "ui/main/quelm_keyboard_app.h"
+
+namespace ui {
+
+namespace {
+
+// Started without being awaited: it runs beside the root's start.
+toolkit::Task<void> showWindow() {
+    const auto& windows = toolkit::WindowManager::instance();
+    if (co_await windows.isMinimized()) co_await windows.restore();
+    co_await windows.show(/*inactive=*/false);
+}
+
+}  // namespace
+
+toolkit::WindowOptions startWindowOptions() {
+    toolkit::WindowOptions options;
+    // The interface draws its own title bar.
+    options.titleBarStyle = toolkit::TitleBarStyle::hidden;
+    options.windowButtonVisibility = true;
+    options.center = true;
+    options.backgroundColor = toolkit::Color(0x00000000);
+    options.skipTaskbar = false;
+    options.title = QuelmKeyboardApp::title;
+    return options;
+}
+
+toolkit::Task<void> runInterface() {
+    const auto& windows = toolkit::WindowManager::instance();
+    co_await windows.initialize();
+    // Also brings a full-screen, maximised or minimised window back to normal.
+    co_await windows.waitUntilReadyToShow(startWindowOptions());
+    toolkit::detach(showWindow());
+    toolkit::Binding::instance().runApp(toolkit::make<QuelmKeyboardApp>());
+    co_await appliquerTailleClavier();
+}
+
+std::int32_t startInterface(const EngineApi* api, std::int32_t, const char* const*, EngineAppCallbacks* callbacks) {
+    if (!toolkit::Binding::initialize(api, callbacks)) return 1;
+    // Failures of the sequence reach the general report of uncaught errors.
+    toolkit::detach(runInterface());
+    return 0;
+}
+
+}  // namespace ui

@@ -1,0 +1,19 @@
+#include "ui/main/quelm_keyboard_app.h"
+
+#include "toolkit/app.h"
+#include "ui/keyboard_window/keyboard_window.h"
+
+namespace ui {
+
+toolkit::WidgetPtr QuelmKeyboardApp::build(toolkit::BuildContext&) const {
+    toolkit::AppOptions options;
+    options.title = title;
+    options.theme = toolkit::ThemeData::material3();
+    options.themeChangeDurationMs = themeChangeMs;
+    options.supportedLocales = {{"en", "US"}};
+    options.debugShowBanner = false;
+    options.home = toolkit::make<KeyboardWindow>();
+    return toolkit::app(std::move(options));
+}
+
+}  // namespace ui

@@ -1,0 +1,38 @@
+// The hover and press flags of one key, and the insertion its tap starts.
+#pragma once
+
+#include <string>
+
+#include "toolkit/stateful_widget.h"
+#include "toolkit/task.h"
+#include "ui/quelm_key_button/quelm_key_button.h"
+
+namespace ui {
+
+class QuelmKeyButtonState final : public toolkit::State<QuelmKeyButton> {
+public:
+    inline static const char* const simulateChannel = "quelm.keyboard/simulate";
+    inline static const char* const pasteMethod = "paste";
+    inline static const char* const errorPrefix = "Erreur: ";
+
+    bool hovered() const { return _hovered; }
+    bool pressed() const { return _pressed; }
+
+    toolkit::WidgetPtr build(toolkit::BuildContext& context) override;
+
+    // Clipboard first, then the paste request. A failed request is logged as one "Erreur: " line;
+    // a clipboard failure is not caught here (no request is sent).
+    toolkit::Task<void> _insertCharacter() const;
+
+    // Whether the interface runs on macOS; decided once.
+    static bool _isMac();
+
+private:
+    void setHovered(bool hovered);
+    void setPressed(bool pressed);
+
+    bool _hovered = false;
+    bool _pressed = false;
+};
+
+}  // namespace ui
