@@ -1,6 +1,7 @@
 // pelvorin.exe: prepares the process, opens the keyboard window, installs the paste request
 // and runs the message loop until the window is closed.
 #include <windows.h>
+#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>

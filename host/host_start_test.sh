@@ -90,10 +90,10 @@ report_has "$report" "arg 2 two words" || e2e_fail "a quoted argument was split"
 e2e_assert_eq "10 10 490 185" "$(e2e_probe_value rect window "$TITLE")" "window rectangle at 96 DPI"
 e2e_assert_eq 1 "$(e2e_probe_value noactivate window "$TITLE")" "WS_EX_NOACTIVATE"
 e2e_assert_eq 1 "$(e2e_probe_value toolwindow window "$TITLE")" "WS_EX_TOOLWINDOW"
-report_has "$report" "metrics 490.00 185.00 1.00" || {
-  e2e_probe window "$TITLE" >&2
+read -r client_w client_h <<<"$(e2e_probe_value client window "$TITLE")"
+report_has "$report" "metrics $client_w.00 $client_h.00 1.00" || {
   grep '^metrics' "$report" >&2
-  e2e_fail "the interface was not told the client size at ratio 1"
+  e2e_fail "the interface was not told the client size ${client_w}x${client_h} at ratio 1"
 }
 
 # A click: the letter goes to the clipboard, then the paste request is answered.

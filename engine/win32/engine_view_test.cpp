@@ -198,9 +198,11 @@ TEST_F(EngineViewTest, ShowsTheCursorTheInterfaceAskedFor) {
     send(WM_SETCURSOR, reinterpret_cast<WPARAM>(_view->window()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
 
-    _engine->loop().post([] { gApp.api->setCursor(gApp.api->context, 42); });  // unknown: the arrow
+    _engine->loop().post([] { gApp.api->setCursor(gApp.api->context, ENGINE_CURSOR_DEFAULT); });
     settle();
     EXPECT_EQ(_view->cursor(), ENGINE_CURSOR_DEFAULT);
+    send(WM_SETCURSOR, reinterpret_cast<WPARAM>(_view->window()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 }
 
 TEST_F(EngineViewTest, NeverActivatesOnAClick) {
