@@ -144,7 +144,18 @@ void Canvas::fillRing(const RoundedRect& outer, const RoundedRect& inner, std::u
         return;
     }
     const PixelBounds b = visiblePart({outer.left, outer.top, outer.right, outer.bottom});
-    paint(b, color, [&](int px, int py) { return outer.coverage(px, py) - inner.coverage(px, py); });
+    auto ring = [&](int px, int py) { return outer.coverage(px, py) - inner.coverage(px, py); };
+    for (int py = b.y0; py < b.y1; ++py) {
+        // Where the inner shape covers a pixel fully, so does the outer one: nothing to paint.
+        int x0 = b.x1, x1 = b.x1;
+        if (spanOverlap(py, inner.top, inner.bottom) >= 1.0) {
+            inner.interiorSpan(py, x0, x1);
+            x0 = std::clamp(x0, b.x0, b.x1);
+            x1 = std::clamp(x1, x0, b.x1);
+        }
+        paint({b.x0, py, x0, py + 1}, color, ring);
+        paint({x1, py, b.x1, py + 1}, color, ring);
+    }
 }
 
 void Canvas::paintCoverage(const std::uint8_t* coverage, int width, int height, int left, int top,

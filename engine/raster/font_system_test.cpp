@@ -213,6 +213,12 @@ TEST_F(FontSystemTest, MeasureScalesWithSizeAndMatchesTheFontMetrics) {
     EngineTextMetrics semi{};
     ASSERT_TRUE(fonts.measure(text.data(), text.size(), style("Courier New", 20, 600), semi));
     EXPECT_DOUBLE_EQ(semi.width, m20.width);
+    // Proportional text is kerned: "AV" is narrower than "A" and "V" apart.
+    EngineTextMetrics a{}, v{}, av{};
+    ASSERT_TRUE(fonts.measure("A", 1, style("Arial"), a));
+    ASSERT_TRUE(fonts.measure("V", 1, style("Arial"), v));
+    ASSERT_TRUE(fonts.measure("AV", 2, style("Arial"), av));
+    EXPECT_LT(av.width, a.width + v.width - 0.5);
     // Empty text has the line's height but no width.
     EngineTextMetrics empty{};
     ASSERT_TRUE(fonts.measure("", 0, style("Courier New", 20), empty));

@@ -102,6 +102,18 @@ void BM_KeyboardFrameColdGlyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyboardFrameColdGlyphs)->Unit(benchmark::kMillisecond);
 
+// The very first frame: no glyph and no shadow mask kept yet.
+void BM_KeyboardFrameFirst(benchmark::State& state) {
+    KeyboardFrame frame;
+    for (auto _ : state) {
+        frame.fonts.impl().cache.clear();
+        raster::Rasterizer rasterizer(frame.fonts);
+        rasterizer.render(frame.ops.data(), frame.ops.size(), kRatio, frame.bitmap);
+        benchmark::DoNotOptimize(frame.bitmap.pixels.data());
+    }
+}
+BENCHMARK(BM_KeyboardFrameFirst)->Unit(benchmark::kMillisecond);
+
 // One shadowed key alone, the costliest element of the frame.
 void BM_ShadowedKey(benchmark::State& state) {
     raster::FontSystem fonts;

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "raster/canvas.h"
 #include "raster/font_system_impl.h"
+#include "raster/premultiplied_color.h"
+#include "raster/shadow_cache.h"
+#include "raster/shadow_mask.h"
 #include "raster/test_png_writer.h"
 
 namespace raster {
@@ -141,6 +145,52 @@ TEST_F(RasterizerTest, ShadowDarkensBelowTheBoxAndNotAbove) {
     EXPECT_EQ(bitmap.at(25, 3), 0u);  // beyond the blur's reach above
     EXPECT_EQ(bitmap.at(25, 39), 0u);
     EXPECT_EQ(bitmap.at(25, 18) >> 24, 255u);
+}
+
+TEST_F(RasterizerTest, KeptShadowsMatchFreshlyBlurredOnesAndAreReused) {
+    // Eighths of a pixel: the kept mask is built at exactly the position asked for.
+    EngineDrawOp key = boxOp(3.125, 4.375, 20, 11, 0, 4);
+    key.shadowColor = 0xFF000000;
+    key.shadowOffsetY = 2;
+    key.shadowBlur = 3;
+    render({key}, 40, 30, 1.0);
+    const std::uint64_t builds = rasterizer.shadowCache().builds();
+    EXPECT_EQ(builds, 1u);
+
+    Bitmap fresh;
+    fresh.resize(40, 30);
+    Canvas canvas(fresh);
+    const RoundedRect shape = RoundedRect::make(3.125, 6.375, 23.125, 17.375, key.radii);
+    canvas.fillMask(buildShadowMask(shape, blurRadiusToSigma(3), canvas.visibleBounds()), 0xFF000000);
+    int worst = 0;
+    for (std::size_t i = 0; i < fresh.pixels.size(); ++i) {
+        worst = std::max(worst, std::abs(static_cast<int>(alphaOf(fresh.pixels[i])) - static_cast<int>(alphaOf(bitmap.pixels[i]))));
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(totalAlpha(fresh), 0u);
+
+    render({key}, 40, 30, 1.0);  // the next frame
+    EXPECT_EQ(rasterizer.shadowCache().builds(), builds);
+    key.x += 7;  // moved by whole pixels: the same mask, drawn elsewhere
+    render({key}, 40, 30, 1.0);
+    EXPECT_EQ(rasterizer.shadowCache().builds(), builds);
+    EXPECT_GT(alphaOf(bitmap.at(28, 18)), 0u);
+}
+
+TEST(ShadowCache, StaysWithinItsBudget) {
+    const double radii[4] = {4, 4, 4, 4};
+    ShadowCache cache(64 * 1024);
+    for (int i = 0; i < 200; ++i) {
+        int dx = 0, dy = 0;
+        const RoundedRect shape = RoundedRect::make(0, 0, 40 + i, 30, radii);
+        const CoverageMask* mask = cache.find(shape, 3.0, dx, dy);
+        ASSERT_NE(mask, nullptr);
+        EXPECT_GE(mask->width, 40 + i);
+        EXPECT_LE(cache.bytes(), 64u * 1024u);
+    }
+    int dx = 0, dy = 0;
+    EXPECT_EQ(cache.find(RoundedRect::make(0, 0, 5000, 5000, radii), 3.0, dx, dy), nullptr);  // too large to keep
+    EXPECT_EQ(cache.find(RoundedRect::make(0, 0, 10, 10, radii), 0.0, dx, dy), nullptr);      // nothing to blur
 }
 
 TEST_F(RasterizerTest, ShadowWithoutBlurIsTheOffsetShape) {
