@@ -1,0 +1,44 @@
+#include "headless/headless_embedder.h"
+
+#include <utility>
+
+namespace headless {
+
+void HeadlessEmbedder::postToMain(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _mainQueue.push_back(std::move(task));
+}
+
+void HeadlessEmbedder::presentFrame(const raster::Bitmap& frame) {
+    _lastFrame = frame;
+    ++_frameCount;
+}
+
+void HeadlessEmbedder::setCursor(int cursor) { _cursor = cursor; }
+
+void HeadlessEmbedder::log(const std::string& line) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _log.push_back(line);
+}
+
+std::vector<std::string> HeadlessEmbedder::logLines() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _log;
+}
+
+std::size_t HeadlessEmbedder::runMainQueue() {
+    std::size_t ran = 0;
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_mainQueue.empty()) return ran;
+            task = std::move(_mainQueue.front());
+            _mainQueue.pop_front();
+        }
+        task();
+        ++ran;
+    }
+}
+
+}  // namespace headless
