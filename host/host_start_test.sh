@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # pelvorin.exe under Wine, start to exit: a missing or broken interface library ends the
 # program with code 1 before any window shows; with a working one the window shows after the
-# first frame, receives the arguments as UTF-8, pastes on a click, answers odd requests, and
-# closing it ends the program with code 0.
+# first frame, receives the arguments as UTF-8, pastes on a click, answers odd requests, is
+# scaled at 150 %, and closing it ends the program with code 0.
 #
 # Needs DORVANEX_APP_DIR (pelvorin.exe and data/ of a build), DORVANEX_HOST_TEST_APP (the
 # host_test_app DLL) and the harness's environment (see tests/e2e/e2e_helpers.sh).
@@ -142,5 +142,26 @@ e2e_probe close "$TITLE" >/dev/null || e2e_fail "could not post WM_CLOSE"
 code=0
 e2e_wait_exit "$pid" 30 || code=$?
 e2e_assert_eq 0 "$code" "exit code after WM_CLOSE"
+
+# --- 150 % scaling: the window request is scaled by the monitor's DPI / 96 ------------------------
+wine_env_set_logpixels 144 || e2e_fail "could not switch the prefix to 150 %"
+dir=$(make_case scaled) && cp "$TEST_APP" "$dir/data/app.so"
+report="$dir/report.txt"
+export DORVANEX_TEST_APP_REPORT="Z:$report" DORVANEX_TEST_APP_MODE=click
+e2e_start scaled wine "$dir/pelvorin.exe"
+pid=$E2E_LAST_PID
+wait_report "$report" "frame"
+e2e_wait_window "$TITLE" 30 >/dev/null || e2e_fail "the scaled window never showed"
+e2e_assert_eq "15 15 735 277" "$(e2e_probe_value rect window "$TITLE")" "window rectangle at 144 DPI"
+read -r client_w client_h <<<"$(e2e_probe_value client window "$TITLE")"
+expected_metrics=$(awk -v w="$client_w" -v h="$client_h" 'BEGIN { printf "metrics %.2f %.2f 1.50", w / 1.5, h / 1.5 }')
+report_has "$report" "$expected_metrics" || {
+  grep '^metrics' "$report" >&2
+  e2e_fail "the interface was not told '$expected_metrics'"
+}
+e2e_probe close "$TITLE" >/dev/null || e2e_fail "could not post WM_CLOSE"
+code=0
+e2e_wait_exit "$pid" 30 || code=$?
+e2e_assert_eq 0 "$code" "exit code after WM_CLOSE at 150 %"
 
 e2e_pass

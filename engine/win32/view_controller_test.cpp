@@ -1,0 +1,109 @@
+// The view controller with the real engine, loading the host's test interface library from
+// the build tree: both or neither of engine and view, the registrar, the top-level hooks.
+#include "win32/view_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace win32 {
+namespace {
+
+// Paths relative to this test's own directory, as the host's are relative to pelvorin.exe.
+runtime::Project projectWithLibrary(const std::string& libraryPath) {
+    runtime::Project project;
+    project.assetsPath = RELATIVE_DATA_DIR "/assets";
+    project.unicodeDataPath = RELATIVE_DATA_DIR "/unicode.dat";
+    project.libraryPath = libraryPath;
+    return project;
+}
+
+void pumpFor(DWORD millis) {
+    const ULONGLONG deadline = GetTickCount64() + millis;
+    while (GetTickCount64() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+TEST(ViewController, YieldsNeitherEngineNorViewAndSaysWhyWhenTheLibraryIsMissing) {
+    ViewController controller(200, 100, projectWithLibrary("no-such-folder/app.so"));
+    EXPECT_EQ(controller.engine(), nullptr);
+    EXPECT_EQ(controller.view(), nullptr);
+    EXPECT_NE(controller.error().find("app.so"), std::string::npos) << controller.error();
+    // Nothing to offer the messages to, nothing to redraw: no crash either.
+    EXPECT_EQ(controller.handleTopLevelWindowProc(nullptr, WM_SIZE, 0, 0), std::nullopt);
+    controller.forceRedraw();
+    controller.reloadSystemFonts();
+}
+
+TEST(ViewController, YieldsNeitherWhenTheFontsAreMissing) {
+    runtime::Project project = projectWithLibrary(RELATIVE_TEST_APP);
+    project.assetsPath = "no-such-assets";
+    ViewController controller(200, 100, project);
+    EXPECT_EQ(controller.engine(), nullptr);
+    EXPECT_EQ(controller.view(), nullptr);
+    EXPECT_FALSE(controller.error().empty());
+}
+
+TEST(ViewController, RunsTheInterfaceAndHandsOutRegistrarsThatFindTheTopLevelWindow) {
+    ViewController controller(200, 100, projectWithLibrary(RELATIVE_TEST_APP));
+    ASSERT_NE(controller.engine(), nullptr) << controller.error();
+    ASSERT_NE(controller.view(), nullptr);
+    EXPECT_TRUE(controller.error().empty());
+    HWND view = controller.view()->window();
+    EXPECT_TRUE(controller.engine()->messenger().hasHandler("engine/clipboard"));
+
+    PluginRegistrar& screenInfo = controller.pluginRegistrar("screen_info");
+    PluginRegistrar& windowControl = controller.pluginRegistrar("window_control");
+    EXPECT_EQ(&controller.pluginRegistrar("screen_info"), &screenInfo) << "one registrar per name";
+    EXPECT_NE(&screenInfo, &windowControl);
+    EXPECT_EQ(screenInfo.name(), "screen_info");
+    EXPECT_EQ(&screenInfo.messenger(), &controller.engine()->messenger());
+    EXPECT_EQ(screenInfo.view(), view);
+    EXPECT_EQ(screenInfo.topLevelWindow(), nullptr) << "not adopted by a host window yet";
+
+    HWND host = CreateWindowExW(WS_EX_NOACTIVATE, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(host, nullptr);
+    SetParent(view, host);
+    EXPECT_EQ(screenInfo.topLevelWindow(), host) << "looked up at the time of the call";
+    EXPECT_EQ(windowControl.topLevelWindow(), host);
+
+    // Delegates of all plug-ins, in the order they were added.
+    std::string asked;
+    screenInfo.addTopLevelWindowDelegate([&](HWND, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        asked += "s";
+        return std::nullopt;
+    });
+    const int id = windowControl.addTopLevelWindowDelegate(
+        [&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            asked += "w";
+            return window == host && message == WM_NCCALCSIZE ? std::optional<LRESULT>(0) : std::nullopt;
+        });
+    EXPECT_EQ(controller.handleTopLevelWindowProc(host, WM_NCCALCSIZE, 0, 0), std::optional<LRESULT>(0));
+    EXPECT_EQ(controller.handleTopLevelWindowProc(host, WM_SIZE, 0, 0), std::nullopt);
+    EXPECT_EQ(asked, "swsw");
+    windowControl.removeTopLevelWindowDelegate(id);
+    EXPECT_EQ(controller.handleTopLevelWindowProc(host, WM_NCCALCSIZE, 0, 0), std::nullopt);
+
+    // The interface draws once a frame is asked for; the view then holds it.
+    bool presented = false;
+    controller.engine()->setNextFrameCallback([&] { presented = true; });
+    controller.forceRedraw();
+    for (int i = 0; i < 200 && !presented; ++i) {
+        pumpFor(10);
+    }
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(controller.view()->presentedFrame().width, 200);
+    EXPECT_EQ(controller.view()->presentedFrame().height, 100);
+
+    SetParent(view, nullptr);
+    DestroyWindow(host);
+}
+
+}  // namespace
+}  // namespace win32
