@@ -69,7 +69,7 @@ void RoundedRect::interiorSpan(int py, int& x0, int& x1) const {
     const double rLeft = std::max(cy < top + radii[0] ? radii[0] : 0.0, cy > bottom - radii[3] ? radii[3] : 0.0);
     const double rRight = std::max(cy < top + radii[1] ? radii[1] : 0.0, cy > bottom - radii[2] ? radii[2] : 0.0);
     // Clamp before converting: callers intersect with the bitmap anyway, and the doubles may be huge.
-    auto toInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+    auto toInt = [](double v) { return v == v ? static_cast<int>(std::clamp(v, -1e9, 1e9)) : 0; };
     x0 = toInt(std::max(std::ceil(left), std::ceil(left + rLeft - 0.5)));
     x1 = toInt(std::min(std::floor(right), std::floor(right - rRight - 0.5) + 1));
 }
