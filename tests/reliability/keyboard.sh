@@ -47,3 +47,63 @@ kb_help_close_point() {
 
 # Index 0..23 -> "ROW COLUMN".
 kb_index_cell() { echo "$(($1 / 8)) $(($1 % 8))"; }
+
+readonly KB_EDITOR_TITLE="Dorvanex fixture"
+KB_PID="" KB_EDITOR_PID="" KB_EDITOR_XID=""
+
+# Skips the test (exit 77, ctest "skipped") while this build tree does not build the program.
+kb_require_program() {
+  if [[ "${DORVANEX_PROGRAM_PRESENT:-0}" != 1 ]]; then
+    echo "$(basename "$0" .sh): SKIPPED: this build tree does not build pelvorin.exe and app.so yet"
+    exit 77
+  fi
+  [[ -f "$DORVANEX_APP_DIR/pelvorin.exe" && -f "$DORVANEX_APP_DIR/data/app.so" ]] ||
+    e2e_fail "$DORVANEX_APP_DIR lacks pelvorin.exe or data/app.so: build the windows preset"
+}
+
+# Starts the fixture editor and the keyboard of APP_DIR (default: the build's), and clicks into
+# the editor so that it has the keyboard focus. Sets KB_EDITOR_PID, KB_EDITOR_XID and KB_PID.
+kb_start_session() {
+  local app_dir=${1:-$DORVANEX_APP_DIR}
+  e2e_start editor wine "$DORVANEX_FIXTURE_EDITOR"
+  KB_EDITOR_PID=$E2E_LAST_PID
+  KB_EDITOR_XID=$(e2e_wait_window "$KB_EDITOR_TITLE" 30) || e2e_fail "the fixture editor did not appear"
+  e2e_start pelvorin wine "$app_dir/pelvorin.exe"
+  KB_PID=$E2E_LAST_PID
+  e2e_wait_window "Dorvanex" 60 >/dev/null || e2e_fail "the keyboard window did not appear"
+  e2e_click_window "$KB_EDITOR_XID" 100 100
+  kb_read_rect || e2e_fail "the probe cannot see the keyboard window"
+}
+
+kb_editor_text() { e2e_edit_text "$KB_EDITOR_TITLE"; }
+
+# Clicks key INDEX (0..23) with the harness's click.
+kb_click_key() {
+  local r c x y
+  read -r r c < <(kb_index_cell "$1")
+  read -r x y < <(kb_key_point "$r" "$c")
+  e2e_click "$x" "$y"
+}
+
+# Waits until the editor holds EXPECTED; fails with the first difference otherwise.
+kb_expect_text() {
+  local expected=$1 timeout=${2:-60} actual
+  _kb_text_is() { [[ "$(kb_editor_text)" == "$expected" ]]; }
+  _kb_text_long_enough() { actual=$(kb_editor_text); ((${#actual} >= ${#expected})); }
+  e2e_wait_for "$timeout" "${#expected} characters in the editor" _kb_text_long_enough
+  actual=$(kb_editor_text)
+  if [[ "$actual" != "$expected" ]]; then
+    local i=0
+    while ((i < ${#expected} && i < ${#actual})) && [[ "${expected:i:1}" == "${actual:i:1}" ]]; do ((i++)); done
+    e2e_fail "the editor holds ${#actual} characters, expected ${#expected}; first difference at $i:" \
+      "expected '${expected:i:10}', got '${actual:i:10}'"
+  fi
+}
+
+# Closes the keyboard through its window and checks the exit code 0.
+kb_close_keyboard() {
+  local status=0
+  e2e_probe close "Dorvanex" >/dev/null || e2e_fail "cannot close the keyboard"
+  e2e_wait_exit "$KB_PID" 30 || status=$?
+  e2e_assert_eq 0 "$status" "exit code after closing the keyboard"
+}
