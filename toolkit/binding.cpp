@@ -181,12 +181,15 @@ void Binding::scheduleFrame() {
     _api.scheduleFrame(_api.context);
 }
 
+// Changes made while the frame ticks and builds are part of that same frame: no new request.
 void Binding::markNeedsBuild(Element& element) {
     _dirty.push_back(&element);
-    scheduleFrame();
+    if (!_building) scheduleFrame();
 }
 
-void Binding::markNeedsLayout() { scheduleFrame(); }
+void Binding::markNeedsLayout() {
+    if (!_building) scheduleFrame();
+}
 
 void Binding::elementUnmounted(Element& element) {
     _dirty.erase(std::remove(_dirty.begin(), _dirty.end(), &element), _dirty.end());
@@ -217,9 +220,11 @@ void Binding::handleBeginFrame(std::int64_t frameTimeMicros) {
     _frameRequested = false;
     _inFrame = true;
     _frameTimeMicros = frameTimeMicros;
+    _building = true;
     for (Ticker* ticker : std::vector<Ticker*>(_tickers))
         if (std::find(_tickers.begin(), _tickers.end(), ticker) != _tickers.end()) ticker->tick(frameTimeMicros);
     buildDirtyElements();
+    _building = false;
     _displayList->clear();
     if (_root) {
         _root->layout(Constraints::tight(_viewSize));
@@ -354,6 +359,7 @@ void Binding::onBeginFrameThunk(void* app, std::int64_t frameTimeMicros) {
         self->handleBeginFrame(frameTimeMicros);
     } catch (...) {
         self->_inFrame = false;
+        self->_building = false;
         reportUncaughtError(std::current_exception());
     }
 }

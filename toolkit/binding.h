@@ -134,6 +134,7 @@ private:
     double _pixelRatio = 1;
     bool _frameRequested = false;
     bool _inFrame = false;
+    bool _building = false;  // ticking and rebuilding: changes join the current frame
     bool _fontWarningLogged = false;
     bool _shuttingDown = false;
     std::int64_t _frameTimeMicros = 0;

@@ -13,6 +13,7 @@
 #include "toolkit/error_report.h"
 #include "toolkit/flex.h"
 #include "toolkit/gesture_detector.h"
+#include "toolkit/keyed_subtree.h"
 #include "toolkit/method_channel.h"
 #include "toolkit/mouse_region.h"
 #include "toolkit/opacity.h"

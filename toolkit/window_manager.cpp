@@ -54,9 +54,13 @@ Task<void> WindowManager::waitUntilReadyToShow() const { return callVoid("waitUn
 Task<void> WindowManager::waitUntilReadyToShow(WindowOptions options) const {
     co_await waitUntilReadyToShow();
     if (options.titleBarStyle) co_await setTitleBarStyle(*options.titleBarStyle, options.windowButtonVisibility);
-    if (co_await isFullScreen()) co_await setFullScreen(false);
-    if (co_await isMaximized()) co_await unmaximize();
-    if (co_await isMinimized()) co_await restore();
+    // Each answer is kept in a local first: GCC 12 mis-compiles a co_await inside an if condition.
+    const bool fullScreen = co_await isFullScreen();
+    if (fullScreen) co_await setFullScreen(false);
+    const bool maximized = co_await isMaximized();
+    if (maximized) co_await unmaximize();
+    const bool minimized = co_await isMinimized();
+    if (minimized) co_await restore();
     if (options.size) co_await setSize(*options.size);
     if (options.center) co_await centre();
     if (options.backgroundColor) co_await setBackgroundColor(*options.backgroundColor);

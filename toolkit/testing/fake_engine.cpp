@@ -195,4 +195,24 @@ void FakeEngine::pointer(EnginePointerKind kind, double x, double y, double scro
     _callbacks.onPointer(_callbacks.app, &event);
 }
 
+namespace {
+Element* search(Element& e, const Key& key) {
+    if (e.widget().key == key) return &e;
+    for (const auto& c : e.children())
+        if (Element* found = search(*c, key)) return found;
+    return nullptr;
+}
+}  // namespace
+
+Element* findByKey(const Key& key) {
+    Element* root = Binding::instance().rootElement();
+    return root ? search(*root, key) : nullptr;
+}
+
+Rect rectOf(const Key& key) {
+    Element* e = findByKey(key);
+    if (!e) throw std::out_of_range("no element with key " + key.value);
+    return e->globalRect();
+}
+
 }  // namespace toolkit::testing

@@ -17,6 +17,8 @@
 
 #include "codec/encodable_value.h"
 #include "engine_api.h"
+#include "toolkit/element.h"
+#include "toolkit/geometry.h"
 
 namespace toolkit::testing {
 
@@ -139,5 +141,10 @@ private:
     bool _measureFails = false;
     bool _shutDown = false;
 };
+
+// The first mounted element (depth first) whose widget has `key`, under the binding's root; nullptr if none.
+Element* findByKey(const Key& key);
+// The view rectangle of that element; throws std::out_of_range when there is none.
+Rect rectOf(const Key& key);
 
 }  // namespace toolkit::testing
