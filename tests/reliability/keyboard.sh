@@ -107,3 +107,19 @@ kb_close_keyboard() {
   e2e_wait_exit "$KB_PID" 30 || status=$?
   e2e_assert_eq 0 "$status" "exit code after closing the keyboard"
 }
+
+# Prints the share (0..1) of "ink" in the middle of key INDEX on the screen: pixels that
+# differ clearly from the key's own dominant colour. A key whose letter did not render is ~0.
+kb_key_ink() {
+  local r c x y w h shot dominant
+  read -r r c < <(kb_index_cell "$1")
+  read -r x y < <(kb_key_point "$r" "$c")
+  w=$(awk -v s="$KB_W" 'BEGIN { printf "%d", 30 * s / 490 }')
+  h=$(awk -v s="$KB_W" 'BEGIN { printf "%d", 24 * s / 490 }')
+  shot="$E2E_ARTIFACTS/key-$1.png"
+  import -window root -crop "${w}x${h}+$((x - w / 2))+$((y - h / 2))" +repage "$shot" 2>/dev/null || return 1
+  dominant=$(convert "$shot" -format %c histogram:info:- | sort -rn | head -n1 | grep -o '#[0-9A-Fa-f]\{6\}')
+  [[ -n "$dominant" ]] || return 1
+  convert "$shot" -fuzz 20% -fill black -opaque "$dominant" -fill white +opaque black -colorspace gray \
+    -format '%[fx:mean]\n' info:
+}
