@@ -56,7 +56,23 @@ protected:
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
     bool showsKeys() { return !testing::boxesOfSize(engine, keyW, keyH).empty(); }
-    bool showsHelp() { return !testing::textOps(engine, "Dorvanex").empty() && !showsKeys(); }
+    bool showsHelp() { return !testing::boxesOfSize(engine, 120, 30).empty() && !showsKeys(); }
+    toolkit::Offset closeButton() {
+        const auto r = testing::rectOf(testing::boxesOfSize(engine, 120, 30).at(0));
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    void openHelp() {
+        tapAt(helpButton());
+        testing::answerAll(engine);
+        engine.metrics(520, 640);
+        engine.pumpFrames();
+    }
+    void closeHelp() {
+        tapAt(closeButton());
+        testing::answerAll(engine);
+        engine.metrics(490, 185);
+        engine.pumpFrames();
+    }
 
     FakeEngine engine{490, 185};
     testing::UncaughtErrors uncaught;
@@ -190,6 +206,19 @@ TEST_F(KeyboardWindowTest, OpenAndCloseAreNotSerialised) {
     EXPECT_TRUE(showsKeys());
     testing::answerAll(engine);
     EXPECT_EQ(engine.messages().size(), 10u) << "both sequences ran to their end";
+}
+
+TEST_F(KeyboardWindowTest, HelpReopensInFrench) {
+    openHelp();
+    const auto english = testing::rectOf(testing::boxesOfSize(engine, 92, 28).at(1));
+    tapAt({english.x + 10, english.y + 10});
+    ASSERT_FALSE(testing::textOps(engine, "Close").empty());
+    closeHelp();
+    ASSERT_TRUE(showsKeys());
+    openHelp();
+    EXPECT_FALSE(testing::textOps(engine, "Fermer").empty());
+    EXPECT_TRUE(testing::textOps(engine, "Close").empty());
+    EXPECT_EQ(testing::boxesOfSize(engine, 92, 28).at(0).op.fill, 0xFF5DADE2u) << "Fran\u00E7ais selected";
 }
 
 class FaultyTableTest : public KeyboardWindowTest {

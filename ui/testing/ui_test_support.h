@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "codec/encodable_value.h"
 #include "toolkit/error_report.h"
 #include "toolkit/geometry.h"
 #include "toolkit/testing/fake_engine.h"
@@ -49,3 +52,8 @@ private:
 codec::EncodableValue sizeArguments(double width, double height);
 
 }  // namespace ui::testing
+
+namespace codec {
+// Lets GoogleTest print values readably in failure messages (found by argument-dependent lookup).
+inline void PrintTo(const EncodableValue& value, std::ostream* out) { *out << toDebugString(value); }
+}  // namespace codec

@@ -1,0 +1,129 @@
+#include "ui/keyboard_window/title_bar.h"
+
+#include <gtest/gtest.h>
+
+#include "toolkit/binding.h"
+#include "toolkit/flex.h"
+#include "toolkit/sized_box.h"
+#include "ui/testing/ui_test_support.h"
+
+namespace ui {
+namespace {
+
+using testing::FakeEngine;
+
+class TitleBarTest : public ::testing::Test {
+protected:
+    TitleBarTest() {
+        toolkit::Binding::instance().runApp(toolkit::column(
+            {toolkit::sizedBox(std::nullopt, TitleBar::height, toolkit::make<TitleBar>([this] { ++helpTaps; })),
+             toolkit::expanded(nullptr)}));
+        engine.pumpFrames();
+    }
+    toolkit::Rect button(int index) { return testing::rectOf(testing::boxesOfSize(engine, 28, 22).at(index)); }
+    static toolkit::Offset centreOf(const toolkit::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+    std::uint32_t fillAt(toolkit::Offset p) { return testing::boxOfSizeAt(engine, 28, 22, p).op.fill; }
+
+    FakeEngine engine{490, 185};
+    testing::UncaughtErrors uncaught;
+    int helpTaps = 0;
+};
+
+TEST_F(TitleBarTest, LaysOutTheCentredCaptionAndTheButtonsAtTheRight) {
+    const auto bars = testing::boxesOfSize(engine, 490, 32);
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(bars[0].op.fill, 0xFF444444u);
+    EXPECT_EQ(bars[0].op.y, 0);
+
+    const auto caption = testing::textOps(engine, "Dorvanex");
+    ASSERT_EQ(caption.size(), 1u);
+    EXPECT_EQ(caption[0].family, "Courier New");
+    EXPECT_EQ(caption[0].op.style.size, 12);
+    EXPECT_EQ(caption[0].op.style.weight, 700);
+    EXPECT_EQ(caption[0].op.style.color, 0xFFDDDDDDu);
+    EXPECT_NEAR(caption[0].op.x + caption[0].op.width / 2, 245, 0.01) << "centred in the bar";
+
+    const auto help = button(0), close = button(1);
+    EXPECT_NEAR(close.right(), 480, 1e-6) << "right margin 10";
+    EXPECT_NEAR(close.x - help.right(), 6, 1e-6);
+    EXPECT_NEAR(help.y + help.height / 2, 16, 1e-6) << "centred in the 32-px bar";
+    EXPECT_EQ(fillAt(centreOf(help)), 0xFF34495Eu);
+    EXPECT_EQ(fillAt(centreOf(close)), 0xFFC0392Bu);
+    EXPECT_EQ(testing::boxesOfSize(engine, 28, 22)[0].op.radii[0], 3);
+
+    struct Label {
+        const char* text;
+        double size;
+    };
+    for (const Label l : {Label{"?", 14}, Label{"X", 13}}) {
+        const auto ops = testing::textOps(engine, l.text);
+        ASSERT_EQ(ops.size(), 1u) << l.text;
+        EXPECT_EQ(ops[0].op.style.size, l.size);
+        EXPECT_EQ(ops[0].op.style.weight, 700);
+        EXPECT_EQ(ops[0].op.style.color, 0xFFFFFFFFu);
+    }
+}
+
+TEST_F(TitleBarTest, ButtonFillsFollowTheHoverOverAHundredAndTwentyMilliseconds) {
+    struct Case {
+        const char* name;
+        int index;
+        std::uint32_t idle;
+        std::uint32_t hovered;
+    };
+    for (const Case c : {Case{"help", 0, 0xFF34495E, 0xFF5DADE2}, Case{"close", 1, 0xFFC0392B, 0xFFE74C3C}}) {
+        SCOPED_TRACE(c.name);
+        const auto at = centreOf(button(c.index));
+        engine.move(at.x, at.y);
+        engine.pumpFrame();
+        engine.advance(60'000);
+        engine.pumpFrame();
+        EXPECT_NE(fillAt(at), c.idle);
+        EXPECT_NE(fillAt(at), c.hovered) << "still on its way at 60 ms";
+        engine.advance(60'000);
+        engine.pumpFrame();
+        EXPECT_EQ(fillAt(at), c.hovered);
+        EXPECT_EQ(engine.cursor(), ENGINE_CURSOR_DEFAULT) << "no cursor change";
+
+        engine.move(200, 100);
+        engine.pumpFrames(120'000);
+        EXPECT_EQ(fillAt(at), c.idle);
+    }
+}
+
+TEST_F(TitleBarTest, APanOnTheBarStartsTheWindowDrag) {
+    engine.move(60, 16);
+    engine.down(60, 16);
+    engine.move(90, 16);
+    engine.move(120, 20);
+    engine.runPendingTasks();
+    ASSERT_EQ(testing::callNames(engine), std::vector<std::string>{"window_control startDragging"});
+    engine.up(120, 20);
+    engine.runPendingTasks();
+    EXPECT_EQ(engine.messages().size(), 1u);
+    EXPECT_EQ(helpTaps, 0);
+}
+
+TEST_F(TitleBarTest, TapsRunTheHelpActionAndClose) {
+    const auto help = centreOf(button(0));
+    engine.move(help.x, help.y);
+    engine.down(help.x, help.y);
+    engine.up(help.x, help.y);
+    engine.runPendingTasks();
+    EXPECT_EQ(helpTaps, 1);
+    EXPECT_TRUE(engine.messages().empty());
+
+    const auto close = centreOf(button(1));
+    engine.move(close.x, close.y);
+    engine.down(close.x, close.y);
+    engine.up(close.x, close.y);
+    engine.runPendingTasks();
+    ASSERT_EQ(testing::callNames(engine), std::vector<std::string>{"window_control close"});
+    engine.reply(0, testing::FakeReply::error("failed", "no window"));
+    engine.runPendingTasks();
+    ASSERT_EQ(uncaught.messages().size(), 1u) << "a failed close reaches the general report";
+    EXPECT_EQ(helpTaps, 1);
+}
+
+}  // namespace
+}  // namespace ui
