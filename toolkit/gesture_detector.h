@@ -18,10 +18,10 @@ inline constexpr double tapSlop = 18;  // logical pixels
 inline constexpr double panSlop = 18;
 
 struct GestureOptions {
-    std::function<void()> onTapDown;
-    std::function<void()> onTap;
-    std::function<void()> onTapCancel;
-    std::function<void()> onPanStart;
+    std::function<void()> onTapDown{};
+    std::function<void()> onTap{};
+    std::function<void()> onTapCancel{};
+    std::function<void()> onPanStart{};
 };
 
 class GestureDetector : public Widget {

@@ -15,8 +15,8 @@ enum class MouseCursor {
 };
 
 struct MouseRegionOptions {
-    std::function<void()> onEnter;
-    std::function<void()> onExit;
+    std::function<void()> onEnter{};
+    std::function<void()> onExit{};
     MouseCursor cursor = MouseCursor::defer;
 };
 
