@@ -25,7 +25,7 @@ public:
     virtual ~StateBase() = default;
 
     virtual void initState() {}
-    virtual void didUpdateWidget(const StatefulWidget& oldWidget) {}
+    virtual void didUpdateWidget(const StatefulWidget& /*oldWidget*/) {}
     virtual void dispose() {}
     virtual WidgetPtr build(BuildContext& context) = 0;
 
