@@ -245,8 +245,8 @@ done
 frame_once=$(find "$native" -name frame_once -type f -perm -u+x 2>/dev/null | head -n1)
 if [[ -n "$frame_once" ]] && command -v valgrind >/dev/null; then
   cg=$(mktemp "${TMPDIR:-/tmp}/frame_once.callgrind.XXXXXX")
-  if valgrind --tool=callgrind --callgrind-out-file="$cg" "$frame_once" --ratio 1.5 >/dev/null 2>&1; then
-    instr=$(awk '/^(summary|totals):/ { print $2; exit }' "$cg")
+  if valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$cg" "$frame_once" --ratio 1.5 >/dev/null 2>&1; then
+    instr=$(awk '/^totals:/ { t = $2 } /^summary:/ { s = $2 } END { print (t != "" ? t : s) }' "$cg")
     row "one keyboard frame at ratio 1.5 (instructions)" "${instr:--}" "" "" "callgrind, headless engine"
   else
     row "one keyboard frame at ratio 1.5 (instructions)" "failed" "" "" "see valgrind --tool=callgrind $frame_once"
