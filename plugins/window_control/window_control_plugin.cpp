@@ -7,13 +7,18 @@
 // move loop, which activates even a no-activate window.
 //
 // Dragging hooks the engine's view with a window subclass (comctl32's SetWindowSubclass): the
-// subclass moves the window on WM_MOUSEMOVE while the drag lasts and passes every message on,
-// so the engine still sees its pointer events.
+// subclass remembers where the button went down and, while a drag lasts, moves the window on
+// WM_MOUSEMOVE so that the point pressed stays under the pointer, as the system's own move
+// does; it passes every message on, so the engine still sees its pointer events. The drag is
+// asked for only once the interface's pan has won, some pixels after the press: starting from
+// the pointer's position at that moment would leave the window behind by that distance.
 #include "window_control_plugin.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "messenger/method_channel.h"
@@ -44,7 +49,13 @@ std::string lastErrorText(const char* call) {
 class WindowControl {
 public:
     explicit WindowControl(win32::PluginRegistrar& registrar) : _registrar(registrar) {}
-    ~WindowControl() { endDrag(); }
+    ~WindowControl() {
+        endDrag();
+        detachView();
+    }
+
+    // Watches the view's presses from now on (the view exists once the plug-in registers).
+    void attachView(HWND view);
 
     void handle(const codec::MethodCall& call, messenger::MethodResult& result);
     std::optional<LRESULT> topLevelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -59,6 +70,7 @@ private:
     void setFullScreen(HWND window, bool on, Result& result);
     void startDragging(HWND window, Result& result);
     void endDrag();
+    void detachView();
     static LRESULT CALLBACK viewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                          DWORD_PTR self);
 
@@ -70,8 +82,11 @@ private:
     SizeLimits _limits;
     std::uint32_t _backgroundColor = 0xFF000000;
     bool _backgroundSet = false;
+    HWND _subclassedView = nullptr;
+    // The last press on the view (screen coordinates), while its button is down.
+    std::optional<POINT> _press;
     // The drag in progress: where the pointer and the window started.
-    HWND _dragView = nullptr;
+    bool _dragging = false;
     POINT _dragPointerStart{};
     POINT _dragWindowStart{};
 };
@@ -149,10 +164,30 @@ void WindowControl::setFullScreen(HWND window, bool on, Result& result) {
     result.success();
 }
 
+void WindowControl::attachView(HWND view) {
+    if (view == _subclassedView) return;
+    detachView();
+    if (view && SetWindowSubclass(view, viewSubclass, dragSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+        _subclassedView = view;
+    }
+}
+
+void WindowControl::detachView() {
+    if (!_subclassedView) return;
+    RemoveWindowSubclass(_subclassedView, viewSubclass, dragSubclassId);
+    _subclassedView = nullptr;
+    _press.reset();
+}
+
 void WindowControl::startDragging(HWND window, Result& result) {
     HWND view = _registrar.view();
     if (!view) {
         result.error("failed", "no view to capture the pointer with");
+        return;
+    }
+    attachView(view);
+    if (_subclassedView != view) {
+        result.error("failed", lastErrorText("SetWindowSubclass"));
         return;
     }
     // The interface asks once its pan gesture has started; if the button is already up there
@@ -163,37 +198,41 @@ void WindowControl::startDragging(HWND window, Result& result) {
         return;
     }
     RECT rect{};
-    if (!GetCursorPos(&_dragPointerStart) || !GetWindowRect(window, &rect)) {
+    POINT pointer{};
+    if (!GetCursorPos(&pointer) || !GetWindowRect(window, &rect)) {
         result.error("failed", lastErrorText("GetCursorPos"));
         return;
     }
     endDrag();
-    if (!SetWindowSubclass(view, viewSubclass, dragSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
-        result.error("failed", lastErrorText("SetWindowSubclass"));
-        return;
-    }
-    _dragView = view;
+    // The view normally holds the capture already (it took it at the press). Capture is taken
+    // before the drag counts as started: SetCapture sends WM_CAPTURECHANGED even to a window
+    // that captures again, and the subclass would take that for the end of the drag.
+    if (GetCapture() != view) SetCapture(view);
+    _dragPointerStart = _press.value_or(pointer);
     _dragWindowStart = {rect.left, rect.top};
-    SetCapture(view);
+    _dragging = true;
     result.success();
 }
 
 void WindowControl::endDrag() {
-    if (!_dragView) return;
-    HWND view = _dragView;
-    _dragView = nullptr;
-    RemoveWindowSubclass(view, viewSubclass, dragSubclassId);
-    if (GetCapture() == view) ReleaseCapture();
+    if (!_dragging) return;
+    _dragging = false;  // first: the ReleaseCapture below comes back as WM_CAPTURECHANGED
+    if (_subclassedView && GetCapture() == _subclassedView) ReleaseCapture();
 }
 
 LRESULT CALLBACK WindowControl::viewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                              DWORD_PTR self) {
     auto* control = reinterpret_cast<WindowControl*>(self);
     switch (message) {
+    case WM_LBUTTONDOWN: {
+        POINT press{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        if (ClientToScreen(view, &press)) control->_press = press;
+        break;
+    }
     case WM_MOUSEMOVE: {
         POINT pointer{};
         HWND window = control->_registrar.topLevelWindow();
-        if (window && GetCursorPos(&pointer)) {
+        if (control->_dragging && window && GetCursorPos(&pointer)) {
             SetWindowPos(window, nullptr, control->_dragWindowStart.x + pointer.x - control->_dragPointerStart.x,
                          control->_dragWindowStart.y + pointer.y - control->_dragPointerStart.y, 0, 0,
                          SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOZORDER);
@@ -201,12 +240,17 @@ LRESULT CALLBACK WindowControl::viewSubclass(HWND view, UINT message, WPARAM wpa
         break;
     }
     case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-    case WM_NCDESTROY: {
-        // The subclass goes now; the view still gets this message below.
+    case WM_CAPTURECHANGED: {
+        // The view still gets this message; the drag ends after it.
         const LRESULT passed = DefSubclassProc(view, message, wparam, lparam);
+        if (message == WM_LBUTTONUP) control->_press.reset();
         control->endDrag();
         return passed;
+    }
+    case WM_NCDESTROY: {
+        control->endDrag();
+        control->detachView();
+        return DefSubclassProc(view, message, wparam, lparam);
     }
     default:
         break;
@@ -444,6 +488,7 @@ void registerWindowControlPlugin(win32::PluginRegistrar& registrar) {
     // Shared by the channel handler (owned by the messenger) and the top-level delegate (owned
     // by the registrar): whichever goes last releases it.
     auto control = std::make_shared<WindowControl>(registrar);
+    control->attachView(registrar.view());
     registrar.addTopLevelWindowDelegate([control](HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         return control->topLevelMessage(window, message, wparam, lparam);
     });

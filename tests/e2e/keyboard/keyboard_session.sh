@@ -1,0 +1,117 @@
+# Sourced by the keyboard's whole-program tests, after tests/e2e/e2e_helpers.sh: where the
+# keyboard's keys and buttons are on the screen, and starting the keyboard beside an editor.
+#
+# Points are computed from the window rectangle that the probe reports (physical pixels) and
+# the keyboard's own layout in logical pixels, so they hold at any scaling:
+#   - a 32-pixel title bar: "?" and "X" (28 x 22 each, a gap of 6, "X" last) at its right
+#     edge with a margin of 10, the caption in the middle;
+#   - the key grid below with margins 10 / 6 / 10 / 10 (left, top, right, bottom): 3 rows of
+#     8 keys of 53.39512162875 x 33, the first and last key on the margins, equal gaps between
+#     keys and equal free space above, between and below the rows;
+#   - the help panel (520 x 640) ends with its 120 x 30 close button, centred, 14 above the
+#     bottom edge.
+#
+#   ks_read_rect [TITLE]       sets KS_X KS_Y KS_W KS_H (physical) from the probe
+#   ks_scale                   prints physical pixels per logical pixel (window width / 490)
+#   ks_key_point INDEX         prints "X Y": the screen centre of key INDEX (0..23, row by row)
+#   ks_help_point | ks_close_point | ks_caption_point   title-bar points
+#   ks_help_close_point        the help panel's close button (read the rectangle at 520 x 640)
+#   ks_start_editor            starts the fixture editor below the keyboard's place
+#   ks_start_keyboard          starts pelvorin.exe and waits for its window
+#   ks_focus_editor            clicks into the editor and waits until its edit has the focus
+#   ks_editor_focused          succeeds while the editor's edit control has the keyboard focus
+#   ks_crop_window NAME        saves the window's rectangle of the screen as NAME.png
+#   KS_LETTERS                 the 24 letters in key order
+
+KS_TITLE=Dorvanex
+KS_EDITOR_TITLE="Dorvanex fixture"
+KS_LETTERS=(Ɓ ɓ Ɗ ɗ À à Ñ ñ Ŋ ŋ Ã ã Ƴ ƴ É é Ë ë Ó ó Ŝ ŝ Ŧ ŧ)
+readonly KS_KEYBOARD_WIDTH=490 KS_HELP_WIDTH=520
+KS_X="" KS_Y="" KS_W="" KS_H=""
+KS_PID="" KS_EDITOR_PID="" KS_EDITOR_XID=""
+
+ks_read_rect() {
+  local rect
+  rect=$(e2e_probe_value rect window "${1:-$KS_TITLE}") || return 1
+  read -r KS_X KS_Y KS_W KS_H <<<"$rect"
+  [[ "$KS_W" =~ ^[0-9]+$ && "$KS_W" -gt 0 ]]
+}
+
+# The scale from the logical width BASE (490 for the keys, 520 for the help panel).
+ks_scale() { awk -v w="$KS_W" -v base="${1:-$KS_KEYBOARD_WIDTH}" 'BEGIN { printf "%.6f\n", w / base }'; }
+
+# Logical point (LX, LY) of a window of logical width BASE -> screen point, rounded.
+_ks_to_screen() {
+  awk -v x="$KS_X" -v y="$KS_Y" -v w="$KS_W" -v lx="$1" -v ly="$2" -v base="$3" \
+    'BEGIN { s = w / base; printf "%d %d\n", x + lx * s + 0.5, y + ly * s + 0.5 }'
+}
+
+ks_key_point() {
+  local index=$1 lx ly
+  read -r lx ly < <(awk -v r=$((index / 8)) -v c=$((index % 8)) 'BEGIN {
+    keyW = 53.39512162875; keyH = 33
+    gridLeft = 10; gridTop = 32 + 6; gridW = 490 - 10 - 10; gridH = 185 - 32 - 6 - 10
+    colGap = (gridW - 8 * keyW) / 7; rowGap = (gridH - 3 * keyH) / 4
+    printf "%f %f\n", gridLeft + c * (keyW + colGap) + keyW / 2, gridTop + rowGap + r * (keyH + rowGap) + keyH / 2
+  }')
+  _ks_to_screen "$lx" "$ly" "$KS_KEYBOARD_WIDTH"
+}
+
+# The buttons are 22 high, centred in the 32-pixel bar; the caption area is the bar's left part.
+ks_close_point() { _ks_to_screen $((KS_KEYBOARD_WIDTH - 10 - 14)) 16 "$KS_KEYBOARD_WIDTH"; }
+ks_help_point() { _ks_to_screen $((KS_KEYBOARD_WIDTH - 10 - 28 - 6 - 14)) 16 "$KS_KEYBOARD_WIDTH"; }
+ks_caption_point() { _ks_to_screen 80 16 "$KS_KEYBOARD_WIDTH"; }
+
+ks_help_close_point() {
+  local ly
+  ly=$(awk -v h="$KS_H" -v w="$KS_W" -v base="$KS_HELP_WIDTH" 'BEGIN { printf "%f\n", h * base / w - 14 - 15 }')
+  _ks_to_screen $((KS_HELP_WIDTH / 2)) "$ly" "$KS_HELP_WIDTH"
+}
+
+# The editor stands below the keyboard's centred place, so that a click into it cannot land
+# on the keyboard (which is always on top).
+ks_start_editor() {
+  e2e_start editor wine "$DORVANEX_FIXTURE_EDITOR" --title "$KS_EDITOR_TITLE" \
+    --x 100 --y 700 --width 600 --height 250 "$@"
+  KS_EDITOR_PID=$E2E_LAST_PID
+  KS_EDITOR_XID=$(e2e_wait_window "$KS_EDITOR_TITLE" 30) || e2e_fail "the fixture editor did not appear"
+}
+
+ks_require_program() {
+  [[ -f "${DORVANEX_APP_DIR:-}/pelvorin.exe" && -f "$DORVANEX_APP_DIR/data/app.so" ]] ||
+    e2e_fail "DORVANEX_APP_DIR (${DORVANEX_APP_DIR:-unset}) lacks pelvorin.exe or data/app.so"
+}
+
+# The keyboard counts as up once the probe sees it visible at its keyboard width (the window
+# exists hidden from the start, and the probe may be quicker than the first frame).
+_ks_keyboard_up() {
+  local output
+  output=$(e2e_probe window "$KS_TITLE") || return 1
+  grep -qx 'visible=1' <<<"$output"
+}
+
+ks_start_keyboard() {
+  ks_require_program
+  e2e_start pelvorin wine "$DORVANEX_APP_DIR/pelvorin.exe"
+  KS_PID=$E2E_LAST_PID
+  e2e_wait_for 60 "the keyboard window to show" _ks_keyboard_up || e2e_fail "the keyboard window did not show"
+  ks_read_rect || e2e_fail "the probe cannot read the keyboard's rectangle"
+}
+
+ks_editor_focused() {
+  [[ "$(e2e_probe_value focused focus "$KS_EDITOR_TITLE")" == 1 ]]
+}
+
+ks_focus_editor() {
+  local x y w h
+  read -r x y w h < <(e2e_window_geometry "$KS_EDITOR_XID") || e2e_fail "no geometry for the editor"
+  e2e_click $((x + w / 2)) $((y + h / 2))
+  e2e_wait_for 10 "the editor's edit control to have the focus" ks_editor_focused ||
+    e2e_fail "the editor never got the keyboard focus"
+}
+
+ks_editor_text() { e2e_edit_text "$KS_EDITOR_TITLE"; }
+
+ks_crop_window() {
+  import -window root -crop "${KS_W}x${KS_H}+${KS_X}+${KS_Y}" +repage "$E2E_ARTIFACTS/$1.png" 2>/dev/null
+}
