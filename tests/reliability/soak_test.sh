@@ -70,11 +70,17 @@ growth=$((rss_end - rss_start))
 e2e_log "after $((ROUNDS * CLICKS_PER_ROUND)) clicks and $((ROUNDS * CYCLES_PER_ROUND)) help cycles:" \
   "rss ${rss_end} KiB (growth ${growth} KiB), objects: $objects_end"
 ((growth <= MAX_GROWTH_KB)) || e2e_fail "the resident set grew by ${growth} KiB (at most $MAX_GROWTH_KB)"
-for kind in gdi user; do
-  before=$(sed -n "s/.*$kind=\([0-9]*\).*/\1/p" <<<"$objects_start")
-  after=$(sed -n "s/.*$kind=\([0-9]*\).*/\1/p" <<<"$objects_end")
-  [[ -n "$before" && -n "$after" ]] || e2e_fail "probe objects gave no $kind count"
-  ((after <= before)) || e2e_fail "$kind objects grew from $before to $after"
-done
+count_of() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" <<<"$2"; }
+if [[ "$(count_of gdi "$objects_start")" == 0 && "$(count_of user "$objects_start")" == 0 ]]; then
+  # A process with a window always owns some: zero means this Wine does not count them.
+  e2e_log "NOTE: GetGuiResources reports no GDI or USER objects under this Wine: object growth not checked"
+else
+  for kind in gdi user; do
+    before=$(count_of "$kind" "$objects_start")
+    after=$(count_of "$kind" "$objects_end")
+    [[ -n "$before" && -n "$after" ]] || e2e_fail "probe objects gave no $kind count"
+    ((after <= before)) || e2e_fail "$kind objects grew from $before to $after"
+  done
+fi
 kb_close_keyboard
 e2e_pass
