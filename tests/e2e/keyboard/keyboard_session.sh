@@ -11,24 +11,32 @@
 #   - the help panel (520 x 640) ends with its 120 x 30 close button, centred, 14 above the
 #     bottom edge.
 #
+#   ks_read_scale              sets KS_SCALE, physical pixels per logical pixel (the DPI / 96)
 #   ks_read_rect [TITLE]       sets KS_X KS_Y KS_W KS_H (physical) from the probe
-#   ks_scale                   prints physical pixels per logical pixel (window width / 490)
 #   ks_key_point INDEX         prints "X Y": the screen centre of key INDEX (0..23, row by row)
-#   ks_help_point | ks_close_point | ks_caption_point   title-bar points
-#   ks_help_close_point        the help panel's close button (read the rectangle at 520 x 640)
+#   ks_help_point | ks_close_point | ks_caption_point   title-bar points, at any window width
+#   ks_help_close_box          prints "X1 Y1 X2 Y2", the help panel's close button on the screen
 #   ks_start_editor            starts the fixture editor below the keyboard's place
-#   ks_start_keyboard          starts pelvorin.exe and waits for its window
+#   ks_start_keyboard          starts pelvorin.exe, waits for its window, reads scale and rectangle
 #   ks_focus_editor            clicks into the editor and waits until its edit has the focus
 #   ks_editor_focused          succeeds while the editor's edit control has the keyboard focus
-#   ks_crop_window NAME        saves the window's rectangle of the screen as NAME.png
+#   ks_editor_text             the editor's text
+#   ks_crop_window NAME        saves the window's part of the screen as NAME.png
+#   ks_pixel X Y               prints the screen pixel at X,Y as "#RRGGBB"
 #   KS_LETTERS                 the 24 letters in key order
 
 KS_TITLE=Dorvanex
 KS_EDITOR_TITLE="Dorvanex fixture"
 KS_LETTERS=(Ɓ ɓ Ɗ ɗ À à Ñ ñ Ŋ ŋ Ã ã Ƴ ƴ É é Ë ë Ó ó Ŝ ŝ Ŧ ŧ)
-readonly KS_KEYBOARD_WIDTH=490 KS_HELP_WIDTH=520
-KS_X="" KS_Y="" KS_W="" KS_H=""
+KS_X="" KS_Y="" KS_W="" KS_H="" KS_SCALE=1
 KS_PID="" KS_EDITOR_PID="" KS_EDITOR_XID=""
+
+ks_read_scale() {
+  local dpi
+  dpi=$(e2e_probe_value logpixels dpi) || return 1
+  [[ "$dpi" =~ ^[0-9]+$ && "$dpi" -gt 0 ]] || return 1
+  KS_SCALE=$(awk -v d="$dpi" 'BEGIN { printf "%.6f\n", d / 96 }')
+}
 
 ks_read_rect() {
   local rect
@@ -37,14 +45,15 @@ ks_read_rect() {
   [[ "$KS_W" =~ ^[0-9]+$ && "$KS_W" -gt 0 ]]
 }
 
-# The scale from the logical width BASE (490 for the keys, 520 for the help panel).
-ks_scale() { awk -v w="$KS_W" -v base="${1:-$KS_KEYBOARD_WIDTH}" 'BEGIN { printf "%.6f\n", w / base }'; }
-
-# Logical point (LX, LY) of a window of logical width BASE -> screen point, rounded.
+# Logical point (LX, LY) of the window -> screen point, rounded.
 _ks_to_screen() {
-  awk -v x="$KS_X" -v y="$KS_Y" -v w="$KS_W" -v lx="$1" -v ly="$2" -v base="$3" \
-    'BEGIN { s = w / base; printf "%d %d\n", x + lx * s + 0.5, y + ly * s + 0.5 }'
+  awk -v x="$KS_X" -v y="$KS_Y" -v s="$KS_SCALE" -v lx="$1" -v ly="$2" \
+    'BEGIN { printf "%d %d\n", x + lx * s + 0.5, y + ly * s + 0.5 }'
 }
+
+# The window's logical width, from its rectangle.
+_ks_logical_width() { awk -v w="$KS_W" -v s="$KS_SCALE" 'BEGIN { printf "%f\n", w / s }'; }
+_ks_logical_height() { awk -v h="$KS_H" -v s="$KS_SCALE" 'BEGIN { printf "%f\n", h / s }'; }
 
 ks_key_point() {
   local index=$1 lx ly
@@ -54,18 +63,22 @@ ks_key_point() {
     colGap = (gridW - 8 * keyW) / 7; rowGap = (gridH - 3 * keyH) / 4
     printf "%f %f\n", gridLeft + c * (keyW + colGap) + keyW / 2, gridTop + rowGap + r * (keyH + rowGap) + keyH / 2
   }')
-  _ks_to_screen "$lx" "$ly" "$KS_KEYBOARD_WIDTH"
+  _ks_to_screen "$lx" "$ly"
 }
 
-# The buttons are 22 high, centred in the 32-pixel bar; the caption area is the bar's left part.
-ks_close_point() { _ks_to_screen $((KS_KEYBOARD_WIDTH - 10 - 14)) 16 "$KS_KEYBOARD_WIDTH"; }
-ks_help_point() { _ks_to_screen $((KS_KEYBOARD_WIDTH - 10 - 28 - 6 - 14)) 16 "$KS_KEYBOARD_WIDTH"; }
-ks_caption_point() { _ks_to_screen 80 16 "$KS_KEYBOARD_WIDTH"; }
+# The buttons are 22 high, centred in the 32-pixel bar, at its right edge (margin 10): "?",
+# a gap of 6, "X". The caption area is the bar's left part.
+ks_close_point() { _ks_to_screen "$(awk -v w="$(_ks_logical_width)" 'BEGIN { print w - 10 - 14 }')" 16; }
+ks_help_point() { _ks_to_screen "$(awk -v w="$(_ks_logical_width)" 'BEGIN { print w - 10 - 28 - 6 - 14 }')" 16; }
+ks_caption_point() { _ks_to_screen 80 16; }
 
-ks_help_close_point() {
-  local ly
-  ly=$(awk -v h="$KS_H" -v w="$KS_W" -v base="$KS_HELP_WIDTH" 'BEGIN { printf "%f\n", h * base / w - 14 - 15 }')
-  _ks_to_screen $((KS_HELP_WIDTH / 2)) "$ly" "$KS_HELP_WIDTH"
+ks_help_close_box() {
+  local w h x1 y1 x2 y2
+  w=$(_ks_logical_width)
+  h=$(_ks_logical_height)
+  read -r x1 y1 < <(_ks_to_screen "$(awk -v w="$w" 'BEGIN { print w / 2 - 60 }')" "$(awk -v h="$h" 'BEGIN { print h - 14 - 30 }')")
+  read -r x2 y2 < <(_ks_to_screen "$(awk -v w="$w" 'BEGIN { print w / 2 + 60 }')" "$(awk -v h="$h" 'BEGIN { print h - 14 }')")
+  echo "$x1 $y1 $x2 $y2"
 }
 
 # The editor stands below the keyboard's centred place, so that a click into it cannot land
@@ -90,12 +103,35 @@ _ks_keyboard_up() {
   grep -qx 'visible=1' <<<"$output"
 }
 
+# The rectangle reads the same twice in a row: the start-up's placement is over.
+_ks_rect_settled() {
+  local before="$KS_X $KS_Y $KS_W $KS_H"
+  ks_read_rect && [[ "$before" == "$KS_X $KS_Y $KS_W $KS_H" ]]
+}
+
+# Starts the keyboard; with --watch through keyboard_watch (its log: keyboard_watch.log), so
+# that the start-up's window states are recorded. KS_PID is the process whose exit code is
+# pelvorin's.
 ks_start_keyboard() {
   ks_require_program
-  e2e_start pelvorin wine "$DORVANEX_APP_DIR/pelvorin.exe"
+  if [[ "${1:-}" == --watch ]]; then
+    [[ -f "${DORVANEX_KEYBOARD_WATCH:-}" ]] || e2e_fail "DORVANEX_KEYBOARD_WATCH does not name keyboard_watch.exe"
+    e2e_start keyboard_watch wine "$DORVANEX_KEYBOARD_WATCH" launch "$KS_TITLE" 3000 "$DORVANEX_APP_DIR/pelvorin.exe"
+  else
+    e2e_start pelvorin wine "$DORVANEX_APP_DIR/pelvorin.exe"
+  fi
   KS_PID=$E2E_LAST_PID
   e2e_wait_for 60 "the keyboard window to show" _ks_keyboard_up || e2e_fail "the keyboard window did not show"
+  ks_read_scale || e2e_fail "the probe cannot read the DPI"
   ks_read_rect || e2e_fail "the probe cannot read the keyboard's rectangle"
+  e2e_wait_for 10 "the keyboard's rectangle to settle" _ks_rect_settled || e2e_fail "the keyboard keeps moving"
+}
+
+# Clicks key INDEX.
+ks_click_key() {
+  local x y
+  read -r x y < <(ks_key_point "$1")
+  e2e_click "$x" "$y"
 }
 
 ks_editor_focused() {
@@ -114,4 +150,8 @@ ks_editor_text() { e2e_edit_text "$KS_EDITOR_TITLE"; }
 
 ks_crop_window() {
   import -window root -crop "${KS_W}x${KS_H}+${KS_X}+${KS_Y}" +repage "$E2E_ARTIFACTS/$1.png" 2>/dev/null
+}
+
+ks_pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n1
 }
