@@ -43,12 +43,16 @@ cp "$app_dir/pelvorin.exe" "$stage/"
 # Only what the program reads at run time: build leftovers (import libraries, maps) stay out.
 cp -r "$app_dir/data" "$stage/"
 find "$stage/data" \( -name '*.a' -o -name '*.lib' -o -name '*.pdb' -o -name '*.map' \) -delete
+# Users get no debug symbols: they would double the download. The build tree keeps them.
+strip_tool=$(command -v x86_64-w64-mingw32-strip || true)
+[[ -n "$strip_tool" ]] || die "x86_64-w64-mingw32-strip not found (install binutils-mingw-w64-x86-64)"
+"$strip_tool" --strip-unneeded "$stage/pelvorin.exe" "$stage/data/app.so" || die "cannot strip the binaries"
 # Windows users open these with Notepad: UTF-8 with a byte-order mark and CRLF line ends.
 to_windows_text() { { printf '\xEF\xBB\xBF'; sed 's/\r$//; s/$/\r/' "$1"; } >"$2"; }
 to_windows_text "$here/LISEZMOI-README.txt" "$stage/LISEZMOI-README.txt"
 to_windows_text "$font_license" "$stage/FONTS-LICENSE.txt"
 
-# Stable timestamps and order, so the same build gives the same zip.
+# Fixed timestamps and a sorted order: a package says nothing about when it was made.
 find "$stage" -exec touch -h -d "2000-01-01 00:00:00 UTC" {} +
 
 # The uninstaller deletes exactly what was staged, deepest first, then the emptied folders.
