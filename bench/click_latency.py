@@ -10,6 +10,11 @@ line's arrival on its own clock, so no clock is shared across the Wine boundary.
 
 Prints one line: "clicks N median_ms M p95_ms P max_ms X lost L" and exits 0 when every click
 produced exactly one letter, 1 otherwise.
+
+  click_latency.py --keys "X,Y ..." --sequence "I I ..." --gap-ms G
+
+clicks the keys with the given indexes, one every G ms, without watching (for tests that check
+the editor's text themselves).
 """
 import argparse
 import ctypes
@@ -106,9 +111,30 @@ def percentile(values, fraction):
     return ordered[index]
 
 
+def click_sequence(keys, sequence, gap_ms):
+    indexes = [int(i) for i in sequence.split()]
+    if any(i < 0 or i >= len(keys) for i in indexes):
+        print("a key index is out of range", file=sys.stderr)
+        return 2
+    xtest = XTest()
+    try:
+        for index in indexes:
+            x, y = keys[index]
+            xtest.move(x, y)
+            xtest.button(True)
+            xtest.button(False)
+            time.sleep(gap_ms / 1000.0)
+    finally:
+        xtest.close()
+    print("clicks %d" % len(indexes))
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--watch", required=True, help="command that runs edit_watch.exe on the editor")
+    parser.add_argument("--watch", help="command that runs edit_watch.exe on the editor")
+    parser.add_argument("--sequence", help="key indexes to click, unwatched: 'I I ...'")
+    parser.add_argument("--gap-ms", type=float, default=50.0, help="time between unwatched clicks")
     parser.add_argument("--keys", required=True, help="screen centres of the keys: 'X,Y X,Y ...'")
     parser.add_argument("--clicks", type=int, default=200)
     parser.add_argument("--seed", type=int, default=1)
@@ -118,6 +144,10 @@ def main():
     keys = [tuple(int(v) for v in pair.split(",")) for pair in args.keys.split()]
     if not keys or any(len(k) != 2 for k in keys) or args.clicks < 1:
         parser.error("--keys needs at least one X,Y pair and --clicks a positive count")
+    if args.sequence is not None:
+        return click_sequence(keys, args.sequence, args.gap_ms)
+    if not args.watch:
+        parser.error("--watch or --sequence is required")
     rng = random.Random(args.seed)
     xtest = XTest()
     watcher = Watcher(args.watch)
