@@ -105,13 +105,22 @@ struct Engine::Impl {
         }
         if (frameScheduled) return;
         frameScheduled = true;
-        loop.post([this] { beginFrame(); });
+        // A frame asked for while one is being built (a running animation) waits for the next
+        // display interval: otherwise animation frames would follow each other without pause, and
+        // a manual clock would never see the loop fall idle.
+        if (inBeginFrame) {
+            loop.postDelayed(frameIntervalMicros, [this] { beginFrame(); });
+        } else {
+            loop.post([this] { beginFrame(); });
+        }
     }
 
     void beginFrame() {
         frameScheduled = false;
         if (shutDown || !callbacks.onBeginFrame) return;
+        inBeginFrame = true;
         callbacks.onBeginFrame(callbacks.app, clock.nowMicros());
+        inBeginFrame = false;
     }
 
     void applyMetrics(int width, int height, double ratio) {
@@ -278,6 +287,8 @@ struct Engine::Impl {
     bool haveMetrics = false;
     bool frameWanted = false;
     bool frameScheduled = false;
+    bool inBeginFrame = false;
+    static constexpr std::int64_t frameIntervalMicros = 16'667;  // 60 frames a second
     int physicalWidth = 0;
     int physicalHeight = 0;
     double pixelRatio = 1.0;
