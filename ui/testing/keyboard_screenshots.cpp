@@ -1,0 +1,61 @@
+// Renders the keyboard and its help panel (French and English) at ratios 1 and 1.5 into PNG files:
+//   ui_screenshots OUTPUT_DIR
+// The real interface runs headless; the window plug-ins answer as a normal window, and the view is
+// resized as the window would be when the interface asks for the help geometry.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "headless/png_writer.h"
+#include "ui/testing/headless_keyboard.h"
+
+namespace {
+
+bool save(const headless::HeadlessEngine& engine, const std::filesystem::path& path) {
+    std::string error;
+    if (!headless::writePng(engine.frame(), path.string(), error)) {
+        std::fprintf(stderr, "ui_screenshots: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("%s: %d x %d\n", path.string().c_str(), engine.frame().width, engine.frame().height);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ui_screenshots OUTPUT_DIR\n");
+        return 2;
+    }
+    const std::filesystem::path out(argv[1]);
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) {
+        std::fprintf(stderr, "ui_screenshots: cannot create %s: %s\n", out.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+    for (const auto& [ratio, suffix] : {std::pair{1.0, "1x"}, std::pair{1.5, "1.5x"}}) {
+        std::string error;
+        auto engine = ui::testing::startHeadlessKeyboard(490, 185, ratio, error);
+        if (!engine) {
+            std::fprintf(stderr, "ui_screenshots: %s\n", error.c_str());
+            return 1;
+        }
+        if (!save(*engine, out / (std::string("keyboard@") + suffix + ".png"))) return 1;
+
+        engine->pointerMove(432, 16);  // "?"
+        engine->click(432, 16);
+        engine->setSize(520, 640, ratio);
+        engine->pointerMove(2, 400);
+        engine->advanceTime(1'000'000);
+        if (!save(*engine, out / (std::string("help-fr@") + suffix + ".png"))) return 1;
+
+        engine->pointerMove(310, 60);  // "English"
+        engine->click(310, 60);
+        engine->pointerMove(2, 400);
+        engine->advanceTime(1'000'000);
+        if (!save(*engine, out / (std::string("help-en@") + suffix + ".png"))) return 1;
+    }
+    return 0;
+}
