@@ -153,6 +153,7 @@ def main():
     watcher = Watcher(args.watch)
     latencies = []
     lost = 0
+    lost_in_a_row = 0
     try:
         for _ in range(args.clicks):
             x, y = rng.choice(keys)
@@ -166,7 +167,12 @@ def main():
             arrived = watcher.wait_length(wanted, LETTER_TIMEOUT_S)
             if arrived is None:
                 lost += 1
+                lost_in_a_row += 1
+                if lost_in_a_row >= 5:
+                    print("5 clicks in a row typed nothing: stopping", file=sys.stderr)
+                    break
                 continue
+            lost_in_a_row = 0
             latencies.append((arrived - sent) * 1000.0)
             time.sleep(args.pause_ms / 1000.0)
         # A letter too many shows up late: give it a moment.

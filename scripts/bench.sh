@@ -128,7 +128,8 @@ CLICK_LINE=""
 click_run() {
   local title=$1 editor_pid editor_xid points
   CLICK_LINE=""
-  e2e_start editor wine "$DORVANEX_FIXTURE_EDITOR"
+  # Clear of the centred keyboard: the click into the editor must not land on a key.
+  e2e_start editor wine "$DORVANEX_FIXTURE_EDITOR" --x 20 --y 700 --width 480 --height 240
   editor_pid=$E2E_LAST_PID
   editor_xid=$(e2e_wait_window "Dorvanex fixture" 30) || return 1
   e2e_click_window "$editor_xid" 100 100

@@ -45,7 +45,7 @@ check_types() {
   kb_close_keyboard
 }
 
-e2e_start editor wine "$DORVANEX_FIXTURE_EDITOR"
+e2e_start editor wine "$DORVANEX_FIXTURE_EDITOR" --x 20 --y 700 --width 480 --height 240
 KB_EDITOR_PID=$E2E_LAST_PID
 KB_EDITOR_XID=$(e2e_wait_window "$KB_EDITOR_TITLE" 30) || e2e_fail "the fixture editor did not appear"
 

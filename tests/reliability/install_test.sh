@@ -66,7 +66,7 @@ quiet=$(reg_value QuietUninstallString)
 e2e_assert_eq "\"$install_win\\uninstall.exe\" /S" "$quiet" "QuietUninstallString"
 
 e2e_log "typing a letter with the installed program"
-e2e_start editor wine "$DORVANEX_FIXTURE_EDITOR"
+e2e_start editor wine "$DORVANEX_FIXTURE_EDITOR" --x 20 --y 700 --width 480 --height 240
 editor_pid=$E2E_LAST_PID
 editor_xid=$(e2e_wait_window "Dorvanex fixture" 30) || e2e_fail "the fixture editor did not appear"
 e2e_start pelvorin wine "$install_dir/pelvorin.exe"

@@ -65,7 +65,8 @@ kb_require_program() {
 # the editor so that it has the keyboard focus. Sets KB_EDITOR_PID, KB_EDITOR_XID and KB_PID.
 kb_start_session() {
   local app_dir=${1:-$DORVANEX_APP_DIR}
-  e2e_start editor wine "$DORVANEX_FIXTURE_EDITOR"
+  # Left of and below the centred keyboard, so that a click into it never lands on a key.
+  e2e_start editor wine "$DORVANEX_FIXTURE_EDITOR" --x 20 --y 700 --width 480 --height 240
   KB_EDITOR_PID=$E2E_LAST_PID
   KB_EDITOR_XID=$(e2e_wait_window "$KB_EDITOR_TITLE" 30) || e2e_fail "the fixture editor did not appear"
   e2e_start pelvorin wine "$app_dir/pelvorin.exe"
