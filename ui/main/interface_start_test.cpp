@@ -163,8 +163,11 @@ TEST_F(InterfaceStartTest, BringsTheWindowBackToNormalBeforeTheGeometry) {
         const auto firstGeometry = std::find(all.begin(), all.end(), "setMinimumSize");
         for (const auto& r : c.recovery) EXPECT_LT(std::find(all.begin(), all.end(), r), firstGeometry) << r;
         if (c.fullScreen) {
-            for (const auto& m : engine().messages())
-                if (m.method == "setFullScreen") EXPECT_EQ(m.arguments, map({{"value", false}}));
+            for (const auto& m : engine().messages()) {
+                if (m.method == "setFullScreen") {
+                    EXPECT_EQ(m.arguments, map({{"value", false}}));
+                }
+            }
         }
         EXPECT_FALSE(window.fullScreen || window.maximized || window.minimized);
     }
