@@ -1,4 +1,5 @@
-// Renders the keyboard and its help panel (French and English) at ratios 1 and 1.5 into PNG files:
+// Renders the keyboard and its help panel (French, English, and English scrolled in a shorter
+// view) at ratios 1 and 1.5 into PNG files:
 //   ui_screenshots OUTPUT_DIR
 // The real interface runs headless; the window plug-ins answer as a normal window, and the view is
 // resized as the window would be when the interface asks for the help geometry.
@@ -56,6 +57,12 @@ int main(int argc, char** argv) {
         engine->pointerMove(2, 400);
         engine->advanceTime(1'000'000);
         if (!save(*engine, out / (std::string("help-en@") + suffix + ".png"))) return 1;
+
+        // A shorter view: the content scrolls between the fixed language row and close button.
+        engine->setSize(520, 420, ratio);
+        engine->pointerScroll(260, 250, 120);
+        engine->advanceTime(1'000'000);
+        if (!save(*engine, out / (std::string("help-en-scrolled@") + suffix + ".png"))) return 1;
     }
     return 0;
 }
