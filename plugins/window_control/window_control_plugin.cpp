@@ -69,6 +69,7 @@ private:
     void clampCurrentSize(HWND window, Result& result);
     void setFullScreen(HWND window, bool on, Result& result);
     void startDragging(HWND window, Result& result);
+    void followPointer();
     void endDrag();
     void detachView();
     static LRESULT CALLBACK viewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
@@ -211,7 +212,18 @@ void WindowControl::startDragging(HWND window, Result& result) {
     _dragPointerStart = _press.value_or(pointer);
     _dragWindowStart = {rect.left, rect.top};
     _dragging = true;
+    // The pointer has already moved since the press: catch up now, not at the next motion.
+    followPointer();
     result.success();
+}
+
+void WindowControl::followPointer() {
+    POINT pointer{};
+    HWND window = _registrar.topLevelWindow();
+    if (!_dragging || !window || !GetCursorPos(&pointer)) return;
+    SetWindowPos(window, nullptr, _dragWindowStart.x + pointer.x - _dragPointerStart.x,
+                 _dragWindowStart.y + pointer.y - _dragPointerStart.y, 0, 0,
+                 SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void WindowControl::endDrag() {
@@ -229,17 +241,12 @@ LRESULT CALLBACK WindowControl::viewSubclass(HWND view, UINT message, WPARAM wpa
         if (ClientToScreen(view, &press)) control->_press = press;
         break;
     }
-    case WM_MOUSEMOVE: {
-        POINT pointer{};
-        HWND window = control->_registrar.topLevelWindow();
-        if (control->_dragging && window && GetCursorPos(&pointer)) {
-            SetWindowPos(window, nullptr, control->_dragWindowStart.x + pointer.x - control->_dragPointerStart.x,
-                         control->_dragWindowStart.y + pointer.y - control->_dragPointerStart.y, 0, 0,
-                         SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOZORDER);
-        }
+    case WM_MOUSEMOVE:
+        control->followPointer();
         break;
-    }
     case WM_LBUTTONUP:
+        control->followPointer();  // where the button went up is where the window stays
+        [[fallthrough]];
     case WM_CAPTURECHANGED: {
         // The view still gets this message; the drag ends after it.
         const LRESULT passed = DefSubclassProc(view, message, wparam, lparam);

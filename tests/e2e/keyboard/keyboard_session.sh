@@ -155,3 +155,18 @@ ks_crop_window() {
 ks_pixel() {
   import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n1
 }
+
+# Presses at X1,Y1, moves to X2,Y2 in STEPS steps (default 10; 1 is one jump) and releases.
+# No --sync: xdotool's --sync waits ~15 s for a motion when the pointer is already where it is
+# sent, which is where a drag leaves it. The short pauses let Wine take each event in turn.
+ks_drag() {
+  local x1=$1 y1=$2 x2=$3 y2=$4 steps=${5:-10} i
+  xdotool mousemove "$x1" "$y1" sleep 0.05 mousedown 1 sleep 0.1 || return 1
+  for ((i = 1; i <= steps; i++)); do
+    xdotool mousemove $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps)) sleep 0.03 || return 1
+  done
+  xdotool sleep 0.1 mouseup 1
+}
+
+# Moves the pointer away from the keyboard (to the screen's top-left corner).
+ks_pointer_away() { xdotool mousemove 2 2 sleep 0.05; }
