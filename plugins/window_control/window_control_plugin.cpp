@@ -1,9 +1,8 @@
 // The "window_control" channel on the host's top-level window.
 //
 // The window is a no-activate tool window: nothing here may take the keyboard focus from the
-// user's editor. Every SetWindowPos carries SWP_NOACTIVATE, every ShowWindow uses a
-// non-activating command (SW_SHOWNA, SW_SHOWNOACTIVATE, SW_SHOWMINNOACTIVE) — also for the
-// "active" show — and dragging follows the pointer with mouse capture instead of the system's
+// user's editor. Every SetWindowPos carries SWP_NOACTIVATE, every ShowWindow hands back a
+// foreground it took (showKeepingForeground) — also for the "active" show — and dragging follows the pointer with mouse capture instead of the system's
 // move loop, which activates even a no-activate window.
 //
 // Dragging hooks the engine's view with a window subclass (comctl32's SetWindowSubclass): the
@@ -44,6 +43,16 @@ std::string lastErrorText(const char* call) {
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     return std::string(call) + " failed (error " + std::to_string(code) + (text.empty() ? "" : ": ") +
            win32::utf8FromWide(text) + ")";
+}
+
+// ShowWindow that leaves the foreground where it was. No show command maximises without
+// activating (SW_MAXIMIZE activates even a no-activate window), and under Wine a window
+// restored from its minimised state takes the foreground even with SW_SHOWNOACTIVATE: the
+// foreground goes straight back to the window that had it.
+void showKeepingForeground(HWND window, int command) {
+    HWND previous = GetForegroundWindow();
+    ShowWindow(window, command);
+    if (previous && previous != window && GetForegroundWindow() == window) SetForegroundWindow(previous);
 }
 
 class WindowControl {
@@ -379,21 +388,20 @@ void WindowControl::handle(const codec::MethodCall& call, messenger::MethodResul
         if (!value) return badArguments("{\"value\": bool}");
         setFullScreen(window, *value, result);
     } else if (method == "maximize") {
-        // No show command maximises without activating; the no-activate style keeps the focus.
-        ShowWindow(window, SW_MAXIMIZE);
+        showKeepingForeground(window, SW_MAXIMIZE);
         result.success();
     } else if (method == "unmaximize" || method == "restore") {
         const bool applies = method == "unmaximize" ? IsZoomed(window) != FALSE : IsIconic(window) != FALSE;
-        if (applies) ShowWindow(window, SW_SHOWNOACTIVATE);
+        if (applies) showKeepingForeground(window, SW_SHOWNOACTIVATE);
         result.success();
     } else if (method == "minimize") {
-        ShowWindow(window, SW_SHOWMINNOACTIVE);
+        showKeepingForeground(window, SW_SHOWMINNOACTIVE);
         result.success();
     } else if (method == "show") {
         if (!boolArgument(args, "inactive")) return badArguments("{\"inactive\": bool}");
         // Active or not, the keyboard must never take the focus from the user's editor.
-        if (IsIconic(window)) ShowWindow(window, SW_SHOWNOACTIVATE);
-        ShowWindow(window, SW_SHOWNA);
+        if (IsIconic(window)) showKeepingForeground(window, SW_SHOWNOACTIVATE);
+        showKeepingForeground(window, SW_SHOWNA);
         result.success();
     } else if (method == "hide") {
         ShowWindow(window, SW_HIDE);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fake_plugin_registrar.h"
 
 namespace plugins {
@@ -186,6 +188,75 @@ TEST_F(WindowControlPluginTest, UnknownMethodIsNotImplemented) {
     EXPECT_EQ(call("teleport").kind, Kind::notImplemented);
     EXPECT_EQ(call("initialize").kind, Kind::success);
     EXPECT_EQ(call("waitUntilReadyToShow").kind, Kind::success);
+}
+
+// A window that is maximised, minimised or full screen when the interface starts: the calls of
+// the interface's start-up bring it back to normal before the keyboard geometry applies.
+TEST_F(WindowControlPluginTest, StartSequenceBringsAnOddWindowBackToNormal) {
+    struct Step {
+        const char* method;
+        EncodableValue args;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> enter;
+    } starts[] = {
+        {"maximised", {{"maximize", EncodableValue()}}},
+        {"minimised", {{"minimize", EncodableValue()}}},
+        {"full screen", {{"setFullScreen", flag(true)}}},
+        {"minimised from maximised", {{"maximize", EncodableValue()}, {"minimize", EncodableValue()}}},
+    };
+    // The user's editor, which must keep the foreground through all of it.
+    HWND editor = CreateWindowExW(0, L"EDIT", L"editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 600, 200, 100,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(editor, nullptr);
+    SetForegroundWindow(editor);
+    ASSERT_EQ(GetForegroundWindow(), editor);
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        ShowWindow(window(), SW_SHOWNA);
+        for (const Step& step : start.enter) expectSuccess(step.method, step.args);
+        ASSERT_TRUE(IsZoomed(window()) || IsIconic(window()) || call("isFullScreen").result == EncodableValue(true));
+
+        // The start-up options, then the show step, then the keyboard geometry.
+        expectSuccess("setTitleBarStyle", EncodableValue(EncodableMap{{"style", "hidden"}, {"windowButtonVisibility", true}}));
+        if (call("isFullScreen").result == EncodableValue(true)) expectSuccess("setFullScreen", flag(false));
+        if (call("isMaximized").result == EncodableValue(true)) expectSuccess("unmaximize");
+        if (call("isMinimized").result == EncodableValue(true)) expectSuccess("restore");
+        if (call("isMinimized").result == EncodableValue(true)) expectSuccess("restore");
+        expectSuccess("show", EncodableValue(EncodableMap{{"inactive", false}}));
+        expectSuccess("setResizable", flag(true));
+        expectSuccess("setMinimumSize", size(490, 185));
+        expectSuccess("setMaximumSize", size(490, 185));
+        expectSuccess("setSize", size(490, 185));
+        expectSuccess("setAlwaysOnTop", flag(true));
+        expectSuccess("setPosition", EncodableValue(EncodableMap{{"x", 395.0}, {"y", 419.5}}));
+        expectSuccess("setResizable", flag(false));
+
+        EXPECT_FALSE(IsZoomed(window()));
+        EXPECT_FALSE(IsIconic(window()));
+        EXPECT_EQ(call("isFullScreen").result, EncodableValue(false));
+        EXPECT_TRUE(IsWindowVisible(window()));
+        EXPECT_EQ(windowSize().cx, 490);
+        EXPECT_EQ(windowSize().cy, 185);
+        RECT rect{};
+        GetWindowRect(window(), &rect);
+        EXPECT_EQ(rect.left, 395);
+        EXPECT_EQ(rect.top, 419);
+        RECT client{};
+        GetClientRect(window(), &client);
+        EXPECT_EQ(client.right, 490) << "a caption or frame came back";
+        EXPECT_EQ(client.bottom, 185) << "a caption or frame came back";
+        EXPECT_FALSE(style() & WS_THICKFRAME);
+        EXPECT_EQ(GetForegroundWindow(), editor) << "the fake host is " << window();
+
+        // The next start begins from a plain, hidden window again.
+        expectSuccess("setResizable", flag(true));
+        expectSuccess("setMinimumSize", size(0, 0));
+        expectSuccess("setMaximumSize", size(100000, 100000));
+        expectSuccess("hide");
+    }
+    DestroyWindow(editor);
 }
 
 TEST_F(WindowControlPluginTest, StartDraggingWithoutAPressedButtonAnswersAndCapturesNothing) {
