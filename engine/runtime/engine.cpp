@@ -137,21 +137,22 @@ struct Engine::Impl {
 
     void submit(const EngineDrawOp* ops, std::size_t count) {
         if (!haveMetrics || physicalWidth == 0 || physicalHeight == 0) return;  // nothing to show yet
-        if (bitmap.width != physicalWidth || bitmap.height != physicalHeight) bitmap.resize(physicalWidth, physicalHeight);
-        // The display list is only valid during this call, so it is drawn now; the main thread
-        // gets a copy of the pixels, and the loop may start on the next frame meanwhile.
-        rasterizer.render(ops, count, pixelRatio, bitmap);
-        auto frame = std::make_shared<const raster::Bitmap>(bitmap);
-        embedder.postToMain([bridge = bridge, frame] {
+        // The display list is only valid during this call, so it is drawn now, into a bitmap of
+        // its own that is handed to the main thread whole: the loop may start on the next frame
+        // meanwhile, and an idle keyboard holds one frame's pixels, not a copy on each side.
+        auto frame = std::make_shared<raster::Bitmap>();
+        frame->resize(physicalWidth, physicalHeight);
+        rasterizer.render(ops, count, pixelRatio, *frame);
+        embedder.postToMain([bridge = bridge, frame = std::shared_ptr<const raster::Bitmap>(std::move(frame))] {
             Impl* impl = bridge->get();
-            if (impl) impl->presentOnMain(*frame);
+            if (impl) impl->presentOnMain(frame);
         });
     }
 
     // ---- on the main thread ----
 
-    void presentOnMain(const raster::Bitmap& frame) {
-        embedder.presentFrame(frame);
+    void presentOnMain(const std::shared_ptr<const raster::Bitmap>& frame) {
+        embedder.presentSharedFrame(frame);
         if (nextFrameCallback) {
             auto callback = std::move(nextFrameCallback);
             nextFrameCallback = nullptr;
@@ -277,7 +278,6 @@ struct Engine::Impl {
     // Loop.
     raster::FontSystem fonts;
     raster::Rasterizer rasterizer;
-    raster::Bitmap bitmap;
     LoadedLibrary library;
     EngineContext context;
     EngineApi api{};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "raster/bitmap.h"
@@ -15,6 +16,9 @@ public:
     virtual void postToMain(std::function<void()> task) = 0;
     // Main thread: show the finished frame (physical pixels).
     virtual void presentFrame(const raster::Bitmap& frame) = 0;
+    // Main thread: the same, for an embedder that keeps the frame until the next one; the
+    // engine never writes to a frame it has handed over, so keeping it costs no copy.
+    virtual void presentSharedFrame(std::shared_ptr<const raster::Bitmap> frame) { presentFrame(*frame); }
     // Main thread: the cursor the interface asks for (EngineCursor).
     virtual void setCursor(int cursor) = 0;
     // Any thread: one debug line.

@@ -95,10 +95,22 @@ void EngineView::postToMain(std::function<void()> task) {
 }
 
 void EngineView::presentFrame(const raster::Bitmap& frame) {
-    _frame = frame;
+    presentSharedFrame(std::make_shared<const raster::Bitmap>(frame));
+}
+
+void EngineView::presentSharedFrame(std::shared_ptr<const raster::Bitmap> frame) {
+    if (frame == nullptr) {
+        return;
+    }
+    _frame = std::move(frame);
     if (_window != nullptr) {
         InvalidateRect(_window, nullptr, FALSE);
     }
+}
+
+const raster::Bitmap& EngineView::presentedFrame() const {
+    static const raster::Bitmap none;
+    return _frame != nullptr ? *_frame : none;
 }
 
 void EngineView::setCursor(int cursor) {
@@ -148,9 +160,10 @@ void EngineView::paint() {
     }
     RECT area{};
     GetClientRect(_window, &area);
-    const int width = _frame.width;
-    const int height = _frame.height;
-    if (width > 0 && height > 0 && _frame.pixels.size() >= static_cast<std::size_t>(width) * height) {
+    const raster::Bitmap& frame = presentedFrame();
+    const int width = frame.width;
+    const int height = frame.height;
+    if (width > 0 && height > 0 && frame.pixels.size() >= static_cast<std::size_t>(width) * height) {
         // 0xAARRGGBB in memory is B, G, R, A: a top-down 32-bit DIB. The premultiplied colour is
         // the colour over black, and the frame is opaque where the interface draws.
         BITMAPINFO info{};
@@ -161,7 +174,7 @@ void EngineView::paint() {
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
-                          static_cast<UINT>(height), _frame.pixels.data(), &info, DIB_RGB_COLORS);
+                          static_cast<UINT>(height), frame.pixels.data(), &info, DIB_RGB_COLORS);
     }
     // Whatever the frame does not cover yet (the view grew before the next frame) stays black.
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));

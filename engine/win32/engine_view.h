@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -37,10 +38,11 @@ public:
     // EngineEmbedder
     void postToMain(std::function<void()> task) override;
     void presentFrame(const raster::Bitmap& frame) override;
+    void presentSharedFrame(std::shared_ptr<const raster::Bitmap> frame) override;
     void setCursor(int cursor) override;
     void log(const std::string& line) override;
 
-    const raster::Bitmap& presentedFrame() const { return _frame; }
+    const raster::Bitmap& presentedFrame() const;
     int cursor() const { return _cursor; }
 
 private:
@@ -53,7 +55,7 @@ private:
     HWND _window = nullptr;
     MainThreadPoster& _poster;
     runtime::Engine* _engine = nullptr;
-    raster::Bitmap _frame;
+    std::shared_ptr<const raster::Bitmap> _frame;  // kept as the engine handed it over: no copy
     int _cursor = ENGINE_CURSOR_DEFAULT;
     bool _pressed = false;       // the primary button went down on the view; capture is held
     bool _trackingLeave = false;  // WM_MOUSELEAVE has been asked for
