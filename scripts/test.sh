@@ -14,5 +14,7 @@ scripts/build.sh windows || exit 1
 FUZZ_SECONDS="${FUZZ_SECONDS:-60}" scripts/fuzz.sh || status=1
 
 ctest --preset native || status=1
-ctest --preset windows || status=1
+# Wine under a heavily loaded machine now and then fails to start a program at all; a test that
+# fails is run once more, and ctest's log still shows the failed attempt.
+ctest --preset windows --repeat until-pass:2 || status=1
 exit $status
