@@ -138,6 +138,12 @@ expect_reply setText-list "error bad-arguments"
 expect_reply SetText "notImplemented$"
 expect_reply setText "success null$"
 expect_reply unknown-channel "notImplemented$"
+expect_reply paste-huge "success null$"
+expect_reply window-huge-garbage "error bad-call"
+expect_reply window-truncated "error bad-call"
+expect_reply window-unknown-method "notImplemented$"
+expect_reply window-setSize-text "error bad-arguments"
+expect_reply window-getSize "success \{\"width\": 490"
 e2e_probe close "$TITLE" >/dev/null || e2e_fail "could not post WM_CLOSE"
 code=0
 e2e_wait_exit "$pid" 30 || code=$?

@@ -29,6 +29,7 @@ namespace {
 constexpr uint32_t kFillColour = 0xFF2E7D32;  // a green that no other window here shows
 constexpr char kSimulateChannel[] = "quelm.keyboard/simulate";
 constexpr char kClipboardChannel[] = "engine/clipboard";
+constexpr char kWindowChannel[] = "window_control";
 
 class Report {
 public:
@@ -149,6 +150,12 @@ void sendOddRequests() {
         const char* label;
         std::vector<uint8_t> bytes;
     };
+    // Several megabytes: a paste whose "char" is 4 MiB of letters, and 4 MiB of bytes that are no call.
+    const std::string hugeText(4u << 20, 'a');
+    std::vector<uint8_t> hugeGarbage(4u << 20, 0xEE);
+    // A call that declares a string far longer than the bytes that follow.
+    std::vector<uint8_t> lyingLength = call("setTitle", EncodableMap{{"title", "x"}});
+    lyingLength.resize(lyingLength.size() - 1);
     const std::vector<Odd> requests = {
         {kSimulateChannel, "paste-malformed", {0xFF, 0x13, 0x37}},
         {kSimulateChannel, "paste-empty-bytes", {}},
@@ -167,6 +174,12 @@ void sendOddRequests() {
         {kClipboardChannel, "SetText", call("SetText", EncodableMap{{"text", "x"}})},
         {kClipboardChannel, "setText", call("setText", EncodableMap{{"text", gApp.letter}})},
         {"no.such/channel", "unknown-channel", call("paste", pasteArguments())},
+        {kSimulateChannel, "paste-huge", call("paste", EncodableMap{{"isMac", false}, {"char", hugeText}})},
+        {kWindowChannel, "window-huge-garbage", hugeGarbage},
+        {kWindowChannel, "window-truncated", lyingLength},
+        {kWindowChannel, "window-unknown-method", call("fly", EncodableValue())},
+        {kWindowChannel, "window-setSize-text", call("setSize", EncodableMap{{"width", "wide"}, {"height", 1.0}})},
+        {kWindowChannel, "window-getSize", call("getSize", EncodableValue())},
     };
     gApp.outstanding = static_cast<int>(requests.size());
     for (const Odd& odd : requests) {
