@@ -9,9 +9,14 @@ void HeadlessEmbedder::postToMain(std::function<void()> task) {
     _mainQueue.push_back(std::move(task));
 }
 
-void HeadlessEmbedder::presentFrame(const raster::Bitmap& frame) {
-    _lastFrame = frame;
+void HeadlessEmbedder::presentFrame(std::shared_ptr<const raster::Bitmap> frame) {
+    _lastFrame = std::move(frame);
     ++_frameCount;
+}
+
+const raster::Bitmap& HeadlessEmbedder::lastFrame() const {
+    static const raster::Bitmap none;
+    return _lastFrame ? *_lastFrame : none;
 }
 
 void HeadlessEmbedder::setCursor(int cursor) { _cursor = cursor; }

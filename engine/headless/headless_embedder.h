@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,14 +18,14 @@ namespace headless {
 class HeadlessEmbedder final : public runtime::EngineEmbedder {
 public:
     void postToMain(std::function<void()> task) override;
-    void presentFrame(const raster::Bitmap& frame) override;
+    void presentFrame(std::shared_ptr<const raster::Bitmap> frame) override;
     void setCursor(int cursor) override;
     void log(const std::string& line) override;
 
     // Runs the queued main-thread tasks, including those they queue; returns how many ran.
     std::size_t runMainQueue();
 
-    const raster::Bitmap& lastFrame() const { return _lastFrame; }
+    const raster::Bitmap& lastFrame() const;
     int frameCount() const { return _frameCount; }
     int cursor() const { return _cursor; }
     std::vector<std::string> logLines() const;
@@ -33,7 +34,7 @@ private:
     mutable std::mutex _mutex;  // postToMain and log may come from any thread
     std::deque<std::function<void()>> _mainQueue;
     std::vector<std::string> _log;
-    raster::Bitmap _lastFrame;
+    std::shared_ptr<const raster::Bitmap> _lastFrame;  // kept, not copied
     int _frameCount = 0;
     int _cursor = 0;  // ENGINE_CURSOR_DEFAULT
 };

@@ -14,11 +14,9 @@ public:
     virtual ~EngineEmbedder() = default;
     // Thread-safe: runs `task` on the host's main thread (Win32: a posted window message).
     virtual void postToMain(std::function<void()> task) = 0;
-    // Main thread: show the finished frame (physical pixels).
-    virtual void presentFrame(const raster::Bitmap& frame) = 0;
-    // Main thread: the same, for an embedder that keeps the frame until the next one; the
-    // engine never writes to a frame it has handed over, so keeping it costs no copy.
-    virtual void presentSharedFrame(std::shared_ptr<const raster::Bitmap> frame) { presentFrame(*frame); }
+    // Main thread: show the finished frame (physical pixels, never null). The engine never
+    // writes to a frame it has handed over, so keeping it until the next one costs no copy.
+    virtual void presentFrame(std::shared_ptr<const raster::Bitmap> frame) = 0;
     // Main thread: the cursor the interface asks for (EngineCursor).
     virtual void setCursor(int cursor) = 0;
     // Any thread: one debug line.

@@ -85,7 +85,7 @@ public:
         _tasks.push_back(std::move(task));
         _posted.notify_all();
     }
-    void presentFrame(const raster::Bitmap& frame) override { frames.push_back(frame); }
+    void presentFrame(std::shared_ptr<const raster::Bitmap> frame) override { frames.push_back(*frame); }
     void setCursor(int cursor) override { cursors.push_back(cursor); }
     void log(const std::string& line) override {
         std::lock_guard<std::mutex> lock(_mutex);

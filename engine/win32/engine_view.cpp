@@ -94,11 +94,7 @@ void EngineView::postToMain(std::function<void()> task) {
     }
 }
 
-void EngineView::presentFrame(const raster::Bitmap& frame) {
-    presentSharedFrame(std::make_shared<const raster::Bitmap>(frame));
-}
-
-void EngineView::presentSharedFrame(std::shared_ptr<const raster::Bitmap> frame) {
+void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame) {
     if (frame == nullptr) {
         return;
     }

@@ -37,8 +37,7 @@ public:
 
     // EngineEmbedder
     void postToMain(std::function<void()> task) override;
-    void presentFrame(const raster::Bitmap& frame) override;
-    void presentSharedFrame(std::shared_ptr<const raster::Bitmap> frame) override;
+    void presentFrame(std::shared_ptr<const raster::Bitmap> frame) override;
     void setCursor(int cursor) override;
     void log(const std::string& line) override;
 
