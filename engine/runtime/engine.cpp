@@ -99,10 +99,7 @@ struct Engine::Impl {
 
     void requestFrame() {
         if (shutDown) return;
-        if (!haveMetrics) {
-            frameWanted = true;  // the first frame waits for the view's size
-            return;
-        }
+        if (!haveMetrics) return;  // the first frame waits for the view's size (applyMetrics asks for it)
         if (frameScheduled) return;
         frameScheduled = true;
         // A frame asked for while one is being built (a running animation) waits for the next
@@ -131,7 +128,6 @@ struct Engine::Impl {
         physicalHeight = height;
         pixelRatio = ratio;
         if (callbacks.onMetrics) callbacks.onMetrics(callbacks.app, width / ratio, height / ratio, ratio);
-        frameWanted = false;
         requestFrame();  // what was drawn no longer fits the view
     }
 
@@ -152,7 +148,7 @@ struct Engine::Impl {
     // ---- on the main thread ----
 
     void presentOnMain(const std::shared_ptr<const raster::Bitmap>& frame) {
-        embedder.presentSharedFrame(frame);
+        embedder.presentFrame(frame);
         if (nextFrameCallback) {
             auto callback = std::move(nextFrameCallback);
             nextFrameCallback = nullptr;
@@ -285,7 +281,6 @@ struct Engine::Impl {
     bool started = false;
     bool shutDown = false;
     bool haveMetrics = false;
-    bool frameWanted = false;
     bool frameScheduled = false;
     bool inBeginFrame = false;
     static constexpr std::int64_t frameIntervalMicros = 16'667;  // 60 frames a second
@@ -319,13 +314,13 @@ std::unique_ptr<Engine> Engine::create(const Project& project, const EngineOptio
             error = "engine: the linked interface lacks its entry or its ABI version function";
             return nullptr;
         }
-        const std::int32_t version = options.linkedApp.abiVersion();
-        if (version != ENGINE_API_VERSION) {
-            error = "engine: the linked interface was built for engine ABI version " + std::to_string(version) +
-                    ", this engine has version " + std::to_string(ENGINE_API_VERSION);
+        const LoadedLibrary linked = checkInterfaceEntries("the linked interface", options.linkedApp.abiVersion,
+                                                           options.linkedApp.main, ENGINE_APP_MAIN_SYMBOL);
+        if (!linked.ok()) {
+            error = "engine: " + linked.error;
             return nullptr;
         }
-        main = options.linkedApp.main;
+        main = linked.main;
     } else {
         const std::string path = joinPath(options.executableDirectory, project.libraryPath);
         impl->library = project.entrypoint.empty() ? loadInterfaceLibrary(path)

@@ -25,4 +25,12 @@ LoadedLibrary loadInterfaceLibrary(const std::string& fullPath);
 LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::string& entrySymbol);
 void closeInterfaceLibrary(LoadedLibrary& library);
 
+// Shared by the platform loaders and the engine's linked interface.
+LoadedLibrary loadFailed(LoadFailure failure, std::string error);
+// Checks the entry functions found in `what` (e.g. "interface library '/x/app.so'"): both present,
+// and the library built for ENGINE_API_VERSION. On success `main` is set and `handle` left to the
+// caller; on failure the caller closes what it opened.
+LoadedLibrary checkInterfaceEntries(const std::string& what, EngineAppAbiVersionFn abiVersion, EngineAppMainFn main,
+                                    const std::string& entrySymbol);
+
 }  // namespace runtime

@@ -10,13 +10,6 @@ namespace runtime {
 
 namespace {
 
-LoadedLibrary failed(LoadFailure failure, std::string error) {
-    LoadedLibrary library;
-    library.failure = failure;
-    library.error = std::move(error);
-    return library;
-}
-
 bool toWide(const std::string& utf8, std::wstring& out) {
     if (utf8.empty()) return false;
     const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
@@ -41,29 +34,25 @@ std::string describe(DWORD code) {
 
 }  // namespace
 
-LoadedLibrary loadInterfaceLibrary(const std::string& fullPath) {
-    return loadInterfaceLibrary(fullPath, ENGINE_APP_MAIN_SYMBOL);
-}
-
 LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::string& entrySymbol) {
     const std::string quoted = "interface library '" + fullPath + "'";
-    if (fullPath.empty()) return failed(LoadFailure::relativePath, quoted + " is not an absolute path");
+    if (fullPath.empty()) return loadFailed(LoadFailure::relativePath, quoted + " is not an absolute path");
     std::wstring wide;
-    if (!toWide(fullPath, wide)) return failed(LoadFailure::missing, quoted + " is not a valid UTF-8 path");
+    if (!toWide(fullPath, wide)) return loadFailed(LoadFailure::missing, quoted + " is not a valid UTF-8 path");
     std::filesystem::path path(wide);
-    if (!path.is_absolute()) return failed(LoadFailure::relativePath, quoted + " is not an absolute path");
+    if (!path.is_absolute()) return loadFailed(LoadFailure::relativePath, quoted + " is not an absolute path");
     // LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR wants a fully qualified path with backslashes.
     wide = path.make_preferred().wstring();
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
-            return failed(LoadFailure::missing, quoted + " does not exist");
+            return loadFailed(LoadFailure::missing, quoted + " does not exist");
         }
-        return failed(LoadFailure::missing, quoted + " cannot be read: " + describe(code));
+        return loadFailed(LoadFailure::missing, quoted + " cannot be read: " + describe(code));
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return failed(LoadFailure::notALibrary, quoted + " is a directory, not a library");
+        return loadFailed(LoadFailure::notALibrary, quoted + " is a directory, not a library");
     }
 
     // No "cannot find a dependency" dialog box: the failure comes back as an error instead.
@@ -74,28 +63,20 @@ LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::strin
     SetThreadErrorMode(previousMode, nullptr);
     if (!module) {
         if (code == ERROR_MOD_NOT_FOUND) {
-            return failed(LoadFailure::missing, quoted + " needs a library that cannot be found: " + describe(code));
+            return loadFailed(LoadFailure::missing, quoted + " needs a library that cannot be found: " + describe(code));
         }
         // ERROR_BAD_EXE_FORMAT (193) and its kind: the file is there but is no DLL of this machine.
-        return failed(LoadFailure::notALibrary, quoted + " is not a loadable library: " + describe(code));
+        return loadFailed(LoadFailure::notALibrary, quoted + " is not a loadable library: " + describe(code));
     }
-    const auto abiVersion = reinterpret_cast<EngineAppAbiVersionFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, ENGINE_APP_ABI_VERSION_SYMBOL)));
-    const auto main = reinterpret_cast<EngineAppMainFn>(reinterpret_cast<void*>(GetProcAddress(module, entrySymbol.c_str())));
-    if (!abiVersion || !main) {
+    LoadedLibrary library = checkInterfaceEntries(
+        quoted,
+        reinterpret_cast<EngineAppAbiVersionFn>(reinterpret_cast<void*>(GetProcAddress(module, ENGINE_APP_ABI_VERSION_SYMBOL))),
+        reinterpret_cast<EngineAppMainFn>(reinterpret_cast<void*>(GetProcAddress(module, entrySymbol.c_str()))), entrySymbol);
+    if (!library.ok()) {
         FreeLibrary(module);
-        return failed(LoadFailure::noEntry,
-                      quoted + " does not export " + (abiVersion ? entrySymbol : std::string(ENGINE_APP_ABI_VERSION_SYMBOL)));
+        return library;
     }
-    const std::int32_t version = abiVersion();
-    if (version != ENGINE_API_VERSION) {
-        FreeLibrary(module);
-        return failed(LoadFailure::wrongAbiVersion, quoted + " was built for engine ABI version " + std::to_string(version) +
-                                                        ", this engine has version " + std::to_string(ENGINE_API_VERSION));
-    }
-    LoadedLibrary library;
     library.handle = module;
-    library.main = main;
     return library;
 }
 
