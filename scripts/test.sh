@@ -14,7 +14,28 @@ scripts/build.sh windows || exit 1
 FUZZ_SECONDS="${FUZZ_SECONDS:-60}" scripts/fuzz.sh || status=1
 
 ctest --preset native || status=1
-# Wine under a heavily loaded machine now and then fails to start a program at all; a test that
-# fails is run once more, and ctest's log still shows the failed attempt.
-ctest --preset windows --repeat until-pass:2 || status=1
+
+# Wine under a heavily loaded machine now and then fails to start a program at all. Only a test
+# whose output carries the harness's sign of that ("wine-start-failure:") is run once more; a
+# failed assertion never is. Every rerun is named in the summary.
+if ! ctest --preset windows; then
+  mapfile -t reruns < <(python3 scripts/lib/wine_start_failures.py build/windows)
+  if ((${#reruns[@]} == 0)); then
+    status=1
+  else
+    names=()
+    echo "test: Wine could not start a program in ${#reruns[@]} test(s); running them once more:"
+    for entry in "${reruns[@]}"; do
+      echo "  rerun: ${entry%%$'\t'*} (${entry#*$'\t'})"
+      names+=("${entry%%$'\t'*}")
+    done
+    # Failures that were not start failures keep the run red whatever the reruns do.
+    if (($(grep -c . build/windows/Testing/Temporary/LastTestsFailed.log) > ${#reruns[@]})); then
+      status=1
+    fi
+    pattern="^($(IFS='|'; echo "${names[*]}"))\$"
+    ctest --preset windows -R "$pattern" || status=1
+    echo "test: reruns after a Wine start failure: ${names[*]}"
+  fi
+fi
 exit $status

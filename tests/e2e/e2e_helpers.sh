@@ -182,6 +182,7 @@ e2e_clipboard_text() { e2e_probe_value text clipboard; }
 e2e_fail() {
   e2e_screenshot failure
   e2e_log "FAILED: $*"
+  wine_env_report_start_failure "$E2E_ARTIFACTS"/*.log
   e2e_log "artefacts: $E2E_ARTIFACTS"
   exit 1
 }

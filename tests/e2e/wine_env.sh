@@ -18,6 +18,10 @@
 #                              its wineserver; call before starting programs
 #   wine_env_track_pid PID     have the cleanup stop PID too (e2e_start does this for you)
 #   wine_env_on_exit 'CMD'     run CMD during the cleanup, before anything is stopped
+#   wine_env_report_start_failure LOG...
+#                              if a log holds Wine's own sign that it could not start a program
+#                              at all, print "wine-start-failure: ..." (scripts/test.sh reruns
+#                              such a test once; a failed assertion is never rerun)
 
 # Refuse to run twice in one shell: the second set-up would orphan the first.
 if [[ -n "${WINE_ENV_RUN_DIR:-}" ]]; then
@@ -148,6 +152,22 @@ wine_env_set_logpixels() {
   # Wine reads the scaling when its server starts: restart this prefix's server.
   wineserver -k >/dev/null 2>&1
   wineserver -w
+}
+
+# Wine's loader and client library print these when the program never ran: no line of the
+# program's own, so a failure with one of them says nothing about our code. A crash of the
+# program ("Unhandled exception", "page fault") is not among them.
+WINE_ENV_START_FAILURE_SIGN='^(wine: (could not load|could not exec|failed to (initialize|start|open)|cannot find|Bad EXE format)|wine client error:|wineserver: .*(failed|error))'
+
+wine_env_report_start_failure() {
+  local log line
+  for log in "$@"; do
+    [[ -f "$log" ]] || continue
+    line=$(grep -a -m1 -E "$WINE_ENV_START_FAILURE_SIGN" "$log") || continue
+    echo "wine-start-failure: $(basename "$log"): $line" >&2
+    return 0
+  done
+  return 1
 }
 
 wine_env_track_pid() { WINE_ENV_PIDS+=("$1"); }

@@ -16,5 +16,12 @@ fi
 
 # shellcheck source=wine_env.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh" || exit 1
-wine "$@"
-exit $?
+# Standard error goes through a file, to tell a program that never started from one that failed.
+# (Not a pipe: Wine's own background processes inherit it and would hold it open.)
+wine "$@" 2>"$WINE_ENV_RUN_DIR/wine.stderr"
+status=$?
+cat "$WINE_ENV_RUN_DIR/wine.stderr" >&2
+if ((status != 0)); then
+  wine_env_report_start_failure "$WINE_ENV_RUN_DIR/wine.stderr"
+fi
+exit $status
