@@ -179,12 +179,21 @@ Function .onInstSuccess
   ${EndIf}
 FunctionEnd
 
+; Sets $2 to the failure line of a silent run: the exit code, then the reason when it is ours.
+!macro FAILURE_LINE WHAT
+  GetErrorLevel $2
+  StrCpy $2 "${PRODUCT} ${VERSION} ${WHAT}: failed, exit code $2"
+  ${If} $failure != ""
+    StrCpy $2 "$2: $failure"
+  ${EndIf}
+!macroend
+
 Function .onInstFailed
   ${If} ${Silent}
-    Push $0
-    GetErrorLevel $0
-    !insertmacro WRITE_SETUP_LOG "${PRODUCT} ${VERSION} setup: failed, exit code $0: $failure"
-    Pop $0
+    Push $2
+    !insertmacro FAILURE_LINE "setup"
+    !insertmacro WRITE_SETUP_LOG "$2"
+    Pop $2
   ${EndIf}
 FunctionEnd
 
@@ -224,8 +233,7 @@ Function un.onUninstFailed
     Push $0
     Push $1
     Push $2
-    GetErrorLevel $1
-    StrCpy $2 "${PRODUCT} ${VERSION} uninstall: failed, exit code $1: $failure"
+    !insertmacro FAILURE_LINE "uninstall"
     StrCpy $0 "$INSTDIR"
     StrCpy $1 "${UNINSTALL_LOG}"
     Call un.writeRunLog
