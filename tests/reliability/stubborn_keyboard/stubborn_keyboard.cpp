@@ -1,0 +1,45 @@
+// Stands in for a keyboard that will not close: a top-level window of the keyboard's class
+// and title that ignores WM_CLOSE, so the installer and the uninstaller meet one that stays.
+// It runs until its process is stopped.
+//
+//   stubborn_keyboard.exe
+//
+// Prints "ready" once the window exists. Exit code 70 when the window cannot be created.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "win32_window.h"
+
+namespace {
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_CLOSE) return 0;  // what a hung or stubborn keyboard amounts to
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+int main() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = kWindowClassName;
+    if (!RegisterClassExW(&windowClass)) return 70;
+    // Top right, clear of the installers' and editors' windows.
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClassName, L"Dorvanex", WS_POPUP | WS_VISIBLE, 1000, 20,
+                                  200, 80, nullptr, nullptr, instance, nullptr);
+    if (!window) return 70;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
