@@ -60,18 +60,6 @@ App::App(AppOptions options) : options(std::move(options)) {}
 
 std::unique_ptr<StateBase> App::createState() const { return std::make_unique<AppState>(); }
 
-const AppOptions* App::of(const BuildContext& context) {
-    for (const Element* e = &context; e; e = e->parent())
-        if (const auto* a = dynamic_cast<const App*>(&e->widget())) return &a->options;
-    return nullptr;
-}
-
-Locale App::localeOf(const BuildContext& context) {
-    const AppOptions* o = of(context);
-    if (!o || o->supportedLocales.empty()) return {"en", "US"};
-    return o->supportedLocales.front();
-}
-
 WidgetPtr app(AppOptions options) { return std::make_shared<const App>(std::move(options)); }
 
 }  // namespace toolkit

@@ -32,11 +32,6 @@ public:
     explicit App(AppOptions options);
     AppOptions options;
     std::unique_ptr<StateBase> createState() const override;
-
-    // The options of the App above `context` (nullptr when there is none).
-    static const AppOptions* of(const BuildContext& context);
-    // The first supported locale, the one the interface runs in.
-    static Locale localeOf(const BuildContext& context);
 };
 
 WidgetPtr app(AppOptions options);

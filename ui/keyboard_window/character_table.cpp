@@ -45,27 +45,6 @@ std::optional<std::string> missingKey(const CharacterEntry& e, int r, int c) {
 
 }  // namespace
 
-CheckedCharacterTable checkCharacterTable(const CharacterTable& table) {
-    CheckedCharacterTable checked;
-    int r = 0;
-    for (const auto& row : table.rows()) {
-        std::vector<KeyCharacter> keys;
-        int c = 0;
-        for (const auto& e : row) {
-            if (auto fault = missingKey(e, r, c)) {
-                checked.fault = CharacterTableFault{r, c, std::move(*fault)};
-                checked.rows.clear();
-                return checked;
-            }
-            keys.push_back(KeyCharacter{std::string(*e.field("label")), std::string(*e.field("char"))});
-            ++c;
-        }
-        checked.rows.push_back(std::move(keys));
-        ++r;
-    }
-    return checked;
-}
-
 std::vector<std::vector<CheckedKey>> checkEachEntry(const CharacterTable& table) {
     std::vector<std::vector<CheckedKey>> rows;
     int r = 0;

@@ -43,19 +43,6 @@ struct KeyCharacter {
     std::string character;
 };
 
-struct CharacterTableFault {
-    int row = 0;     // 0-based
-    int column = 0;  // 0-based
-    std::string message;  // e.g. "entry 2.5 has no \"char\""
-};
-
-// Checks every entry for both keys; returns the keys row by row, or the first fault.
-struct CheckedCharacterTable {
-    std::vector<std::vector<KeyCharacter>> rows;
-    std::optional<CharacterTableFault> fault;
-};
-CheckedCharacterTable checkCharacterTable(const CharacterTable& table);
-
 // Every entry as the keyboard shows it, in table order: a key whose entry lacks "label" or "char"
 // keeps its place and carries the fault, so the keyboard can show it as broken rather than blank.
 struct CheckedKey {

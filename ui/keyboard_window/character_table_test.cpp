@@ -39,14 +39,14 @@ TEST(CharacterTable, HoldsTheTwentyFourLettersInKeyboardOrder) {
         {0x014A, 0x014B, 0x00C3, 0x00E3, 0x01B3, 0x01B4, 0x00C9, 0x00E9},
         {0x00CB, 0x00EB, 0x00D3, 0x00F3, 0x015C, 0x015D, 0x0166, 0x0167},
     };
-    const auto checked = checkCharacterTable(CharacterTable::standard());
-    ASSERT_FALSE(checked.fault.has_value());
-    ASSERT_EQ(checked.rows.size(), 3u);
+    const auto rows = checkEachEntry(CharacterTable::standard());
+    ASSERT_EQ(rows.size(), 3u);
     for (size_t r = 0; r < expected.size(); ++r) {
-        ASSERT_EQ(checked.rows[r].size(), 8u) << "row " << r;
+        ASSERT_EQ(rows[r].size(), 8u) << "row " << r;
         for (size_t c = 0; c < expected[r].size(); ++c) {
-            const auto& key = checked.rows[r][c];
             SCOPED_TRACE("key " + std::to_string(r + 1) + "." + std::to_string(c + 1));
+            ASSERT_FALSE(rows[r][c].fault.has_value()) << *rows[r][c].fault;
+            const auto& key = rows[r][c].key;
             EXPECT_EQ(key.label, key.character);
             const auto decoded = codePoints(key.character);
             ASSERT_EQ(decoded.size(), 1u) << "not one precomposed code point";
@@ -55,7 +55,7 @@ TEST(CharacterTable, HoldsTheTwentyFourLettersInKeyboardOrder) {
     }
 }
 
-TEST(CharacterTable, ReportsTheFirstEntryMissingAKey) {
+TEST(CharacterTable, MarksEachEntryMissingAKeyAndKeepsTheOthers) {
     struct Case {
         const char* name;
         CharacterEntry broken;
@@ -70,11 +70,19 @@ TEST(CharacterTable, ReportsTheFirstEntryMissingAKey) {
         SCOPED_TRACE(c.name);
         const CharacterEntry good{{{"label", "a"}, {"char", "a"}}};
         CharacterTable table({{good, good, good}, {good, good, c.broken}, {good, c.broken}});
-        const auto checked = checkCharacterTable(table);
-        ASSERT_TRUE(checked.fault.has_value());
-        EXPECT_EQ(checked.fault->row, 1);
-        EXPECT_EQ(checked.fault->column, 2);
-        EXPECT_EQ(checked.fault->message, c.message);
+        const auto rows = checkEachEntry(table);
+        ASSERT_EQ(rows.size(), 3u);
+        ASSERT_EQ(rows[1].size(), 3u);
+        ASSERT_EQ(rows[2].size(), 2u) << "a faulty entry keeps its place";
+        ASSERT_TRUE(rows[1][2].fault.has_value());
+        EXPECT_EQ(*rows[1][2].fault, c.message);
+        EXPECT_EQ(rows[1][2].key.label, "") << "a faulty key shows nothing of the entry";
+        ASSERT_TRUE(rows[2][1].fault.has_value());
+        EXPECT_EQ(rows[2][1].fault->substr(0, 10), "entry 3.2 ");
+        for (const auto* good : {&rows[0][0], &rows[1][1], &rows[2][0]}) {
+            EXPECT_FALSE(good->fault.has_value());
+            EXPECT_EQ(good->key.character, "a");
+        }
     }
 }
 

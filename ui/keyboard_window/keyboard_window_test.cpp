@@ -81,12 +81,12 @@ protected:
 TEST_F(KeyboardWindowTest, ShowsTheTableAsThreeRowsOfEightKeysInOrder) {
     const auto rects = keyRects();
     ASSERT_EQ(rects.size(), 24u);
-    const auto checked = checkCharacterTable(CharacterTable::standard());
+    const auto table = checkEachEntry(CharacterTable::standard());
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 8; ++c) {
             const auto& rect = rects[r * 8 + c];
             EXPECT_EQ(rect.y, rects[r * 8].y) << "one row";
-            EXPECT_EQ(labelIn(rect), checked.rows[r][c].label) << "key " << r + 1 << "." << c + 1;
+            EXPECT_EQ(labelIn(rect), table[r][c].key.label) << "key " << r + 1 << "." << c + 1;
         }
     }
 }

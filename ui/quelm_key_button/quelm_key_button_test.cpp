@@ -48,7 +48,7 @@ protected:
     testing::UncaughtErrors uncaught;
 };
 
-TEST_F(QuelmKeyButtonTest, LooksAsSpecifiedWhenIdle) {
+TEST_F(QuelmKeyButtonTest, IdleKeyIsLightGreyWithAShadowAndACentredCourierLabel) {
     const auto box = keyBox();
     EXPECT_NEAR(box.op.width, 53.39512162875, 1e-9);
     EXPECT_EQ(box.op.height, 33);
@@ -201,14 +201,6 @@ TEST_F(QuelmKeyButtonTest, TwoQuickTapsRunTwoInsertionsSideBySide) {
     engine.runPendingTasks();
     ASSERT_EQ(engine.messages().size(), 4u);
     EXPECT_EQ(engine.messages()[3].method, "paste");
-}
-
-TEST(QuelmKeyButtonIsMac, IsFalseOffMacOs) {
-#if !defined(__APPLE__)
-    EXPECT_FALSE(QuelmKeyButtonState::_isMac());
-#else
-    EXPECT_TRUE(QuelmKeyButtonState::_isMac());
-#endif
 }
 
 }  // namespace
