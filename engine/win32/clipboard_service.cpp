@@ -18,6 +18,30 @@ std::string lastErrorText(const char* what) {
     return std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")";
 }
 
+// Sets one marker on the open clipboard; false when the system refused any step.
+bool setMarker(const ClipboardMarker& marker) {
+    const UINT format = RegisterClipboardFormatW(marker.format);
+    if (format == 0) {
+        return false;
+    }
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(DWORD));
+    if (memory == nullptr) {
+        return false;
+    }
+    auto* target = static_cast<DWORD*>(GlobalLock(memory));
+    if (target == nullptr) {
+        GlobalFree(memory);
+        return false;
+    }
+    *target = marker.value;
+    GlobalUnlock(memory);
+    if (SetClipboardData(format, memory) == nullptr) {
+        GlobalFree(memory);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ClipboardResult ClipboardService::setText(const std::string& utf8) const {
@@ -68,6 +92,13 @@ ClipboardResult ClipboardService::setText(const std::string& utf8) const {
         result = {ClipboardFailure::failed, lastErrorText("EmptyClipboard")};
     } else if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
         result = {ClipboardFailure::failed, lastErrorText("SetClipboardData")};
+    } else {
+        // The letter is what the user asked for: a refused marker leaves it on the clipboard
+        // (and pasteable) rather than failing the click; the result says it went unmarked.
+        result.privacyMarked = true;
+        for (const ClipboardMarker& marker : _markers) {
+            result.privacyMarked = setMarker(marker) && result.privacyMarked;
+        }
     }
     CloseClipboard();
     if (!result.ok()) {

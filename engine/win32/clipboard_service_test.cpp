@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "codec/standard_codec.h"
 #include "messenger/messenger.h"
@@ -27,6 +30,40 @@ std::wstring clipboardText() {
     }
     CloseClipboard();
     return text;
+}
+
+// The DWORD held by the registered format `name`; nullopt when the format is absent or its
+// data is not exactly one DWORD.
+std::optional<DWORD> clipboardDword(const wchar_t* name) {
+    std::optional<DWORD> value;
+    const UINT format = RegisterClipboardFormatW(name);
+    if (format == 0 || !OpenClipboard(nullptr)) {
+        return value;
+    }
+    if (HANDLE data = GetClipboardData(format); data != nullptr && GlobalSize(data) == sizeof(DWORD)) {
+        if (const auto* stored = static_cast<const DWORD*>(GlobalLock(data))) {
+            value = *stored;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return value;
+}
+
+std::vector<UINT> clipboardFormats() {
+    std::vector<UINT> formats;
+    if (OpenClipboard(nullptr)) {
+        for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+            formats.push_back(format);
+        }
+        CloseClipboard();
+    }
+    return formats;
+}
+
+bool hasFormat(UINT format) {
+    const std::vector<UINT> formats = clipboardFormats();
+    return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
 // Holds the clipboard from another thread, as another program would, until released.
@@ -98,6 +135,43 @@ TEST_F(ClipboardServiceTest, SetTextLeavesTheTextOnTheClipboardBeforeReplyingSuc
                                             static_cast<int>(expected.size())));
         EXPECT_EQ(clipboardText(), expected);
     }
+}
+
+TEST_F(ClipboardServiceTest, EveryTextCarriesTheMarkersThatKeepItOutOfClipboardHistory) {
+    // Text from elsewhere first: its formats must not survive the replacement.
+    HGLOBAL foreign = GlobalAlloc(GMEM_MOVEABLE, sizeof(DWORD));
+    ASSERT_NE(foreign, nullptr);
+    *static_cast<DWORD*>(GlobalLock(foreign)) = 42;
+    GlobalUnlock(foreign);
+    const UINT foreignFormat = RegisterClipboardFormatW(L"DorvanexTestForeign");
+    ASSERT_TRUE(OpenClipboard(_owner));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(foreignFormat, foreign), nullptr);
+    CloseClipboard();
+
+    for (const char* text : {"\xc5\x8a", "\xc5\xa7"}) {
+        SCOPED_TRACE(text);
+        const ClipboardResult result = ClipboardService(_owner).setText(text);
+        ASSERT_TRUE(result.ok()) << result.message;
+        EXPECT_TRUE(result.privacyMarked);
+        EXPECT_TRUE(hasFormat(CF_UNICODETEXT));
+        EXPECT_FALSE(hasFormat(foreignFormat));
+        for (const ClipboardMarker& marker : kPrivacyMarkers) {
+            SCOPED_TRACE(testing::Message() << marker.format);
+            EXPECT_EQ(clipboardDword(marker.format), DWORD{0});
+        }
+    }
+    EXPECT_EQ(clipboardText(), L"\u0167");
+}
+
+TEST_F(ClipboardServiceTest, ARefusedMarkerStillLeavesTheTextAndTheOtherMarkers) {
+    // An empty name is refused by RegisterClipboardFormat.
+    static constexpr ClipboardMarker markers[] = {{L"", 1}, {L"DorvanexTestMarker", 7}};
+    const ClipboardResult result = ClipboardService(_owner, markers).setText("\xc3\xab");
+    EXPECT_TRUE(result.ok()) << result.message;
+    EXPECT_FALSE(result.privacyMarked);
+    EXPECT_EQ(clipboardText(), L"\u00eb");
+    EXPECT_EQ(clipboardDword(L"DorvanexTestMarker"), DWORD{7});
 }
 
 TEST_F(ClipboardServiceTest, BadArgumentsAreRefusedAndLeaveTheClipboardAlone) {

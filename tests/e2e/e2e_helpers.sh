@@ -29,6 +29,8 @@
 #   e2e_probe_value KEY ARGS...     print the value of KEY from `probe ARGS`
 #   e2e_edit_text TITLE             the text of the window's edit control (probe edit)
 #   e2e_clipboard_text              the clipboard's text (probe clipboard)
+#   e2e_clipboard_format NAME       "BYTES [DWORD]" of the clipboard format NAME (probe
+#                                   clipboard-formats); fails when the format is absent
 # Asserting
 #   e2e_assert_eq EXPECTED ACTUAL WHAT   fail the test (exit 1) with a message when different
 #   e2e_fail MESSAGE                     screenshot "failure", print MESSAGE, exit 1
@@ -178,6 +180,11 @@ e2e_probe_value() {
 
 e2e_edit_text() { e2e_probe_value text edit "$1"; }
 e2e_clipboard_text() { e2e_probe_value text clipboard; }
+e2e_clipboard_format() {
+  local output
+  output=$(e2e_probe clipboard-formats) || return 1
+  awk -v name="$1" '$1 == "format=" name { $1 = ""; sub(/^ /, ""); print; found = 1; exit } END { exit !found }' <<<"$output"
+}
 
 e2e_fail() {
   e2e_screenshot failure

@@ -223,6 +223,62 @@ int commandClipboard() {
     return exitOk;
 }
 
+// A format's name as a test names it: the registered name, or the CF_ constant's.
+std::string clipboardFormatName(UINT format) {
+    static const struct {
+        UINT format;
+        const char* name;
+    } standard[] = {
+        {CF_TEXT, "CF_TEXT"},           {CF_BITMAP, "CF_BITMAP"},     {CF_OEMTEXT, "CF_OEMTEXT"},
+        {CF_DIB, "CF_DIB"},             {CF_UNICODETEXT, "CF_UNICODETEXT"}, {CF_ENHMETAFILE, "CF_ENHMETAFILE"},
+        {CF_HDROP, "CF_HDROP"},         {CF_LOCALE, "CF_LOCALE"},     {CF_DIBV5, "CF_DIBV5"},
+    };
+    for (const auto& entry : standard) {
+        if (entry.format == format) return entry.name;
+    }
+    wchar_t name[256] = {};
+    const int length = GetClipboardFormatNameW(format, name, 256);
+    if (length > 0) return toUtf8(std::wstring(name, static_cast<std::size_t>(length)));
+    return std::string("#").append(std::to_string(format));
+}
+
+// Formats whose data is a GDI handle, not global memory: their size cannot be read.
+bool isGdiHandleFormat(UINT format) {
+    return format == CF_BITMAP || format == CF_PALETTE || format == CF_ENHMETAFILE || format == CF_DSPBITMAP ||
+           format == CF_DSPENHMETAFILE;
+}
+
+// One line per format on the clipboard, in the clipboard's order:
+//   format=NAME BYTES [DWORD]   (DWORD, in decimal, when the data is exactly four bytes)
+int commandClipboardFormats() {
+    if (!openClipboard()) return fail("OpenClipboard");
+    // EnumClipboardFormats ends the list with 0 and ERROR_SUCCESS; any other error cut it short.
+    const auto next = [](UINT format) {
+        SetLastError(ERROR_SUCCESS);
+        return EnumClipboardFormats(format);
+    };
+    for (UINT format = next(0); format != 0; format = next(format)) {
+        std::string line = escapeValue(clipboardFormatName(format));
+        HANDLE data = isGdiHandleFormat(format) ? nullptr : GetClipboardData(format);
+        const SIZE_T bytes = data ? GlobalSize(data) : 0;
+        line.append(" ").append(std::to_string(bytes));
+        if (bytes == sizeof(DWORD)) {
+            if (const auto* value = static_cast<const DWORD*>(GlobalLock(data))) {
+                line.append(" ").append(std::to_string(*value));
+                GlobalUnlock(data);
+            }
+        }
+        printLine("format", line);
+    }
+    const DWORD error = GetLastError();
+    CloseClipboard();
+    if (error != ERROR_SUCCESS) {
+        SetLastError(error);
+        return fail("EnumClipboardFormats");
+    }
+    return exitOk;
+}
+
 int commandSetClipboard(const std::wstring& text) {
     const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -300,7 +356,8 @@ int commandDpi() {
 
 int usage() {
     std::fputs("usage: probe window TITLE | foreground | zorder | edit TITLE | focus TITLE | clipboard |\n"
-               "             set-clipboard TEXT | objects PID | wait-window TITLE TIMEOUT_MS | close TITLE | dpi\n",
+               "             clipboard-formats | set-clipboard TEXT | objects PID | wait-window TITLE TIMEOUT_MS |\n"
+               "             close TITLE | dpi\n",
                stderr);
     return exitUsage;
 }
@@ -326,6 +383,7 @@ int main() {
     else if (command == L"edit" && operands == 1) code = commandEdit(args[1]);
     else if (command == L"focus" && operands == 1) code = commandFocus(args[1]);
     else if (command == L"clipboard" && operands == 0) code = commandClipboard();
+    else if (command == L"clipboard-formats" && operands == 0) code = commandClipboardFormats();
     else if (command == L"set-clipboard" && operands == 1) code = commandSetClipboard(args[1]);
     else if (command == L"objects" && operands == 1) code = commandObjects(args[1]);
     else if (command == L"wait-window" && operands == 2) code = commandWaitWindow(args[1], args[2]);
