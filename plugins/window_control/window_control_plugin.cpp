@@ -48,6 +48,18 @@ std::string lastErrorText(const char* call) {
            win32::utf8FromWide(text) + ")";
 }
 
+std::vector<PhysicalRect> workAreas() {
+    std::vector<PhysicalRect> areas;
+    for (const MonitorDescription& monitor : allMonitors()) areas.push_back(monitor.work);
+    return areas;
+}
+
+PhysicalRect windowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
 // ShowWindow that leaves the foreground where it was. No show command maximises without
 // activating (SW_MAXIMIZE activates even a no-activate window), and under Wine a window
 // restored from its minimised state takes the foreground even with SW_SHOWNOACTIVATE: the
@@ -134,21 +146,9 @@ void WindowControl::clampCurrentSize(HWND window, Result& result) {
     result.success();
 }
 
-std::vector<PhysicalRect> workAreas() {
-    std::vector<PhysicalRect> areas;
-    for (const MonitorDescription& monitor : allMonitors()) areas.push_back(monitor.work);
-    return areas;
-}
-
-PhysicalRect windowRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return {rect.left, rect.top, rect.right, rect.bottom};
-}
-
-// Every resize happens here, below the interface's size calls: the help panel's growth (which
-// the minimum size already makes) must stay on the screen whatever sequence of calls asked for it,
-// and the shrink back must return the keyboard to where it stood.
+// Every resize goes through here rather than through one of the interface's calls: in the help
+// sequence the minimum size already grows the window, before the size call, so only a fit below
+// all of them keeps the help window on the screen and returns the keyboard to where it stood.
 bool WindowControl::resizeWithinWorkArea(HWND window, PhysicalSize size, Result& result) {
     RECT rect{};
     if (!GetWindowRect(window, &rect)) {
