@@ -9,6 +9,9 @@ set -uo pipefail
 source "$DORVANEX_E2E_DIR/e2e_helpers.sh" || exit 1
 source "$(dirname "${BASH_SOURCE[0]}")/keyboard_session.sh" || exit 1
 
+if [[ -n "${DORVANEX_WINE_SCREEN:-}" ]]; then
+  e2e_assert_eq "${DORVANEX_WINE_SCREEN/x/ }" "$(e2e_probe_value screen dpi)" "the display's size"
+fi
 # Left of the keyboard's centred place and of the help window that grows from it, so that a
 # click into the editor lands on the editor.
 ks_start_editor --x 10 --y 100 --width 240 --height 250
