@@ -2,26 +2,10 @@
 // of the "screen_info" channel (logical pixels of that monitor's scale). Pure: no Win32 calls.
 #pragma once
 
-#include <string>
-
 #include "codec/encodable_value.h"
+#include "monitor_description.h"
 
 namespace plugins {
-
-struct PhysicalRect {
-    long left = 0;
-    long top = 0;
-    long right = 0;
-    long bottom = 0;
-};
-
-struct MonitorDescription {
-    std::string id;       // stable for the session: the monitor's device name
-    PhysicalRect bounds;  // full monitor rectangle
-    PhysicalRect work;    // visible area (without task bar)
-    unsigned dpi = 96;
-    bool primary = false;
-};
 
 // DPI / 96; a DPI of 0 (unknown) counts as 96.
 double scaleForDpi(unsigned dpi);

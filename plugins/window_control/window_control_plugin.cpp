@@ -19,12 +19,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "messenger/method_channel.h"
 #include "method_arguments.h"
+#include "monitor_list.h"
 #include "win32/monitor_dpi.h"
 #include "win32/wide_string.h"
 #include "window_geometry.h"
+#include "work_area_fit.h"
 
 namespace plugins {
 namespace {
@@ -43,6 +46,18 @@ std::string lastErrorText(const char* call) {
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     return std::string(call) + " failed (error " + std::to_string(code) + (text.empty() ? "" : ": ") +
            win32::utf8FromWide(text) + ")";
+}
+
+std::vector<PhysicalRect> workAreas() {
+    std::vector<PhysicalRect> areas;
+    for (const MonitorDescription& monitor : allMonitors()) areas.push_back(monitor.work);
+    return areas;
+}
+
+PhysicalRect windowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
 // ShowWindow that leaves the foreground where it was. No show command maximises without
@@ -76,6 +91,7 @@ private:
     double scale(HWND window) const { return scaleForWindowDpi(win32::dpiForWindow(window)); }
     bool setStyleBits(HWND window, LONG_PTR bits, bool on, Result& result);
     void clampCurrentSize(HWND window, Result& result);
+    bool resizeWithinWorkArea(HWND window, PhysicalSize size, Result& result);
     void setFullScreen(HWND window, bool on, Result& result);
     void startDragging(HWND window, Result& result);
     void followPointer();
@@ -90,6 +106,7 @@ private:
     WINDOWPLACEMENT _placementBeforeFullScreen{};
     LONG_PTR _styleBeforeFullScreen = 0;
     SizeLimits _limits;
+    PositionBeforeFit _positionBeforeFit;
     std::uint32_t _backgroundColor = 0xFF000000;
     bool _backgroundSet = false;
     HWND _subclassedView = nullptr;
@@ -125,13 +142,30 @@ void WindowControl::clampCurrentSize(HWND window, Result& result) {
     }
     const PhysicalSize current{rect.right - rect.left, rect.bottom - rect.top};
     const PhysicalSize clamped = clampSize(current, _limits, scale(window));
-    if (!(clamped == current) &&
-        !SetWindowPos(window, nullptr, 0, 0, clamped.width, clamped.height,
-                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)) {
-        result.error("failed", lastErrorText("SetWindowPos"));
-        return;
-    }
+    if (!(clamped == current) && !resizeWithinWorkArea(window, clamped, result)) return;
     result.success();
+}
+
+// Every resize goes through here rather than through one of the interface's calls: in the help
+// sequence the minimum size already grows the window, before the size call, so only a fit below
+// all of them keeps the help window on the screen and returns the keyboard to where it stood.
+bool WindowControl::resizeWithinWorkArea(HWND window, PhysicalSize size, Result& result) {
+    RECT rect{};
+    if (!GetWindowRect(window, &rect)) {
+        result.error("failed", lastErrorText("GetWindowRect"));
+        return false;
+    }
+    const PhysicalRect current{rect.left, rect.top, rect.right, rect.bottom};
+    const PhysicalRect start = _positionBeforeFit.startOf(current);
+    const PhysicalRect placed = fitIntoWorkArea(start, size, workAreas());
+    _positionBeforeFit.resized(start, placed);
+    if (placed == current) return true;
+    if (!SetWindowPos(window, nullptr, placed.left, placed.top, placed.width(), placed.height(),
+                      SWP_NOZORDER | SWP_NOACTIVATE)) {
+        result.error("failed", lastErrorText("SetWindowPos"));
+        return false;
+    }
+    return true;
 }
 
 void WindowControl::setFullScreen(HWND window, bool on, Result& result) {
@@ -301,7 +335,11 @@ std::optional<LRESULT> WindowControl::topLevelMessage(HWND window, UINT message,
         auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
         const double s = scale(window);
         if (_limits.minimum) {
-            const PhysicalSize minimum = toPhysical(*_limits.minimum, s);
+            PhysicalSize minimum = toPhysical(*_limits.minimum, s);
+            const std::vector<PhysicalRect> areas = workAreas();
+            if (const std::optional<PhysicalRect> work = workAreaOf(windowRect(window), areas)) {
+                minimum = minimumWithinWorkArea(minimum, *work);
+            }
             info->ptMinTrackSize = {minimum.width, minimum.height};
         }
         if (_limits.maximum) {
@@ -446,13 +484,7 @@ void WindowControl::handle(const codec::MethodCall& call, messenger::MethodResul
         const std::optional<LogicalSize> size = sizeArgument(args);
         if (!size) return badArguments("{\"width\": double, \"height\": double}, not negative");
         const double s = scale(window);
-        const PhysicalSize physical = clampSize(toPhysical(*size, s), _limits, s);
-        if (!SetWindowPos(window, nullptr, 0, 0, physical.width, physical.height,
-                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)) {
-            result.error("failed", lastErrorText("SetWindowPos"));
-            return;
-        }
-        result.success();
+        if (resizeWithinWorkArea(window, clampSize(toPhysical(*size, s), _limits, s), result)) result.success();
     } else if (method == "getSize" || method == "getPosition") {
         RECT rect{};
         if (!GetWindowRect(window, &rect)) {
@@ -471,6 +503,7 @@ void WindowControl::handle(const codec::MethodCall& call, messenger::MethodResul
         const std::optional<LogicalPoint> point = pointArgument(args);
         if (!point) return badArguments("{\"x\": double, \"y\": double}");
         const double s = scale(window);
+        _positionBeforeFit.forget();  // the interface places the window itself
         if (!SetWindowPos(window, nullptr, toPhysical(point->x, s), toPhysical(point->y, s), 0, 0,
                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
             result.error("failed", lastErrorText("SetWindowPos"));

@@ -85,6 +85,75 @@ TEST_F(WindowControlPluginTest, PositionRoundTripsWithoutActivating) {
     EXPECT_NE(GetForegroundWindow(), window());
 }
 
+// The help panel's two sequences, with the keyboard low on the screen: growing keeps the window
+// inside the work area, shrinking puts it back; a minimum taller than the work area gives way.
+TEST_F(WindowControlPluginTest, GrowingStaysInsideTheWorkAreaAndShrinkingReturns) {
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    auto rect = [&] {
+        RECT r{};
+        GetWindowRect(window(), &r);
+        return r;
+    };
+    auto keyboardAt = [&](double x, double y) {
+        expectSuccess("setResizable", flag(true));
+        expectSuccess("setMinimumSize", size(490, 185));
+        expectSuccess("setMaximumSize", size(490, 185));
+        expectSuccess("setSize", size(490, 185));
+        expectSuccess("setPosition", EncodableValue(EncodableMap{{"x", x}, {"y", y}}));
+        expectSuccess("setResizable", flag(false));
+    };
+    auto grow = [&](double width, double height) {
+        expectSuccess("setResizable", flag(true));
+        expectSuccess("setMaximumSize", size(width, height));
+        expectSuccess("setMinimumSize", size(width, height));
+        expectSuccess("setSize", size(width, height));
+        expectSuccess("setResizable", flag(false));
+    };
+    auto shrink = [&] {
+        expectSuccess("setResizable", flag(true));
+        expectSuccess("setMinimumSize", size(490, 185));
+        expectSuccess("setMaximumSize", size(490, 185));
+        expectSuccess("setSize", size(490, 185));
+        expectSuccess("setResizable", flag(false));
+    };
+    const LONG keyboardLeft = work.right - 500, keyboardTop = work.bottom - 200;
+    keyboardAt(keyboardLeft, keyboardTop);
+
+    grow(520, 640);
+    RECT r = rect();
+    EXPECT_EQ(r.right - r.left, 520);
+    EXPECT_EQ(r.bottom - r.top, 640);
+    EXPECT_EQ(r.bottom, work.bottom) << "moved up only as far as needed";
+    EXPECT_EQ(r.right, work.right) << "moved left only as far as needed";
+
+    shrink();
+    r = rect();
+    EXPECT_EQ(r.left, keyboardLeft);
+    EXPECT_EQ(r.top, keyboardTop);
+    EXPECT_EQ(r.right - r.left, 490);
+    EXPECT_EQ(r.bottom - r.top, 185);
+
+    // Taller than the work area: the window takes its height, and so does the tracking minimum.
+    const LONG workHeight = work.bottom - work.top;
+    grow(520, workHeight + 200.0);
+    r = rect();
+    EXPECT_EQ(r.top, work.top);
+    EXPECT_EQ(r.bottom, work.bottom);
+    MINMAXINFO info{};
+    SendMessageW(window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.y, workHeight);
+    EXPECT_EQ(info.ptMaxTrackSize.y, workHeight + 200);
+
+    // Moved while grown: the keyboard keeps the new top-left.
+    SetWindowPos(window(), nullptr, work.left + 40, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    shrink();
+    r = rect();
+    EXPECT_EQ(r.left, work.left + 40);
+    EXPECT_EQ(r.top, work.top);
+    EXPECT_NE(GetForegroundWindow(), window());
+}
+
 TEST_F(WindowControlPluginTest, StylesFollowTheFlags) {
     expectSuccess("setAlwaysOnTop", flag(true));
     EXPECT_TRUE(exStyle() & WS_EX_TOPMOST);

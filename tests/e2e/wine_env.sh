@@ -3,7 +3,7 @@
 #
 #   source tests/e2e/wine_env.sh || exit 1
 #
-# After sourcing: DISPLAY is the run's own Xvfb (1280x1024x24), WINEPREFIX a fresh copy of a
+# After sourcing: DISPLAY is the run's own Xvfb (1280x1024x24 unless chosen), WINEPREFIX a fresh copy of a
 # booted template prefix, WINEDEBUG=-all, and WINE_ENV_RUN_DIR a temporary folder of this run.
 #
 # Settings read when sourced (all optional):
@@ -11,6 +11,7 @@
 #                            in the build tree that holds the current directory, else under
 #                            ${XDG_CACHE_HOME:-~/.cache}/dorvanex
 #   DORVANEX_WINE_LOGPIXELS  e.g. 144 for 150 % scaling in this run's prefix
+#   DORVANEX_WINE_SCREEN     the display's size, e.g. 1366x768 (default 1280x1024)
 #   DORVANEX_WINE_KEEP=1     keep the run folder (the prefix) after exit, for debugging
 #
 # Functions:
@@ -61,11 +62,15 @@ _wine_env_utf8_locale() {
 
 _wine_env_start_xvfb() {
   local display_file="$WINE_ENV_RUN_DIR/xvfb.display"
-  local fd deadline
+  local fd deadline screen=${DORVANEX_WINE_SCREEN:-1280x1024}
+  if [[ ! "$screen" =~ ^[1-9][0-9]{2,4}x[1-9][0-9]{2,4}$ ]]; then
+    _wine_env_log "DORVANEX_WINE_SCREEN must read WIDTHxHEIGHT (e.g. 1366x768), got '$screen'"
+    return 1
+  fi
   : >"$display_file"
   exec {fd}>"$display_file"
   # -displayfd lets Xvfb take a free display itself: parallel runs never collide.
-  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$WINE_ENV_RUN_DIR/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$fd" -screen 0 "${screen}x24" -nolisten tcp </dev/null >"$WINE_ENV_RUN_DIR/xvfb.log" 2>&1 &
   WINE_ENV_XVFB_PID=$!
   exec {fd}>&-
   deadline=$((SECONDS + WINE_ENV_TIMEOUT_XVFB))

@@ -6,6 +6,8 @@
 #include "toolkit/scroll_view.h"
 #include "ui/keyboard_window/help_credits.h"
 #include "ui/keyboard_window/help_texts.h"
+#include "ui/keyboard_window/keyboard_window.h"
+#include "ui/keyboard_window/title_bar.h"
 #include "ui/testing/ui_test_support.h"
 
 namespace ui {
@@ -158,6 +160,62 @@ TEST_F(HelpViewTest, OnlyTheContentScrolls) {
     EXPECT_EQ(testing::textOps(engine, "Dorvanex").at(0).op.y, titleBefore - 120) << "the content moved up";
     EXPECT_EQ(langButton(0), langBefore);
     EXPECT_EQ(testing::rectOf(testing::boxesOfSize(engine, 120, 30).at(0)), closeBefore);
+}
+
+// A work area shorter than the help geometry gives a shorter window: the scrolling region gives
+// up the difference, the language row and the close button stay whole in the window, and the
+// last item can still be scrolled into view.
+TEST_F(HelpViewTest, AShorterWindowShrinksOnlyTheScrollingRegion) {
+    const auto scrollClip = [&] {
+        std::vector<toolkit::Rect> clips;
+        for (const auto& op : engine.lastFrame()) {
+            if (op.op.kind == ENGINE_OP_PUSH_CLIP) clips.push_back(testing::rectOf(op));
+        }
+        EXPECT_EQ(clips.size(), 1u);
+        return clips.empty() ? toolkit::Rect{} : clips[0];
+    };
+    const double fullHeight = KeyboardWindow::helpSize.height - TitleBar::height;
+    engine.metrics(520, fullHeight);
+    engine.pumpFrames();
+    const double fullRegion = scrollClip().height;
+
+    const struct {
+        const char* name;
+        double windowHeight;
+    } windows[] = {
+        {"the help geometry", 640},
+        {"1366 x 768 at 125 %", 768 / 1.25},
+        {"1366 x 768 at 125 % above a task bar", 728 / 1.25},
+        {"520 x 500", 500},
+        {"520 x 400", 400},
+    };
+    const std::string lastItem(help_credits::coAuthorEmail);
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        const double viewHeight = w.windowHeight - TitleBar::height;
+        engine.metrics(520, viewHeight);
+        engine.pumpFrames();
+        const toolkit::Rect french = langButton(0), english = langButton(1);
+        const toolkit::Rect close = testing::rectOf(testing::boxesOfSize(engine, 120, 30).at(0));
+        const toolkit::Rect region = scrollClip();
+        EXPECT_DOUBLE_EQ(french.y, HelpView::verticalMargin);
+        EXPECT_DOUBLE_EQ(english.y, HelpView::verticalMargin);
+        EXPECT_NEAR(close.y + close.height, viewHeight - HelpView::verticalMargin, 0.01);
+        EXPECT_GE(region.y, french.y + french.height);
+        EXPECT_LE(region.y + region.height, close.y);
+        EXPECT_NEAR(region.height, fullRegion - (KeyboardWindow::helpSize.height - w.windowHeight), 0.01) << "the region absorbs the difference";
+
+        engine.scroll(260, region.y + region.height / 2, 100000);
+        engine.pumpFrames();
+        const auto last = testing::textOps(engine, lastItem);
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_GE(last[0].op.y, region.y);
+        EXPECT_LE(last[0].op.y + last[0].op.height, region.y + region.height + 0.01) << "the last item scrolls into view";
+        EXPECT_EQ(langButton(0), french);
+        EXPECT_EQ(testing::rectOf(testing::boxesOfSize(engine, 120, 30).at(0)), close);
+        engine.scroll(260, region.y + region.height / 2, -100000);
+        engine.pumpFrames();
+    }
 }
 
 TEST_F(HelpViewTest, CloseButtonRunsTheCloseActionWithTheClickCursor) {

@@ -351,6 +351,11 @@ int commandDpi() {
     printLine("system", std::to_string(getDpiForSystem ? getDpiForSystem() : logPixels));
     printLine("screen", std::to_string(GetSystemMetrics(SM_CXSCREEN)) + " " +
                             std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+    RECT work{};
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+        printLine("workarea", std::to_string(work.left) + " " + std::to_string(work.top) + " " +
+                                  std::to_string(work.right) + " " + std::to_string(work.bottom));
+    }
     return exitOk;
 }
 
