@@ -10,6 +10,7 @@
 #include "toolkit/sized_box.h"
 #include "toolkit/text.h"
 #include "toolkit/window_manager.h"
+#include "ui/keyboard_window/fixed_window_size.h"
 #include "ui/keyboard_window/help_view.h"
 #include "ui/keyboard_window/title_bar.h"
 #include "ui/quelm_key_button/quelm_key_button.h"
@@ -101,26 +102,14 @@ toolkit::WidgetPtr KeyboardWindowState::build(toolkit::BuildContext&) {
 toolkit::Task<void> KeyboardWindowState::_openHelp() {
     setState([this] { _helpShown = true; });
     // Nothing below touches the state: the sequence may outlive it.
-    const auto& windows = toolkit::WindowManager::instance();
-    const toolkit::Size size = KeyboardWindow::helpSize;
-    // Growing: the maximum rises before the minimum, so the minimum never exceeds it.
-    co_await windows.setResizable(true);
-    co_await windows.setMaximumSize(size);
-    co_await windows.setMinimumSize(size);
-    co_await windows.setSize(size);
-    co_await windows.setResizable(false);
+    co_await resizeFixedWindow(KeyboardWindow::helpSize, SizeChange::grow);
+    co_await toolkit::WindowManager::instance().setResizable(false);
 }
 
 toolkit::Task<void> KeyboardWindowState::_closeHelp() {
     setState([this] { _helpShown = false; });
-    const auto& windows = toolkit::WindowManager::instance();
-    const toolkit::Size size = KeyboardWindow::keyboardSize;
-    // Shrinking: the minimum drops before the maximum.
-    co_await windows.setResizable(true);
-    co_await windows.setMinimumSize(size);
-    co_await windows.setMaximumSize(size);
-    co_await windows.setSize(size);
-    co_await windows.setResizable(false);
+    co_await resizeFixedWindow(KeyboardWindow::keyboardSize, SizeChange::shrink);
+    co_await toolkit::WindowManager::instance().setResizable(false);
 }
 
 }  // namespace ui
