@@ -1,7 +1,7 @@
 # Sourced after tests/e2e/e2e_helpers.sh: where things are on the keyboard window, found from
 # the window rectangle that the probe reports (physical pixels) and the keyboard's geometry in
-# logical pixels (490 x 185: a 32-pixel title bar over a 3 x 8 grid of 53.4 x 33 keys with
-# margins 10/6/10/10), so it holds at any scaling.
+# logical pixels (490 x 185, the grid as tests/e2e/keyboard/keyboard_session.sh knows it), so it
+# holds at any scaling.
 #
 #   kb_read_rect [TITLE]        sets KB_X KB_Y KB_W KB_H (default title "Dorvanex")
 #   kb_key_point ROW COLUMN     prints "X Y", the screen centre of a key (0-based)
@@ -10,7 +10,10 @@
 #                               at help geometry; read the rectangle again first)
 #   KB_LETTERS                  the 24 letters, row by row
 
-KB_LETTERS=(Ɓ ɓ Ɗ ɗ À à Ñ ñ Ŋ ŋ Ã ã Ƴ ƴ É é Ë ë Ó ó Ŝ ŝ Ŧ ŧ)
+# shellcheck source=../e2e/keyboard/keyboard_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/keyboard/keyboard_session.sh" || return 1
+
+KB_LETTERS=("${KS_LETTERS[@]}")
 KB_X="" KB_Y="" KB_W="" KB_H=""
 
 kb_read_rect() {
@@ -27,12 +30,9 @@ _kb_to_screen() {
 }
 
 kb_key_point() {
-  local row=$1 column=$2
-  awk -v r="$row" -v c="$column" 'BEGIN {
-    gridW = 490 - 10 - 10; gridH = 185 - 32 - 6 - 10
-    colGap = (gridW - 8 * 53.4) / 7; rowGap = (gridH - 3 * 33) / 4
-    printf "%f %f\n", 10 + c * (53.4 + colGap) + 53.4 / 2, 32 + 6 + rowGap + r * (33 + rowGap) + 33 / 2
-  }' | { read -r lx ly; _kb_to_screen "$lx" "$ly" 490; }
+  local lx ly
+  read -r lx ly < <(ks_key_logical_point $(($1 * 8 + $2)))
+  _kb_to_screen "$lx" "$ly" 490
 }
 
 # The title bar's buttons stand at its right edge (inner margin 10): close 28 wide, a gap of

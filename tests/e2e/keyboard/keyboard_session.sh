@@ -55,14 +55,20 @@ _ks_to_screen() {
 _ks_logical_width() { awk -v w="$KS_W" -v s="$KS_SCALE" 'BEGIN { printf "%f\n", w / s }'; }
 _ks_logical_height() { awk -v h="$KS_H" -v s="$KS_SCALE" 'BEGIN { printf "%f\n", h / s }'; }
 
-ks_key_point() {
-  local index=$1 lx ly
-  read -r lx ly < <(awk -v r=$((index / 8)) -v c=$((index % 8)) 'BEGIN {
+# The logical centre "LX LY" of key INDEX in the 490 x 185 keyboard: the one place the tests
+# know the grid (the key width is 33 x the golden ratio, exactly as the keyboard draws it).
+ks_key_logical_point() {
+  awk -v r=$(($1 / 8)) -v c=$(($1 % 8)) 'BEGIN {
     keyW = 53.39512162875; keyH = 33
     gridLeft = 10; gridTop = 32 + 6; gridW = 490 - 10 - 10; gridH = 185 - 32 - 6 - 10
     colGap = (gridW - 8 * keyW) / 7; rowGap = (gridH - 3 * keyH) / 4
     printf "%f %f\n", gridLeft + c * (keyW + colGap) + keyW / 2, gridTop + rowGap + r * (keyH + rowGap) + keyH / 2
-  }')
+  }'
+}
+
+ks_key_point() {
+  local lx ly
+  read -r lx ly < <(ks_key_logical_point "$1")
   _ks_to_screen "$lx" "$ly"
 }
 
