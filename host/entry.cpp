@@ -54,6 +54,12 @@ void attachConsole() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything can load a library: every later load by name, ours or the system's on
+    // our behalf, comes from System32 only, never from the program's folder (often Downloads)
+    // or the current directory. Windows 10 always has it; refuse to run without it.
+    if (!SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        return EXIT_FAILURE;
+    }
     attachConsole();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 

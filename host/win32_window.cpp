@@ -1,8 +1,7 @@
 #include "win32_window.h"
 
-#include <dwmapi.h>
-
 #include "win32/monitor_dpi.h"
+#include "win32/system_library.h"
 
 int liveWindowCount = 0;
 
@@ -12,6 +11,9 @@ bool gClassRegistered = false;
 
 // DWMWA_USE_IMMERSIVE_DARK_MODE; older SDKs lack the name.
 constexpr DWORD kUseImmersiveDarkMode = 20;
+// dwmapi.dll is no KnownDLL: as an import, Windows would look for it in the program's folder
+// first. From dwmapi.h, so that neither the header nor dwmapi.lib is needed.
+using DwmSetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
 constexpr wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr wchar_t kLightThemeValue[] = L"AppsUseLightTheme";
 
@@ -33,6 +35,14 @@ void enableNonClientDpiScaling(HWND window) {
         enable(window);
     }
     FreeLibrary(user32);
+}
+
+// Windows Vista and later; the dark caption attribute, Windows 10 20H1 and later (older ones
+// refuse it, and the caption stays light).
+DwmSetWindowAttributeFn dwmSetWindowAttributeFunction() {
+    static const DwmSetWindowAttributeFn function =
+        win32::systemFunction<DwmSetWindowAttributeFn>(L"dwmapi.dll", "DwmSetWindowAttribute");
+    return function;
 }
 
 }  // namespace
@@ -149,8 +159,12 @@ void Win32Window::updateTheme(HWND window) {
     if (!dark) {
         return;
     }
+    DwmSetWindowAttributeFn setAttribute = dwmSetWindowAttributeFunction();
+    if (setAttribute == nullptr) {
+        return;
+    }
     const BOOL useDark = *dark ? TRUE : FALSE;
-    DwmSetWindowAttribute(window, kUseImmersiveDarkMode, &useDark, sizeof(useDark));
+    setAttribute(window, kUseImmersiveDarkMode, &useDark, sizeof(useDark));
 }
 
 bool Win32Window::onCreated() {

@@ -1,5 +1,7 @@
 #include "win32/monitor_dpi.h"
 
+#include "win32/system_library.h"
+
 namespace win32 {
 
 namespace {
@@ -11,15 +13,8 @@ using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 
 // Windows 8.1 and later.
 GetDpiForMonitorFn getDpiForMonitorFunction() {
-    static const GetDpiForMonitorFn function = [] {
-        HMODULE shcore = LoadLibraryExW(L"Shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (shcore == nullptr) {
-            return GetDpiForMonitorFn(nullptr);
-        }
-        // Kept loaded for the life of the process: the pointer is cached.
-        return reinterpret_cast<GetDpiForMonitorFn>(
-            reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
-    }();
+    static const GetDpiForMonitorFn function =
+        systemFunction<GetDpiForMonitorFn>(L"Shcore.dll", "GetDpiForMonitor");
     return function;
 }
 

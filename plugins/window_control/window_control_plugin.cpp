@@ -5,15 +5,15 @@
 // foreground it took (showKeepingForeground) — also for the "active" show — and dragging follows the pointer with mouse capture instead of the system's
 // move loop, which activates even a no-activate window.
 //
-// Dragging hooks the engine's view with a window subclass (comctl32's SetWindowSubclass): the
-// subclass remembers where the button went down and, while a drag lasts, moves the window on
+// Dragging hooks the engine's view with a plain window subclass (its GWLP_WNDPROC, so no
+// comctl32, which is no KnownDLL and could be planted beside the program): the subclass
+// remembers where the button went down and, while a drag lasts, moves the window on
 // WM_MOUSEMOVE so that the point pressed stays under the pointer, as the system's own move
 // does; it passes every message on, so the engine still sees its pointer events. The drag is
 // asked for only once the interface's pan has won, some pixels after the press: starting from
 // the pointer's position at that moment would leave the window behind by that distance.
 #include "window_control_plugin.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <memory>
@@ -32,7 +32,10 @@
 namespace plugins {
 namespace {
 
-constexpr UINT_PTR dragSubclassId = 0x44524147;  // "DRAG"
+// The view's user data is the engine view's own: the subclass keeps its two values in
+// window properties instead.
+constexpr wchar_t kDragControlProperty[] = L"Dorvanex.WindowControl";
+constexpr wchar_t kPreviousViewProcProperty[] = L"Dorvanex.WindowControl.PreviousProc";
 constexpr UINT frameOnly = SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
 
 std::string lastErrorText(const char* call) {
@@ -97,8 +100,7 @@ private:
     void followPointer();
     void endDrag();
     void detachView();
-    static LRESULT CALLBACK viewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
-                                         DWORD_PTR self);
+    static LRESULT CALLBACK viewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam);
 
     win32::PluginRegistrar& _registrar;
     bool _titleBarHidden = false;
@@ -211,16 +213,32 @@ void WindowControl::setFullScreen(HWND window, bool on, Result& result) {
 void WindowControl::attachView(HWND view) {
     if (view == _subclassedView) return;
     detachView();
-    if (view && SetWindowSubclass(view, viewSubclass, dragSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
-        _subclassedView = view;
+    if (!view) return;
+    // The properties first: the subclass may see a message as soon as it is installed.
+    const LONG_PTR previous = GetWindowLongPtrW(view, GWLP_WNDPROC);
+    if (!previous || !SetPropW(view, kPreviousViewProcProperty, reinterpret_cast<HANDLE>(previous)) ||
+        !SetPropW(view, kDragControlProperty, this) ||
+        !SetWindowLongPtrW(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowControl::viewSubclass))) {
+        RemovePropW(view, kDragControlProperty);
+        RemovePropW(view, kPreviousViewProcProperty);
+        return;
     }
+    _subclassedView = view;
 }
 
 void WindowControl::detachView() {
     if (!_subclassedView) return;
-    RemoveWindowSubclass(_subclassedView, viewSubclass, dragSubclassId);
+    HWND view = _subclassedView;
     _subclassedView = nullptr;
     _press.reset();
+    if (!IsWindow(view)) return;
+    RemovePropW(view, kDragControlProperty);
+    // A procedure installed over ours still passes messages to it: ours then stays in the
+    // chain as a plain pass-through, and keeps the previous procedure to call.
+    if (GetWindowLongPtrW(view, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&WindowControl::viewSubclass)) {
+        SetWindowLongPtrW(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropW(view, kPreviousViewProcProperty)));
+        RemovePropW(view, kPreviousViewProcProperty);
+    }
 }
 
 void WindowControl::startDragging(HWND window, Result& result) {
@@ -231,7 +249,7 @@ void WindowControl::startDragging(HWND window, Result& result) {
     }
     attachView(view);
     if (_subclassedView != view) {
-        result.error("failed", lastErrorText("SetWindowSubclass"));
+        result.error("failed", lastErrorText("SetWindowLongPtrW"));
         return;
     }
     // The interface asks once its pan gesture has started; if the button is already up there
@@ -275,9 +293,23 @@ void WindowControl::endDrag() {
     if (_subclassedView && GetCapture() == _subclassedView) ReleaseCapture();
 }
 
-LRESULT CALLBACK WindowControl::viewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                             DWORD_PTR self) {
-    auto* control = reinterpret_cast<WindowControl*>(self);
+LRESULT CALLBACK WindowControl::viewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam) {
+    // Read first: a detach below removes the properties.
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(view, kPreviousViewProcProperty));
+    auto* control = static_cast<WindowControl*>(GetPropW(view, kDragControlProperty));
+    auto passOn = [&] {
+        return previous ? CallWindowProcW(previous, view, message, wparam, lparam)
+                        : DefWindowProcW(view, message, wparam, lparam);
+    };
+    if (message == WM_NCDESTROY) {
+        if (control) {
+            control->endDrag();
+            control->detachView();
+        }
+        RemovePropW(view, kPreviousViewProcProperty);
+        return passOn();
+    }
+    if (!control) return passOn();
     switch (message) {
     case WM_LBUTTONDOWN: {
         POINT press{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
@@ -292,20 +324,15 @@ LRESULT CALLBACK WindowControl::viewSubclass(HWND view, UINT message, WPARAM wpa
         [[fallthrough]];
     case WM_CAPTURECHANGED: {
         // The view still gets this message; the drag ends after it.
-        const LRESULT passed = DefSubclassProc(view, message, wparam, lparam);
+        const LRESULT passed = passOn();
         if (message == WM_LBUTTONUP) control->_press.reset();
         control->endDrag();
         return passed;
     }
-    case WM_NCDESTROY: {
-        control->endDrag();
-        control->detachView();
-        return DefSubclassProc(view, message, wparam, lparam);
-    }
     default:
         break;
     }
-    return DefSubclassProc(view, message, wparam, lparam);
+    return passOn();
 }
 
 std::optional<LRESULT> WindowControl::topLevelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
