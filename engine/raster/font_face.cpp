@@ -200,6 +200,12 @@ int FontFace::kerning(int leftGlyph, int rightGlyph) const {
     return stbtt_GetGlyphKernAdvance(_info.get(), leftGlyph, rightGlyph);
 }
 
+GlyphBounds FontFace::bounds(int glyph) const {
+    GlyphBounds b;
+    if (!stbtt_GetGlyphBox(_info.get(), glyph, &b.left, &b.bottom, &b.right, &b.top)) return {};
+    return b;
+}
+
 GlyphImage FontFace::rasterize(int glyph, double scale, double shiftX) const {
     GlyphImage image;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -19,6 +19,14 @@ struct FontVerticalMetrics {
     int lineGap = 0;
 };
 
+// A glyph's ink box in font units (y up); all zero for a glyph without outline.
+struct GlyphBounds {
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    int top = 0;
+};
+
 class FontFace {
 public:
     // Reads and checks the font file at `path` (UTF-8). On failure returns null and says why in `error`.
@@ -40,6 +48,7 @@ public:
     const FontVerticalMetrics& verticalMetrics() const { return _metrics; }
     int advance(int glyph) const;                 // font units
     int kerning(int leftGlyph, int rightGlyph) const;  // font units
+    GlyphBounds bounds(int glyph) const;
     // Rasterises `glyph` at `scale`, shifted right by `shiftX` (0..1) pixels.
     GlyphImage rasterize(int glyph, double scale, double shiftX) const;
 

@@ -1,13 +1,9 @@
 #include "raster/font_system.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
-
-#include "raster/font_system_impl.h"
-#include "raster/utf8_decoder.h"
 
 namespace raster {
 
@@ -68,8 +64,6 @@ std::string toUtf8(const std::filesystem::path& p) {
     return std::string(s.begin(), s.end());
 }
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
-
 }  // namespace
 
 FontClass fontClassOf(const char* family) {
@@ -80,44 +74,33 @@ FontClass fontClassOf(const char* family) {
     return FontClass::Sans;
 }
 
-// Semi-bold thickens each stroke by about a fortieth of the em in all: heavier than regular,
-// still lighter than the bold face; a bold made from a regular face takes twice that.
-double emboldeningRadius(Emboldening emboldening, double pixelSize) {
-    switch (emboldening) {
-        case Emboldening::None: return 0;
-        case Emboldening::SemiBold: return pixelSize / 80;
-        case Emboldening::Bold: return pixelSize / 40;
-    }
-    return 0;
-}
-
-bool FontSystem::Impl::hasAnyFont() const {
-    for (const auto& byClass : bundled) {
+bool FontSystem::hasAnyFont() const {
+    for (const auto& byClass : _bundled) {
         for (const auto& face : byClass) {
             if (face) return true;
         }
     }
-    return !system.empty();
+    return !_system.empty();
 }
 
-FaceChoice FontSystem::Impl::bundledChoice(FontClass fontClass, int weight) const {
+FaceChoice FontSystem::bundledChoice(FontClass fontClass, int weight) const {
     std::vector<const FontFace*> faces;
-    for (const auto& face : bundled[static_cast<int>(fontClass)]) {
+    for (const auto& face : _bundled[static_cast<int>(fontClass)]) {
         if (face) faces.push_back(face.get());
     }
     return pickWeight(faces, cleanWeight(weight));
 }
 
-FaceChoice FontSystem::Impl::chooseFace(const char* family, int weight) const {
+FaceChoice FontSystem::chooseFace(const char* family, int weight) const {
     weight = cleanWeight(weight);
     const std::string_view name = familyView(family);
     if (!name.empty()) {
         std::vector<const FontFace*> faces;
-        for (const auto& face : system) {
+        for (const auto& face : _system) {
             if (sameFamily(face->family(), name)) faces.push_back(face.get());
         }
         if (faces.empty()) {
-            for (const auto& byClass : bundled) {
+            for (const auto& byClass : _bundled) {
                 for (const auto& face : byClass) {
                     if (face && sameFamily(face->family(), name)) faces.push_back(face.get());
                 }
@@ -128,116 +111,17 @@ FaceChoice FontSystem::Impl::chooseFace(const char* family, int weight) const {
     const FontClass fontClass = fontClassOf(family);
     FaceChoice choice = bundledChoice(fontClass, weight);
     if (!choice.face) choice = bundledChoice(fontClass == FontClass::Mono ? FontClass::Sans : FontClass::Mono, weight);
-    if (!choice.face && !system.empty()) choice = {system.front().get(), Emboldening::None};
+    if (!choice.face && !_system.empty()) choice = {_system.front().get(), Emboldening::None};
     return choice;
 }
 
-std::array<FaceChoice, 3> FontSystem::Impl::fallbackChain(const char* family, int weight) const {
+std::array<FaceChoice, 3> FontSystem::fallbackChain(const char* family, int weight) const {
     const FontClass fontClass = fontClassOf(family);
     const FontClass otherClass = fontClass == FontClass::Mono ? FontClass::Sans : FontClass::Mono;
     return {chooseFace(family, weight), bundledChoice(fontClass, weight), bundledChoice(otherClass, weight)};
 }
 
-bool FontSystem::Impl::shape(const char* utf8, std::size_t length, const EngineTextStyle& style, ShapedLine& out) {
-    out.glyphs.clear();
-    out.metrics = {};
-    if (!std::isfinite(style.size) || style.size < 0) {
-        lastError = "text size is not a non-negative number";
-        return false;
-    }
-    const std::array<FaceChoice, 3> chain = fallbackChain(style.family, style.weight);
-    const FaceChoice primary = chain[0];
-    if (!primary.face) {
-        lastError = "no font is loaded";
-        return false;
-    }
-
-    const FontVerticalMetrics& vm = primary.face->verticalMetrics();
-    const double primaryScale = primary.face->scaleForEm(style.size);
-    out.metrics.ascent = vm.ascent * primaryScale;
-    out.metrics.descent = -vm.descent * primaryScale;
-    out.metrics.lineHeight = (vm.ascent - vm.descent + vm.lineGap) * primaryScale;
-
-    std::vector<char32_t> codePoints;
-    decodeUtf8(utf8, utf8 ? length : 0, codePoints);
-    double pen = 0;
-    const FontFace* previousFace = nullptr;
-    int previousGlyph = 0;
-    for (char32_t cp : codePoints) {
-        if (isControl(cp)) continue;
-        FaceChoice choice = primary;
-        int glyph = 0;
-        for (const FaceChoice& candidate : chain) {
-            if (!candidate.face) continue;
-            const int g = candidate.face->glyphIndex(cp);
-            if (g != 0) {
-                choice = candidate;
-                glyph = g;
-                break;
-            }
-        }
-        // Drawn nowhere: the chosen face's "missing glyph" box shows that something is there.
-        const double scale = choice.face->scaleForEm(style.size);
-        if (choice.face == previousFace && glyph != 0 && previousGlyph != 0) {
-            pen += choice.face->kerning(previousGlyph, glyph) * scale;
-        }
-        out.glyphs.push_back({choice, glyph, pen});
-        pen += choice.face->advance(glyph) * scale;
-        previousFace = choice.face;
-        previousGlyph = glyph;
-    }
-    out.metrics.width = pen;
-    return true;
-}
-
-bool FontSystem::Impl::layout(const char* utf8, std::size_t length, const EngineTextStyle& style, double x,
-                              double y, double pixelRatio, std::vector<PlacedGlyph>& out) {
-    out.clear();
-    ShapedLine line;
-    if (!shape(utf8, length, style, line)) return false;
-    const double pixelSize = style.size * pixelRatio;
-    if (!(pixelSize <= kMaxDevicePixelSize)) {
-        lastError = "text size too large to draw";
-        return false;
-    }
-    // Positions beyond this cannot land on any bitmap and would overflow pixel indices.
-    constexpr double kFarAway = 1e7;
-    const double baseline = std::round((y + line.metrics.ascent) * pixelRatio);
-    if (!(std::abs(baseline) < kFarAway)) return true;  // nowhere near any bitmap
-    const auto pixelSize64 = static_cast<std::uint32_t>(std::lround(pixelSize * 64));
-    if (pixelSize64 == 0) return true;
-    const double quantizedSize = pixelSize64 / 64.0;
-    constexpr int kSubpixelSteps = 4;
-
-    cache.trim();
-    for (const ShapedGlyph& g : line.glyphs) {
-        const double pen = (x + g.x) * pixelRatio;
-        if (!(std::abs(pen) < kFarAway)) continue;
-        double whole = std::floor(pen);
-        int bucket = static_cast<int>((pen - whole) * kSubpixelSteps + 0.5);
-        if (bucket == kSubpixelSteps) {
-            whole += 1;
-            bucket = 0;
-        }
-        const GlyphKey key{g.choice.face->id(), static_cast<std::uint32_t>(g.glyph), pixelSize64, g.choice.emboldening,
-                           static_cast<std::uint8_t>(bucket)};
-        const GlyphImage* image = cache.find(key);
-        if (!image) {
-            GlyphImage raw = g.choice.face->rasterize(g.glyph, g.choice.face->scaleForEm(quantizedSize),
-                                                      static_cast<double>(bucket) / kSubpixelSteps);
-            if (g.choice.emboldening != Emboldening::None) {
-                raw = dilateGlyph(raw, emboldeningRadius(g.choice.emboldening, quantizedSize));
-            }
-            image = cache.insert(key, std::move(raw));
-        }
-        if (image->width > 0) {
-            out.push_back({image, static_cast<int>(whole) + image->left, static_cast<int>(baseline) + image->top});
-        }
-    }
-    return true;
-}
-
-FontSystem::FontSystem() : _impl(std::make_unique<Impl>()) {}
+FontSystem::FontSystem() = default;
 FontSystem::~FontSystem() = default;
 
 bool FontSystem::loadBundledFonts(const std::string& directory) {
@@ -248,54 +132,47 @@ bool FontSystem::loadBundledFonts(const std::string& directory) {
         for (int b = 0; b < 2; ++b) {
             std::string error;
             auto face = FontFace::load(toUtf8(dir / kBundledFiles[c][b]), kBundledFamilies[c], b ? 700 : 400,
-                                       _impl->nextFaceId++, error);
+                                       _nextFaceId++, error);
             if (face) {
-                _impl->bundled[c][b] = std::move(face);
+                _bundled[c][b] = std::move(face);
                 any = true;
             } else {
                 errors += (errors.empty() ? "" : "; ") + error;
             }
         }
     }
-    _impl->cache.clear();
-    _impl->lastError = errors;
+    ++_generation;  // the faces loaded before are gone
+    _lastError = errors;
     return any;
 }
 
 bool FontSystem::addFontFile(const std::string& family, int weight, const std::string& path) {
     if (family.empty()) {
-        _impl->lastError = path + ": no family name given";
+        _lastError = path + ": no family name given";
         return false;
     }
     if (weight < 1 || weight > 1000) {
-        _impl->lastError = path + ": weight " + std::to_string(weight) + " is outside 1..1000";
+        _lastError = path + ": weight " + std::to_string(weight) + " is outside 1..1000";
         return false;
     }
     std::string error;
-    auto face = FontFace::load(path, family, weight, _impl->nextFaceId++, error);
+    auto face = FontFace::load(path, family, weight, _nextFaceId++, error);
     if (!face) {
-        _impl->lastError = error;
+        _lastError = error;
         return false;
     }
-    _impl->system.push_back(std::move(face));
+    _system.push_back(std::move(face));
     return true;
 }
 
 void FontSystem::clearSystemFonts() {
-    _impl->system.clear();
-    // Glyphs of the dropped faces must go with them: their ids are never reused, but their memory should not linger.
-    _impl->cache.clear();
+    _system.clear();
+    // What was kept for the dropped faces must go with them: their ids are never reused, but their memory should not linger.
+    ++_generation;
 }
 
-bool FontSystem::hasAnyFont() const { return _impl->hasAnyFont(); }
-
-bool FontSystem::measure(const char* utf8, std::size_t length, const EngineTextStyle& style, EngineTextMetrics& out) {
-    ShapedLine line;
-    if (!_impl->shape(utf8, length, style, line)) return false;
-    out = line.metrics;
-    return true;
+const FontFace* FontSystem::bundledFace(FontClass fontClass, bool bold) const {
+    return _bundled[static_cast<int>(fontClass)][bold ? 1 : 0].get();
 }
-
-const std::string& FontSystem::lastError() const { return _impl->lastError; }
 
 }  // namespace raster

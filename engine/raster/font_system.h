@@ -1,18 +1,31 @@
-// Fonts by family name and weight, loaded with stb_truetype, with a glyph cache.
+// The faces text is drawn with, by family name and weight, loaded with stb_truetype.
 // A family asked for is looked up among the registered faces; a glyph missing there (or a
 // family not registered at all) falls back, glyph by glyph, to the bundled faces: Liberation
 // Mono for monospaced families ("Courier New", "Courier", "monospace"), Liberation Sans for
-// the rest. Used on the interface loop thread only.
+// the rest. Shaping and drawing with these faces is TextLayout's. Used on the interface loop
+// thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine_api.h"
+#include "raster/font_face.h"
+#include "raster/glyph_image.h"
 
 namespace raster {
+
+// The two bundled families: metric-compatible stand-ins for Courier New and Arial.
+enum class FontClass { Mono = 0, Sans = 1 };
+
+struct FaceChoice {
+    const FontFace* face = nullptr;
+    Emboldening emboldening = Emboldening::None;
+
+    bool operator==(const FaceChoice&) const = default;
+};
 
 class FontSystem {
 public:
@@ -30,18 +43,33 @@ public:
     void clearSystemFonts();
     bool hasAnyFont() const;
 
-    // Returns false when no font at all is available.
-    bool measure(const char* utf8, std::size_t length, const EngineTextStyle& style, EngineTextMetrics& out);
+    // The face (and synthetic emboldening) that draws `family` at `weight`; null face when no font is loaded.
+    FaceChoice chooseFace(const char* family, int weight) const;
+    // Where each character is looked for, in order: the chosen face, then the bundled face of
+    // the family's kind, then the other bundled face (entries may repeat or be null).
+    std::array<FaceChoice, 3> fallbackChain(const char* family, int weight) const;
+    // The bundled face of a kind, regular or bold; null when its file could not be loaded.
+    const FontFace* bundledFace(FontClass fontClass, bool bold) const;
+
+    // Changes whenever faces are loaded or dropped, so that what was kept for old faces can go.
+    std::uint64_t generation() const { return _generation; }
 
     // Why the last failing call failed (for loadBundledFonts: every file that could not be
     // loaded, even when others were); empty after a call that fully succeeded.
-    const std::string& lastError() const;
-
-    struct Impl;
-    Impl& impl() { return *_impl; }
+    const std::string& lastError() const { return _lastError; }
 
 private:
-    std::unique_ptr<Impl> _impl;
+    FaceChoice bundledChoice(FontClass fontClass, int weight) const;
+
+    std::unique_ptr<FontFace> _bundled[2][2];  // [FontClass][bold]
+    std::vector<std::unique_ptr<FontFace>> _system;
+    std::uint32_t _nextFaceId = 1;
+    std::uint64_t _generation = 0;
+    std::string _lastError;
 };
+
+// Whether a family name stands for a monospaced face ("Courier New", "Courier", "monospace",
+// "Liberation Mono"; case-insensitive).
+FontClass fontClassOf(const char* family);
 
 }  // namespace raster

@@ -10,9 +10,6 @@
 
 namespace raster {
 
-// How a glyph is thickened when the wanted weight has no face of its own.
-enum class Emboldening : std::uint8_t { None = 0, SemiBold = 1, Bold = 2 };
-
 struct GlyphKey {
     std::uint32_t faceId = 0;
     std::uint32_t glyph = 0;

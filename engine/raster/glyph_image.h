@@ -19,6 +19,9 @@ struct GlyphImage {
     std::uint64_t ink() const;
 };
 
+// How a glyph is thickened when the wanted weight has no face of its own.
+enum class Emboldening : std::uint8_t { None = 0, SemiBold = 1, Bold = 2 };
+
 // Thickens a glyph by `radius` device pixels on every side (a fractional radius adds a
 // partial ring), the synthetic emboldening used when no face of the wanted weight exists.
 GlyphImage dilateGlyph(const GlyphImage& glyph, double radius);

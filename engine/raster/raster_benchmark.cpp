@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "raster/font_system_impl.h"
+#include "raster/font_system.h"
 #include "raster/rasterizer.h"
+#include "raster/text_layout.h"
+#include "raster/unicode_data.h"
 
 namespace {
 
@@ -27,9 +29,9 @@ EngineDrawOp box(double x, double y, double w, double h, std::uint32_t fill, dou
     return op;
 }
 
-EngineDrawOp centredText(raster::FontSystem& fonts, const char* text, double cx, double cy, EngineTextStyle style) {
+EngineDrawOp centredText(raster::TextLayout& layout, const char* text, double cx, double cy, EngineTextStyle style) {
     EngineTextMetrics m{};
-    fonts.measure(text, std::char_traits<char>::length(text), style, m);
+    layout.measure(text, std::char_traits<char>::length(text), style, m);
     EngineDrawOp op{};
     op.kind = ENGINE_OP_TEXT;
     op.x = cx - m.width / 2;
@@ -42,19 +44,23 @@ EngineDrawOp centredText(raster::FontSystem& fonts, const char* text, double cx,
 
 struct KeyboardFrame {
     raster::FontSystem fonts;
+    raster::UnicodeData unicode;
+    raster::TextLayout layout{fonts, unicode};
     std::vector<EngineDrawOp> ops;
     raster::Bitmap bitmap;
 
     KeyboardFrame() {
         if (!fonts.loadBundledFonts(DORVANEX_FONT_SOURCE_DIR)) std::fprintf(stderr, "fonts: %s\n", fonts.lastError().c_str());
+        std::string error;
+        if (!raster::UnicodeData::load(DORVANEX_UNICODE_DATA, unicode, error)) std::fprintf(stderr, "%s\n", error.c_str());
         ops.push_back(box(0, 0, kWidth, kHeight, 0xFF757575, 0));
         ops.push_back(box(0, 0, kWidth, kBarHeight, 0xFF444444, 0));
-        ops.push_back(centredText(fonts, "Dorvanex", kWidth / 2, kBarHeight / 2,
+        ops.push_back(centredText(layout, "Dorvanex", kWidth / 2, kBarHeight / 2,
                                   EngineTextStyle{"Courier New", 12, 700, 0xFFDDDDDD}));
         ops.push_back(box(kWidth - 10 - 28 - 6 - 28, 5, 28, 22, 0xFF34495E, 3));
-        ops.push_back(centredText(fonts, "?", kWidth - 10 - 28 - 6 - 14, 16, EngineTextStyle{"", 14, 700, 0xFFFFFFFF}));
+        ops.push_back(centredText(layout, "?", kWidth - 10 - 28 - 6 - 14, 16, EngineTextStyle{"", 14, 700, 0xFFFFFFFF}));
         ops.push_back(box(kWidth - 10 - 28, 5, 28, 22, 0xFFC0392B, 3));
-        ops.push_back(centredText(fonts, "X", kWidth - 10 - 14, 16, EngineTextStyle{"", 13, 700, 0xFFFFFFFF}));
+        ops.push_back(centredText(layout, "X", kWidth - 10 - 14, 16, EngineTextStyle{"", 13, 700, 0xFFFFFFFF}));
         // The grid: margins 10, 6, 10, 10; free height shared above, between and below the rows.
         const double gapX = (kWidth - 20 - 8 * kKeyWidth) / 7;
         const double gridTop = kBarHeight + 6;
@@ -68,7 +74,7 @@ struct KeyboardFrame {
                 key.shadowOffsetY = 2;
                 key.shadowBlur = 3;
                 ops.push_back(key);
-                ops.push_back(centredText(fonts, kLetters[row * 8 + col], x + kKeyWidth / 2, y + kKeyHeight / 2,
+                ops.push_back(centredText(layout, kLetters[row * 8 + col], x + kKeyWidth / 2, y + kKeyHeight / 2,
                                           EngineTextStyle{"Courier New", 20, 600, 0xDE000000}));
             }
         }
@@ -78,14 +84,14 @@ struct KeyboardFrame {
 
 void BM_KeyboardFrame(benchmark::State& state) {
     KeyboardFrame frame;
-    raster::Rasterizer rasterizer(frame.fonts);
+    raster::Rasterizer rasterizer(frame.layout);
     for (auto _ : state) {
         rasterizer.render(frame.ops.data(), frame.ops.size(), kRatio, frame.bitmap);
         benchmark::DoNotOptimize(frame.bitmap.pixels.data());
     }
     state.counters["ops"] = static_cast<double>(frame.ops.size());
     state.counters["pixels"] = static_cast<double>(frame.bitmap.pixels.size());
-    state.counters["glyphCacheKB"] = frame.fonts.impl().cache.stats().bytes / 1024.0;
+    state.counters["glyphCacheKB"] = frame.layout.glyphCacheStats().bytes / 1024.0;
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_KeyboardFrame)->Unit(benchmark::kMillisecond);
@@ -93,9 +99,9 @@ BENCHMARK(BM_KeyboardFrame)->Unit(benchmark::kMillisecond);
 // The first frame after start or a font change: every glyph rasterised anew.
 void BM_KeyboardFrameColdGlyphs(benchmark::State& state) {
     KeyboardFrame frame;
-    raster::Rasterizer rasterizer(frame.fonts);
+    raster::Rasterizer rasterizer(frame.layout);
     for (auto _ : state) {
-        frame.fonts.impl().cache.clear();
+        frame.layout.dropCachedGlyphs();
         rasterizer.render(frame.ops.data(), frame.ops.size(), kRatio, frame.bitmap);
         benchmark::DoNotOptimize(frame.bitmap.pixels.data());
     }
@@ -106,8 +112,8 @@ BENCHMARK(BM_KeyboardFrameColdGlyphs)->Unit(benchmark::kMillisecond);
 void BM_KeyboardFrameFirst(benchmark::State& state) {
     KeyboardFrame frame;
     for (auto _ : state) {
-        frame.fonts.impl().cache.clear();
-        raster::Rasterizer rasterizer(frame.fonts);
+        frame.layout.dropCachedGlyphs();
+        raster::Rasterizer rasterizer(frame.layout);
         rasterizer.render(frame.ops.data(), frame.ops.size(), kRatio, frame.bitmap);
         benchmark::DoNotOptimize(frame.bitmap.pixels.data());
     }
@@ -117,7 +123,9 @@ BENCHMARK(BM_KeyboardFrameFirst)->Unit(benchmark::kMillisecond);
 // One shadowed key alone, the costliest element of the frame.
 void BM_ShadowedKey(benchmark::State& state) {
     raster::FontSystem fonts;
-    raster::Rasterizer rasterizer(fonts);
+    const raster::UnicodeData unicode;
+    raster::TextLayout layout(fonts, unicode);
+    raster::Rasterizer rasterizer(layout);
     raster::Bitmap bitmap;
     bitmap.resize(100, 70);
     EngineDrawOp key = box(6, 6, kKeyWidth, kKeyHeight, 0xFFCCCCCC, 4);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "raster/canvas.h"
-#include "raster/font_system_impl.h"
 #include "raster/premultiplied_color.h"
 #include "raster/rounded_rect.h"
 #include "raster/shadow_mask.h"
@@ -51,7 +50,7 @@ void drawBox(Canvas& canvas, ShadowCache& shadows, const EngineDrawOp& op, doubl
 
 }  // namespace
 
-Rasterizer::Rasterizer(FontSystem& fonts) : _fonts(fonts) {}
+Rasterizer::Rasterizer(TextLayout& text) : _text(text) {}
 
 void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target) {
     _report = {};
@@ -64,7 +63,6 @@ void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixel
     }
     const double r = pixelRatio;
     Canvas canvas(target);
-    std::vector<PlacedGlyph> glyphs;
     for (std::size_t i = 0; i < count; ++i) {
         const EngineDrawOp& op = ops[i];
         bool ok = true;
@@ -102,8 +100,8 @@ void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixel
             case ENGINE_OP_TEXT: {
                 ok = allFinite({op.x, op.y}) && (op.text != nullptr || op.textLength == 0);
                 if (!ok || op.textLength == 0) break;
-                if (!_fonts.impl().layout(op.text, op.textLength, op.style, op.x, op.y, r, glyphs)) {
-                    if (!_fonts.hasAnyFont()) {
+                if (!_text.place(op.text, op.textLength, op.style, op.x, op.y, r, _glyphs)) {
+                    if (!_text.fonts().hasAnyFont()) {
                         ++_report.textWithoutFont;
                         continue;
                     }
@@ -111,7 +109,7 @@ void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixel
                     break;
                 }
                 const std::uint32_t color = premultiply(op.style.color);
-                for (const PlacedGlyph& g : glyphs) canvas.fillGlyph(*g.image, g.left, g.top, color);
+                for (const PlacedGlyph& g : _glyphs) canvas.fillGlyph(*g.image, g.left, g.top, color);
                 break;
             }
             default:

@@ -3,17 +3,18 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "engine_api.h"
 #include "raster/bitmap.h"
-#include "raster/font_system.h"
 #include "raster/shadow_cache.h"
+#include "raster/text_layout.h"
 
 namespace raster {
 
 class Rasterizer {
 public:
-    explicit Rasterizer(FontSystem& fonts);
+    explicit Rasterizer(TextLayout& text);
     // Clears `target` to transparent and draws `ops` (logical coordinates scaled by `pixelRatio`).
     // `target` must already have its physical size.
     void render(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target);
@@ -29,7 +30,8 @@ public:
     const ShadowCache& shadowCache() const { return _shadows; }
 
 private:
-    FontSystem& _fonts;
+    TextLayout& _text;
+    std::vector<PlacedGlyph> _glyphs;  // kept between texts so that a line costs no allocation
     Report _report;
     ShadowCache _shadows;
 };

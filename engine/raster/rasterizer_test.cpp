@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "raster/canvas.h"
-#include "raster/font_system_impl.h"
 #include "raster/premultiplied_color.h"
 #include "raster/shadow_cache.h"
 #include "raster/shadow_mask.h"
 #include "raster/test_png_writer.h"
+#include "raster/text_layout.h"
+#include "raster/unicode_data.h"
 
 namespace raster {
 namespace {
@@ -81,7 +82,11 @@ std::uint64_t totalAlpha(const Bitmap& b) {
 
 class RasterizerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(fonts.loadBundledFonts(DORVANEX_FONT_SOURCE_DIR)) << fonts.lastError(); }
+    void SetUp() override {
+        ASSERT_TRUE(fonts.loadBundledFonts(DORVANEX_FONT_SOURCE_DIR)) << fonts.lastError();
+        std::string error;
+        ASSERT_TRUE(UnicodeData::load(DORVANEX_UNICODE_DATA, unicode, error)) << error;
+    }
 
     const Bitmap& render(const std::vector<EngineDrawOp>& ops, int w, int h, double ratio = 1.0) {
         bitmap.resize(w, h, 0xDEADBEEF);  // render must clear whatever was there
@@ -90,7 +95,9 @@ protected:
     }
 
     FontSystem fonts;
-    Rasterizer rasterizer{fonts};
+    UnicodeData unicode;  // the program's own data file
+    TextLayout layout{fonts, unicode};
+    Rasterizer rasterizer{layout};
     Bitmap bitmap;
 };
 
@@ -328,7 +335,7 @@ TEST_F(RasterizerTest, TextSitsOnItsBaseline) {
     for (double ratio : {1.0, 1.5, 2.0}) {
         EngineTextMetrics m{};
         const EngineTextStyle style{"Liberation Sans", 20, 400, 0xFF000000};
-        ASSERT_TRUE(fonts.measure(text.data(), text.size(), style, m));
+        ASSERT_TRUE(layout.measure(text.data(), text.size(), style, m));
         render({textOp(text, 4, 6, "Liberation Sans", 20, 400)}, static_cast<int>(40 * ratio),
                static_cast<int>(40 * ratio), ratio);
         int top = -1, bottom = -1, leftmost = bitmap.width;
@@ -402,15 +409,80 @@ TEST_F(RasterizerTest, UnknownFamilyDrawsWithTheBundledFaceOfItsKind) {
     EXPECT_NE(pixelsFor("Courier New"), unknown);
 }
 
+TEST_F(RasterizerTest, ZeroWidthCodePointsDrawNothingAndTakeNoRoom) {
+    auto pixelsOf = [&](const std::string& line, const char* family) {
+        render({textOp(line, 2.5, 2, family, 20, 400)}, 75, 45, 1.5);
+        return bitmap.pixels;
+    };
+    // A soft hyphen has a visible glyph in these fonts and a word joiner none (it would show the
+    // missing-glyph box); the data says neither draws.
+    struct Inserted {
+        const char* name;
+        std::string utf8;
+    };
+    const Inserted zeroWidth[] = {{"zero-width space", "\u200B"}, {"soft hyphen", "\u00AD"},
+                                  {"word joiner", "\u2060"},      {"byte order mark", "\uFEFF"},
+                                  {"zero-width joiner", "\u200D"}, {"variation selector", "\uFE0F"},
+                                  {"delete", "\x7F"}};
+    for (const char* family : {"Courier New", "Arial"}) {
+        const std::vector<std::uint32_t> plain = pixelsOf("AVb", family);
+        for (const Inserted& z : zeroWidth) {
+            const std::string line = z.utf8 + "A" + z.utf8 + "V" + z.utf8 + "b" + z.utf8;
+            EXPECT_EQ(pixelsOf(line, family), plain) << family << " with a " << z.name;
+        }
+    }
+}
+
+TEST_F(RasterizerTest, CombiningMarkDrawsOverTheLetterBeforeIt) {
+    constexpr double ratio = 1.5, left = 2;
+    for (const char* family : {"Courier New", "Arial"}) {
+        EngineTextMetrics e{};
+        ASSERT_TRUE(layout.measure("e", 1, EngineTextStyle{family, 20, 400, 0xFF000000}, e));
+        const std::string plainText = "ex", markedText = "e\u0301x";
+        render({textOp(plainText, left, 2, family, 20, 400)}, 40, 30, ratio);
+        const Bitmap plain = bitmap;
+        render({textOp(markedText, left, 2, family, 20, 400)}, 40, 30, ratio);
+        testing::dumpIfRequested(bitmap, std::string("combining_acute_") + family);
+        int plainTop = plain.height;
+        for (int y = 0; y < plain.height && plainTop == plain.height; ++y) {
+            for (int x = 0; x < plain.width; ++x) {
+                if (alphaOf(plain.at(x, y)) > 0) plainTop = y;
+            }
+        }
+        // What differs is the mark alone: above the letters, within the e's advance, centred on it;
+        // the x after it is where it is without the mark.
+        std::uint64_t ink = 0;
+        double weightedX = 0;
+        for (int y = 0; y < bitmap.height; ++y) {
+            for (int x = 0; x < bitmap.width; ++x) {
+                if (bitmap.at(x, y) == plain.at(x, y)) continue;
+                EXPECT_LT(y, plainTop) << family << " at " << x << "," << y;
+                EXPECT_GE(x, std::floor(left * ratio)) << family << " at " << x << "," << y;
+                EXPECT_LE(x, std::ceil((left + e.width) * ratio)) << family << " at " << x << "," << y;
+                ink += alphaOf(bitmap.at(x, y));
+                weightedX += (x + 0.5) * alphaOf(bitmap.at(x, y));
+            }
+        }
+        ASSERT_GT(ink, 5u * 255) << family;  // a thin acute: some ten pixels of full ink
+        EXPECT_NEAR(weightedX / static_cast<double>(ink), (left + e.width / 2) * ratio, 1.0) << family;
+    }
+}
+
 TEST_F(RasterizerTest, RepeatedFramesReuseCachedGlyphs) {
-    const std::string text = "ƁɓƊɗ";
-    const std::vector<EngineDrawOp> frame = {textOp(text, 3.25, 2, "Courier New", 20, 600)};
+    const std::string letters = "ƁɓƊɗ";
+    const std::vector<EngineDrawOp> frame = {textOp(letters, 3.25, 2, "Courier New", 20, 600)};
     render(frame, 120, 40, 1.5);
     const std::vector<std::uint32_t> first = bitmap.pixels;
-    const GlyphCacheStats before = fonts.impl().cache.stats();
+    const GlyphCacheStats before = layout.glyphCacheStats();
     render(frame, 120, 40, 1.5);
-    EXPECT_EQ(fonts.impl().cache.stats().misses, before.misses);
-    EXPECT_GT(fonts.impl().cache.stats().hits, before.hits);
+    EXPECT_EQ(layout.glyphCacheStats().misses, before.misses);
+    EXPECT_GT(layout.glyphCacheStats().hits, before.hits);
+    EXPECT_EQ(bitmap.pixels, first);
+    // A font change forgets them: they are drawn anew, alike.
+    fonts.clearSystemFonts();
+    render(frame, 120, 40, 1.5);
+    EXPECT_EQ(layout.glyphCacheStats().misses, before.misses + 4);
+    EXPECT_EQ(layout.glyphCacheStats().entries, 4u);
     EXPECT_EQ(bitmap.pixels, first);
 }
 
@@ -481,7 +553,9 @@ TEST_F(RasterizerTest, UnusableTargetsAndRatiosDrawNothing) {
 
 TEST(RasterizerWithoutFonts, TextIsReportedAndShapesStillDraw) {
     FontSystem none;
-    Rasterizer rasterizer(none);
+    const UnicodeData unicode;
+    TextLayout layout(none, unicode);
+    Rasterizer rasterizer(layout);
     Bitmap bitmap;
     bitmap.resize(10, 10);
     const std::string text = "a";

@@ -9,6 +9,8 @@
 #include "raster/bitmap.h"
 #include "raster/font_system.h"
 #include "raster/rasterizer.h"
+#include "raster/text_layout.h"
+#include "raster/unicode_data.h"
 #include "runtime/library_loader.h"
 
 // The context behind every EngineApi function: the engine that serves the interface.
@@ -58,7 +60,8 @@ struct Engine::Impl {
           loop(clock),
           mode(options.loopMode),
           bridge(std::make_shared<Bridge>()),
-          rasterizer(fonts) {
+          text(fonts, unicode),
+          rasterizer(text) {
         bridge->impl = this;
         context.impl = this;
     }
@@ -221,7 +224,7 @@ struct Engine::Impl {
                                        const EngineTextStyle* style, EngineTextMetrics* out) {
         if (!style || !out || (!utf8 && length)) return 1;
         *out = EngineTextMetrics{};
-        return context->impl->fonts.measure(utf8 ? utf8 : "", length, *style, *out) ? 0 : 1;
+        return context->impl->text.measure(utf8 ? utf8 : "", length, *style, *out) ? 0 : 1;
     }
 
     static void apiSetCursor(EngineContext* context, std::int32_t cursor) {
@@ -265,7 +268,7 @@ struct Engine::Impl {
     loop::EventLoop loop;
     const LoopMode mode;
     std::shared_ptr<Bridge> bridge;
-    UnicodeData unicode;  // set before the interface starts, read-only afterwards
+    raster::UnicodeData unicode;  // set before the interface starts, read-only afterwards
 
     // Main thread.
     messenger::Messenger messenger;
@@ -273,6 +276,7 @@ struct Engine::Impl {
 
     // Loop.
     raster::FontSystem fonts;
+    raster::TextLayout text;  // shapes with `fonts` as `unicode` says
     raster::Rasterizer rasterizer;
     LoadedLibrary library;
     EngineContext context;
@@ -303,7 +307,7 @@ std::unique_ptr<Engine> Engine::create(const Project& project, const EngineOptio
         return nullptr;
     }
     std::string why;
-    if (!UnicodeData::load(joinPath(options.executableDirectory, project.unicodeDataPath), impl->unicode, why)) {
+    if (!raster::UnicodeData::load(joinPath(options.executableDirectory, project.unicodeDataPath), impl->unicode, why)) {
         error = "engine: " + why;
         return nullptr;
     }
@@ -412,7 +416,5 @@ void Engine::resyncOutputStreams() {
         stream->flush();
     }
 }
-
-const UnicodeData& Engine::unicodeData() const { return _impl->unicode; }
 
 }  // namespace runtime

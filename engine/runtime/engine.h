@@ -19,7 +19,6 @@
 #include "messenger/messenger.h"
 #include "runtime/engine_embedder.h"
 #include "runtime/project.h"
-#include "runtime/unicode_data.h"
 
 namespace runtime {
 
@@ -61,8 +60,6 @@ public:
     // After the process got a new console: the standard streams the engine's output goes
     // through forget any failure from the time they had nowhere to write.
     void resyncOutputStreams();
-    // Which code points draw no glyph (from the Unicode data file); immutable, any thread.
-    const UnicodeData& unicodeData() const;
 
     struct Impl;
 

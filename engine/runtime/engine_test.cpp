@@ -367,6 +367,12 @@ TEST_F(EngineTest, CursorLogAndTextMeasurement) {
     ASSERT_EQ(app.api->measureText(app.api->context, text.data(), text.size(), &style, &metrics), 0);
     EXPECT_GT(metrics.width, 0);
     EXPECT_GT(metrics.lineHeight, 0);
+    // The Unicode data file reaches the text layout: a soft hyphen (which the font draws) and a
+    // word joiner (which it lacks) take no room.
+    EngineTextMetrics withZeroWidth{};
+    const std::string zeroWidth = "\xC2\xAD" + text + "\xE2\x81\xA0";
+    ASSERT_EQ(app.api->measureText(app.api->context, zeroWidth.data(), zeroWidth.size(), &style, &withZeroWidth), 0);
+    EXPECT_DOUBLE_EQ(withZeroWidth.width, metrics.width);
     EXPECT_NE(app.api->measureText(app.api->context, text.data(), text.size(), nullptr, &metrics), 0);
     EXPECT_NE(app.api->measureText(app.api->context, nullptr, 3, &style, &metrics), 0);
 }
@@ -376,8 +382,6 @@ TEST_F(EngineTest, ArgumentsReachTheEntryAndShutdownRunsOnce) {
     project.arguments = {"--é", ""};
     start(project);
     EXPECT_EQ(app.arguments, project.arguments);
-    EXPECT_FALSE(engine->unicodeData().ranges().empty());
-    EXPECT_TRUE(engine->unicodeData().drawsNoGlyph(U' '));
     engine.reset();
     EXPECT_EQ(app.shutdowns, 1);
 }

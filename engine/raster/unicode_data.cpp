@@ -1,11 +1,11 @@
-#include "runtime/unicode_data.h"
+#include "raster/unicode_data.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-namespace runtime {
+namespace raster {
 
 namespace {
 
@@ -51,6 +51,8 @@ std::vector<std::string> fields(const std::string& line) {
 
 }  // namespace
 
+UnicodeData::UnicodeData() { _direct.fill(CodePointKind::ordinary); }
+
 bool UnicodeData::parse(const std::string& text, UnicodeData& out, std::string& error) {
     std::istringstream in(text);
     std::string line;
@@ -89,6 +91,10 @@ bool UnicodeData::parse(const std::string& text, UnicodeData& out, std::string& 
     if (!std::getline(in, line) || line != "end") return fail("expected 'end' after the ranges");
     if (in.peek() != std::char_traits<char>::eof()) return fail("unexpected text after 'end'");
     out._ranges = std::move(ranges);
+    out._direct.fill(CodePointKind::ordinary);
+    for (const CodePointRange& range : out._ranges) {
+        for (char32_t cp = range.first; cp <= range.last && cp < kDirectCount; ++cp) out._direct[cp] = range.kind;
+    }
     return true;
 }
 
@@ -118,7 +124,7 @@ bool UnicodeData::load(const std::string& path, UnicodeData& out, std::string& e
     return true;
 }
 
-CodePointKind UnicodeData::kindOf(char32_t codePoint) const {
+CodePointKind UnicodeData::searchRanges(char32_t codePoint) const {
     // The first range that ends at or after the code point.
     const auto it = std::lower_bound(_ranges.begin(), _ranges.end(), codePoint,
                                      [](const CodePointRange& r, char32_t cp) { return r.last < cp; });
@@ -126,14 +132,4 @@ CodePointKind UnicodeData::kindOf(char32_t codePoint) const {
     return CodePointKind::ordinary;
 }
 
-bool UnicodeData::drawsNoGlyph(char32_t codePoint) const {
-    const CodePointKind kind = kindOf(codePoint);
-    return kind == CodePointKind::whitespace || kind == CodePointKind::zeroWidth;
-}
-
-bool UnicodeData::hasNoAdvance(char32_t codePoint) const {
-    const CodePointKind kind = kindOf(codePoint);
-    return kind == CodePointKind::zeroWidth || kind == CodePointKind::combining;
-}
-
-}  // namespace runtime
+}  // namespace raster

@@ -1,11 +1,14 @@
-#include "runtime/unicode_data.h"
+#include "raster/unicode_data.h"
 
 #include <gtest/gtest.h>
 
-namespace runtime {
+namespace raster {
 namespace {
 
-const std::string good = "dorvanex-unicode-data 1\nranges 3\n0020 0020 whitespace\n0300 036F combining\n200B 200F zero-width\nend\n";
+// The second range straddles the end of the directly indexed code points.
+const std::string good =
+    "dorvanex-unicode-data 1\nranges 4\n0020 0020 whitespace\n0300 036F combining\n07F0 0810 combining\n"
+    "200B 200F zero-width\nend\n";
 
 TEST(UnicodeDataTest, ClassifiesCodePointsByRange) {
     UnicodeData data;
@@ -19,17 +22,22 @@ TEST(UnicodeDataTest, ClassifiesCodePointsByRange) {
         {U'\x1f', CodePointKind::ordinary},   {U' ', CodePointKind::whitespace},   {U'!', CodePointKind::ordinary},
         {0x02FF, CodePointKind::ordinary},    {0x0300, CodePointKind::combining},  {0x0301, CodePointKind::combining},
         {0x036F, CodePointKind::combining},   {0x0370, CodePointKind::ordinary},   {0x0253, CodePointKind::ordinary},
+        {0x07EF, CodePointKind::ordinary},    {0x07FF, CodePointKind::combining},  {0x0800, CodePointKind::combining},
+        {0x0810, CodePointKind::combining},   {0x0811, CodePointKind::ordinary},
         {0x200B, CodePointKind::zeroWidth},   {0x200F, CodePointKind::zeroWidth},  {0x2010, CodePointKind::ordinary},
         {0x10FFFF, CodePointKind::ordinary},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(data.kindOf(c.cp), c.kind) << std::hex << static_cast<std::uint32_t>(c.cp);
     }
-    EXPECT_TRUE(data.drawsNoGlyph(U' '));
-    EXPECT_TRUE(data.drawsNoGlyph(0x200B));
-    EXPECT_FALSE(data.drawsNoGlyph(0x0301));
-    EXPECT_TRUE(data.hasNoAdvance(0x0301));
-    EXPECT_FALSE(data.hasNoAdvance(U' '));
+
+    // Without a file nothing is special; a later parse replaces the whole table, fast part included.
+    UnicodeData none;
+    EXPECT_EQ(none.kindOf(U' '), CodePointKind::ordinary);
+    ASSERT_TRUE(UnicodeData::parse("dorvanex-unicode-data 1\nranges 1\n0041 0041 zero-width\nend\n", data, error));
+    EXPECT_EQ(data.kindOf(U' '), CodePointKind::ordinary);
+    EXPECT_EQ(data.kindOf(0x0301), CodePointKind::ordinary);
+    EXPECT_EQ(data.kindOf(U'A'), CodePointKind::zeroWidth);
 }
 
 TEST(UnicodeDataTest, MalformedFilesAreRejectedAndChangeNothing) {
@@ -61,22 +69,23 @@ TEST(UnicodeDataTest, MalformedFilesAreRejectedAndChangeNothing) {
         ASSERT_TRUE(UnicodeData::parse(good, data, error));
         EXPECT_FALSE(UnicodeData::parse(c.text, data, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_EQ(data.ranges().size(), 3u);  // the earlier content survives
+        EXPECT_EQ(data.ranges().size(), 4u);  // the earlier content survives
+        EXPECT_EQ(data.kindOf(0x0301), CodePointKind::combining);
     }
 }
 
 TEST(UnicodeDataTest, TheBuiltFileLoadsAndKnowsTheSpace) {
     UnicodeData data;
     std::string error;
-    ASSERT_TRUE(UnicodeData::load(std::string(TEST_APP_DIR) + "/data/unicode.dat", data, error)) << error;
+    ASSERT_TRUE(UnicodeData::load(DORVANEX_UNICODE_DATA, data, error)) << error;
     EXPECT_EQ(data.kindOf(U' '), CodePointKind::whitespace);
     EXPECT_EQ(data.kindOf(0x0301), CodePointKind::combining);
     EXPECT_EQ(data.kindOf(0xFEFF), CodePointKind::zeroWidth);
     EXPECT_EQ(data.kindOf(0x0253), CodePointKind::ordinary);  // ɓ draws a glyph
 
-    EXPECT_FALSE(UnicodeData::load(std::string(TEST_APP_DIR) + "/data/absent.dat", data, error));
+    EXPECT_FALSE(UnicodeData::load(std::string(DORVANEX_UNICODE_DATA) + ".absent", data, error));
     EXPECT_NE(error.find("cannot read Unicode data file"), std::string::npos) << error;
 }
 
 }  // namespace
-}  // namespace runtime
+}  // namespace raster

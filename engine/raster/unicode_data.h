@@ -1,13 +1,15 @@
 // What the engine knows of Unicode beyond UTF-8: which code points draw no glyph of their
-// own. Read from the engine's data file (data/unicode.dat) at start; immutable afterwards, so
-// any thread may query it.
+// own, or no advance. Read from the engine's data file (data/unicode.dat) at start; text
+// layout asks it about every code point it shapes. Immutable once loaded, so any thread may
+// query it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace runtime {
+namespace raster {
 
 enum class CodePointKind : std::uint8_t {
     ordinary,    // drawn with a glyph and advances
@@ -24,21 +26,29 @@ struct CodePointRange {
 
 class UnicodeData {
 public:
+    // Without a file every code point is ordinary.
+    UnicodeData();
+
     // Parses the text of a unicode.dat file; false with `error` (line number and reason) when
     // it is malformed, and then `out` is left as it was.
     static bool parse(const std::string& text, UnicodeData& out, std::string& error);
     // Reads and parses the file at `path` (UTF-8).
     static bool load(const std::string& path, UnicodeData& out, std::string& error);
 
-    CodePointKind kindOf(char32_t codePoint) const;
-    // Whitespace and zero-width code points: nothing to draw.
-    bool drawsNoGlyph(char32_t codePoint) const;
-    // Zero-width and combining code points: the pen does not move.
-    bool hasNoAdvance(char32_t codePoint) const;
+    // One array read for the scripts most text is in, a search of the ranges beyond them.
+    CodePointKind kindOf(char32_t codePoint) const {
+        return codePoint < kDirectCount ? _direct[codePoint] : searchRanges(codePoint);
+    }
     const std::vector<CodePointRange>& ranges() const { return _ranges; }
 
 private:
+    // Up to U+07FF: Latin, IPA, the combining diacritical marks, Greek, Cyrillic, Hebrew, Arabic.
+    static constexpr char32_t kDirectCount = 0x800;
+
+    CodePointKind searchRanges(char32_t codePoint) const;
+
     std::vector<CodePointRange> _ranges;  // ascending, disjoint
+    std::array<CodePointKind, kDirectCount> _direct;  // kindOf for the code points below kDirectCount
 };
 
-}  // namespace runtime
+}  // namespace raster

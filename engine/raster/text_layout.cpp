@@ -1,0 +1,175 @@
+#include "raster/text_layout.h"
+
+#include <array>
+#include <cmath>
+
+#include "raster/utf8_decoder.h"
+
+namespace raster {
+
+namespace {
+
+// Semi-bold thickens each stroke by about a fortieth of the em in all: heavier than regular,
+// still lighter than the bold face; a bold made from a regular face takes twice that.
+double emboldeningRadius(Emboldening emboldening, double pixelSize) {
+    switch (emboldening) {
+        case Emboldening::None: return 0;
+        case Emboldening::SemiBold: return pixelSize / 80;
+        case Emboldening::Bold: return pixelSize / 40;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TextLayout::TextLayout(const FontSystem& fonts, const UnicodeData& unicode)
+    : _fonts(fonts), _unicode(unicode), _cachedGeneration(fonts.generation()) {}
+
+bool TextLayout::shape(const char* utf8, std::size_t length, const EngineTextStyle& style, ShapedLine& out) {
+    out.glyphs.clear();
+    out.metrics = {};
+    if (!std::isfinite(style.size) || style.size < 0) {
+        _lastError = "text size is not a non-negative number";
+        return false;
+    }
+    const std::array<FaceChoice, 3> chain = _fonts.fallbackChain(style.family, style.weight);
+    const FaceChoice primary = chain[0];
+    if (!primary.face) {
+        _lastError = "no font is loaded";
+        return false;
+    }
+    std::array<double, 3> scales{};
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (chain[i].face) scales[i] = chain[i].face->scaleForEm(style.size);
+    }
+
+    const FontVerticalMetrics& vm = primary.face->verticalMetrics();
+    out.metrics.ascent = vm.ascent * scales[0];
+    out.metrics.descent = -vm.descent * scales[0];
+    out.metrics.lineHeight = (vm.ascent - vm.descent + vm.lineGap) * scales[0];
+
+    // Whitespace that no face has a glyph for advances like a space.
+    double spaceAdvance = -1;
+    auto space = [&] {
+        if (spaceAdvance < 0) spaceAdvance = primary.face->advance(primary.face->glyphIndex(U' ')) * scales[0];
+        return spaceAdvance;
+    };
+
+    _codePoints.clear();
+    decodeUtf8(utf8, utf8 ? length : 0, _codePoints);
+    double pen = 0;
+    // What kerning pairs with the next glyph: marks and zero-width code points leave it alone.
+    const FontFace* previousFace = nullptr;
+    int previousGlyph = 0;
+    // The box a combining mark is centred over: the last character that advanced.
+    bool haveBase = false;
+    double baseX = 0;
+    double baseAdvance = 0;
+    for (const char32_t cp : _codePoints) {
+        const CodePointKind kind = _unicode.kindOf(cp);
+        if (kind == CodePointKind::zeroWidth) continue;
+        std::size_t from = 0;
+        int glyph = 0;
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            if (!chain[i].face) continue;
+            const int g = chain[i].face->glyphIndex(cp);
+            if (g != 0) {
+                from = i;
+                glyph = g;
+                break;
+            }
+        }
+        const FaceChoice choice = chain[from];
+        const double scale = scales[from];
+
+        // A mark no face has is drawn as the missing-glyph box beside its letter, not over it.
+        if (kind == CodePointKind::combining && glyph != 0) {
+            if (!haveBase) {
+                // A mark with nothing to sit on is shown over a space, as Unicode suggests.
+                haveBase = true;
+                baseX = pen;
+                baseAdvance = space();
+                pen += baseAdvance;
+                previousFace = nullptr;
+            }
+            const GlyphBounds ink = choice.face->bounds(glyph);
+            const double x = baseX + baseAdvance / 2 - (ink.left + ink.right) / 2.0 * scale;
+            out.glyphs.push_back({choice, glyph, x});
+            continue;
+        }
+
+        if (choice.face == previousFace && glyph != 0 && previousGlyph != 0) {
+            pen += choice.face->kerning(previousGlyph, glyph) * scale;
+        }
+        const double advance =
+            kind == CodePointKind::whitespace && glyph == 0 ? space() : choice.face->advance(glyph) * scale;
+        // Drawn nowhere: the chosen face's "missing glyph" box shows that something is there.
+        if (kind != CodePointKind::whitespace) out.glyphs.push_back({choice, glyph, pen});
+        haveBase = true;
+        baseX = pen;
+        baseAdvance = advance;
+        pen += advance;
+        previousFace = choice.face;
+        previousGlyph = glyph;
+    }
+    out.metrics.width = pen;
+    return true;
+}
+
+bool TextLayout::measure(const char* utf8, std::size_t length, const EngineTextStyle& style, EngineTextMetrics& out) {
+    if (!shape(utf8, length, style, _line)) return false;
+    out = _line.metrics;
+    return true;
+}
+
+bool TextLayout::place(const char* utf8, std::size_t length, const EngineTextStyle& style, double x, double y,
+                       double pixelRatio, std::vector<PlacedGlyph>& out) {
+    out.clear();
+    if (_fonts.generation() != _cachedGeneration) {
+        _cache.clear();
+        _cachedGeneration = _fonts.generation();
+    }
+    if (!shape(utf8, length, style, _line)) return false;
+    const double pixelSize = style.size * pixelRatio;
+    if (!(pixelSize <= kMaxDevicePixelSize)) {
+        _lastError = "text size too large to draw";
+        return false;
+    }
+    // Positions beyond this cannot land on any bitmap and would overflow pixel indices.
+    constexpr double kFarAway = 1e7;
+    const double baseline = std::round((y + _line.metrics.ascent) * pixelRatio);
+    if (!(std::abs(baseline) < kFarAway)) return true;  // nowhere near any bitmap
+    const auto pixelSize64 = static_cast<std::uint32_t>(std::lround(pixelSize * 64));
+    if (pixelSize64 == 0) return true;
+    const double quantizedSize = pixelSize64 / 64.0;
+    constexpr int kSubpixelSteps = 4;
+
+    _cache.trim();
+    for (const ShapedGlyph& g : _line.glyphs) {
+        const double pen = (x + g.x) * pixelRatio;
+        if (!(std::abs(pen) < kFarAway)) continue;
+        double whole = std::floor(pen);
+        int bucket = static_cast<int>((pen - whole) * kSubpixelSteps + 0.5);
+        if (bucket == kSubpixelSteps) {
+            whole += 1;
+            bucket = 0;
+        }
+        const GlyphKey key{g.choice.face->id(), static_cast<std::uint32_t>(g.glyph), pixelSize64, g.choice.emboldening,
+                           static_cast<std::uint8_t>(bucket)};
+        const GlyphImage* image = _cache.find(key);
+        if (!image) {
+            GlyphImage raw = g.choice.face->rasterize(g.glyph, g.choice.face->scaleForEm(quantizedSize),
+                                                      static_cast<double>(bucket) / kSubpixelSteps);
+            if (g.choice.emboldening != Emboldening::None) {
+                raw = dilateGlyph(raw, emboldeningRadius(g.choice.emboldening, quantizedSize));
+            }
+            image = _cache.insert(key, std::move(raw));
+        }
+        if (image->width > 0) {
+            out.push_back({image, static_cast<int>(whole) + image->left, static_cast<int>(baseline) + image->top});
+        }
+    }
+    return true;
+}
+
+}  // namespace raster
