@@ -162,7 +162,7 @@ wine_env_set_logpixels() {
 # Wine's loader and client library print these when the program never ran: no line of the
 # program's own, so a failure with one of them says nothing about our code. A crash of the
 # program ("Unhandled exception", "page fault") is not among them.
-WINE_ENV_START_FAILURE_SIGN='^(wine: (could not load|could not exec|failed to (initialize|start|open)|cannot find|Bad EXE format)|wine client error:|wineserver: .*(failed|error))'
+WINE_ENV_START_FAILURE_SIGN='^(wine: (chdir to|could not load|could not exec|failed to (initialize|start|open)|cannot find|Bad EXE format)|wine client error:|wineserver: .*(failed|error))'
 
 wine_env_report_start_failure() {
   local log line
