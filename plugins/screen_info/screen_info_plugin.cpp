@@ -25,6 +25,8 @@ bool describeMonitor(HMONITOR monitor, MonitorDescription& out) {
     return true;
 }
 
+}  // namespace
+
 std::vector<MonitorDescription> allMonitors() {
     std::vector<MonitorDescription> monitors;
     EnumDisplayMonitors(
@@ -39,6 +41,8 @@ std::vector<MonitorDescription> allMonitors() {
         reinterpret_cast<LPARAM>(&monitors));
     return monitors;
 }
+
+namespace {
 
 void handleCall(const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
     if (call.method == "getAllDisplays") {
