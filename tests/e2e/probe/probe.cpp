@@ -331,18 +331,21 @@ int commandDialog(const std::wstring& title) {
     printLine("owner", handleText(GetWindow(dialog, GW_OWNER)));
     printBool("visible", IsWindowVisible(dialog));
     std::string text;
-    bool errorIcon = false;
-    const HICON systemError = LoadIconW(nullptr, IDI_ERROR);
+    std::string icon;  // where its icon is drawn, for a look at its pixels
     for (HWND label : childrenOfClass(dialog, L"Static")) {
         const auto style = static_cast<unsigned long>(GetWindowLongPtrW(label, GWL_STYLE));
         if ((style & SS_TYPEMASK) == SS_ICON) {
-            errorIcon = errorIcon || reinterpret_cast<HICON>(SendMessageW(label, STM_GETICON, 0, 0)) == systemError;
+            RECT rect{};
+            if (IsWindowVisible(label) && GetWindowRect(label, &rect)) {
+                icon = std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+                       std::to_string(rect.right - rect.left) + " " + std::to_string(rect.bottom - rect.top);
+            }
             continue;
         }
         const std::wstring words = windowTitle(label);
         if (!words.empty()) text += (text.empty() ? "" : "\n") + toUtf8(words);
     }
-    printBool("erroricon", errorIcon);
+    printLine("icon", icon);
     printLine("text", escapeValue(text));
     std::string buttons;
     for (HWND button : childrenOfClass(dialog, L"Button")) {
