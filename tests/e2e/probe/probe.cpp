@@ -343,14 +343,17 @@ int commandDialog(const std::wstring& title) {
             continue;
         }
         const std::wstring words = windowTitle(label);
-        if (!words.empty()) text += (text.empty() ? "" : "\n") + toUtf8(words);
+        if (words.empty()) continue;
+        if (!text.empty()) text += '\n';
+        text += toUtf8(words);
     }
     printLine("icon", icon);
     printLine("text", escapeValue(text));
     std::string buttons;
     for (HWND button : childrenOfClass(dialog, L"Button")) {
         if (!IsWindowVisible(button)) continue;
-        buttons += (buttons.empty() ? "" : "|") + toUtf8(windowTitle(button));
+        if (!buttons.empty()) buttons += '|';
+        buttons += toUtf8(windowTitle(button));
     }
     printLine("buttons", escapeValue(buttons));
     return exitOk;
