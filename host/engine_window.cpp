@@ -1,5 +1,8 @@
 #include "engine_window.h"
 
+#include "pointer_centring.h"
+#include "single_instance.h"
+
 #ifdef DORVANEX_HAS_SCREEN_INFO_PLUGIN
 #include "screen_info/screen_info_plugin.h"
 #endif
@@ -22,10 +25,10 @@ bool EngineWindow::onCreated() {
     _viewController =
         std::make_unique<win32::ViewController>(frame.right - frame.left, frame.bottom - frame.top, _project);
     if (_viewController->engine() == nullptr || _viewController->view() == nullptr) {
-        _failure = _viewController->error();
+        _failure = _viewController->startFailure();
         return false;
     }
-    _failure.clear();
+    _failure = {};
 
     // Screen information first: the window management's centring asks it for the displays.
 #ifdef DORVANEX_HAS_SCREEN_INFO_PLUGIN
@@ -47,6 +50,12 @@ void EngineWindow::onDestroyed() {
 }
 
 LRESULT EngineWindow::handleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    // A second start asks the keyboard to come to the pointer. Anyone on the desktop may post
+    // this, so it moves the window and does nothing else; its parameters are never read.
+    if (message != 0 && message == SingleInstance::summonMessage()) {
+        centreOnPointerMonitor(window);
+        return 0;
+    }
     if (_viewController) {
         if (std::optional<LRESULT> result = _viewController->handleTopLevelWindowProc(window, message, wparam, lparam)) {
             return *result;

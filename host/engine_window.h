@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "runtime/project.h"
+#include "runtime/start_failure.h"
 #include "win32/view_controller.h"
 #include "win32_window.h"
 
@@ -16,8 +17,8 @@ public:
 
     // The running view controller; nullptr before onCreated and after onDestroyed.
     win32::ViewController* viewController() const { return _viewController.get(); }
-    // Why the last onCreated failed (for the start-up's report); empty otherwise.
-    const std::string& failure() const { return _failure; }
+    // Why the last onCreated failed (for the start-up's report); no problem otherwise.
+    const runtime::StartFailure& failure() const { return _failure; }
 
 protected:
     LRESULT handleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -27,5 +28,5 @@ protected:
 private:
     runtime::Project _project;
     std::unique_ptr<win32::ViewController> _viewController;
-    std::string _failure;
+    runtime::StartFailure _failure;
 };

@@ -1,5 +1,6 @@
-// pelvorin.exe: prepares the process, opens the keyboard window, installs the paste request
-// and runs the message loop until the window is closed.
+// pelvorin.exe: prepares the process, opens the keyboard window (or hands over to the one
+// already running), installs the paste request and runs the message loop until the window is
+// closed. A start that fails says why in a message box as well as on the console.
 #include <windows.h>
 #include <objbase.h>
 
@@ -7,11 +8,17 @@
 #include <cstdlib>
 #include <memory>
 
+#include <string>
+
 #include "command_line.h"
 #include "engine_window.h"
 #include "paste_simulation.h"
 #include "runtime/project.h"
+#include "runtime/start_failure.h"
+#include "single_instance.h"
+#include "startup_error_text.h"
 #include "win32/view_controller.h"
+#include "win32/wide_string.h"
 
 namespace {
 
@@ -51,6 +58,31 @@ void attachConsole() {
     }
 }
 
+// How long a second start waits for a keyboard that is still starting to show its window.
+constexpr DWORD kSummonWaitMs = 10000;
+
+// A later start: the running keyboard comes to the pointer and this copy ends. False when this
+// copy is to be the keyboard after all (the running one ended meanwhile).
+bool handOverToRunningKeyboard(SingleInstance& instance) {
+    if (instance.summonRunningKeyboard(kSummonWaitMs)) {
+        std::printf("pelvorin: the keyboard is already open; it was asked to come to the pointer\n");
+        return true;
+    }
+    if (instance.isFirst()) {
+        return false;
+    }
+    std::fprintf(stderr, "pelvorin: another copy holds the keyboard but shows no window; this one ends\n");
+    return true;
+}
+
+// The console line as before, then the box: started from Explorer, nobody sees a console.
+void reportStartFailure(const runtime::StartFailure& failure) {
+    std::fprintf(stderr, "pelvorin: %s\n", failure.detail.c_str());
+    std::fflush(stderr);
+    MessageBoxW(nullptr, win32::wideFromUtf8(startupErrorText(failure)).c_str(),
+                win32::wideFromUtf8(kStartupErrorTitle).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -61,6 +93,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return EXIT_FAILURE;
     }
     attachConsole();
+    SingleInstance instance;
+    if (!instance.isFirst() && handOverToRunningKeyboard(instance)) {
+        return EXIT_SUCCESS;
+    }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     runtime::Project project;  // data/assets, data/unicode.dat, data/app.so beside the executable
@@ -68,10 +104,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     auto window = std::make_unique<EngineWindow>(project);
     if (!window->create(kWindowTitle, kWindowOrigin, kWindowSize)) {
-        if (!window->failure().empty()) {
-            std::fprintf(stderr, "pelvorin: %s\n", window->failure().c_str());
+        const DWORD code = GetLastError();
+        runtime::StartFailure failure = window->failure();
+        if (!failure.failed()) {
+            failure.problem = runtime::StartProblem::windowFailed;
+            failure.detail = "cannot create the keyboard window (error " + std::to_string(code) + ")";
         }
-        window.reset();
+        window.reset();      // no keyboard window stays behind the box
+        instance.release();  // a new start need not wait until the box is dismissed
+        reportStartFailure(failure);
         return EXIT_FAILURE;
     }
 

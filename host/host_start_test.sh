@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # pelvorin.exe under Wine, start to exit: a missing or broken interface library ends the
-# program with code 1 before any window shows; with a working one the window shows after the
+# program with code 1, after an error box and before any window shows; with a working one the window shows after the
 # first frame, receives the arguments as UTF-8, pastes on a click, answers odd requests, is
 # scaled at 150 %, and closing it ends the program with code 0.
 #
@@ -23,22 +23,26 @@ make_case() {
   echo "$dir"
 }
 
-# Runs pelvorin in DIR until it ends; fails if it runs past 60 s or its window ever shows.
-# Sets RUN_CODE to the exit code.
-run_to_exit_unseen() {
-  local dir=$1 pid shown=0
+# Runs pelvorin in DIR, which must refuse to start with its error box: dismisses the box and
+# waits for the end; fails if a keyboard window ever shows or nothing happens within 60 s.
+# Sets RUN_CODE to the exit code and BOX_TEXT to the box's text.
+BOX_TITLE="Dorvanex - erreur / error"
+run_to_exit_refused() {
+  local dir=$1 pid exe deadline=$((SECONDS + 60))
   shift
+  exe=$(e2e_windows_path "$dir/pelvorin.exe")
   e2e_start "$(basename "$dir")" wine "$dir/pelvorin.exe" "$@"
   pid=$E2E_LAST_PID
-  local deadline=$((SECONDS + 60))
-  while kill -0 "$pid" 2>/dev/null; do
-    if e2e_find_window "$TITLE" >/dev/null; then shown=1; fi
-    ((SECONDS < deadline)) || e2e_fail "pelvorin in $(basename "$dir") did not end"
+  until e2e_read_dialog "$BOX_TITLE" && [[ "$E2E_DIALOG_IMAGE" == "$exe" ]]; do
+    if e2e_find_window "$TITLE" >/dev/null; then e2e_fail "a window showed in $(basename "$dir")"; fi
+    kill -0 "$pid" 2>/dev/null || e2e_fail "pelvorin in $(basename "$dir") ended without an error box"
+    ((SECONDS < deadline)) || e2e_fail "no error box from pelvorin in $(basename "$dir")"
     sleep 0.05
   done
-  wait "$pid"
-  RUN_CODE=$?
-  ((shown == 0)) || e2e_fail "a window showed in $(basename "$dir")"
+  BOX_TEXT=$E2E_DIALOG_TEXT
+  e2e_dismiss_dialog "$BOX_TITLE" || e2e_fail "cannot dismiss the error box in $(basename "$dir")"
+  RUN_CODE=0
+  e2e_wait_exit "$pid" 30 || RUN_CODE=$?
 }
 
 report_has() { grep -qxF -- "$2" "$1" 2>/dev/null; }
@@ -50,28 +54,30 @@ wait_report() {
   }
 }
 
-# --- broken installs: exit code 1, no window --------------------------------------------------
+# --- broken installs: an error box, exit code 1, no window --------------------------------------------------
 dir=$(make_case no-data) && rm -rf "$dir/data"
-run_to_exit_unseen "$dir"
+run_to_exit_refused "$dir"
 e2e_assert_eq 1 "$RUN_CODE" "exit code without a data folder"
 
 dir=$(make_case no-library) && rm -f "$dir/data/app.so"
-run_to_exit_unseen "$dir"
+run_to_exit_refused "$dir"
 e2e_assert_eq 1 "$RUN_CODE" "exit code without data/app.so"
 
 dir=$(make_case text-library) && echo "not a library" >"$dir/data/app.so"
-run_to_exit_unseen "$dir"
+run_to_exit_refused "$dir"
 e2e_assert_eq 1 "$RUN_CODE" "exit code with a text file as data/app.so"
 
 dir=$(make_case directory-library) && rm -f "$dir/data/app.so" && mkdir "$dir/data/app.so"
-run_to_exit_unseen "$dir"
+run_to_exit_refused "$dir"
 e2e_assert_eq 1 "$RUN_CODE" "exit code with a directory as data/app.so"
 
 dir=$(make_case failing-start) && cp "$TEST_APP" "$dir/data/app.so"
 export DORVANEX_TEST_APP_REPORT="Z:$dir/report.txt" DORVANEX_TEST_APP_MODE=fail-start
-run_to_exit_unseen "$dir"
+run_to_exit_refused "$dir"
 e2e_assert_eq 1 "$RUN_CODE" "exit code when the interface's entry fails"
 report_has "$dir/report.txt" "failing start" || e2e_fail "the failing entry did not run"
+[[ "$BOX_TEXT" == *"the interface failed to start ($(e2e_windows_path "$dir/data/app.so"))."* ]] ||
+  e2e_fail "the box does not say that the interface failed to start: $BOX_TEXT"
 
 # --- a working interface ------------------------------------------------------------------------
 dir=$(make_case running) && cp "$TEST_APP" "$dir/data/app.so"

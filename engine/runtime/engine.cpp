@@ -12,6 +12,7 @@
 #include "raster/text_layout.h"
 #include "raster/unicode_data.h"
 #include "runtime/library_loader.h"
+#include "runtime/project_check.h"
 
 // The context behind every EngineApi function: the engine that serves the interface.
 struct EngineContext {
@@ -293,44 +294,108 @@ struct Engine::Impl {
     double pixelRatio = 1.0;
 };
 
+namespace {
+
+StartFailure failureOf(StartProblem problem, const std::string& path, std::string detail) {
+    StartFailure failure;
+    failure.problem = problem;
+    const auto full = std::filesystem::u8path(path);
+    failure.path = path;
+    const auto name = full.filename().u8string();
+    const auto container = full.parent_path().filename().u8string();
+    failure.name.assign(name.begin(), name.end());
+    failure.container.assign(container.begin(), container.end());
+    failure.detail = std::move(detail);
+    return failure;
+}
+
+StartProblem problemOf(LoadFailure failure) {
+    switch (failure) {
+        case LoadFailure::none: return StartProblem::none;
+        case LoadFailure::missing: return StartProblem::fileMissing;
+        case LoadFailure::dependencyMissing: return StartProblem::dependencyMissing;
+        case LoadFailure::notALibrary: return StartProblem::notALibrary;
+        case LoadFailure::noEntry:
+        case LoadFailure::wrongAbiVersion:
+        case LoadFailure::relativePath: return StartProblem::wrongLibrary;
+    }
+    return StartProblem::notALibrary;
+}
+
+}  // namespace
+
 std::unique_ptr<Engine> Engine::create(const Project& project, const EngineOptions& options, EngineEmbedder& embedder,
                                        std::string& error) {
+    StartFailure failure;
+    auto engine = create(project, options, embedder, failure);
+    error = failure.detail;
+    return engine;
+}
+
+std::unique_ptr<Engine> Engine::create(const Project& project, const EngineOptions& options, EngineEmbedder& embedder,
+                                       StartFailure& failure) {
+    failure = {};
     if (options.executableDirectory.empty()) {
-        error = "engine: no executable directory given";
+        failure.problem = StartProblem::executableUnknown;
+        failure.detail = "engine: no executable directory given";
         return nullptr;
     }
+    const std::string& base = options.executableDirectory;
     auto impl = std::make_unique<Impl>(options, embedder);
 
-    const std::string fontDirectory = joinPath(joinPath(options.executableDirectory, project.assetsPath), "fonts");
-    if (!impl->fonts.loadBundledFonts(fontDirectory)) {
-        error = "engine: no font could be loaded from '" + fontDirectory + "'";
+    // Each piece's presence is checked just before it loads, so the first absent folder on its
+    // way is the one named.
+    const std::string fontFolder = joinPath(project.assetsPath, "fonts");
+    failure = checkPiecePresent(base, fontFolder, PieceKind::folder);
+    if (failure.failed()) {
+        failure.detail = "engine: " + failure.detail;
         return nullptr;
     }
+    const std::string fontDirectory = joinPath(base, fontFolder);
+    if (!impl->fonts.loadBundledFonts(fontDirectory)) {
+        failure = failureOf(StartProblem::noUsableFont, fontDirectory,
+                            "engine: no font could be loaded from '" + fontDirectory + "'");
+        return nullptr;
+    }
+    failure = checkPiecePresent(base, project.unicodeDataPath, PieceKind::file);
+    if (failure.failed()) {
+        failure.detail = "engine: " + failure.detail;
+        return nullptr;
+    }
+    const std::string unicodePath = joinPath(base, project.unicodeDataPath);
     std::string why;
-    if (!raster::UnicodeData::load(joinPath(options.executableDirectory, project.unicodeDataPath), impl->unicode, why)) {
-        error = "engine: " + why;
+    if (!raster::UnicodeData::load(unicodePath, impl->unicode, why)) {
+        failure = failureOf(StartProblem::fileDamaged, unicodePath, "engine: " + why);
         return nullptr;
     }
 
     EngineAppMainFn main = nullptr;
+    std::string libraryPath;
     if (options.linkedApp.main || options.linkedApp.abiVersion) {
         if (!options.linkedApp.main || !options.linkedApp.abiVersion) {
-            error = "engine: the linked interface lacks its entry or its ABI version function";
+            failure.problem = StartProblem::wrongLibrary;
+            failure.detail = "engine: the linked interface lacks its entry or its ABI version function";
             return nullptr;
         }
         const LoadedLibrary linked = checkInterfaceEntries("the linked interface", options.linkedApp.abiVersion,
                                                            options.linkedApp.main, ENGINE_APP_MAIN_SYMBOL);
         if (!linked.ok()) {
-            error = "engine: " + linked.error;
+            failure.problem = problemOf(linked.failure);
+            failure.detail = "engine: " + linked.error;
             return nullptr;
         }
         main = linked.main;
     } else {
-        const std::string path = joinPath(options.executableDirectory, project.libraryPath);
-        impl->library = project.entrypoint.empty() ? loadInterfaceLibrary(path)
-                                                   : loadInterfaceLibrary(path, project.entrypoint);
+        failure = checkPiecePresent(base, project.libraryPath, PieceKind::file);
+        if (failure.failed()) {
+            failure.detail = "engine: " + failure.detail;
+            return nullptr;
+        }
+        libraryPath = joinPath(base, project.libraryPath);
+        impl->library = project.entrypoint.empty() ? loadInterfaceLibrary(libraryPath)
+                                                   : loadInterfaceLibrary(libraryPath, project.entrypoint);
         if (!impl->library.ok()) {
-            error = "engine: " + impl->library.error;
+            failure = failureOf(problemOf(impl->library.failure), libraryPath, "engine: " + impl->library.error);
             return nullptr;
         }
         main = impl->library.main;
@@ -352,7 +417,13 @@ std::unique_ptr<Engine> Engine::create(const Project& project, const EngineOptio
         raw->shutDown = status != 0;
     });
     if (status != 0) {
-        error = "engine: the interface's entry failed with code " + std::to_string(status);
+        const std::string detail = "engine: the interface's entry failed with code " + std::to_string(status);
+        if (libraryPath.empty()) {
+            failure.problem = StartProblem::interfaceFailed;
+            failure.detail = detail;
+        } else {
+            failure = failureOf(StartProblem::interfaceFailed, libraryPath, detail);
+        }
         return nullptr;
     }
     return std::unique_ptr<Engine>(new Engine(std::move(impl)));

@@ -19,6 +19,7 @@
 #include "messenger/messenger.h"
 #include "runtime/engine_embedder.h"
 #include "runtime/project.h"
+#include "runtime/start_failure.h"
 
 namespace runtime {
 
@@ -40,7 +41,11 @@ struct EngineOptions {
 class Engine {
 public:
     // Loads the fonts, the Unicode data and the interface library and runs the library's entry
-    // with the project's arguments. nullptr with `error` set when any of that fails.
+    // with the project's arguments. nullptr with `failure` set when any of that fails; the
+    // pieces are checked in that order, each folder on a piece's way before the piece.
+    static std::unique_ptr<Engine> create(const Project& project, const EngineOptions& options,
+                                          EngineEmbedder& embedder, StartFailure& failure);
+    // The same, for callers that only need the failure's text.
     static std::unique_ptr<Engine> create(const Project& project, const EngineOptions& options,
                                           EngineEmbedder& embedder, std::string& error);
     ~Engine();  // shuts the interface down on its loop, then stops the loop

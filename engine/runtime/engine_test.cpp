@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <mutex>
 
@@ -400,15 +401,20 @@ protected:
         fs::copy_file(fs::path(TEST_APP_DIR) / "data" / "unicode.dat", dir / "data" / "unicode.dat");
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::string failStart(LinkedApp linked = {&TestApp::abiVersion, &TestApp::main}, Project project = {}) {
+    StartFailure failStart(LinkedApp linked = {&TestApp::abiVersion, &TestApp::main}, Project project = {}) {
         EngineOptions options = manualOptions(linked);
         const auto text = dir.u8string();
         options.executableDirectory.assign(text.begin(), text.end());
-        std::string error;
-        engine = Engine::create(project, options, embedder, error);
+        StartFailure failure;
+        engine = Engine::create(project, options, embedder, failure);
         EXPECT_FALSE(engine);
-        EXPECT_FALSE(error.empty());
-        return error;
+        EXPECT_TRUE(failure.failed());
+        EXPECT_FALSE(failure.detail.empty());
+        return failure;
+    }
+    std::string native(const fs::path& path) {
+        const auto text = fs::path(path).make_preferred().lexically_normal().u8string();
+        return std::string(text.begin(), text.end());
     }
     fs::path dir;
 };
@@ -422,26 +428,80 @@ TEST_F(EngineStartTest, OneGoodFontIsEnough) {
     EXPECT_TRUE(engine) << error;
 }
 
-TEST_F(EngineStartTest, EachMissingPieceIsAStartFailureThatSaysWhat) {
-    fs::remove(dir / "data" / "assets" / "fonts" / "LiberationSans-Regular.ttf");
-    EXPECT_NE(failStart().find("no font could be loaded"), std::string::npos);
-}
-
-TEST_F(EngineStartTest, MissingOrBadUnicodeData) {
-    fs::remove(dir / "data" / "unicode.dat");
-    EXPECT_NE(failStart().find("cannot read Unicode data file"), std::string::npos);
-    std::ofstream(dir / "data" / "unicode.dat") << "DVX1 garbage\n";
-    EXPECT_NE(failStart().find("not a Unicode data file"), std::string::npos);
+// The pieces are checked in the order they load, each folder on the way before what it holds:
+// the first thing absent is the one named, with where it should be.
+TEST_F(EngineStartTest, TheFirstMissingOrBadPieceIsNamedWithItsPlace) {
+    const fs::path data = dir / "data";
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        bool linked;  // the linked test interface, or data/app.so from the folder
+        StartProblem problem;
+        fs::path path;
+        const char* piece;
+        const char* container;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"no data folder", [&] { fs::remove_all(data); }, true, StartProblem::folderMissing, data, "data", "",
+         "does not exist"},
+        {"data is a file", [&] { fs::remove_all(data); std::ofstream(data) << "x"; }, true,
+         StartProblem::folderMissing, data, "data", "", "is not a folder"},
+        {"no assets folder", [&] { fs::remove_all(data / "assets"); }, true, StartProblem::folderMissing,
+         data / "assets", "assets", "data", "does not exist"},
+        {"no fonts folder", [&] { fs::remove_all(data / "assets" / "fonts"); }, true, StartProblem::folderMissing,
+         data / "assets" / "fonts", "fonts", "assets", "does not exist"},
+        {"no font in it", [&] { fs::remove(data / "assets" / "fonts" / "LiberationSans-Regular.ttf"); }, true,
+         StartProblem::noUsableFont, data / "assets" / "fonts", "fonts", "assets", "no font could be loaded"},
+        {"no unicode.dat, no app.so", [&] { fs::remove(data / "unicode.dat"); }, false, StartProblem::fileMissing,
+         data / "unicode.dat", "unicode.dat", "data", "does not exist"},
+        {"bad unicode.dat", [&] { std::ofstream(data / "unicode.dat") << "DVX1 garbage\n"; }, true,
+         StartProblem::fileDamaged, data / "unicode.dat", "unicode.dat", "data", "not a Unicode data file"},
+        {"no app.so", [] {}, false, StartProblem::fileMissing, data / "app.so", "app.so", "data", "does not exist"},
+        {"text app.so", [&] { std::ofstream(data / "app.so") << "not a library\n"; }, false,
+         StartProblem::notALibrary, data / "app.so", "app.so", "data", "is not a loadable library"},
+        {"folder app.so", [&] { fs::create_directories(data / "app.so"); }, false, StartProblem::notALibrary,
+         data / "app.so", "app.so", "data", "is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.breakIt();
+        const StartFailure failure = c.linked ? failStart() : failStart({});
+        EXPECT_EQ(failure.problem, c.problem) << failure.detail;
+        EXPECT_EQ(failure.path, native(c.path));
+        EXPECT_EQ(failure.name, c.piece);
+        EXPECT_EQ(failure.container, c.container);
+        EXPECT_NE(failure.detail.find(c.detail), std::string::npos) << failure.detail;
+        EXPECT_EQ(failure.detail.rfind("engine: ", 0), 0u) << failure.detail;
+    }
 }
 
 TEST_F(EngineStartTest, InterfaceProblems) {
-    EXPECT_NE(failStart({&TestApp::wrongAbiVersion, &TestApp::main}).find("ABI version 8"), std::string::npos);
-    EXPECT_NE(failStart({nullptr, &TestApp::main}).find("lacks"), std::string::npos);
-    EXPECT_NE(failStart({}).find("'" + (dir / "data" / "app.so").lexically_normal().string() + "' does not exist"),
+    struct Case {
+        const char* name;
+        LinkedApp linked;
+        StartProblem problem;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"another ABI version", {&TestApp::wrongAbiVersion, &TestApp::main}, StartProblem::wrongLibrary,
+         "ABI version 8"},
+        {"no ABI version function", {nullptr, &TestApp::main}, StartProblem::wrongLibrary, "lacks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StartFailure failure = failStart(c.linked);
+        EXPECT_EQ(failure.problem, c.problem);
+        EXPECT_NE(failure.detail.find(c.detail), std::string::npos) << failure.detail;
+    }
+    EXPECT_NE(failStart({}).detail.find("'" + native(dir / "data" / "app.so") + "' does not exist"),
               std::string::npos);
 
     app.mainResult = 3;
-    EXPECT_NE(failStart().find("entry failed with code 3"), std::string::npos);
+    const StartFailure failed = failStart();
+    EXPECT_EQ(failed.problem, StartProblem::interfaceFailed);
+    EXPECT_NE(failed.detail.find("entry failed with code 3"), std::string::npos);
     EXPECT_EQ(app.shutdowns, 0) << "a failed start is not shut down";
 }
 

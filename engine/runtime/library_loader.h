@@ -9,7 +9,8 @@
 namespace runtime {
 
 // relativePath: the path given was not absolute, so it was not even tried.
-enum class LoadFailure { none, missing, notALibrary, noEntry, wrongAbiVersion, relativePath };
+// dependencyMissing: the file is a library, but one it needs cannot be found.
+enum class LoadFailure { none, missing, dependencyMissing, notALibrary, noEntry, wrongAbiVersion, relativePath };
 
 struct LoadedLibrary {
     void* handle = nullptr;  // HMODULE or dlopen handle; closed by closeInterfaceLibrary

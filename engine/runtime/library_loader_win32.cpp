@@ -63,7 +63,7 @@ LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::strin
     SetThreadErrorMode(previousMode, nullptr);
     if (!module) {
         if (code == ERROR_MOD_NOT_FOUND) {
-            return loadFailed(LoadFailure::missing, quoted + " needs a library that cannot be found: " + describe(code));
+            return loadFailed(LoadFailure::dependencyMissing, quoted + " needs a library that cannot be found: " + describe(code));
         }
         // ERROR_BAD_EXE_FORMAT (193) and its kind: the file is there but is no DLL of this machine.
         return loadFailed(LoadFailure::notALibrary, quoted + " is not a loadable library: " + describe(code));

@@ -34,27 +34,29 @@ std::string executableDirectory() {
 
 ViewController::ViewController(int width, int height, const runtime::Project& project) {
     if (!_poster.valid()) {
-        _error = "cannot create the main-thread message window (error " + std::to_string(GetLastError()) + ")";
+        fail(runtime::StartProblem::windowFailed,
+             "cannot create the main-thread message window (error " + std::to_string(GetLastError()) + ")");
         return;
     }
     _view = std::make_unique<EngineView>(width, height, _poster);
     if (!_view->valid()) {
-        _error = "cannot create the engine's view window (error " + std::to_string(GetLastError()) + ")";
+        fail(runtime::StartProblem::windowFailed,
+             "cannot create the engine's view window (error " + std::to_string(GetLastError()) + ")");
         _view.reset();
         return;
     }
     runtime::EngineOptions options;
     options.executableDirectory = executableDirectory();
     if (options.executableDirectory.empty()) {
-        _error = "cannot find the executable's directory";
+        fail(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
         _view.reset();
         return;
     }
     options.loopMode = runtime::LoopMode::ownThread;
-    _engine = runtime::Engine::create(project, options, *_view, _error);
+    _engine = runtime::Engine::create(project, options, *_view, _failure);
     if (!_engine) {
-        if (_error.empty()) {
-            _error = "the engine could not be created";
+        if (!_failure.failed()) {
+            fail(runtime::StartProblem::windowFailed, "the engine could not be created");
         }
         _view.reset();
         return;
@@ -63,6 +65,12 @@ ViewController::ViewController(int width, int height, const runtime::Project& pr
     _view->sendMetrics();
     ClipboardService(_view->window()).install(_engine->messenger());
     reloadSystemFonts();
+}
+
+void ViewController::fail(runtime::StartProblem problem, std::string detail) {
+    _failure = {};
+    _failure.problem = problem;
+    _failure.detail = std::move(detail);
 }
 
 ViewController::~ViewController() {

@@ -1,5 +1,5 @@
 // What the host embeds: the engine and its view, created together for a project and a size.
-// Either both exist or neither does; error() then says why.
+// Either both exist or neither does; startFailure() then says why.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 
 #include "runtime/engine.h"
 #include "runtime/project.h"
+#include "runtime/start_failure.h"
 #include "win32/engine_view.h"
 #include "win32/main_thread_poster.h"
 #include "win32/plugin_registrar.h"
@@ -30,7 +31,8 @@ public:
 
     runtime::Engine* engine() const { return _engine.get(); }
     EngineView* view() const { return _engine ? _view.get() : nullptr; }
-    const std::string& error() const { return _error; }
+    const std::string& error() const { return _failure.detail; }
+    const runtime::StartFailure& startFailure() const { return _failure; }
 
     // The registrar for the plug-in `name` (one per name, kept while the controller lives).
     // Only with an engine.
@@ -53,8 +55,10 @@ private:
     std::unique_ptr<EngineView> _view;
     TopLevelDelegates _delegates;
     std::map<std::string, std::unique_ptr<ViewPluginRegistrar>> _registrars;
+    void fail(runtime::StartProblem problem, std::string detail);
+
     std::unique_ptr<runtime::Engine> _engine;
-    std::string _error;
+    runtime::StartFailure _failure;
 };
 
 // The directory of the running executable, UTF-8; empty when it cannot be read.

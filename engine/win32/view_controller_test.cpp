@@ -33,7 +33,10 @@ TEST(ViewController, YieldsNeitherEngineNorViewAndSaysWhyWhenTheLibraryIsMissing
     ViewController controller(200, 100, projectWithLibrary("no-such-folder/app.so"));
     EXPECT_EQ(controller.engine(), nullptr);
     EXPECT_EQ(controller.view(), nullptr);
-    EXPECT_NE(controller.error().find("app.so"), std::string::npos) << controller.error();
+    // The first absent piece on the library's way is named: its folder.
+    EXPECT_EQ(controller.startFailure().problem, runtime::StartProblem::folderMissing) << controller.error();
+    EXPECT_EQ(controller.startFailure().name, "no-such-folder");
+    EXPECT_NE(controller.error().find("no-such-folder"), std::string::npos) << controller.error();
     // Nothing to offer the messages to, nothing to redraw: no crash either.
     EXPECT_EQ(controller.handleTopLevelWindowProc(nullptr, WM_SIZE, 0, 0), std::nullopt);
     controller.forceRedraw();

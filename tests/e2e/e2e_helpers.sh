@@ -31,6 +31,14 @@
 #   e2e_clipboard_text              the clipboard's text (probe clipboard)
 #   e2e_clipboard_format NAME       "BYTES [DWORD]" of the clipboard format NAME (probe
 #                                   clipboard-formats); fails when the format is absent
+#   e2e_unescape                    stdin -> stdout: a probe value with its \n and \\ undone
+# Message boxes (dialogs of class #32770)
+#   e2e_read_dialog TITLE           succeeds once a box titled TITLE is up; sets E2E_DIALOG_TEXT,
+#                                   E2E_DIALOG_IMAGE (the path of its program), E2E_DIALOG_OWNER
+#                                   and E2E_DIALOG_ICON ("X Y W H" on the screen, or empty)
+#   e2e_dismiss_dialog TITLE        presses the box's OK
+#   e2e_windows_path PATH           a Unix path as Wine shows it to Windows programs (Z:\...)
+#   e2e_red_share X Y W H           the share (0..1) of clearly red pixels in that screen area
 # Asserting
 #   e2e_assert_eq EXPECTED ACTUAL WHAT   fail the test (exit 1) with a message when different
 #   e2e_fail MESSAGE                     screenshot "failure", print MESSAGE, exit 1
@@ -184,6 +192,36 @@ e2e_clipboard_format() {
   local output
   output=$(e2e_probe clipboard-formats) || return 1
   awk -v name="$1" '$1 == "format=" name { $1 = ""; sub(/^ /, ""); print; found = 1; exit } END { exit !found }' <<<"$output"
+}
+
+e2e_unescape() {
+  awk 'BEGIN { ORS = "" } {
+    out = ""
+    for (i = 1; i <= length($0); i++) {
+      c = substr($0, i, 1)
+      if (c == "\\") { i++; n = substr($0, i, 1); out = out (n == "n" ? "\n" : n == "r" ? "\r" : n) } else out = out c
+    }
+    print (NR > 1 ? "\n" : "") out
+  }'
+}
+
+e2e_read_dialog() {
+  local output
+  output=$(e2e_probe dialog "$1") || return 1
+  E2E_DIALOG_TEXT=$(sed -n 's/^text=//p' <<<"$output" | head -n1 | e2e_unescape)
+  E2E_DIALOG_IMAGE=$(sed -n 's/^image=//p' <<<"$output" | head -n1 | e2e_unescape)
+  E2E_DIALOG_OWNER=$(sed -n 's/^owner=//p' <<<"$output" | head -n1)
+  E2E_DIALOG_ICON=$(sed -n 's/^icon=//p' <<<"$output" | head -n1)
+}
+
+e2e_dismiss_dialog() { e2e_probe dismiss-dialog "$1" >/dev/null; }
+
+e2e_windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+e2e_red_share() {
+  local x=$1 y=$2 w=$3 h=$4
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage png:- 2>/dev/null |
+    convert png:- -fx '(r > 0.6 && g < 0.4 && b < 0.4) ? 1 : 0' -colorspace gray -format '%[fx:mean]\n' info:
 }
 
 e2e_fail() {

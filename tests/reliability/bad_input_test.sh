@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Bad inputs, each with a clear result, and the program still working afterwards:
-#   a broken data folder (no data, no app.so, a corrupt or foreign app.so, a directory named
-#   app.so): exit code 1 and no window ever shown;
+#   a broken data folder (no or a renamed data, no assets, no or a damaged unicode.dat, no
+#   app.so, a corrupt or foreign app.so, a directory named app.so): one error box of the
+#   process, without owner, with the error icon, that names the first absent or bad piece and
+#   its full path in French and then English; once dismissed, exit code 1, and no keyboard
+#   window at any time;
 #   odd arguments (unpaired surrogates, one longer than 32767 units): a normal start;
 #   the bundled fonts missing: the keys still show their letters (system fonts), or the
 #   program stops with exit code 1 before showing a window; never blank keys.
@@ -20,19 +23,55 @@ make_case() {
   echo "$dir"
 }
 
-# Runs DIR's pelvorin.exe to its end; fails if it runs past 60 s or a window ever shows.
-run_unseen() {
-  local dir=$1 name=$2 pid shown=0 deadline=$((SECONDS + 60))
+readonly BOX_TITLE="Dorvanex - erreur / error"
+readonly KEYBOARD_CLASS=DORVANEX_WINDOW
+
+keyboard_windows() { e2e_probe_value count class-windows "$KEYBOARD_CLASS"; }
+
+# Runs DIR's pelvorin.exe, which must refuse to start: waits for its error box, checks that no
+# keyboard window exists beside it, keeps the box's text in BOX_TEXT, dismisses it and sets
+# RUN_CODE to the exit code. Fails if a keyboard window ever shows or nothing happens in 60 s.
+run_refused() {
+  local dir=$1 name=$2 pid deadline=$((SECONDS + 60)) exe
+  exe=$(e2e_windows_path "$dir/pelvorin.exe")
   e2e_start "$name" wine "$dir/pelvorin.exe"
   pid=$E2E_LAST_PID
-  while kill -0 "$pid" 2>/dev/null; do
-    e2e_find_window "Dorvanex" >/dev/null && shown=1
-    ((SECONDS < deadline)) || e2e_fail "$name: pelvorin.exe did not end"
+  BOX_TEXT=""
+  until e2e_read_dialog "$BOX_TITLE" && [[ "$E2E_DIALOG_IMAGE" == "$exe" ]]; do
+    e2e_find_window "Dorvanex" >/dev/null && e2e_fail "$name: a keyboard window showed"
+    kill -0 "$pid" 2>/dev/null || e2e_fail "$name: pelvorin.exe ended without a box (see $E2E_ARTIFACTS/$name.log)"
+    ((SECONDS < deadline)) || e2e_fail "$name: no error box within 60 s"
     sleep 0.05
   done
-  wait "$pid"
-  RUN_CODE=$?
-  ((shown == 0)) || e2e_fail "$name: a window showed"
+  BOX_TEXT=$E2E_DIALOG_TEXT
+  e2e_assert_eq 0 "$(keyboard_windows)" "$name: keyboard windows (shown or hidden) beside the box"
+  e2e_assert_eq 0x00000000 "$E2E_DIALOG_OWNER" "$name: the box's owner"
+  [[ -n "$E2E_DIALOG_ICON" ]] || e2e_fail "$name: the box has no icon"
+  local red
+  red=$(e2e_red_share $E2E_DIALOG_ICON) || e2e_fail "$name: cannot read the box's icon"
+  awk -v r="$red" 'BEGIN { exit !(r >= 0.1) }' || {
+    e2e_screenshot "$name-box"
+    e2e_fail "$name: the box's icon is not the red error icon (red share $red)"
+  }
+  e2e_screenshot "$name-box"
+  e2e_dismiss_dialog "$BOX_TITLE" || e2e_fail "$name: cannot dismiss the box"
+  RUN_CODE=0
+  e2e_wait_exit "$pid" 30 || RUN_CODE=$?
+  ((RUN_CODE != 124)) || e2e_fail "$name: pelvorin.exe did not end once the box was dismissed"
+  e2e_assert_eq 0 "$(keyboard_windows)" "$name: keyboard windows left after the exit"
+}
+
+# The box names CAUSE (its English words; the French paragraph comes first) and the full PATH
+# in both paragraphs.
+check_box() {
+  local name=$1 cause=$2 path=$3 french english
+  french=${BOX_TEXT%%$'\n\n'*}
+  english=${BOX_TEXT#*$'\n\n'}
+  [[ "$french" == "Dorvanex ne peut pas démarrer"* ]] || e2e_fail "$name: the box does not start in French: $BOX_TEXT"
+  [[ "$english" == "Dorvanex cannot start: "* ]] || e2e_fail "$name: no English paragraph after the French: $BOX_TEXT"
+  [[ "$english" == *"$cause"* ]] || e2e_fail "$name: the box does not say '$cause': $english"
+  [[ "$french" == *"($path)"* && "$english" == *"($path)"* ]] ||
+    e2e_fail "$name: the box does not give the full path $path in both languages: $BOX_TEXT"
 }
 
 # Types one letter with a running keyboard, then closes it: the "still working" check.
@@ -49,23 +88,29 @@ e2e_start editor wine "$DORVANEX_FIXTURE_EDITOR" --x 20 --y 700 --width 480 --he
 KB_EDITOR_PID=$E2E_LAST_PID
 KB_EDITOR_XID=$(e2e_wait_window "$KB_EDITOR_TITLE" 30) || e2e_fail "the fixture editor did not appear"
 
-# name | how the folder is broken
+# name | the cause in the box's English words | the piece it names, under the case folder |
+# how the folder is broken
 broken_cases=(
-  "no-data|rm -rf \"\$dir/data\""
-  "no-library|rm -f \"\$dir/data/app.so\""
-  "empty-library|: >\"\$dir/data/app.so\""
-  "text-library|echo 'not a library' >\"\$dir/data/app.so\""
-  "truncated-library|head -c 4096 \"$DORVANEX_APP_DIR/data/app.so\" >\"\$dir/data/app.so\""
-  "foreign-library|cp \"$DORVANEX_ARG_LAUNCHER\" \"\$dir/data/app.so\""
-  "directory-library|rm -f \"\$dir/data/app.so\" && mkdir \"\$dir/data/app.so\""
+  'no-data|the "data" folder cannot be found beside pelvorin.exe|data|rm -rf "$dir/data"'
+  'renamed-data|the "data" folder cannot be found beside pelvorin.exe|data|mv "$dir/data" "$dir/data.old"'
+  'no-assets|the "assets" folder cannot be found in the "data" folder|data/assets|rm -rf "$dir/data/assets"'
+  'no-unicode-data|the file "unicode.dat" cannot be found in the "data" folder|data/unicode.dat|rm -f "$dir/data/unicode.dat"'
+  'damaged-unicode-data|the file "unicode.dat" is unreadable or damaged|data/unicode.dat|echo garbage >"$dir/data/unicode.dat"'
+  'no-library|the file "app.so" cannot be found in the "data" folder|data/app.so|rm -f "$dir/data/app.so"'
+  'empty-library|the file "app.so" is not a valid library|data/app.so|: >"$dir/data/app.so"'
+  'text-library|the file "app.so" is not a valid library|data/app.so|echo "not a library" >"$dir/data/app.so"'
+  'truncated-library|the file "app.so" is not a valid library|data/app.so|head -c 4096 "$DORVANEX_APP_DIR/data/app.so" >"$dir/data/app.so"'
+  'foreign-library|the file "app.so" is not the interface of this version of Dorvanex|data/app.so|cp "$DORVANEX_ARG_LAUNCHER" "$dir/data/app.so"'
+  'directory-library|the file "app.so" is not a valid library|data/app.so|rm -f "$dir/data/app.so" && mkdir "$dir/data/app.so"'
 )
 for entry in "${broken_cases[@]}"; do
-  name=${entry%%|*}
+  IFS='|' read -r name cause piece breaking <<<"$entry"
   dir=$(make_case "$name")
-  eval "${entry#*|}" || e2e_fail "$name: could not break the folder"
-  run_unseen "$dir" "$name"
+  eval "$breaking" || e2e_fail "$name: could not break the folder"
+  run_refused "$dir" "$name"
   e2e_assert_eq 1 "$RUN_CODE" "$name: exit code"
-  e2e_log "$name: exit code 1, no window"
+  check_box "$name" "$cause" "$(e2e_windows_path "$dir/$piece")"
+  e2e_log "$name: one box ('$cause'), exit code 1, no keyboard window"
 done
 
 # Odd arguments: a normal start, and the keyboard types.
@@ -84,9 +129,9 @@ find "$dir/data" \( -iname '*.ttf' -o -iname '*.otf' \) -delete
 e2e_start no-fonts wine "$dir/pelvorin.exe"
 KB_PID=$E2E_LAST_PID
 shown() { e2e_find_window "Dorvanex" >/dev/null; }
-ended() { ! kill -0 "$KB_PID" 2>/dev/null; }
-either() { shown || ended; }
-e2e_wait_for 60 "a window or an exit without the bundled fonts" either || e2e_fail "no-fonts: neither a window nor an exit"
+boxed() { e2e_read_dialog "$BOX_TITLE"; }
+either() { shown || boxed; }
+e2e_wait_for 60 "a window or an error box without the bundled fonts" either || e2e_fail "no-fonts: neither a window nor a box"
 if shown; then
   kb_read_rect || e2e_fail "no-fonts: the probe cannot see the keyboard"
   sleep 1  # the first frame is up (the window shows at it); let hover animations settle
@@ -98,10 +143,14 @@ if shown; then
   check_types "no-fonts"
   e2e_log "no-fonts: the keys show their letters with system fonts"
 else
-  wait "$KB_PID"
-  code=$?
+  BOX_TEXT=$E2E_DIALOG_TEXT
+  e2e_assert_eq 0 "$(keyboard_windows)" "no-fonts: keyboard windows beside the box"
+  check_box no-fonts 'no usable font in the "fonts" folder' "$(e2e_windows_path "$dir/data/assets/fonts")"
+  e2e_dismiss_dialog "$BOX_TITLE" || e2e_fail "no-fonts: cannot dismiss the box"
+  code=0
+  e2e_wait_exit "$KB_PID" 30 || code=$?
   e2e_assert_eq 1 "$code" "no-fonts: exit code"
-  e2e_log "no-fonts: exit code 1 before any window"
+  e2e_log "no-fonts: an error box, then exit code 1, before any window"
 fi
 
 # Nothing above changed the real folder: it still starts and types.

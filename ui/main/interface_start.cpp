@@ -1,5 +1,7 @@
 #include "ui/main/interface_start.h"
 
+#include <exception>
+
 #include "toolkit/binding.h"
 #include "toolkit/widget.h"
 #include "ui/main/appliquer_taille_clavier.h"
@@ -32,11 +34,19 @@ toolkit::WindowOptions startWindowOptions() {
 
 toolkit::Task<void> runInterface() {
     const auto& windows = toolkit::WindowManager::instance();
-    co_await windows.initialize();
-    // Also brings a full-screen, maximised or minimised window back to normal.
-    co_await windows.waitUntilReadyToShow(startWindowOptions());
-    toolkit::detach(showWindow());
+    std::exception_ptr setUpFailure;
+    try {
+        co_await windows.initialize();
+        // Also brings a full-screen, maximised or minimised window back to normal.
+        co_await windows.waitUntilReadyToShow(startWindowOptions());
+        toolkit::detach(showWindow());
+    } catch (...) {
+        setUpFailure = std::current_exception();
+    }
+    // The keys run even when the window's set-up failed: the host shows the window at their
+    // first frame, so the user sees the keyboard and can close it instead of a hidden process.
     toolkit::Binding::instance().runApp(toolkit::make<QuelmKeyboardApp>());
+    if (setUpFailure) std::rethrow_exception(setUpFailure);
     co_await appliquerTailleClavier();
 }
 

@@ -173,17 +173,16 @@ TEST_F(InterfaceStartTest, BringsTheWindowBackToNormalBeforeTheGeometry) {
     }
 }
 
-TEST_F(InterfaceStartTest, AFailedCallEndsItsSequenceAndReachesTheGeneralReport) {
+TEST_F(InterfaceStartTest, AFailedCallEndsItsSequenceAndReachesTheGeneralReportWhileTheKeysRun) {
     struct Case {
         const char* failOn;
-        bool rootRuns;
         const char* lastCall;
     };
     const Case cases[] = {
-        {"initialize", false, "initialize"},
-        {"setTitle", false, "setTitle"},
-        {"setMinimumSize", true, "setMinimumSize"},
-        {"setAlwaysOnTop", true, "setAlwaysOnTop"},
+        {"initialize", "initialize"},
+        {"setTitle", "setTitle"},
+        {"setMinimumSize", "setMinimumSize"},
+        {"setAlwaysOnTop", "setAlwaysOnTop"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failOn);
@@ -200,7 +199,8 @@ TEST_F(InterfaceStartTest, AFailedCallEndsItsSequenceAndReachesTheGeneralReport)
                                           [](const std::string& m) { return m == "isMinimized" || m == "show"; }),
                            afterFailure.end());
         EXPECT_TRUE(afterFailure.empty()) << "first call after the failure: " << afterFailure.front();
-        EXPECT_EQ(!testing::boxesOfSize(engine(), QuelmKeyButton::width, QuelmKeyButton::height).empty(), c.rootRuns);
+        // The keys are drawn all the same: the host shows the window at their first frame.
+        EXPECT_FALSE(testing::boxesOfSize(engine(), QuelmKeyButton::width, QuelmKeyButton::height).empty());
     }
 }
 

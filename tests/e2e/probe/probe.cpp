@@ -1,5 +1,5 @@
 // A small Win32 probe for whole-program tests: it reports what Windows itself says about a
-// window, an edit control, the clipboard and the focus, as key=value lines in UTF-8, so that
+// window, a message box, an edit control, the clipboard and the focus, as key=value lines in UTF-8, so that
 // shell tests can assert exact values instead of guessing from pixels.
 //
 // Exit codes: 0 success, 1 a Win32 call failed, 2 the window (or its edit control) was not
@@ -339,6 +339,105 @@ int commandClose(const std::wstring& title) {
     return exitOk;
 }
 
+// The program that owns `window`: its full image path, or empty.
+std::string processImage(HWND window) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return {};
+    std::wstring path(32768, L'\0');
+    DWORD size = static_cast<DWORD>(path.size());
+    const bool ok = QueryFullProcessImageNameW(process, 0, path.data(), &size);
+    CloseHandle(process);
+    if (!ok) return {};
+    path.resize(size);
+    return toUtf8(path);
+}
+
+// A message box: a top-level dialog (class #32770) with its text in a static control and its
+// choices in buttons.
+HWND findDialog(const std::wstring& title) { return FindWindowW(L"#32770", title.c_str()); }
+
+std::vector<HWND> childrenOfClass(HWND window, const wchar_t* className) {
+    struct Search {
+        const wchar_t* className;
+        std::vector<HWND> found;
+    } search{className, {}};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(param);
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (_wcsicmp(name, search->className) == 0) search->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int commandDialog(const std::wstring& title) {
+    HWND dialog = findDialog(title);
+    if (!dialog) return exitNotFound;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(dialog, &pid);
+    printLine("hwnd", handleText(dialog));
+    printLine("pid", std::to_string(pid));
+    printLine("image", escapeValue(processImage(dialog)));
+    printLine("owner", handleText(GetWindow(dialog, GW_OWNER)));
+    printBool("visible", IsWindowVisible(dialog));
+    std::string text;
+    std::string icon;  // where its icon is drawn, for a look at its pixels
+    for (HWND label : childrenOfClass(dialog, L"Static")) {
+        const auto style = static_cast<unsigned long>(GetWindowLongPtrW(label, GWL_STYLE));
+        if ((style & SS_TYPEMASK) == SS_ICON) {
+            RECT rect{};
+            if (IsWindowVisible(label) && GetWindowRect(label, &rect)) {
+                icon = std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+                       std::to_string(rect.right - rect.left) + " " + std::to_string(rect.bottom - rect.top);
+            }
+            continue;
+        }
+        const std::wstring words = windowTitle(label);
+        if (words.empty()) continue;
+        if (!text.empty()) text += '\n';
+        text += toUtf8(words);
+    }
+    printLine("icon", icon);
+    printLine("text", escapeValue(text));
+    std::string buttons;
+    for (HWND button : childrenOfClass(dialog, L"Button")) {
+        if (!IsWindowVisible(button)) continue;
+        if (!buttons.empty()) buttons += '|';
+        buttons += toUtf8(windowTitle(button));
+    }
+    printLine("buttons", escapeValue(buttons));
+    return exitOk;
+}
+
+// Presses the box's OK (its default answer), as a click on the button would.
+int commandDismissDialog(const std::wstring& title) {
+    HWND dialog = findDialog(title);
+    if (!dialog) return exitNotFound;
+    if (!PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0)) return fail("PostMessageW");
+    return exitOk;
+}
+
+// Every top-level window of a class, shown or hidden.
+int commandClassWindows(const std::wstring& className) {
+    int count = 0;
+    for (HWND w = FindWindowExW(nullptr, nullptr, className.c_str(), nullptr); w;
+         w = FindWindowExW(nullptr, w, className.c_str(), nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        printLine("window", handleText(w) + " pid=" + std::to_string(pid) + " visible=" +
+                                (IsWindowVisible(w) ? "1" : "0") + " " + escapeValue(toUtf8(windowTitle(w))));
+        ++count;
+    }
+    printLine("count", std::to_string(count));
+    return exitOk;
+}
+
 int commandDpi() {
     HDC screen = GetDC(nullptr);
     const int logPixels = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
@@ -362,7 +461,7 @@ int commandDpi() {
 int usage() {
     std::fputs("usage: probe window TITLE | foreground | zorder | edit TITLE | focus TITLE | clipboard |\n"
                "             clipboard-formats | set-clipboard TEXT | objects PID | wait-window TITLE TIMEOUT_MS |\n"
-               "             close TITLE | dpi\n",
+               "             close TITLE | dpi | dialog TITLE | dismiss-dialog TITLE | class-windows CLASS\n",
                stderr);
     return exitUsage;
 }
@@ -394,6 +493,9 @@ int main() {
     else if (command == L"wait-window" && operands == 2) code = commandWaitWindow(args[1], args[2]);
     else if (command == L"close" && operands == 1) code = commandClose(args[1]);
     else if (command == L"dpi" && operands == 0) code = commandDpi();
+    else if (command == L"dialog" && operands == 1) code = commandDialog(args[1]);
+    else if (command == L"dismiss-dialog" && operands == 1) code = commandDismissDialog(args[1]);
+    else if (command == L"class-windows" && operands == 1) code = commandClassWindows(args[1]);
     else return usage();
     std::fflush(stdout);
     return code;

@@ -1,0 +1,33 @@
+// Why the engine (or the window that embeds it) could not start, typed so that the host can
+// tell the user in words which piece is at fault and where it should be.
+#pragma once
+
+#include <string>
+
+namespace runtime {
+
+enum class StartProblem {
+    none,
+    folderMissing,      // a folder of the project is absent (or is not a folder)
+    fileMissing,        // a file of the project is absent
+    noUsableFont,       // the fonts folder holds no font that loads
+    fileDamaged,        // the Unicode data file cannot be read or is malformed
+    notALibrary,        // the interface library is no loadable library (empty, text, cut short, a folder)
+    wrongLibrary,       // a library, but not an interface of this engine (no entry, another ABI version)
+    dependencyMissing,  // the interface library needs a library that cannot be found
+    interfaceFailed,    // the interface's entry returned an error code
+    executableUnknown,  // the executable's own folder cannot be read
+    windowFailed,       // the system refused a window the start needs
+};
+
+struct StartFailure {
+    StartProblem problem = StartProblem::none;
+    std::string path;       // full path (UTF-8) of the piece at fault; empty when no piece is
+    std::string name;       // the piece's own name, e.g. "data" or "app.so"
+    std::string container;  // name of the folder that should hold it; empty: beside the executable
+    std::string detail;     // what went wrong, in technical terms, for the console line
+
+    bool failed() const { return problem != StartProblem::none; }
+};
+
+}  // namespace runtime

@@ -1,0 +1,60 @@
+#include "pointer_centring.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using plugins::MonitorDescription;
+
+MonitorDescription monitor(const char* id, plugins::PhysicalRect bounds, plugins::PhysicalRect work, bool primary) {
+    MonitorDescription m;
+    m.id = id;
+    m.bounds = bounds;
+    m.work = work;
+    m.primary = primary;
+    return m;
+}
+
+// A 1920 × 1080 primary with a 40-pixel task bar at the bottom, and a 1280 × 1024 monitor to its
+// left (negative coordinates), listed first, with its task bar at the top.
+const std::vector<MonitorDescription> kDesk = {
+    monitor("left", {-1280, 0, 0, 1024}, {-1280, 30, 0, 1024}, false),
+    monitor("primary", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true),
+};
+
+TEST(PointerCentring, CentresInTheVisibleAreaOfTheMonitorUnderThePointer) {
+    const SIZE keyboard{490, 185};
+    struct Case {
+        const char* name;
+        POINT pointer;
+        POINT expected;
+    };
+    const Case cases[] = {
+        {"on the primary", {100, 100}, {715, 427}},  // 960 - 245, 520 - 92.5 truncated
+        {"on the left monitor", {-5, 900}, {-885, 434}},
+        {"last column of the left monitor", {-1, 500}, {-885, 434}},
+        // A monitor counts from its visible area's origin: over the left task bar is no monitor.
+        {"over the left task bar: the primary", {-5, 10}, {715, 427}},
+        {"nowhere: the primary", {5000, 5000}, {715, 427}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CentredOrigin origin = centredOnPointerMonitor(kDesk, c.pointer, keyboard);
+        ASSERT_TRUE(origin.found);
+        EXPECT_EQ(origin.origin.x, c.expected.x);
+        EXPECT_EQ(origin.origin.y, c.expected.y);
+    }
+}
+
+TEST(PointerCentring, WithoutAPrimaryTheFirstMonitorServesAndWithoutMonitorsNothingMoves) {
+    const std::vector<MonitorDescription> unmarked = {monitor("a", {0, 0, 800, 600}, {0, 0, 800, 600}, false)};
+    const CentredOrigin origin = centredOnPointerMonitor(unmarked, {-50, -50}, {200, 100});
+    ASSERT_TRUE(origin.found);
+    EXPECT_EQ(origin.origin.x, 300);
+    EXPECT_EQ(origin.origin.y, 250);
+    EXPECT_FALSE(centredOnPointerMonitor({}, {0, 0}, {200, 100}).found);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// The words of the start-up error box: why pelvorin.exe cannot start, in French and then in
+// English, naming the piece at fault and its full path.
+#pragma once
+
+#include <string>
+
+#include "runtime/start_failure.h"
+
+inline constexpr char kStartupErrorTitle[] = "Dorvanex - erreur / error";
+
+// UTF-8: the French paragraph, an empty line, the English paragraph. A failure without a
+// piece (a window the system refused) is described with its technical detail instead.
+std::string startupErrorText(const runtime::StartFailure& failure);
