@@ -26,8 +26,6 @@ fi
 
 WINE_ENV_TIMEOUT_XVFB=${WINE_ENV_TIMEOUT_XVFB:-15}
 WINE_ENV_TIMEOUT_TEMPLATE=${WINE_ENV_TIMEOUT_TEMPLATE:-600}
-# Bump when the template's settings below change: every build tree then boots a new template.
-WINE_ENV_TEMPLATE_REVISION=2
 WINE_ENV_PIDS=()
 WINE_ENV_EXIT_HOOKS=()
 WINE_ENV_XVFB_PID=""
@@ -99,7 +97,7 @@ _wine_env_remove_server_dir() {
 # Boots the template prefix once per build tree. The lock serialises parallel first runs; the
 # template appears under its final name only when complete, so a crash leaves no half prefix.
 _wine_env_make_template() {
-  local template=$1 lockfd tmp identity status=0
+  local template=$1 lockfd tmp version status=0
   mkdir -p "$(dirname "$template")" || return 1
   exec {lockfd}>"$template.lock" || return 1
   if ! flock -w "$WINE_ENV_TIMEOUT_TEMPLATE" "$lockfd"; then
@@ -107,8 +105,8 @@ _wine_env_make_template() {
     exec {lockfd}>&-
     return 1
   fi
-  identity="$(wine --version 2>/dev/null), template $WINE_ENV_TEMPLATE_REVISION"
-  if [[ ! -f "$template/.dorvanex-template" || "$(cat "$template/.dorvanex-template")" != "$identity" ]]; then
+  version=$(wine --version 2>/dev/null)
+  if [[ ! -f "$template/.dorvanex-template" || "$(cat "$template/.dorvanex-template")" != "$version" ]]; then
     _wine_env_log "booting the template prefix $template (once per build tree)"
     rm -rf "$template"
     tmp=$(mktemp -d "$template.new.XXXXXX") || status=1
@@ -119,16 +117,11 @@ _wine_env_make_template() {
         wineboot -i >"$tmp.log" 2>&1 &&
           # A crash must end a test, not wait for someone to close a dialog.
           wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >>"$tmp.log" 2>&1 &&
-          # No window manager runs on these displays, yet Wine hands a window with a caption to
-          # one and, at every hide (closing too), waits 2 s for it to answer. The keyboard needs
-          # no window manager (it draws its own caption and moves itself): tell Wine there is none.
-          wine reg add 'HKCU\Software\Wine\AppDefaults\pelvorin.exe\X11 Driver' /v Managed /t REG_SZ /d N /f \
-            >>"$tmp.log" 2>&1 &&
           wineserver -w
       ) {lockfd}>&- || status=1
       _wine_env_remove_server_dir "$tmp"
       if ((status == 0)); then
-        echo "$identity" >"$tmp/.dorvanex-template"
+        echo "$version" >"$tmp/.dorvanex-template"
         mv "$tmp" "$template" || status=1
         rm -f "$tmp.log"
       else
