@@ -7,8 +7,8 @@
 #
 # Settings (optional): BENCH_WINDOWS_BUILD (default build/windows), BENCH_NATIVE_BUILD (default
 # build/bench-native: Release, no sanitizers, so callgrind and Google Benchmark see plain code),
-# BENCH_SKIP_BUILD=1 to use the builds as they are, BENCH_RUNS (start-ups, default 11: the first
-# warms Wine up and is dropped), BENCH_CLICKS (default 1000), BENCH_IDLE_S (default 10).
+# BENCH_SKIP_BUILD=1 to use the builds as they are, BENCH_RUNS (start-ups and closes, default 11:
+# the first warms Wine up and is dropped), BENCH_CLICKS (default 1000), BENCH_IDLE_S (default 10).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -163,6 +163,64 @@ if ((have_pelvorin)); then
 fi
 r=$(ratio "$pel_start" "$floor_start")
 row "start-up: process start -> window visible (ms)" "${pel_start:--}" "${floor_start:--}" "$r" "target <= 1.3x: $(meets "$r" 1.3)"
+
+# The rectangle of the window TITLE reads the same twice in a row: its start-up placement is over.
+rect_settled() {
+  local before="$KB_X $KB_Y $KB_W $KB_H"
+  kb_read_rect "$1" && [[ "$before" == "$KB_X $KB_Y $KB_W $KB_H" ]]
+}
+
+# Clicks the close point of the running window TITLE of process PID (the keyboard's "X", logical
+# 466,16 of 490 wide; the floor closes on any click) and times the click -> the window off the
+# screen, and -> the process gone (bench/close_latency.py). Sets CLOSE_GONE_MS, CLOSE_EXIT_MS
+# and CLOSE_CODE, the program's exit code.
+CLOSE_GONE_MS="" CLOSE_EXIT_MS="" CLOSE_CODE=""
+close_once() {
+  local title=$1 pid=$2 xid x y line
+  CLOSE_GONE_MS="" CLOSE_EXIT_MS="" CLOSE_CODE=""
+  KB_X=""
+  e2e_wait_for 10 "the rectangle of '$title' to settle" rect_settled "$title" || return 1
+  xid=$(e2e_find_window "$title") || return 1
+  read -r x y < <(_kb_to_screen 466 16 490)
+  line=$(python3 "$root/bench/close_latency.py" --window "$xid" --pid "$pid" --point "$x,$y" \
+    2>>"$DORVANEX_E2E_ARTIFACTS/close_latency.log") || return 1
+  CLOSE_GONE_MS=$(field gone_ms "$line")
+  CLOSE_EXIT_MS=$(field exit_ms "$line")
+  wait "$pid"
+  CLOSE_CODE=$?
+}
+
+# Medians over `runs` closes (the first dropped, as for start-up) in CLOSE_GONE_MEDIAN and
+# CLOSE_EXIT_MEDIAN; the exit codes seen in CLOSE_CODES.
+CLOSE_GONE_MEDIAN="" CLOSE_EXIT_MEDIAN="" CLOSE_CODES=""
+close_medians() {
+  local title=$1 i gone=() exited=() codes=()
+  shift
+  CLOSE_GONE_MEDIAN="" CLOSE_EXIT_MEDIAN="" CLOSE_CODES=""
+  for ((i = 0; i < runs; i++)); do
+    start_visible "$title" "$@" || { stop_program "$title" "$STARTED_PID"; return 1; }
+    close_once "$title" "$STARTED_PID" || { stop_program "$title" "$STARTED_PID"; return 1; }
+    codes+=("$CLOSE_CODE")
+    ((i > 0)) && gone+=("$CLOSE_GONE_MS") && exited+=("$CLOSE_EXIT_MS")
+  done
+  CLOSE_GONE_MEDIAN=$(printf '%s\n' "${gone[@]}" | median)
+  CLOSE_EXIT_MEDIAN=$(printf '%s\n' "${exited[@]}" | median)
+  CLOSE_CODES=$(printf '%s\n' "${codes[@]}" | sort -u | paste -sd, -)
+}
+
+echo "bench: closing, ${runs} runs each" >&2
+close_medians "Dorvanex floor" "$floor_window"
+floor_gone=$CLOSE_GONE_MEDIAN floor_exit=$CLOSE_EXIT_MEDIAN
+pel_gone="" pel_exit="" pel_codes=""
+if ((have_pelvorin)); then
+  close_medians "Dorvanex" "$pelvorin"
+  pel_gone=$CLOSE_GONE_MEDIAN pel_exit=$CLOSE_EXIT_MEDIAN pel_codes=$CLOSE_CODES
+fi
+r=$(ratio "$pel_gone" "$floor_gone")
+row "close: click on X -> window gone (ms)" "${pel_gone:--}" "${floor_gone:--}" "$r" "target <= 1.2x: $(meets "$r" 1.2)"
+r=$(ratio "$pel_exit" "$floor_exit")
+row "close: click on X -> process gone (ms)" "${pel_exit:--}" "${floor_exit:--}" "$r" \
+  "target <= 1.2x: $(meets "$r" 1.2); exit codes ${pel_codes:--}"
 
 echo "bench: memory and idle CPU after start" >&2
 start_visible "Dorvanex floor" "$floor_window"

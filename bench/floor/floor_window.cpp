@@ -1,5 +1,6 @@
-// The floor for start-up, memory and idle CPU: the least a Win32 program does to show a
-// window like the keyboard's and paint it once. Whatever pelvorin.exe costs above it is ours.
+// The floor for start-up, memory, idle CPU and closing: the least a Win32 program does to show
+// a window like the keyboard's, paint it once and, on a click, close as the keyboard's "X"
+// does (a posted WM_CLOSE). Whatever pelvorin.exe costs above it is ours.
 //
 //   floor_window.exe [--title TITLE]
 #include "floor_tool_window.h"
@@ -12,6 +13,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         return MA_NOACTIVATE;
     case WM_PAINT:
         floor_bench::paintBackground(window);
+        return 0;
+    case WM_LBUTTONUP:
+        PostMessageW(window, WM_CLOSE, 0, 0);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);

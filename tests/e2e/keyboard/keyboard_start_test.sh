@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The keyboard after start: shown only once drawn and only at its keyboard size, centred on
 # the work area, caption-less (the client area is the whole window), not resizable, always on
-# top, a no-activate tool window, its title bar and keys drawn; "X" ends it with exit code 0.
+# top, a no-activate tool window, its title bar and keys drawn; "X" takes the window away and
+# ends the program with exit code 0.
 # Prints the time from the process start to the visible window.
 set -uo pipefail
 source "$DORVANEX_E2E_DIR/e2e_helpers.sh" || exit 1
@@ -57,9 +58,17 @@ while read -r _ ms exists visible rect; do
   fi
 done < <(grep '^state' "$watch_log")
 
-# "X" closes the window; the program ends with 0.
+# "X" takes the window off the screen and out of the system; the program ends with 0.
 read -r x y < <(ks_close_point)
 e2e_click "$x" "$y"
+# Gone for a person (nothing on the screen) and for the system (the probe's "not found", 2).
+_ks_keyboard_gone() {
+  local status=0
+  e2e_find_window "$KS_TITLE" >/dev/null && return 1
+  e2e_probe window "$KS_TITLE" >/dev/null 2>&1 || status=$?
+  ((status == 2))
+}
+e2e_wait_for 30 "the keyboard window to go" _ks_keyboard_gone || e2e_fail "the keyboard window stayed after X"
 code=0
 e2e_wait_exit "$KS_PID" 30 || code=$?
 e2e_assert_eq 0 "$code" "exit code after X"
