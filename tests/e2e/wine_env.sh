@@ -3,8 +3,9 @@
 #
 #   source tests/e2e/wine_env.sh || exit 1
 #
-# After sourcing: DISPLAY is the run's own Xvfb (1280x1024x24 unless chosen), WINEPREFIX a fresh copy of a
-# booted template prefix, WINEDEBUG=-all, and WINE_ENV_RUN_DIR a temporary folder of this run.
+# After sourcing: DISPLAY is the run's own Xvfb (1280x1024x24 unless chosen), with no window
+# manager but wm_state_agent.py answering the window-state handshake one would; WINEPREFIX a fresh
+# copy of a booted template prefix, WINEDEBUG=-all, and WINE_ENV_RUN_DIR a temporary folder of this run.
 #
 # Settings read when sourced (all optional):
 #   DORVANEX_WINE_TEMPLATE   where the booted template prefix is cached; default: wine-template
@@ -34,6 +35,7 @@ WINE_ENV_TIMEOUT_TEMPLATE=${WINE_ENV_TIMEOUT_TEMPLATE:-600}
 WINE_ENV_PIDS=()
 WINE_ENV_EXIT_HOOKS=()
 WINE_ENV_XVFB_PID=""
+WINE_ENV_AGENT_PID=""
 
 _wine_env_log() { echo "wine_env: $*" >&2; }
 
@@ -88,6 +90,22 @@ _wine_env_start_xvfb() {
     sleep 0.05
   done
   export DISPLAY=":$(head -n1 "$display_file")"
+}
+
+# Without it Wine waits 2 s for a window manager at every hide or close of a captioned window.
+_wine_env_start_wm_state_agent() {
+  local ready_file="$WINE_ENV_RUN_DIR/wm_state_agent.out" deadline
+  python3 "$(dirname "${BASH_SOURCE[0]}")/wm_state_agent.py" </dev/null >"$ready_file" 2>&1 &
+  WINE_ENV_AGENT_PID=$!
+  deadline=$((SECONDS + WINE_ENV_TIMEOUT_XVFB))
+  until grep -qx ready "$ready_file" 2>/dev/null; do
+    if ! kill -0 "$WINE_ENV_AGENT_PID" 2>/dev/null || ((SECONDS >= deadline)); then
+      _wine_env_log "the window-state agent did not start:"
+      cat "$ready_file" >&2
+      return 1
+    fi
+    sleep 0.02
+  done
 }
 
 # Wine keeps a prefix's server sockets in a folder named in PREFIX/wineserver; that folder is
@@ -194,6 +212,10 @@ _wine_env_cleanup() {
   for pid in "${WINE_ENV_PIDS[@]}"; do
     wait "$pid" 2>/dev/null
   done
+  if [[ -n "$WINE_ENV_AGENT_PID" ]]; then
+    kill "$WINE_ENV_AGENT_PID" 2>/dev/null
+    wait "$WINE_ENV_AGENT_PID" 2>/dev/null
+  fi
   if [[ -n "$WINE_ENV_XVFB_PID" ]]; then
     kill "$WINE_ENV_XVFB_PID" 2>/dev/null
     wait "$WINE_ENV_XVFB_PID" 2>/dev/null
@@ -238,6 +260,7 @@ wine_env_setup() {
   trap 'exit 143' TERM
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   _wine_env_start_xvfb || return 1
+  _wine_env_start_wm_state_agent || return 1
   template=${DORVANEX_WINE_TEMPLATE:-$(_wine_env_default_template)}
   _wine_env_make_template "$template" || return 1
   cp -a "$template" "$WINE_ENV_RUN_DIR/prefix" || return 1
