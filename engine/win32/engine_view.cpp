@@ -76,7 +76,7 @@ void EngineView::attachEngine(runtime::Engine* engine) {
 }
 
 double EngineView::pixelRatio() const {
-    return static_cast<double>(dpiForWindow(_window)) / kDefaultDpi;
+    return scaleForDpi(dpiForWindow(_window));
 }
 
 void EngineView::sendMetrics() {
