@@ -21,6 +21,14 @@ void showKeepingForeground(HWND window, int command) {
     if (previous && previous != window && GetForegroundWindow() == window) SetForegroundWindow(previous);
 }
 
+codec::EncodableValue sizeValue(const LogicalBounds& bounds) {
+    return codec::EncodableValue(codec::EncodableMap{{"width", bounds.size.width}, {"height", bounds.size.height}});
+}
+
+codec::EncodableValue positionValue(const LogicalBounds& bounds) {
+    return codec::EncodableValue(codec::EncodableMap{{"x", bounds.position.x}, {"y", bounds.position.y}});
+}
+
 }  // namespace
 
 // One call being answered: the window it acts on, its arguments and its reply.
@@ -37,6 +45,11 @@ public:
     void badArguments(const char* expected) {
         _result.error("bad-arguments",
                       _call.method + " expects " + expected + ", got " + codec::toDebugString(_call.arguments));
+    }
+    // Shows the window with `command`, leaving the foreground where it was, and succeeds.
+    void show(int command) {
+        showKeepingForeground(window, command);
+        succeed();
     }
     // Runs a step that may fail, `bool step(std::string& error)`, and answers with its outcome.
     template <typename Step>
@@ -60,13 +73,15 @@ public:
         if (!size) badArguments("{\"width\": double, \"height\": double}, not negative");
         return size;
     }
-    // The window's bounds, or nullopt once answered "failed".
-    std::optional<LogicalBounds> bounds(const WindowBounds& windowBounds) {
+    // Succeeds with a part of the window's bounds, as `encode` puts it.
+    void answerWithBounds(const WindowBounds& windowBounds, codec::EncodableValue (*encode)(const LogicalBounds&)) {
         LogicalBounds bounds;
         std::string error;
-        if (windowBounds.read(window, bounds, error)) return bounds;
-        fail(error);
-        return std::nullopt;
+        if (windowBounds.read(window, bounds, error)) {
+            succeed(encode(bounds));
+        } else {
+            fail(error);
+        }
     }
 
 private:
@@ -82,8 +97,6 @@ struct WindowControl::Method {
     Window window = Window::required;
 };
 
-using codec::EncodableMap;
-using codec::EncodableValue;
 using Limit = WindowBounds::Limit;
 
 const WindowControl::Method WindowControl::kMethods[] = {
@@ -98,7 +111,9 @@ const WindowControl::Method WindowControl::kMethods[] = {
              return call.badArguments("{\"style\": \"hidden\" | \"normal\"}");
          }
          // The window buttons are drawn by the interface either way; the flag is accepted as is.
-         call.run([&](std::string& error) { return control._frame.setTitleBarHidden(call.window, *style == "hidden", error); });
+         call.run([&](std::string& error) {
+             return control._frame.setTitleBarHidden(call.window, *style == "hidden", error);
+         });
      }},
     {"setResizable",
      [](WindowControl& control, Call& call) {
@@ -118,36 +133,23 @@ const WindowControl::Method WindowControl::kMethods[] = {
     {"isMinimized", [](WindowControl&, Call& call) { call.succeed(IsIconic(call.window) != FALSE); }},
     {"isVisible", [](WindowControl&, Call& call) { call.succeed(IsWindowVisible(call.window) != FALSE); }},
     {"isAlwaysOnTop",
-     [](WindowControl&, Call& call) { call.succeed((GetWindowLongPtrW(call.window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0); }},
+     [](WindowControl&, Call& call) {
+         call.succeed((GetWindowLongPtrW(call.window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+     }},
 
     // Showing and hiding, none of which activates.
-    {"maximize",
-     [](WindowControl&, Call& call) {
-         showKeepingForeground(call.window, SW_MAXIMIZE);
-         call.succeed();
-     }},
+    {"maximize", [](WindowControl&, Call& call) { call.show(SW_MAXIMIZE); }},
     {"unmaximize",
-     [](WindowControl&, Call& call) {
-         if (IsZoomed(call.window)) showKeepingForeground(call.window, SW_SHOWNOACTIVATE);
-         call.succeed();
-     }},
-    {"minimize",
-     [](WindowControl&, Call& call) {
-         showKeepingForeground(call.window, SW_SHOWMINNOACTIVE);
-         call.succeed();
-     }},
+     [](WindowControl&, Call& call) { IsZoomed(call.window) ? call.show(SW_SHOWNOACTIVATE) : call.succeed(); }},
+    {"minimize", [](WindowControl&, Call& call) { call.show(SW_SHOWMINNOACTIVE); }},
     {"restore",
-     [](WindowControl&, Call& call) {
-         if (IsIconic(call.window)) showKeepingForeground(call.window, SW_SHOWNOACTIVATE);
-         call.succeed();
-     }},
+     [](WindowControl&, Call& call) { IsIconic(call.window) ? call.show(SW_SHOWNOACTIVATE) : call.succeed(); }},
     {"show",
      [](WindowControl&, Call& call) {
          if (!boolArgument(call.arguments(), "inactive")) return call.badArguments("{\"inactive\": bool}");
          // Active or not, the keyboard must never take the focus from the user's editor.
          if (IsIconic(call.window)) showKeepingForeground(call.window, SW_SHOWNOACTIVATE);
-         showKeepingForeground(call.window, SW_SHOWNA);
-         call.succeed();
+         call.show(SW_SHOWNA);
      }},
     {"hide",
      [](WindowControl&, Call& call) {
@@ -189,13 +191,17 @@ const WindowControl::Method WindowControl::kMethods[] = {
     {"setMinimumSize",
      [](WindowControl& control, Call& call) {
          if (const std::optional<LogicalSize> size = call.size()) {
-             call.run([&](std::string& error) { return control._bounds.setLimit(call.window, Limit::minimum, *size, error); });
+             call.run([&](std::string& error) {
+                 return control._bounds.setLimit(call.window, Limit::minimum, *size, error);
+             });
          }
      }},
     {"setMaximumSize",
      [](WindowControl& control, Call& call) {
          if (const std::optional<LogicalSize> size = call.size()) {
-             call.run([&](std::string& error) { return control._bounds.setLimit(call.window, Limit::maximum, *size, error); });
+             call.run([&](std::string& error) {
+                 return control._bounds.setLimit(call.window, Limit::maximum, *size, error);
+             });
          }
      }},
     {"setSize",
@@ -204,24 +210,14 @@ const WindowControl::Method WindowControl::kMethods[] = {
              call.run([&](std::string& error) { return control._bounds.resize(call.window, *size, error); });
          }
      }},
-    {"getSize",
-     [](WindowControl& control, Call& call) {
-         if (const std::optional<LogicalBounds> bounds = call.bounds(control._bounds)) {
-             call.succeed(EncodableValue(EncodableMap{{"width", bounds->size.width}, {"height", bounds->size.height}}));
-         }
-     }},
+    {"getSize", [](WindowControl& control, Call& call) { call.answerWithBounds(control._bounds, sizeValue); }},
     {"setPosition",
      [](WindowControl& control, Call& call) {
          const std::optional<LogicalPoint> point = pointArgument(call.arguments());
          if (!point) return call.badArguments("{\"x\": double, \"y\": double}");
          call.run([&](std::string& error) { return control._bounds.moveTo(call.window, *point, error); });
      }},
-    {"getPosition",
-     [](WindowControl& control, Call& call) {
-         if (const std::optional<LogicalBounds> bounds = call.bounds(control._bounds)) {
-             call.succeed(EncodableValue(EncodableMap{{"x", bounds->position.x}, {"y", bounds->position.y}}));
-         }
-     }},
+    {"getPosition", [](WindowControl& control, Call& call) { call.answerWithBounds(control._bounds, positionValue); }},
     {"setAlwaysOnTop",
      [](WindowControl&, Call& call) {
          const std::optional<bool> value = call.flag();
