@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "loop/event_loop.h"
+#include "win32/dpi_scale.h"
 #include "win32/monitor_dpi.h"
 
 namespace win32 {
@@ -141,8 +142,8 @@ void EngineView::sendPointer(int kind, LPARAM position, double scrollDeltaY) {
     const double ratio = pixelRatio();
     EnginePointerEvent event{};
     event.kind = kind;
-    event.x = GET_X_LPARAM(position) / ratio;
-    event.y = GET_Y_LPARAM(position) / ratio;
+    event.x = toLogicalPixels(GET_X_LPARAM(position), ratio);
+    event.y = toLogicalPixels(GET_Y_LPARAM(position), ratio);
     event.scrollDeltaY = scrollDeltaY;
     event.timeMicros = nowMicros();
     _engine->sendPointerEvent(event);
