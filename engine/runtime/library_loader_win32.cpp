@@ -37,7 +37,7 @@ LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::strin
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
             return loadFailed(LoadFailure::missing, quoted + " does not exist");
         }
-        return loadFailed(LoadFailure::missing, quoted + " cannot be read (" + win32::errorText(code) + ")");
+        return loadFailed(LoadFailure::missing, quoted + " cannot be read: " + win32::errorText(code));
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         return loadFailed(LoadFailure::notALibrary, quoted + " is a directory, not a library");
@@ -51,10 +51,10 @@ LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::strin
     SetThreadErrorMode(previousMode, nullptr);
     if (!module) {
         if (code == ERROR_MOD_NOT_FOUND) {
-            return loadFailed(LoadFailure::missing, quoted + " needs a library that cannot be found (" + win32::errorText(code) + ")");
+            return loadFailed(LoadFailure::missing, quoted + " needs a library that cannot be found: " + win32::errorText(code));
         }
         // ERROR_BAD_EXE_FORMAT (193) and its kind: the file is there but is no DLL of this machine.
-        return loadFailed(LoadFailure::notALibrary, quoted + " is not a loadable library (" + win32::errorText(code) + ")");
+        return loadFailed(LoadFailure::notALibrary, quoted + " is not a loadable library: " + win32::errorText(code));
     }
     LoadedLibrary library = checkInterfaceEntries(
         quoted,
