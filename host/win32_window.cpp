@@ -1,5 +1,6 @@
 #include "win32_window.h"
 
+#include "win32/dpi_scale.h"
 #include "win32/monitor_dpi.h"
 #include "win32/system_library.h"
 
@@ -16,10 +17,6 @@ constexpr DWORD kUseImmersiveDarkMode = 20;
 using DwmSetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
 constexpr wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr wchar_t kLightThemeValue[] = L"AppsUseLightTheme";
-
-int scaled(int logical, double scale) {
-    return static_cast<int>(logical * scale);
-}
 
 // Lets the system scale the caption and borders with the DPI (Windows 10 version 1607 and
 // later); the process is per-monitor aware through its manifest.
@@ -102,12 +99,12 @@ bool Win32Window::create(const std::wstring& title, WindowPoint origin, WindowSi
 
     const POINT target{origin.x, origin.y};
     HMONITOR monitor = MonitorFromPoint(target, MONITOR_DEFAULTTONEAREST);
-    const double scale = static_cast<double>(win32::dpiForMonitor(monitor)) / win32::kDefaultDpi;
+    const double scale = win32::scaleForDpi(win32::dpiForMonitor(monitor));
+    auto scaled = [scale](int logical) { return win32::toPhysicalPixels(logical, scale); };
 
     HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kWindowClassName, title.c_str(),
-                                  WS_OVERLAPPEDWINDOW, scaled(origin.x, scale), scaled(origin.y, scale),
-                                  scaled(size.width, scale), scaled(size.height, scale), nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), this);
+                                  WS_OVERLAPPEDWINDOW, scaled(origin.x), scaled(origin.y), scaled(size.width),
+                                  scaled(size.height), nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (window == nullptr) {
         return false;
     }

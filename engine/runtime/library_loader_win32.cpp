@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "win32/win32_error.h"
+
 namespace runtime {
 
 namespace {
@@ -16,20 +18,6 @@ bool toWide(const std::string& utf8, std::wstring& out) {
     if (n <= 0) return false;
     out.assign(static_cast<std::size_t>(n), L'\0');
     return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), out.data(), n) == n;
-}
-
-std::string describe(DWORD code) {
-    char* text = nullptr;
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = "error " + std::to_string(code);
-    if (n && text) {
-        std::string s(text, n);
-        while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-        message += " (" + s + ")";
-    }
-    if (text) LocalFree(text);
-    return message;
 }
 
 }  // namespace
@@ -49,7 +37,7 @@ LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::strin
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
             return loadFailed(LoadFailure::missing, quoted + " does not exist");
         }
-        return loadFailed(LoadFailure::missing, quoted + " cannot be read: " + describe(code));
+        return loadFailed(LoadFailure::missing, quoted + " cannot be read: " + win32::errorText(code));
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         return loadFailed(LoadFailure::notALibrary, quoted + " is a directory, not a library");
@@ -63,10 +51,10 @@ LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::strin
     SetThreadErrorMode(previousMode, nullptr);
     if (!module) {
         if (code == ERROR_MOD_NOT_FOUND) {
-            return loadFailed(LoadFailure::dependencyMissing, quoted + " needs a library that cannot be found: " + describe(code));
+            return loadFailed(LoadFailure::dependencyMissing, quoted + " needs a library that cannot be found: " + win32::errorText(code));
         }
         // ERROR_BAD_EXE_FORMAT (193) and its kind: the file is there but is no DLL of this machine.
-        return loadFailed(LoadFailure::notALibrary, quoted + " is not a loadable library: " + describe(code));
+        return loadFailed(LoadFailure::notALibrary, quoted + " is not a loadable library: " + win32::errorText(code));
     }
     LoadedLibrary library = checkInterfaceEntries(
         quoted,

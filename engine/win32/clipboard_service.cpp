@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "messenger/method_channel.h"
+#include "win32/win32_error.h"
 
 namespace win32 {
 
@@ -13,10 +14,6 @@ namespace {
 // Another program (a clipboard manager, say) may hold the clipboard for a moment.
 constexpr int kOpenAttempts = 5;
 constexpr DWORD kOpenRetryMillis = 10;
-
-std::string lastErrorText(const char* what) {
-    return std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")";
-}
 
 // Sets one marker on the open clipboard; false when the system refused any step.
 bool setMarker(const ClipboardMarker& marker) {

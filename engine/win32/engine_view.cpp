@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "loop/event_loop.h"
+#include "win32/dpi_scale.h"
 #include "win32/monitor_dpi.h"
 
 namespace win32 {
@@ -76,7 +77,7 @@ void EngineView::attachEngine(runtime::Engine* engine) {
 }
 
 double EngineView::pixelRatio() const {
-    return static_cast<double>(dpiForWindow(_window)) / kDefaultDpi;
+    return scaleForDpi(dpiForWindow(_window));
 }
 
 void EngineView::sendMetrics() {
@@ -141,8 +142,8 @@ void EngineView::sendPointer(int kind, LPARAM position, double scrollDeltaY) {
     const double ratio = pixelRatio();
     EnginePointerEvent event{};
     event.kind = kind;
-    event.x = GET_X_LPARAM(position) / ratio;
-    event.y = GET_Y_LPARAM(position) / ratio;
+    event.x = toLogicalPixels(GET_X_LPARAM(position), ratio);
+    event.y = toLogicalPixels(GET_Y_LPARAM(position), ratio);
     event.scrollDeltaY = scrollDeltaY;
     event.timeMicros = nowMicros();
     _engine->sendPointerEvent(event);

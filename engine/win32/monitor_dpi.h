@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
-namespace win32 {
+#include "win32/dpi_scale.h"
 
-inline constexpr UINT kDefaultDpi = 96;
+namespace win32 {
 
 // Per-monitor DPI where the system has it, else the desktop's DPI.
 UINT dpiForMonitor(HMONITOR monitor);

@@ -1,32 +1,35 @@
 #include "display_conversion.h"
 
-namespace plugins {
+#include "win32/dpi_scale.h"
 
-double scaleForDpi(unsigned dpi) { return dpi == 0 ? 1.0 : static_cast<double>(dpi) / 96.0; }
+namespace plugins {
+namespace {
+
+codec::EncodableValue logical(long physical, double scale) {
+    return codec::EncodableValue(win32::toLogicalPixels(static_cast<double>(physical), scale));
+}
+
+}  // namespace
 
 codec::EncodableValue displayToValue(const MonitorDescription& monitor) {
-    const double scale = scaleForDpi(monitor.dpi);
-    auto logical = [scale](long value) { return codec::EncodableValue(static_cast<double>(value) / scale); };
+    const double scale = win32::scaleForDpi(monitor.dpi);
     return codec::EncodableValue(codec::EncodableMap{
         {"id", monitor.id},
-        {"x", logical(monitor.bounds.left)},
-        {"y", logical(monitor.bounds.top)},
-        {"width", logical(monitor.bounds.right - monitor.bounds.left)},
-        {"height", logical(monitor.bounds.bottom - monitor.bounds.top)},
-        {"visibleX", logical(monitor.work.left)},
-        {"visibleY", logical(monitor.work.top)},
-        {"visibleWidth", logical(monitor.work.right - monitor.work.left)},
-        {"visibleHeight", logical(monitor.work.bottom - monitor.work.top)},
+        {"x", logical(monitor.bounds.left, scale)},
+        {"y", logical(monitor.bounds.top, scale)},
+        {"width", logical(monitor.bounds.right - monitor.bounds.left, scale)},
+        {"height", logical(monitor.bounds.bottom - monitor.bounds.top, scale)},
+        {"visibleX", logical(monitor.work.left, scale)},
+        {"visibleY", logical(monitor.work.top, scale)},
+        {"visibleWidth", logical(monitor.work.right - monitor.work.left, scale)},
+        {"visibleHeight", logical(monitor.work.bottom - monitor.work.top, scale)},
         {"scaleFactor", scale},
     });
 }
 
 codec::EncodableValue pointToValue(long x, long y, unsigned dpi) {
-    const double scale = scaleForDpi(dpi);
-    return codec::EncodableValue(codec::EncodableMap{
-        {"x", static_cast<double>(x) / scale},
-        {"y", static_cast<double>(y) / scale},
-    });
+    const double scale = win32::scaleForDpi(dpi);
+    return codec::EncodableValue(codec::EncodableMap{{"x", logical(x, scale)}, {"y", logical(y, scale)}});
 }
 
 }  // namespace plugins

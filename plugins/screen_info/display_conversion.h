@@ -1,14 +1,12 @@
 // Turns what Win32 reports about a monitor (physical pixels and a DPI) into the display value
-// of the "screen_info" channel (logical pixels of that monitor's scale). Pure: no Win32 calls.
+// of the "screen_info" channel (logical pixels of that monitor's scale, a DPI of 0 counting as
+// 96). Pure: no Win32 calls.
 #pragma once
 
 #include "codec/encodable_value.h"
 #include "monitor_description.h"
 
 namespace plugins {
-
-// DPI / 96; a DPI of 0 (unknown) counts as 96.
-double scaleForDpi(unsigned dpi);
 
 // {"id", "x", "y", "width", "height", "visibleX", "visibleY", "visibleWidth", "visibleHeight",
 //  "scaleFactor"}, every coordinate divided by the scale.

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "win32/dpi_scale.h"
+
 namespace plugins {
 
 struct PhysicalRect {
@@ -19,7 +21,7 @@ struct MonitorDescription {
     std::string id;       // stable for the session: the monitor's device name
     PhysicalRect bounds;  // full monitor rectangle
     PhysicalRect work;    // visible area (without task bar)
-    unsigned dpi = 96;
+    unsigned dpi = win32::kDefaultDpi;
     bool primary = false;
 };
 

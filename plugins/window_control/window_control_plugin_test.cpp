@@ -226,6 +226,27 @@ TEST_F(WindowControlPluginTest, CloseDestroysTheWindow) {
     EXPECT_EQ(reply.errorCode, "failed");
 }
 
+// Every method the interface's window manager sends is known: without a window each one fails
+// rather than passing for not implemented, while "initialize" needs no window at all.
+TEST_F(WindowControlPluginTest, WithoutAWindowEveryKnownMethodFailsButInitialize) {
+    expectSuccess("close");
+    registrar.pumpMessages();
+    ASSERT_EQ(registrar.topLevelWindow(), nullptr);
+    const char* const known[] = {
+        "waitUntilReadyToShow", "setTitleBarStyle", "isFullScreen", "isMaximized", "isMinimized", "isVisible",
+        "isResizable", "isAlwaysOnTop", "setFullScreen", "maximize", "unmaximize", "minimize", "restore", "show",
+        "hide", "setBackgroundColor", "setSkipTaskbar", "setTitle", "setResizable", "setMinimumSize",
+        "setMaximumSize", "setSize", "getSize", "setPosition", "getPosition", "setAlwaysOnTop", "startDragging",
+        "close"};
+    for (const char* method : known) {
+        const codec::MethodReply reply = call(method);
+        EXPECT_EQ(reply.kind, Kind::error) << method;
+        EXPECT_EQ(reply.errorCode, "failed") << method;
+    }
+    EXPECT_EQ(call("initialize").kind, Kind::success);
+    EXPECT_EQ(call("teleport").kind, Kind::notImplemented);
+}
+
 TEST_F(WindowControlPluginTest, WrongArgumentsAreRefusedAndChangeNothing) {
     const SIZE before = windowSize();
     const struct {

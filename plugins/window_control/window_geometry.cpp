@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "win32/dpi_scale.h"
+
 namespace plugins {
 
-double scaleForWindowDpi(unsigned dpi) { return dpi == 0 ? 1.0 : static_cast<double>(dpi) / 96.0; }
-
-int toPhysical(double logical, double scale) { return static_cast<int>(logical * scale); }
-
-double toLogical(int physical, double scale) { return static_cast<double>(physical) / scale; }
-
 PhysicalSize toPhysical(const LogicalSize& size, double scale) {
-    return {toPhysical(size.width, scale), toPhysical(size.height, scale)};
+    return {win32::toPhysicalPixels(size.width, scale), win32::toPhysicalPixels(size.height, scale)};
 }
 
 PhysicalSize clampSize(PhysicalSize size, const SizeLimits& limits, double scale) {

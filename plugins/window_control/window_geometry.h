@@ -1,4 +1,4 @@
-// Logical ⇄ physical pixels and the window's size limits. Pure: no Win32.
+// Sizes in logical and physical pixels and the window's size limits. Pure: no Win32.
 #pragma once
 
 #include <optional>
@@ -21,12 +21,7 @@ struct PhysicalSize {
     friend bool operator==(const PhysicalSize&, const PhysicalSize&) = default;
 };
 
-// DPI / 96; 0 (unknown) counts as 96.
-double scaleForWindowDpi(unsigned dpi);
-
-// Logical × scale, truncated toward zero as the host does when it creates the window.
-int toPhysical(double logical, double scale);
-double toLogical(int physical, double scale);
+// Each side scaled and truncated as the host does when it creates the window.
 PhysicalSize toPhysical(const LogicalSize& size, double scale);
 
 // Limits in logical pixels as the interface set them; no maximum means unbounded.

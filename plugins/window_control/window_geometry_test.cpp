@@ -13,23 +13,6 @@ namespace {
 using codec::EncodableMap;
 using codec::EncodableValue;
 
-TEST(WindowGeometry, LogicalToPhysicalTruncatesLikeTheHostsCreation) {
-    struct Case {
-        double logical;
-        double scale;
-        int physical;
-    } cases[] = {
-        {490, 1.0, 490}, {490, 1.5, 735}, {185, 1.5, 277}, {185, 1.25, 231}, {10, 1.5, 15}, {0.9, 1.0, 0},
-        {-10.5, 1.5, -15},  // positions left of the primary monitor truncate toward zero too
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(toPhysical(c.logical, c.scale), c.physical) << c.logical << " x " << c.scale;
-    }
-    EXPECT_DOUBLE_EQ(toLogical(735, 1.5), 490);
-    EXPECT_DOUBLE_EQ(scaleForWindowDpi(144), 1.5);
-    EXPECT_DOUBLE_EQ(scaleForWindowDpi(0), 1.0);
-}
-
 TEST(WindowGeometry, ClampKeepsTheSizeWithinTheLimitsAndTheMinimumWins) {
     const LogicalSize keyboard{490, 185};
     const LogicalSize help{520, 640};

@@ -1,0 +1,22 @@
+// Sizes are authored in logical pixels at 96 DPI; this is the one place that turns them into a
+// monitor's physical pixels and back. Pure (no <windows.h>), so that the portable geometry of the
+// plug-ins, built and tested natively, scales exactly as the host and the view do.
+#pragma once
+
+namespace win32 {
+
+inline constexpr unsigned kDefaultDpi = 96;
+
+// DPI / 96; 0 (unknown) counts as 96.
+constexpr double scaleForDpi(unsigned dpi) {
+    return dpi == 0 ? 1.0 : static_cast<double>(dpi) / kDefaultDpi;
+}
+
+// Logical × scale, truncated toward zero: the window is created and resized at this size, so
+// every place that compares with it must truncate alike.
+constexpr int toPhysicalPixels(double logical, double scale) { return static_cast<int>(logical * scale); }
+
+// Physical / scale, not rounded: odd physical coordinates stay exact.
+constexpr double toLogicalPixels(double physical, double scale) { return physical / scale; }
+
+}  // namespace win32
