@@ -7,15 +7,10 @@
 # runs, which close it and leave nothing behind.
 #
 # Environment: DORVANEX_SETUP, DORVANEX_ZIP (the packages of this build tree),
-# DORVANEX_STUBBORN_KEYBOARD (a window of the keyboard's class that ignores WM_CLOSE),
-# DORVANEX_PROGRAM_PRESENT (1 when this tree builds pelvorin.exe), and what
+# DORVANEX_STUBBORN_KEYBOARD (a window of the keyboard's class that ignores WM_CLOSE), and what
 # dorvanex_add_e2e_test passes.
 set -uo pipefail
 
-if [[ "${DORVANEX_PROGRAM_PRESENT:-0}" != 1 ]]; then
-  echo "install_test: SKIPPED: this build tree does not build pelvorin.exe and app.so yet, so there is no package"
-  exit 77
-fi
 for f in "${DORVANEX_SETUP:-}" "${DORVANEX_ZIP:-}"; do
   [[ -n "$f" && -f "$f" ]] || { echo "install_test: package '$f' is missing: build the release_package target" >&2; exit 1; }
 done
