@@ -491,9 +491,9 @@ void WindowControl::handle(const codec::MethodCall& call, messenger::MethodResul
     } else if (method == "setTitle") {
         const std::optional<std::string> title = stringArgument(args, "title");
         if (!title) return badArguments("{\"title\": string}");
-        const std::wstring wide = win32::wideFromUtf8(*title);
-        if (wide.empty() && !title->empty()) return badArguments("a title in valid UTF-8");
-        if (!SetWindowTextW(window, wide.c_str())) {
+        const std::optional<std::wstring> wide = win32::tryWideFromUtf8(*title);
+        if (!wide) return badArguments("a title in valid UTF-8");
+        if (!SetWindowTextW(window, wide->c_str())) {
             result.error("failed", lastErrorText("SetWindowTextW"));
             return;
         }
