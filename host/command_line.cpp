@@ -5,25 +5,13 @@
 
 #include <cwchar>
 
+#include "win32/wide_string.h"
+
 std::string utf8FromUtf16(const wchar_t* text) {
     if (text == nullptr) {
         return {};
     }
-    const int units = static_cast<int>(wcsnlen(text, kMaxArgumentUnits));
-    if (units == 0) {
-        return {};
-    }
-    const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, units, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) {
-        return {};
-    }
-    std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    const int written =
-        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, units, utf8.data(), bytes, nullptr, nullptr);
-    if (written != bytes) {
-        return {};
-    }
-    return utf8;
+    return win32::utf8FromWide(std::wstring_view(text, wcsnlen(text, kMaxArgumentUnits)));
 }
 
 std::vector<std::string> argumentsFromCommandLine(const wchar_t* commandLine) {

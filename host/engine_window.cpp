@@ -2,13 +2,8 @@
 
 #include "pointer_centring.h"
 #include "single_instance.h"
-
-#ifdef DORVANEX_HAS_SCREEN_INFO_PLUGIN
 #include "screen_info/screen_info_plugin.h"
-#endif
-#ifdef DORVANEX_HAS_WINDOW_CONTROL_PLUGIN
 #include "window_control/window_control_plugin.h"
-#endif
 
 EngineWindow::EngineWindow(const runtime::Project& project) : _project(project) {}
 
@@ -31,12 +26,8 @@ bool EngineWindow::onCreated() {
     _failure = {};
 
     // Screen information first: the window management's centring asks it for the displays.
-#ifdef DORVANEX_HAS_SCREEN_INFO_PLUGIN
     plugins::registerScreenInfoPlugin(_viewController->pluginRegistrar("screen_info"));
-#endif
-#ifdef DORVANEX_HAS_WINDOW_CONTROL_PLUGIN
     plugins::registerWindowControlPlugin(_viewController->pluginRegistrar("window_control"));
-#endif
 
     setContent(_viewController->view()->window());
     _viewController->engine()->setNextFrameCallback([this] { show(); });

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pelvorin_version.h"
+
 namespace {
 
 #pragma pack(push, 2)
@@ -97,7 +99,15 @@ TEST_F(PelvorinResources, TheManifestAsksForPerMonitorV2AsInvokerAndWindows10) {
     }
 }
 
-TEST_F(PelvorinResources, TheVersionBlockNamesPelvorin1001) {
+TEST_F(PelvorinResources, TheVersionBlockNamesPelvorinAndTheProjectsVersion) {
+    // The label people read is the four numbers with a plus before the build number.
+    const std::wstring label = std::to_wstring(PELVORIN_VERSION_MAJOR) + L"." + std::to_wstring(PELVORIN_VERSION_MINOR) +
+                               L"." + std::to_wstring(PELVORIN_VERSION_PATCH) + L"+" +
+                               std::to_wstring(PELVORIN_VERSION_BUILD);
+    EXPECT_EQ(label, std::wstring(L"" PELVORIN_VERSION_LABEL));
+    const DWORD versionMS = (PELVORIN_VERSION_MAJOR << 16) | PELVORIN_VERSION_MINOR;
+    const DWORD versionLS = (PELVORIN_VERSION_PATCH << 16) | PELVORIN_VERSION_BUILD;
+
     const DWORD size = GetFileVersionInfoSizeW(PELVORIN_EXE, nullptr);
     ASSERT_GT(size, 0u);
     std::vector<char> block(size);
@@ -106,10 +116,10 @@ TEST_F(PelvorinResources, TheVersionBlockNamesPelvorin1001) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT fixedSize = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000001u);
+    EXPECT_EQ(fixed->dwFileVersionMS, versionMS);
+    EXPECT_EQ(fixed->dwFileVersionLS, versionLS);
+    EXPECT_EQ(fixed->dwProductVersionMS, versionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, versionLS);
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 
     const struct {
@@ -118,7 +128,7 @@ TEST_F(PelvorinResources, TheVersionBlockNamesPelvorin1001) {
     } strings[] = {
         {L"FileDescription", L"pelvorin"},  {L"InternalName", L"pelvorin"},
         {L"ProductName", L"pelvorin"},      {L"OriginalFilename", L"pelvorin.exe"},
-        {L"FileVersion", L"1.0.0+1"},       {L"ProductVersion", L"1.0.0+1"},
+        {L"FileVersion", label.c_str()},    {L"ProductVersion", label.c_str()},
     };
     for (const auto& expected : strings) {
         const std::wstring path = std::wstring(L"\\StringFileInfo\\040904b0\\") + expected.name;

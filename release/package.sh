@@ -6,14 +6,26 @@
 # Usage: release/package.sh APP_DIR OUT_DIR [FONT_LICENSE]
 #   APP_DIR       the windows build's runnable folder (pelvorin.exe beside data/)
 #   FONT_LICENSE  licence of the bundled fonts (default: Debian's fonts-liberation2 copyright)
+# Environment (the build passes both, from the project's version):
+#   DORVANEX_VERSION_LABEL  the version people read, MAJOR.MINOR.PATCH+BUILD
+#   DORVANEX_FILE_VERSION   the four-number file version, MAJOR.MINOR.PATCH.BUILD
 set -euo pipefail
 
-readonly VERSION="1.0.0+1"
-readonly VERSION_QUAD="1.0.0.1"
 readonly PRODUCT_DIR="Dorvanex"
 here="$(cd "$(dirname "$0")" && pwd)"
 
 die() { echo "package: $*" >&2; exit 1; }
+
+# Both end up in file names and NSIS defines: digits, dots and the one plus only.
+VERSION="${DORVANEX_VERSION_LABEL:-}"
+VERSION_QUAD="${DORVANEX_FILE_VERSION:-}"
+[[ "$VERSION" =~ ^[0-9]+\.[0-9]+\.[0-9]+\+[0-9]+$ ]] ||
+  die "DORVANEX_VERSION_LABEL must be MAJOR.MINOR.PATCH+BUILD (got '$VERSION'); the build passes it"
+[[ "$VERSION_QUAD" =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+  die "DORVANEX_FILE_VERSION must be MAJOR.MINOR.PATCH.BUILD (got '$VERSION_QUAD'); the build passes it"
+[[ "${VERSION/+/.}" == "$VERSION_QUAD" ]] ||
+  die "DORVANEX_VERSION_LABEL $VERSION and DORVANEX_FILE_VERSION $VERSION_QUAD name different versions"
+readonly VERSION VERSION_QUAD
 
 [[ $# -ge 2 && $# -le 3 ]] || die "usage: package.sh APP_DIR OUT_DIR [FONT_LICENSE]"
 app_dir="$1"
@@ -49,7 +61,9 @@ strip_tool=$(command -v x86_64-w64-mingw32-strip || true)
 "$strip_tool" --strip-unneeded "$stage/pelvorin.exe" "$stage/data/app.so" || die "cannot strip the binaries"
 # Windows users open these with Notepad: UTF-8 with a byte-order mark and CRLF line ends.
 to_windows_text() { { printf '\xEF\xBB\xBF'; sed 's/\r$//; s/$/\r/' "$1"; } >"$2"; }
-to_windows_text "$here/LISEZMOI-README.txt" "$stage/LISEZMOI-README.txt"
+# The readme names the version and the installer: @VERSION@ stands for the label.
+sed "s/@VERSION@/$VERSION/g" "$here/LISEZMOI-README.txt" >"$work/LISEZMOI-README.txt"
+to_windows_text "$work/LISEZMOI-README.txt" "$stage/LISEZMOI-README.txt"
 to_windows_text "$font_license" "$stage/FONTS-LICENSE.txt"
 
 # Fixed timestamps and a sorted order: a package says nothing about when it was made.

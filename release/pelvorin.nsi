@@ -5,7 +5,7 @@
 ;   STAGE          the staged runnable folder (pelvorin.exe, data\, readme, fonts' licence)
 ;   UNINSTALL_LIST a generated include that deletes exactly the staged files and folders
 ;   OUTFILE        the installer to write
-;   VERSION        shown version (1.0.0+1), VERSION_QUAD file version (1.0.0.1)
+;   VERSION        shown version (MAJOR.MINOR.PATCH+BUILD), VERSION_QUAD file version (the four numbers)
 
 Unicode true
 ; Our Wine is 64-bit only, and the product is x86-64 anyway: the 32-bit stub would not run.
@@ -158,7 +158,7 @@ FunctionEnd
 !insertmacro WRITE_RUN_LOG_FUNCTION ""
 !insertmacro WRITE_RUN_LOG_FUNCTION "un."
 
-; The installer's log is named after it: pelvorin-1.0.0+1-setup.exe writes pelvorin-1.0.0+1-setup.log.
+; The installer's log is named after it: pelvorin-VERSION-setup.exe writes pelvorin-VERSION-setup.log.
 !macro WRITE_SETUP_LOG LINE
   Push $2
   StrCpy $2 "${LINE}"

@@ -275,7 +275,9 @@ r=$(ratio "$pel_click_rss" "$floor_click_rss")
 row "resident set after $clicks clicks (KiB)" "${pel_click_rss:--}" "${floor_click_rss:--}" "$r" "target <= 1.5x: $(meets "$r" 1.5)"
 
 size_kb() { [[ -e "$1" ]] && du -sk --apparent-size "$1" | cut -f1 || echo "-"; }
-zip=$win/dist/pelvorin-1.0.0+1-win64.zip
+source "$root/scripts/lib/build_cache.sh" || exit 1
+zip=$(build_cache_value "$win" DORVANEX_ZIP) || zip=""
+setup=$(build_cache_value "$win" DORVANEX_SETUP) || setup=""
 # What users get is the packaged (stripped) folder: read the sizes from the zip when there is
 # one; the build tree's binaries still carry their symbols.
 zip_entry_kb() { unzip -l "$zip" | awk -v pat="$1" '$4 ~ pat { s += $1 } END { printf "%d\n", (s + 1023) / 1024 }'; }
@@ -289,7 +291,7 @@ else
   data_kb=$(size_kb "$app_dir/data")
 fi
 zip_kb=$(size_kb "$zip")
-setup_kb=$(size_kb "$win/dist/pelvorin-1.0.0+1-setup.exe")
+setup_kb=$(size_kb "$setup")
 shipped_kb="-"
 [[ "$exe_kb" != "-" && "$data_kb" != "-" ]] && shipped_kb=$((exe_kb + data_kb))
 row "size of pelvorin.exe (KiB)" "$exe_kb" "$(size_kb "$floor_window")" "" ""

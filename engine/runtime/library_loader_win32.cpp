@@ -5,32 +5,22 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "win32/wide_string.h"
 #include "win32/win32_error.h"
 
 namespace runtime {
 
-namespace {
-
-bool toWide(const std::string& utf8, std::wstring& out) {
-    if (utf8.empty()) return false;
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    if (n <= 0) return false;
-    out.assign(static_cast<std::size_t>(n), L'\0');
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), out.data(), n) == n;
-}
-
-}  // namespace
-
 LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::string& entrySymbol) {
     const std::string quoted = "interface library '" + fullPath + "'";
     if (fullPath.empty()) return loadFailed(LoadFailure::relativePath, quoted + " is not an absolute path");
-    std::wstring wide;
-    if (!toWide(fullPath, wide)) return loadFailed(LoadFailure::missing, quoted + " is not a valid UTF-8 path");
-    std::filesystem::path path(wide);
+    const std::optional<std::wstring> converted = win32::tryWideFromUtf8(fullPath);
+    if (!converted) return loadFailed(LoadFailure::missing, quoted + " is not a valid UTF-8 path");
+    std::filesystem::path path(*converted);
     if (!path.is_absolute()) return loadFailed(LoadFailure::relativePath, quoted + " is not an absolute path");
     // LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR wants a fully qualified path with backslashes.
-    wide = path.make_preferred().wstring();
+    const std::wstring wide = path.make_preferred().wstring();
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = GetLastError();

@@ -3,9 +3,11 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "messenger/method_channel.h"
 #include "win32/win32_error.h"
+#include "win32/wide_string.h"
 
 namespace win32 {
 
@@ -49,16 +51,11 @@ ClipboardResult ClipboardService::setText(const std::string& utf8) const {
     if (utf8.size() > static_cast<std::size_t>(INT_MAX / 2)) {
         return {ClipboardFailure::invalidText, "text is too long"};
     }
-    std::wstring utf16;
-    if (!utf8.empty()) {
-        const int length = static_cast<int>(utf8.size());
-        const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
-        if (units <= 0) {
-            return {ClipboardFailure::invalidText, "text is not valid UTF-8"};
-        }
-        utf16.resize(static_cast<std::size_t>(units));
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, utf16.data(), units);
+    const std::optional<std::wstring> converted = tryWideFromUtf8(utf8);
+    if (!converted) {
+        return {ClipboardFailure::invalidText, "text is not valid UTF-8"};
     }
+    const std::wstring& utf16 = *converted;
 
     const std::size_t bytes = (utf16.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);

@@ -6,33 +6,52 @@
 
 namespace win32 {
 
-std::wstring wideFromUtf8(const std::string& utf8) {
-    if (utf8.empty() || utf8.size() > INT_MAX) {
-        return {};
+std::optional<std::wstring> tryWideFromUtf8(std::string_view utf8) {
+    if (utf8.empty()) {
+        return std::wstring();
+    }
+    if (utf8.size() > INT_MAX) {
+        return std::nullopt;
     }
     const int length = static_cast<int>(utf8.size());
     const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
     if (units <= 0) {
-        return {};
+        return std::nullopt;
     }
     std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, wide.data(), units);
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, wide.data(), units) != units) {
+        return std::nullopt;
+    }
     return wide;
 }
 
-std::string utf8FromWide(const std::wstring& wide) {
-    if (wide.empty() || wide.size() > INT_MAX) {
-        return {};
+std::optional<std::string> tryUtf8FromWide(std::wstring_view wide) {
+    if (wide.empty()) {
+        return std::string();
+    }
+    if (wide.size() > INT_MAX) {
+        return std::nullopt;
     }
     const int length = static_cast<int>(wide.size());
-    const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, nullptr, 0, nullptr,
-                                          nullptr);
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0) {
-        return {};
+        return std::nullopt;
     }
     std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, utf8.data(), bytes, nullptr, nullptr);
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, utf8.data(), bytes, nullptr,
+                            nullptr) != bytes) {
+        return std::nullopt;
+    }
     return utf8;
+}
+
+std::wstring wideFromUtf8(std::string_view utf8) {
+    return tryWideFromUtf8(utf8).value_or(std::wstring());
+}
+
+std::string utf8FromWide(std::wstring_view wide) {
+    return tryUtf8FromWide(wide).value_or(std::string());
 }
 
 }  // namespace win32

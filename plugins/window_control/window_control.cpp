@@ -181,9 +181,9 @@ const WindowControl::Method WindowControl::kMethods[] = {
      [](WindowControl&, Call& call) {
          const std::optional<std::string> title = stringArgument(call.arguments(), "title");
          if (!title) return call.badArguments("{\"title\": string}");
-         const std::wstring wide = win32::wideFromUtf8(*title);
-         if (wide.empty() && !title->empty()) return call.badArguments("a title in valid UTF-8");
-         if (!SetWindowTextW(call.window, wide.c_str())) return call.fail(win32::lastErrorText("SetWindowTextW"));
+         const std::optional<std::wstring> wide = win32::tryWideFromUtf8(*title);
+         if (!wide) return call.badArguments("a title in valid UTF-8");
+         if (!SetWindowTextW(call.window, wide->c_str())) return call.fail(win32::lastErrorText("SetWindowTextW"));
          call.succeed();
      }},
 

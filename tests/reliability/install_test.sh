@@ -7,18 +7,16 @@
 # runs, which close it and leave nothing behind.
 #
 # Environment: DORVANEX_SETUP, DORVANEX_ZIP (the packages of this build tree),
-# DORVANEX_STUBBORN_KEYBOARD (a window of the keyboard's class that ignores WM_CLOSE),
-# DORVANEX_PROGRAM_PRESENT (1 when this tree builds pelvorin.exe), and what
+# DORVANEX_VERSION_LABEL (the version the build names them with and the installer shows),
+# DORVANEX_STUBBORN_KEYBOARD (a window of the keyboard's class that ignores WM_CLOSE), and what
 # dorvanex_add_e2e_test passes.
 set -uo pipefail
 
-if [[ "${DORVANEX_PROGRAM_PRESENT:-0}" != 1 ]]; then
-  echo "install_test: SKIPPED: this build tree does not build pelvorin.exe and app.so yet, so there is no package"
-  exit 77
-fi
 for f in "${DORVANEX_SETUP:-}" "${DORVANEX_ZIP:-}"; do
   [[ -n "$f" && -f "$f" ]] || { echo "install_test: package '$f' is missing: build the release_package target" >&2; exit 1; }
 done
+[[ -n "${DORVANEX_VERSION_LABEL:-}" ]] || { echo "install_test: DORVANEX_VERSION_LABEL is not set" >&2; exit 1; }
+readonly VERSION_LABEL=$DORVANEX_VERSION_LABEL
 [[ -f "${DORVANEX_STUBBORN_KEYBOARD:-}" ]] || { echo "install_test: DORVANEX_STUBBORN_KEYBOARD does not name stubborn_keyboard.exe" >&2; exit 1; }
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -36,6 +34,11 @@ for entry in Dorvanex/pelvorin.exe Dorvanex/data/app.so Dorvanex/LISEZMOI-README
   grep -qx "$entry" <<<"$listing" || e2e_fail "the zip lacks $entry"
 done
 grep -q '^Dorvanex/data/assets/.*\.ttf$' <<<"$listing" || e2e_fail "the zip holds no bundled font"
+# The readme names this version and its installer: the packaging fills them in.
+readme=$(unzip -p "$DORVANEX_ZIP" Dorvanex/LISEZMOI-README.txt | sed $'1s/^\xEF\xBB\xBF//; s/\r$//')
+e2e_assert_eq "Dorvanex $VERSION_LABEL" "$(head -n1 <<<"$readme")" "the readme's first line"
+grep -qF "pelvorin-$VERSION_LABEL-setup.exe" <<<"$readme" || e2e_fail "the readme does not name pelvorin-$VERSION_LABEL-setup.exe"
+! grep -q '@VERSION@' <<<"$readme" || e2e_fail "the readme still holds @VERSION@"
 
 win_path() { wine cmd /c echo "$1" 2>/dev/null | tr -d '\r'; }
 unix_path() { winepath -u "$1" 2>/dev/null; }
@@ -121,12 +124,12 @@ e2e_assert_eq 0 "$RUN_CODE" "exit code of the silent install"
   e2e_fail "the program is not installed in $install_dir"
 [[ -f "$shortcut" ]] || e2e_fail "no Start-menu entry $shortcut"
 e2e_assert_eq "Dorvanex" "$(reg_value DisplayName)" "DisplayName"
-e2e_assert_eq "1.0.0+1" "$(reg_value DisplayVersion)" "DisplayVersion"
+e2e_assert_eq "$VERSION_LABEL" "$(reg_value DisplayVersion)" "DisplayVersion"
 e2e_assert_eq "$install_win" "$(reg_value InstallLocation)" "InstallLocation"
 e2e_assert_eq "\"$install_win\\uninstall.exe\"" "$(reg_value UninstallString)" "UninstallString"
 quiet=$(reg_value QuietUninstallString)
 e2e_assert_eq "\"$install_win\\uninstall.exe\" /S" "$quiet" "QuietUninstallString"
-e2e_assert_eq "Dorvanex 1.0.0+1 setup: installed in $install_win" "$(read_log "$setup_log")" "the installer's log"
+e2e_assert_eq "Dorvanex $VERSION_LABEL setup: installed in $install_win" "$(read_log "$setup_log")" "the installer's log"
 
 e2e_log "typing a letter with the installed program"
 # A stale program, so that the reinstall below shows whether it really replaced the running one.
@@ -150,7 +153,7 @@ run_setup over-running
 e2e_assert_eq 0 "$RUN_CODE" "exit code of the install over the running keyboard"
 expect_keyboard_closed "install over the running keyboard"
 same_as_packaged pelvorin.exe || e2e_fail "the running pelvorin.exe was not replaced"
-e2e_assert_eq "Dorvanex 1.0.0+1 setup: installed in $install_win" "$(read_log "$setup_log")" \
+e2e_assert_eq "Dorvanex $VERSION_LABEL setup: installed in $install_win" "$(read_log "$setup_log")" \
   "the installer's log after the install over the running keyboard"
 
 e2e_log "a keyboard that does not close stops the installer and the uninstaller"
@@ -163,12 +166,12 @@ printf 'stale' >>"$install_dir/LISEZMOI-README.txt"
 before=$(snapshot)
 run_setup stubborn
 e2e_assert_eq 2 "$RUN_CODE" "exit code of the install beside a keyboard that stays"
-expect_not_closed_log "$setup_log" "Dorvanex 1.0.0+1 setup: failed, exit code 2: "
+expect_not_closed_log "$setup_log" "Dorvanex $VERSION_LABEL setup: failed, exit code 2: "
 e2e_assert_eq "$before" "$(snapshot)" "the installed files after the failed install"
 
 run_uninstall_in_place stubborn
 e2e_assert_eq 2 "$RUN_CODE" "exit code of the uninstall beside a keyboard that stays"
-expect_not_closed_log "$uninstall_log" "Dorvanex 1.0.0+1 uninstall: failed, exit code 2: "
+expect_not_closed_log "$uninstall_log" "Dorvanex $VERSION_LABEL uninstall: failed, exit code 2: "
 e2e_assert_eq "$before" "$(snapshot)" "the installed files after the failed uninstall"
 [[ -f "$shortcut" ]] && key_exists || e2e_fail "the failed uninstall removed the Start-menu entry or the registration"
 
@@ -180,7 +183,7 @@ quiet_exe=${BASH_REMATCH[1]} quiet_args=${BASH_REMATCH[2]}
 wine "$quiet_exe" $quiet_args >"$E2E_ARTIFACTS/uninstall-registered-stubborn.log" 2>&1 ||
   e2e_fail "the uninstaller failed to start"
 e2e_wait_for 60 "the uninstaller's log" test -f "$uninstall_log" || e2e_fail "the registered uninstall wrote no log"
-expect_not_closed_log "$uninstall_log" "Dorvanex 1.0.0+1 uninstall: failed, exit code 2: "
+expect_not_closed_log "$uninstall_log" "Dorvanex $VERSION_LABEL uninstall: failed, exit code 2: "
 e2e_assert_eq "$before" "$(snapshot)" "the installed files after the failed registered uninstall"
 kill -0 "$stubborn_pid" 2>/dev/null || e2e_fail "the stubborn window did not stay"
 kill "$stubborn_pid"

@@ -51,12 +51,8 @@ kb_index_cell() { echo "$(($1 / 8)) $(($1 % 8))"; }
 readonly KB_EDITOR_TITLE="Dorvanex fixture"
 KB_PID="" KB_EDITOR_PID="" KB_EDITOR_XID=""
 
-# Skips the test (exit 77, ctest "skipped") while this build tree does not build the program.
+# Fails the test unless the build's runnable folder holds the program and its interface library.
 kb_require_program() {
-  if [[ "${DORVANEX_PROGRAM_PRESENT:-0}" != 1 ]]; then
-    echo "$(basename "$0" .sh): SKIPPED: this build tree does not build pelvorin.exe and app.so yet"
-    exit 77
-  fi
   [[ -f "$DORVANEX_APP_DIR/pelvorin.exe" && -f "$DORVANEX_APP_DIR/data/app.so" ]] ||
     e2e_fail "$DORVANEX_APP_DIR lacks pelvorin.exe or data/app.so: build the windows preset"
 }
