@@ -43,6 +43,12 @@ run_refused() {
     ((SECONDS < deadline)) || e2e_fail "$name: no error box within 60 s"
     sleep 0.05
   done
+  # The box is found as soon as it exists; its icon and text controls may follow a moment later.
+  deadline=$((SECONDS + 10))
+  until [[ -n "$E2E_DIALOG_ICON" && -n "$E2E_DIALOG_TEXT" ]] || ((SECONDS >= deadline)); do
+    sleep 0.05
+    e2e_read_dialog "$BOX_TITLE" || break
+  done
   BOX_TEXT=$E2E_DIALOG_TEXT
   e2e_assert_eq 0 "$(keyboard_windows)" "$name: keyboard windows (shown or hidden) beside the box"
   e2e_assert_eq 0x00000000 "$E2E_DIALOG_OWNER" "$name: the box's owner"
@@ -143,6 +149,12 @@ if shown; then
   check_types "no-fonts"
   e2e_log "no-fonts: the keys show their letters with system fonts"
 else
+  # The box is found as soon as it exists; its icon and text controls may follow a moment later.
+  deadline=$((SECONDS + 10))
+  until [[ -n "$E2E_DIALOG_ICON" && -n "$E2E_DIALOG_TEXT" ]] || ((SECONDS >= deadline)); do
+    sleep 0.05
+    e2e_read_dialog "$BOX_TITLE" || break
+  done
   BOX_TEXT=$E2E_DIALOG_TEXT
   e2e_assert_eq 0 "$(keyboard_windows)" "no-fonts: keyboard windows beside the box"
   check_box no-fonts 'no usable font in the "fonts" folder' "$(e2e_windows_path "$dir/data/assets/fonts")"
