@@ -3,9 +3,15 @@
 #include <array>
 #include <string_view>
 
+#include "foreground_process_token.h"
+
 namespace {
 
 InputSink gInputSink = &SendInput;
+InputBlockCheck gInputBlockCheck = &foregroundBlocksSyntheticInput;
+
+constexpr char kElevatedTargetMessage[] =
+    "the foreground window runs with higher rights (as administrator): Windows drops keys typed into it";
 
 INPUT keyRecord(WORD virtualKey, DWORD flags) {
     INPUT input{};
@@ -24,6 +30,10 @@ void setInputSink(InputSink sink) {
     gInputSink = sink != nullptr ? sink : &SendInput;
 }
 
+void setInputBlockCheck(InputBlockCheck check) {
+    gInputBlockCheck = check != nullptr ? check : &foregroundBlocksSyntheticInput;
+}
+
 void simulatePasteShortcut() {
     // One call with all four records, so two requests can never interleave their keys.
     std::array<INPUT, 4> inputs = {
@@ -39,6 +49,11 @@ void handleSimulateCall(const codec::MethodCall& call, std::unique_ptr<messenger
     // Length first, then content: "Paste" or "paste " are other methods.
     constexpr std::string_view paste(kPasteMethodName);
     if (call.method.size() == paste.size() && call.method == paste) {
+        // SendInput would report success for keys that never arrive: say so instead.
+        if (gInputBlockCheck()) {
+            result->error(kElevatedTargetErrorCode, kElevatedTargetMessage);
+            return;
+        }
         simulatePasteShortcut();
         result->success();
     } else {

@@ -12,6 +12,9 @@
 
 inline constexpr char kSimulateChannelName[] = "quelm.keyboard/simulate";
 inline constexpr char kPasteMethodName[] = "paste";
+// The error code of a paste that Windows would drop: the foreground window belongs to a program
+// with higher rights (run as administrator).
+inline constexpr char kElevatedTargetErrorCode[] = "elevated-target";
 
 // Where the synthetic key records go: SendInput itself, or a recorder in tests.
 using InputSink = UINT(WINAPI*)(UINT count, LPINPUT inputs, int recordSize);
@@ -19,12 +22,21 @@ using InputSink = UINT(WINAPI*)(UINT count, LPINPUT inputs, int recordSize);
 // Replaces the sink; nullptr restores SendInput.
 void setInputSink(InputSink sink);
 
+// Asked before injecting: whether the foreground window would drop synthetic keys. The real one
+// compares its process's token with ours (foreground_process_token.h); tests put a fake here.
+using InputBlockCheck = bool (*)();
+
+// Replaces the check; nullptr restores foregroundBlocksSyntheticInput.
+void setInputBlockCheck(InputBlockCheck check);
+
 // Injects Control down, V down, V up, Control up in one call. The count of events the system
 // accepted is not reported: the paste request has no failure path.
 void simulatePasteShortcut();
 
 // The channel's handler: "paste" (exactly) injects the shortcut and then replies success with
-// null, whatever its arguments; any other method is answered "not implemented".
+// null, whatever its arguments; when the foreground window would drop the keys it injects
+// nothing and replies the error "elevated-target" instead. Any other method is answered "not
+// implemented".
 void handleSimulateCall(const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result);
 
 // Installs handleSimulateCall on `messenger`; the handler stays after the channel object is gone.

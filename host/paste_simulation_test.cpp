@@ -17,20 +17,33 @@ struct SendInputCall {
 };
 
 std::vector<SendInputCall> gCalls;
+bool gForegroundBlocks = false;
+int gBlockChecks = 0;
 
 UINT WINAPI recordSendInput(UINT count, LPINPUT inputs, int recordSize) {
     gCalls.push_back({count, recordSize, std::vector<INPUT>(inputs, inputs + count)});
     return 0;  // "nothing injected": the paste request must still succeed
 }
 
+bool fakeBlockCheck() {
+    ++gBlockChecks;
+    return gForegroundBlocks;
+}
+
 class PasteSimulationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gCalls.clear();
+        gForegroundBlocks = false;
+        gBlockChecks = 0;
         setInputSink(&recordSendInput);
+        setInputBlockCheck(&fakeBlockCheck);
         installSimulateChannel(_messenger);
     }
-    void TearDown() override { setInputSink(nullptr); }
+    void TearDown() override {
+        setInputSink(nullptr);
+        setInputBlockCheck(nullptr);
+    }
 
     // Sends a call through the channel as the engine would and decodes the reply.
     codec::MethodReply call(const std::string& method, const codec::EncodableValue& arguments) {
@@ -111,6 +124,28 @@ TEST_F(PasteSimulationTest, OtherMethodsAreNotImplementedAndInjectNothing) {
     const codec::MethodReply reply = call(std::string("paste\0", 6), arguments);
     EXPECT_EQ(reply.kind, codec::MethodReply::Kind::notImplemented);
     EXPECT_TRUE(gCalls.empty());
+}
+
+TEST_F(PasteSimulationTest, AForegroundWindowThatDropsKeysGetsNothingAndTheRequestAnError) {
+    const codec::EncodableValue arguments = codec::EncodableMap{{"isMac", false}, {"char", "ɓ"}};
+    gForegroundBlocks = true;
+    const codec::MethodReply blocked = call("paste", arguments);
+    EXPECT_EQ(blocked.kind, codec::MethodReply::Kind::error);
+    EXPECT_EQ(blocked.errorCode, "elevated-target");
+    EXPECT_NE(blocked.errorMessage.find("administrator"), std::string::npos) << blocked.errorMessage;
+    EXPECT_TRUE(gCalls.empty()) << "not one key is injected";
+    EXPECT_EQ(gBlockChecks, 1);
+
+    // Decided again for every request: the user may have moved to another window.
+    gForegroundBlocks = false;
+    EXPECT_EQ(call("paste", arguments).kind, codec::MethodReply::Kind::success);
+    ASSERT_EQ(gCalls.size(), 1u);
+    expectPasteShortcut(gCalls[0]);
+    EXPECT_EQ(gBlockChecks, 2);
+
+    // Another method stays "not implemented" whatever the foreground window.
+    gForegroundBlocks = true;
+    EXPECT_EQ(call("Paste", arguments).kind, codec::MethodReply::Kind::notImplemented);
 }
 
 TEST_F(PasteSimulationTest, TwoRequestsInjectTwoCompleteSequencesInOrder) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <limits>
 #include <mutex>
 
@@ -392,8 +393,12 @@ class EngineStartTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("engine_start_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // A random part too: other build trees may run the same test at the same time.
+        if (dir.empty()) {
+            dir = fs::temp_directory_path() /
+                  ("engine_start_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "_" + std::to_string(std::random_device{}()));
+        }
         fs::remove_all(dir);
         fs::create_directories(dir / "data" / "assets" / "fonts");
         fs::copy_file(fs::path(TEST_FONT_SOURCE_DIR) / "LiberationSans-Regular.ttf",

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace runtime {
 namespace {
@@ -20,7 +21,8 @@ class LibraryLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("loader_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("loader_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(std::random_device{}()));  // other build trees may run it at the same time
         fs::remove_all(dir);
         fs::create_directories(dir / "folder" / "app.so");
         std::ofstream(dir / "app.so") << "this is not a library\n";

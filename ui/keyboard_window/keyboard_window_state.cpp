@@ -60,7 +60,7 @@ toolkit::WidgetPtr KeyboardWindowState::keyGrid() const {
             if (entry.fault) {
                 keys.push_back(faultyKey());
             } else {
-                keys.push_back(toolkit::make<QuelmKeyButton>(entry.key.label, entry.key.character));
+                keys.push_back(toolkit::make<QuelmKeyButton>(entry.key.label, entry.key.character, _blockedPaste));
             }
         }
         rows.push_back(toolkit::row(rowOptions, std::move(keys)));
@@ -94,7 +94,7 @@ toolkit::WidgetPtr KeyboardWindowState::build(toolkit::BuildContext&) {
         toolkit::column(screen, {
             toolkit::sizedBox(std::nullopt, TitleBar::height, toolkit::make<TitleBar>([this] {
                 toolkit::detach(_openHelp());
-            })),
+            }, _blockedPaste)),
             toolkit::expanded(body),
         }));
 }

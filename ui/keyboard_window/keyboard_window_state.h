@@ -1,12 +1,14 @@
 // Whether the help panel replaces the key grid, and the window geometry that goes with each.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "toolkit/stateful_widget.h"
 #include "toolkit/task.h"
 #include "ui/keyboard_window/character_table.h"
 #include "ui/keyboard_window/keyboard_window.h"
+#include "ui/quelm_key_button/blocked_paste_notifier.h"
 
 namespace ui {
 
@@ -28,6 +30,9 @@ private:
 
     bool _helpShown = false;
     std::vector<std::vector<CheckedKey>> _keys;
+    // From the keys to the title bar's notice. Shared only so that an insertion still running
+    // when the screen goes finds it gone rather than dangling.
+    std::shared_ptr<BlockedPasteNotifier> _blockedPaste = std::make_shared<BlockedPasteNotifier>();
 };
 
 }  // namespace ui

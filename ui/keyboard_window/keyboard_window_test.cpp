@@ -7,6 +7,8 @@
 
 #include "toolkit/binding.h"
 #include "ui/keyboard_window/character_table.h"
+#include "ui/keyboard_window/title_bar.h"
+#include "ui/keyboard_window/title_bar_state.h"
 #include "ui/quelm_key_button/quelm_key_button.h"
 #include "ui/testing/ui_test_support.h"
 
@@ -219,6 +221,82 @@ TEST_F(KeyboardWindowTest, HelpReopensInFrench) {
     EXPECT_FALSE(testing::textOps(engine, "Fermer").empty());
     EXPECT_TRUE(testing::textOps(engine, "Close").empty());
     EXPECT_EQ(testing::boxesOfSize(engine, 92, 28).at(0).op.fill, 0xFF5DADE2u) << "Fran\u00E7ais selected";
+}
+
+// Whether `text` is drawn in the title bar (the help panel has a "Dorvanex" of its own).
+bool inTitleBar(const FakeEngine& engine, const char* text) {
+    const auto ops = testing::textOps(engine, text);
+    return std::any_of(ops.begin(), ops.end(), [](const auto& op) { return op.op.y + op.op.height <= TitleBar::height; });
+}
+bool showsNotice(const FakeEngine& engine) {
+    return inTitleBar(engine, TitleBarState::elevatedTargetNotice) && !inTitleBar(engine, TitleBar::caption);
+}
+bool showsCaption(const FakeEngine& engine) {
+    return inTitleBar(engine, TitleBar::caption) && !inTitleBar(engine, TitleBarState::elevatedTargetNotice);
+}
+
+TEST_F(KeyboardWindowTest, OnlyAPasteRefusedForAnElevatedTargetShowsTheNoticeUntilItsTimeIsUp) {
+    struct Case {
+        const char* name;
+        FakeReply reply;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"elevated target", FakeReply::error("elevated-target", "the foreground window runs as administrator"), true},
+        {"another error", FakeReply::error("failed", "SendInput failed"), false},
+        {"the code only in the message", FakeReply::error("failed", "elevated-target"), false},
+        {"not implemented", FakeReply::notImplemented(), false},
+        {"no handler", FakeReply::noHandler(), false},
+        {"undecodable reply", FakeReply::raw({0xFF}), false},
+        {"success", FakeReply::success(), false},
+    };
+    const auto key = keyRects().at(9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t first = engine.messages().size();
+        const std::size_t logsBefore = engine.logs().size();
+        tapAt({key.x + key.width / 2, key.y + key.height / 2});
+        engine.reply(first, FakeReply::success());  // the clipboard
+        engine.runPendingTasks();
+        ASSERT_EQ(testing::callNames(engine, first),
+                  (std::vector<std::string>{"engine/clipboard setText", "quelm.keyboard/simulate paste"}));
+        engine.reply(first + 1, c.reply);
+        engine.pumpFrames();
+        EXPECT_EQ(showsNotice(engine), c.notice);
+        EXPECT_EQ(showsCaption(engine), !c.notice);
+        // Every failure, the refused one too, is still the key's one "Erreur: " line.
+        const bool failed = c.reply.kind != FakeReply::Kind::success;
+        ASSERT_EQ(engine.logs().size(), logsBefore + (failed ? 1 : 0));
+        if (failed) {
+            EXPECT_EQ(engine.logs().back().rfind("Erreur: ", 0), 0u) << engine.logs().back();
+        }
+
+        engine.advance(std::int64_t{TitleBar::noticeDurationMs} * 1000);
+        engine.pumpFrames();
+        EXPECT_TRUE(showsCaption(engine)) << "the caption is back";
+        EXPECT_TRUE(showsKeys());
+    }
+    EXPECT_TRUE(uncaught.messages().empty());
+}
+
+TEST_F(KeyboardWindowTest, ARefusalThatArrivesAfterTheKeysHaveGoneStillShowsTheNotice) {
+    const auto key = keyRects().at(0);
+    tapAt({key.x + key.width / 2, key.y + key.height / 2});
+    engine.reply(0, FakeReply::success());
+    engine.runPendingTasks();
+    ASSERT_EQ(engine.messages().size(), 2u);
+    tapAt(helpButton());  // the help panel replaces the key while its paste is pending
+    ASSERT_TRUE(showsHelp());
+    engine.reply(1, FakeReply::error("elevated-target", "administrator"));
+    testing::answerAll(engine);
+    engine.metrics(520, 640);
+    engine.pumpFrames();
+    EXPECT_TRUE(showsNotice(engine));
+    EXPECT_TRUE(showsHelp());
+    engine.advance(std::int64_t{TitleBar::noticeDurationMs} * 1000);
+    engine.pumpFrames();
+    EXPECT_TRUE(showsCaption(engine));
+    EXPECT_TRUE(uncaught.messages().empty());
 }
 
 class FaultyTableTest : public KeyboardWindowTest {

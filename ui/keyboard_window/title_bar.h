@@ -1,5 +1,6 @@
 // The keyboard's own title bar (the native caption is hidden): a pan on it drags the window, "?"
-// runs the help action, "X" closes the window.
+// runs the help action, "X" closes the window. When Windows drops a paste, a notice stands in
+// place of the caption for a few seconds.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "toolkit/stateful_widget.h"
+#include "ui/quelm_key_button/blocked_paste_notifier.h"
 
 namespace ui {
 
@@ -19,6 +21,10 @@ public:
     static constexpr const char* captionFamily = "Courier New";
     static constexpr double captionSize = 12;
     static constexpr std::uint32_t captionColor = 0xFFDDDDDD;
+    // The notice (TitleBarState::elevatedTargetNotice) in the caption's font, in a warning yellow
+    // that the grey bar does not have, for long enough to read it twice.
+    static constexpr std::uint32_t noticeColor = 0xFFF7DC6F;
+    static constexpr int noticeDurationMs = 4000;
 
     static constexpr double buttonWidth = 28;
     static constexpr double buttonHeight = 22;
@@ -32,9 +38,11 @@ public:
     static constexpr std::uint32_t closeIdleFill = 0xFFC0392B;
     static constexpr double closeLabelSize = 13;
 
-    explicit TitleBar(std::function<void()> onHelp) : onHelp(std::move(onHelp)) {}
+    explicit TitleBar(std::function<void()> onHelp, std::weak_ptr<BlockedPasteNotifier> blockedPaste = {})
+        : onHelp(std::move(onHelp)), blockedPaste(std::move(blockedPaste)) {}
 
     std::function<void()> onHelp;  // the keyboard screen's _openHelp
+    std::weak_ptr<BlockedPasteNotifier> blockedPaste;  // shows the notice; may be empty
 
     std::unique_ptr<toolkit::StateBase> createState() const override;
 };

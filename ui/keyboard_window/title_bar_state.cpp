@@ -1,5 +1,6 @@
 #include "ui/keyboard_window/title_bar_state.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -57,6 +58,40 @@ toolkit::WidgetPtr captionButton(const ButtonLook& look, std::function<void(bool
 
 }  // namespace
 
+const char* TitleBarState::captionText() const { return _noticeShown ? elevatedTargetNotice : TitleBar::caption; }
+
+void TitleBarState::initState() { listenTo(widget().blockedPaste); }
+
+void TitleBarState::didUpdateWidget(const toolkit::StatefulWidget&) {
+    // The keyboard screen keeps one notifier; should it hand over another, follow it.
+    if (_listenedTo.owner_before(widget().blockedPaste) || widget().blockedPaste.owner_before(_listenedTo)) {
+        stopListening();
+        listenTo(widget().blockedPaste);
+    }
+}
+
+void TitleBarState::dispose() {
+    stopListening();
+    _noticeTimer.cancel();
+}
+
+void TitleBarState::listenTo(const std::weak_ptr<BlockedPasteNotifier>& notifier) {
+    _listenedTo = notifier;
+    if (const auto shared = notifier.lock()) _listenerId = shared->addListener([this] { showNotice(); });
+}
+
+void TitleBarState::stopListening() {
+    if (const auto shared = _listenedTo.lock()) shared->removeListener(_listenerId);
+    _listenedTo.reset();
+    _listenerId = 0;
+}
+
+void TitleBarState::showNotice() {
+    if (!_noticeShown) setState([this] { _noticeShown = true; });
+    _noticeTimer = toolkit::Timer(std::chrono::milliseconds(TitleBar::noticeDurationMs),
+                                  [this] { setState([this] { _noticeShown = false; }); });
+}
+
 void TitleBarState::setCloseHovered(bool hovered) {
     if (_closeHovered == hovered) return;
     setState([&] { _closeHovered = hovered; });
@@ -72,7 +107,7 @@ toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
     captionStyle.family = TitleBar::captionFamily;
     captionStyle.size = TitleBar::captionSize;
     captionStyle.weight = toolkit::FontWeight::bold;
-    captionStyle.color = toolkit::Color(TitleBar::captionColor);
+    captionStyle.color = toolkit::Color(_noticeShown ? TitleBar::noticeColor : TitleBar::captionColor);
 
     auto help = captionButton({"?", TitleBar::helpLabelSize, _helpHovered ? TitleBar::helpHoveredFill : TitleBar::helpIdleFill},
                               [this](bool hovered) { setHelpHovered(hovered); },
@@ -88,10 +123,10 @@ toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
     toolkit::FlexOptions buttonsAtRight;
     buttonsAtRight.mainAxisAlignment = toolkit::MainAxisAlignment::end;
 
-    // Two equal halves of the width the caption leaves free, so the caption stands centred.
+    // Two equal halves of the width the caption (or the notice) leaves free, so it stands centred.
     auto content = toolkit::row({
         toolkit::expanded(nullptr),
-        toolkit::text(TitleBar::caption, captionStyle, toolkit::TextAlign::center, toolkit::TextWrap::none),
+        toolkit::text(captionText(), captionStyle, toolkit::TextAlign::center, toolkit::TextWrap::none),
         toolkit::expanded(toolkit::row(buttonsAtRight, {help, toolkit::gap(TitleBar::buttonGap), close})),
     });
 

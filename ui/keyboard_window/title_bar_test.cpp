@@ -5,6 +5,7 @@
 #include "toolkit/binding.h"
 #include "toolkit/flex.h"
 #include "toolkit/sized_box.h"
+#include "ui/keyboard_window/title_bar_state.h"
 #include "ui/testing/ui_test_support.h"
 
 namespace ui {
@@ -16,7 +17,8 @@ class TitleBarTest : public ::testing::Test {
 protected:
     TitleBarTest() {
         toolkit::Binding::instance().runApp(toolkit::column(
-            {toolkit::sizedBox(std::nullopt, TitleBar::height, toolkit::make<TitleBar>([this] { ++helpTaps; })),
+            {toolkit::sizedBox(std::nullopt, TitleBar::height,
+                               toolkit::make<TitleBar>([this] { ++helpTaps; }, blockedPaste)),
              toolkit::expanded(nullptr)}));
         engine.pumpFrames();
     }
@@ -24,10 +26,77 @@ protected:
     static toolkit::Offset centreOf(const toolkit::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
     std::uint32_t fillAt(toolkit::Offset p) { return testing::boxOfSizeAt(engine, 28, 22, p).op.fill; }
 
+    // What the caption's place shows: its text and colour; "" when neither caption nor notice is drawn.
+    std::pair<std::string, std::uint32_t> captionPlace() {
+        for (const char* text : {TitleBar::caption, TitleBarState::elevatedTargetNotice}) {
+            const auto ops = testing::textOps(engine, text);
+            if (!ops.empty()) return {text, ops[0].op.style.color};
+        }
+        return {"", 0};
+    }
+    // Lets `ms` milliseconds pass, drawing frames as the toolkit asks for them.
+    void pass(int ms) {
+        engine.advance(std::int64_t{ms} * 1000);
+        engine.pumpFrames();
+    }
+
     FakeEngine engine{490, 185};
     testing::UncaughtErrors uncaught;
     int helpTaps = 0;
+    std::shared_ptr<BlockedPasteNotifier> blockedPaste = std::make_shared<BlockedPasteNotifier>();
 };
+
+using CaptionPlace = std::pair<std::string, std::uint32_t>;
+const CaptionPlace idleCaption{"Dorvanex", 0xFFDDDDDD};
+const CaptionPlace notice{"Fenêtre administrateur : faites Ctrl+V", 0xFFF7DC6F};
+
+TEST_F(TitleBarTest, ABlockedPasteShowsTheNoticeCentredInPlaceOfTheCaptionForFourSeconds) {
+    ASSERT_EQ(captionPlace(), idleCaption);
+    const auto buttonsBefore = testing::boxesOfSize(engine, 28, 22);
+
+    blockedPaste->notifyBlocked();
+    engine.pumpFrames();
+    EXPECT_EQ(captionPlace(), notice);
+    EXPECT_TRUE(testing::textOps(engine, "Dorvanex").empty()) << "the notice replaces the caption";
+    const auto text = testing::textOps(engine, notice.first).at(0);
+    EXPECT_EQ(text.family, "Courier New");
+    EXPECT_EQ(text.op.style.size, 12);
+    EXPECT_NEAR(text.op.x + text.op.width / 2, 245, 0.01) << "centred in the bar";
+    const auto buttons = testing::boxesOfSize(engine, 28, 22);
+    ASSERT_EQ(buttons.size(), 2u) << "both buttons stay";
+    EXPECT_EQ(testing::rectOf(buttons[1]).right(), testing::rectOf(buttonsBefore[1]).right());
+
+    pass(TitleBar::noticeDurationMs - 1);
+    EXPECT_EQ(captionPlace(), notice) << "still shown just before the time is up";
+    pass(1);
+    EXPECT_EQ(captionPlace(), idleCaption);
+    EXPECT_FALSE(engine.frameScheduled()) << "nothing left running once the caption is back";
+    EXPECT_TRUE(uncaught.messages().empty());
+}
+
+TEST_F(TitleBarTest, AnotherBlockWhileTheNoticeShowsStartsItsTimeAgain) {
+    blockedPaste->notifyBlocked();
+    engine.pumpFrames();
+    pass(3000);
+    blockedPaste->notifyBlocked();
+    engine.pumpFrames();
+    pass(3000);
+    EXPECT_EQ(captionPlace(), notice) << "four seconds from the second block, not the first";
+    pass(1000);
+    EXPECT_EQ(captionPlace(), idleCaption);
+}
+
+TEST_F(TitleBarTest, ABarThatHasLeftTheScreenNoLongerListens) {
+    blockedPaste->notifyBlocked();
+    engine.pumpFrames();
+    toolkit::Binding::instance().runApp(toolkit::column({toolkit::expanded(nullptr)}));
+    engine.pumpFrames();
+    // Under the sanitizers a listener or timer left behind would touch the freed state here.
+    blockedPaste->notifyBlocked();
+    pass(TitleBar::noticeDurationMs * 2);
+    EXPECT_TRUE(captionPlace().first.empty());
+    EXPECT_TRUE(uncaught.messages().empty());
+}
 
 TEST_F(TitleBarTest, LaysOutTheCentredCaptionAndTheButtonsAtTheRight) {
     const auto bars = testing::boxesOfSize(engine, 490, 32);

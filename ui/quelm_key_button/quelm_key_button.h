@@ -7,6 +7,7 @@
 
 #include "toolkit/color.h"
 #include "toolkit/stateful_widget.h"
+#include "ui/quelm_key_button/blocked_paste_notifier.h"
 
 namespace ui {
 
@@ -28,11 +29,13 @@ public:
     static constexpr std::uint32_t labelColor = 0xDE000000;  // black at 87 %
     static constexpr int transitionMs = 80;
 
-    QuelmKeyButton(std::string label, std::string character)
-        : label(std::move(label)), character(std::move(character)) {}
+    QuelmKeyButton(std::string label, std::string character, std::weak_ptr<BlockedPasteNotifier> blockedPaste = {})
+        : label(std::move(label)), character(std::move(character)), blockedPaste(std::move(blockedPaste)) {}
 
     std::string label;
     std::string character;  // what the key inserts
+    // Told when the host refuses the paste because Windows would drop the keys; may be empty.
+    std::weak_ptr<BlockedPasteNotifier> blockedPaste;
 
     std::unique_ptr<toolkit::StateBase> createState() const override;
 };

@@ -11,6 +11,7 @@
 #include "toolkit/gesture_detector.h"
 #include "toolkit/method_channel.h"
 #include "toolkit/mouse_region.h"
+#include "toolkit/platform_errors.h"
 #include "toolkit/text.h"
 
 namespace ui {
@@ -19,7 +20,7 @@ namespace {
 
 // Takes the character by value: the key (and its state) may be gone before the replies arrive,
 // e.g. when the help panel replaces the grid.
-toolkit::Task<void> insertCharacter(std::string character, bool isMac) {
+toolkit::Task<void> insertCharacter(std::string character, bool isMac, std::weak_ptr<BlockedPasteNotifier> blockedPaste) {
     co_await toolkit::Clipboard::setText(character);
     // The host reads the keys in this order.
     codec::EncodableMap request;
@@ -28,6 +29,12 @@ toolkit::Task<void> insertCharacter(std::string character, bool isMac) {
     try {
         co_await toolkit::MethodChannel(QuelmKeyButtonState::simulateChannel)
             .invokeMethod(QuelmKeyButtonState::pasteMethod, codec::EncodableValue(std::move(request)));
+    } catch (const toolkit::PlatformError& error) {
+        toolkit::debugLog(std::string(QuelmKeyButtonState::errorPrefix) + error.what());
+        // Nothing was typed: the user must learn to paste by hand.
+        if (error.code() == QuelmKeyButtonState::elevatedTargetCode) {
+            if (const auto notifier = blockedPaste.lock()) notifier->notifyBlocked();
+        }
     } catch (const std::exception& error) {
         // The character stays on the clipboard; the user can still paste by hand.
         toolkit::debugLog(std::string(QuelmKeyButtonState::errorPrefix) + error.what());
@@ -49,7 +56,7 @@ bool QuelmKeyButtonState::_isMac() {
 }
 
 toolkit::Task<void> QuelmKeyButtonState::_insertCharacter() const {
-    return insertCharacter(widget().character, _isMac());
+    return insertCharacter(widget().character, _isMac(), widget().blockedPaste);
 }
 
 void QuelmKeyButtonState::setHovered(bool hovered) {

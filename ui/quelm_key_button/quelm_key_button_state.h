@@ -14,14 +14,17 @@ public:
     inline static const char* const simulateChannel = "quelm.keyboard/simulate";
     inline static const char* const pasteMethod = "paste";
     inline static const char* const errorPrefix = "Erreur: ";
+    // The host's error code for a paste that Windows would drop (the target runs as administrator).
+    inline static const char* const elevatedTargetCode = "elevated-target";
 
     bool hovered() const { return _hovered; }
     bool pressed() const { return _pressed; }
 
     toolkit::WidgetPtr build(toolkit::BuildContext& context) override;
 
-    // Clipboard first, then the paste request. A failed request is logged as one "Erreur: " line;
-    // a clipboard failure is not caught here (no request is sent).
+    // Clipboard first, then the paste request. A failed request is logged as one "Erreur: " line,
+    // and one refused as "elevated-target" also tells the widget's blockedPaste notifier; a
+    // clipboard failure is not caught here (no request is sent).
     toolkit::Task<void> _insertCharacter() const;
 
     // Whether the interface runs on macOS; decided once.

@@ -203,5 +203,33 @@ TEST_F(QuelmKeyButtonTest, TwoQuickTapsRunTwoInsertionsSideBySide) {
     EXPECT_EQ(engine.messages()[3].method, "paste");
 }
 
+TEST_F(QuelmKeyButtonTest, ARefusalForAnElevatedTargetTellsTheNotifierWhileItLives) {
+    auto notifier = std::make_shared<BlockedPasteNotifier>();
+    int blocked = 0;
+    notifier->addListener([&] { ++blocked; });
+    toolkit::Binding::instance().runApp(toolkit::center(toolkit::make<QuelmKeyButton>(letter, letter, notifier)));
+    engine.pumpFrames();
+    const auto refuse = [&] {
+        const std::size_t first = engine.messages().size();
+        tap();
+        engine.reply(first, FakeReply::success());
+        engine.runPendingTasks();
+        ASSERT_EQ(engine.messages().size(), first + 2);
+        engine.reply(first + 1, FakeReply::error("elevated-target", "runs as administrator"));
+        engine.runPendingTasks();
+    };
+    refuse();
+    EXPECT_EQ(blocked, 1);
+    ASSERT_EQ(engine.logs().size(), 1u);
+    EXPECT_EQ(engine.logs()[0], "Erreur: PlatformError(elevated-target, runs as administrator, null)");
+
+    // The screen that owned the notifier is gone: the key only logs.
+    notifier.reset();
+    refuse();
+    EXPECT_EQ(blocked, 1);
+    EXPECT_EQ(engine.logs().size(), 2u);
+    EXPECT_TRUE(uncaught.messages().empty());
+}
+
 }  // namespace
 }  // namespace ui

@@ -17,7 +17,9 @@
 #   ks_help_point | ks_close_point | ks_caption_point   title-bar points, at any window width
 #   ks_help_close_box          prints "X1 Y1 X2 Y2", the help panel's close button on the screen
 #   ks_start_editor            starts the fixture editor below the keyboard's place
-#   ks_start_keyboard          starts pelvorin.exe, waits for its window, reads scale and rectangle
+#   ks_start_keyboard [--watch | --limited]
+#                              starts pelvorin.exe (through keyboard_watch, or with a limited,
+#                              not elevated token), waits for its window, reads scale and rectangle
 #   ks_focus_editor            clicks into the editor and waits until its edit has the focus
 #   ks_editor_focused          succeeds while the editor's edit control has the keyboard focus
 #   ks_editor_text             the editor's text
@@ -116,13 +118,18 @@ _ks_rect_settled() {
 }
 
 # Starts the keyboard; with --watch through keyboard_watch (its log: keyboard_watch.log), so
-# that the start-up's window states are recorded. KS_PID is the process whose exit code is
-# pelvorin's.
+# that the start-up's window states are recorded; with --limited through limited_launcher, as an
+# ordinary program beside the elevated ones that Wine starts by default. KS_PID is the process
+# whose exit code is pelvorin's.
 ks_start_keyboard() {
   ks_require_program
   if [[ "${1:-}" == --watch ]]; then
     [[ -f "${DORVANEX_KEYBOARD_WATCH:-}" ]] || e2e_fail "DORVANEX_KEYBOARD_WATCH does not name keyboard_watch.exe"
     e2e_start keyboard_watch wine "$DORVANEX_KEYBOARD_WATCH" launch "$KS_TITLE" 3000 "$DORVANEX_APP_DIR/pelvorin.exe"
+  elif [[ "${1:-}" == --limited ]]; then
+    [[ -f "${DORVANEX_LIMITED_LAUNCHER:-}" ]] || e2e_fail "DORVANEX_LIMITED_LAUNCHER does not name limited_launcher.exe"
+    # The launcher hands its command line on as it is: a Windows path (Wine's Z: drive is /).
+    e2e_start pelvorin wine "$DORVANEX_LIMITED_LAUNCHER" "Z:${DORVANEX_APP_DIR//\//\\}\\pelvorin.exe"
   else
     e2e_start pelvorin wine "$DORVANEX_APP_DIR/pelvorin.exe"
   fi

@@ -1,6 +1,7 @@
 // A small Win32 probe for whole-program tests: it reports what Windows itself says about a
-// window, a message box, an edit control, the clipboard and the focus, as key=value lines in UTF-8, so that
-// shell tests can assert exact values instead of guessing from pixels.
+// window, a message box, an edit control, the clipboard, the focus and the token of a window's
+// process, as key=value lines in UTF-8, so that shell tests can assert exact values instead of
+// guessing from pixels.
 //
 // Exit codes: 0 success, 1 a Win32 call failed, 2 the window (or its edit control) was not
 // found, 64 bad usage.
@@ -145,6 +146,33 @@ int commandWindow(const std::wstring& title) {
     printBool("maximized", IsZoomed(window));
     printBool("foreground", GetForegroundWindow() == window);
     printLine("z", std::to_string(zIndex(window)));
+    return exitOk;
+}
+
+// The integrity level and elevation of the process that owns the window.
+int commandToken(const std::wstring& title) {
+    HWND window = findTopLevel(title);
+    if (!window) return exitNotFound;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return fail("OpenProcess");
+    HANDLE token = nullptr;
+    const BOOL opened = OpenProcessToken(process, TOKEN_QUERY, &token);
+    CloseHandle(process);
+    if (!opened) return fail("OpenProcessToken");
+    TOKEN_ELEVATION elevation{};
+    alignas(TOKEN_MANDATORY_LABEL) BYTE label[sizeof(TOKEN_MANDATORY_LABEL) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    const BOOL elevationRead = GetTokenInformation(token, TokenElevation, &elevation, sizeof(elevation), &size);
+    const BOOL labelRead = GetTokenInformation(token, TokenIntegrityLevel, label, sizeof(label), &size);
+    CloseHandle(token);
+    if (!elevationRead || !labelRead) return fail("GetTokenInformation");
+    PSID sid = reinterpret_cast<TOKEN_MANDATORY_LABEL*>(label)->Label.Sid;
+    const UCHAR count = *GetSidSubAuthorityCount(sid);
+    printLine("pid", std::to_string(pid));
+    printBool("elevated", elevation.TokenIsElevated != 0);
+    printLine("integrity", count > 0 ? hex(*GetSidSubAuthority(sid, count - 1u)) : std::string("none"));
     return exitOk;
 }
 
@@ -461,7 +489,8 @@ int commandDpi() {
 int usage() {
     std::fputs("usage: probe window TITLE | foreground | zorder | edit TITLE | focus TITLE | clipboard |\n"
                "             clipboard-formats | set-clipboard TEXT | objects PID | wait-window TITLE TIMEOUT_MS |\n"
-               "             close TITLE | dpi | dialog TITLE | dismiss-dialog TITLE | class-windows CLASS\n",
+               "             close TITLE | dpi | dialog TITLE | dismiss-dialog TITLE | class-windows CLASS |\n"
+               "             token TITLE\n",
                stderr);
     return exitUsage;
 }
@@ -496,6 +525,7 @@ int main() {
     else if (command == L"dialog" && operands == 1) code = commandDialog(args[1]);
     else if (command == L"dismiss-dialog" && operands == 1) code = commandDismissDialog(args[1]);
     else if (command == L"class-windows" && operands == 1) code = commandClassWindows(args[1]);
+    else if (command == L"token" && operands == 1) code = commandToken(args[1]);
     else return usage();
     std::fflush(stdout);
     return code;
