@@ -18,6 +18,10 @@ std::string lastErrorText(const char* what) {
     return std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")";
 }
 
+common::Unexpected<ClipboardError> clipboardFailed(ClipboardFailure kind, std::string message) {
+    return common::Unexpected(ClipboardError{kind, std::move(message)});
+}
+
 // Sets one marker on the open clipboard; false when the system refused any step.
 bool setMarker(const ClipboardMarker& marker) {
     const UINT format = RegisterClipboardFormatW(marker.format);
@@ -47,17 +51,17 @@ bool setMarker(const ClipboardMarker& marker) {
 ClipboardResult ClipboardService::setText(const std::string& utf8) const {
     if (utf8.find('\0') != std::string::npos) {
         // CF_UNICODETEXT ends at the first NUL: the rest would be lost silently.
-        return {ClipboardFailure::invalidText, "text contains a NUL character"};
+        return clipboardFailed(ClipboardFailure::invalidText, "text contains a NUL character");
     }
     if (utf8.size() > static_cast<std::size_t>(INT_MAX / 2)) {
-        return {ClipboardFailure::invalidText, "text is too long"};
+        return clipboardFailed(ClipboardFailure::invalidText, "text is too long");
     }
     std::wstring utf16;
     if (!utf8.empty()) {
         const int length = static_cast<int>(utf8.size());
         const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
         if (units <= 0) {
-            return {ClipboardFailure::invalidText, "text is not valid UTF-8"};
+            return clipboardFailed(ClipboardFailure::invalidText, "text is not valid UTF-8");
         }
         utf16.resize(static_cast<std::size_t>(units));
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, utf16.data(), units);
@@ -66,12 +70,12 @@ ClipboardResult ClipboardService::setText(const std::string& utf8) const {
     const std::size_t bytes = (utf16.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (memory == nullptr) {
-        return {ClipboardFailure::failed, lastErrorText("GlobalAlloc")};
+        return clipboardFailed(ClipboardFailure::failed, lastErrorText("GlobalAlloc"));
     }
     void* target = GlobalLock(memory);
     if (target == nullptr) {
         GlobalFree(memory);
-        return {ClipboardFailure::failed, lastErrorText("GlobalLock")};
+        return clipboardFailed(ClipboardFailure::failed, lastErrorText("GlobalLock"));
     }
     std::memcpy(target, utf16.c_str(), bytes);
     GlobalUnlock(memory);
@@ -85,19 +89,19 @@ ClipboardResult ClipboardService::setText(const std::string& utf8) const {
     }
     if (!opened) {
         GlobalFree(memory);
-        return {ClipboardFailure::busy, "the clipboard is held by another program"};
+        return clipboardFailed(ClipboardFailure::busy, "the clipboard is held by another program");
     }
-    ClipboardResult result;
+    ClipboardResult result = ClipboardWrite{};
     if (!EmptyClipboard()) {
-        result = {ClipboardFailure::failed, lastErrorText("EmptyClipboard")};
+        result = clipboardFailed(ClipboardFailure::failed, lastErrorText("EmptyClipboard"));
     } else if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-        result = {ClipboardFailure::failed, lastErrorText("SetClipboardData")};
+        result = clipboardFailed(ClipboardFailure::failed, lastErrorText("SetClipboardData"));
     } else {
         // The letter is what the user asked for: a refused marker leaves it on the clipboard
         // (and pasteable) rather than failing the click; the result says it went unmarked.
-        result.privacyMarked = true;
+        result->privacyMarked = true;
         for (const ClipboardMarker& marker : _markers) {
-            result.privacyMarked = setMarker(marker) && result.privacyMarked;
+            result->privacyMarked = setMarker(marker) && result->privacyMarked;
         }
     }
     CloseClipboard();
@@ -124,10 +128,10 @@ void ClipboardService::install(messenger::Messenger& messenger) {
             const ClipboardResult outcome = service.setText(*utf8);
             if (outcome.ok()) {
                 result->success();
-            } else if (outcome.failure == ClipboardFailure::invalidText) {
-                result->error("bad-arguments", outcome.message);
+            } else if (outcome.error().kind == ClipboardFailure::invalidText) {
+                result->error("bad-arguments", outcome.error().message);
             } else {
-                result->error("failed", outcome.message);
+                result->error("failed", outcome.error().message);
             }
         });
 }
