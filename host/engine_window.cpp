@@ -17,12 +17,12 @@ bool EngineWindow::onCreated() {
     }
     const RECT frame = clientArea();
     _viewController.reset();  // the old engine goes before a new one loads the library again
-    _viewController =
-        std::make_unique<win32::ViewController>(frame.right - frame.left, frame.bottom - frame.top, _project);
-    if (_viewController->engine() == nullptr || _viewController->view() == nullptr) {
-        _failure = _viewController->startFailure();
+    auto created = win32::ViewController::create(frame.right - frame.left, frame.bottom - frame.top, _project);
+    if (!created.ok()) {
+        _failure = std::move(created).error();
         return false;
     }
+    _viewController = std::move(created).value();
     _failure = {};
 
     // Screen information first: the window management's centring asks it for the displays.

@@ -58,8 +58,8 @@ protected:
         });
         EXPECT_TRUE(replied) << "the handler answers before it returns";
         auto decoded = codec::decodeReply(replyBytes.data(), replyBytes.size());
-        EXPECT_TRUE(decoded.ok()) << decoded.error.message;
-        return decoded.value.value_or(codec::MethodReply{});
+        EXPECT_TRUE(decoded.ok()) << decoded.error().message;
+        return decoded.valueOr(codec::MethodReply{});
     }
 
     messenger::Messenger _messenger;

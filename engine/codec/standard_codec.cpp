@@ -299,22 +299,15 @@ private:
     std::string _error;
 };
 
-template <class T>
-DecodeResult<T> failure(const std::string& message) {
-    DecodeResult<T> result;
-    result.error.message = message;
-    return result;
-}
+common::Unexpected<DecodeError> failure(const std::string& message) { return common::Unexpected(DecodeError{message}); }
 
 template <class T>
 DecodeResult<T> finish(Reader& reader, T&& value) {
     if (!reader.atEnd()) {
         reader.fail("trailing bytes", reader.offset());
-        return failure<T>(reader.error());
+        return failure(reader.error());
     }
-    DecodeResult<T> result;
-    result.value = std::move(value);
-    return result;
+    return std::move(value);
 }
 
 // Reads a value that must have one of the tags in `allowed`; `what` names it in the error.
@@ -339,7 +332,7 @@ ByteArray encodeValue(const EncodableValue& value) {
 DecodeResult<EncodableValue> decodeValue(const std::uint8_t* data, std::size_t size) {
     Reader reader(data, size);
     EncodableValue value;
-    if (!reader.readValue(value, 0)) return failure<EncodableValue>(reader.error());
+    if (!reader.readValue(value, 0)) return failure(reader.error());
     return finish(reader, std::move(value));
 }
 
@@ -356,7 +349,7 @@ DecodeResult<MethodCall> decodeMethodCall(const std::uint8_t* data, std::size_t 
     MethodCall call;
     if (!readTyped(reader, name, {tagString}, "method name must be a string") ||
         !reader.readValue(call.arguments, 0)) {
-        return failure<MethodCall>(reader.error());
+        return failure(reader.error());
     }
     call.method = std::move(*name.get<std::string>());
     return finish(reader, std::move(call));
@@ -381,29 +374,27 @@ DecodeResult<MethodReply> decodeReply(const std::uint8_t* data, std::size_t size
     MethodReply reply;
     if (size == 0) {
         reply.kind = MethodReply::Kind::notImplemented;
-        DecodeResult<MethodReply> result;
-        result.value = std::move(reply);
-        return result;
+        return reply;
     }
     Reader reader(data, size);
     std::uint8_t kind = 0;
     reader.readByte(kind, "reply kind");
     if (kind == replySuccess) {
         reply.kind = MethodReply::Kind::success;
-        if (!reader.readValue(reply.result, 0)) return failure<MethodReply>(reader.error());
+        if (!reader.readValue(reply.result, 0)) return failure(reader.error());
     } else if (kind == replyError) {
         reply.kind = MethodReply::Kind::error;
         EncodableValue code, message;
         if (!readTyped(reader, code, {tagString}, "error code must be a string") ||
             !readTyped(reader, message, {tagString, tagNull}, "error message must be a string or null") ||
             !reader.readValue(reply.errorDetails, 0)) {
-            return failure<MethodReply>(reader.error());
+            return failure(reader.error());
         }
         reply.errorCode = std::move(*code.get<std::string>());
         if (auto* text = message.get<std::string>()) reply.errorMessage = std::move(*text);
     } else {
         reader.fail("unknown reply kind " + std::to_string(kind), 0);
-        return failure<MethodReply>(reader.error());
+        return failure(reader.error());
     }
     return finish(reader, std::move(reply));
 }

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "codec/encodable_value.h"
+#include "common/result.h"
 
 namespace codec {
 
@@ -23,11 +23,7 @@ struct DecodeError {
 };
 
 template <class T>
-struct DecodeResult {
-    std::optional<T> value;  // set on success
-    DecodeError error;       // meaningful when !value
-    bool ok() const { return value.has_value(); }
-};
+using DecodeResult = common::Result<T, DecodeError>;
 
 struct MethodCall {
     std::string method;

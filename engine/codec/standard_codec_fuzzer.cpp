@@ -18,27 +18,27 @@ namespace {
 void checkValue(const std::uint8_t* data, std::size_t size) {
     const auto decoded = codec::decodeValue(data, size);
     if (!decoded.ok()) {
-        if (decoded.error.message.empty()) fail("value rejected without a reason");
+        if (decoded.error().message.empty()) fail("value rejected without a reason");
         return;
     }
-    const auto bytes = codec::encodeValue(*decoded.value);
+    const auto bytes = codec::encodeValue(*decoded);
     // The encoding is canonical: accepted bytes re-encode to themselves.
     if (bytes.size() != size || !std::equal(bytes.begin(), bytes.end(), data)) fail("value re-encodes differently");
     const auto again = codec::decodeValue(bytes.data(), bytes.size());
-    if (!again.ok() || codec::encodeValue(*again.value) != bytes) fail("re-encoded value does not decode the same");
+    if (!again.ok() || codec::encodeValue(*again) != bytes) fail("re-encoded value does not decode the same");
 }
 
 void checkMethodCall(const std::uint8_t* data, std::size_t size) {
     const auto decoded = codec::decodeMethodCall(data, size);
     if (!decoded.ok()) {
-        if (decoded.error.message.empty()) fail("method call rejected without a reason");
+        if (decoded.error().message.empty()) fail("method call rejected without a reason");
         return;
     }
-    const auto bytes = codec::encodeMethodCall(*decoded.value);
+    const auto bytes = codec::encodeMethodCall(*decoded);
     if (bytes.size() != size || !std::equal(bytes.begin(), bytes.end(), data)) fail("method call re-encodes differently");
     const auto again = codec::decodeMethodCall(bytes.data(), bytes.size());
-    if (!again.ok() || again.value->method != decoded.value->method ||
-        codec::encodeValue(again.value->arguments) != codec::encodeValue(decoded.value->arguments)) {
+    if (!again.ok() || again->method != decoded->method ||
+        codec::encodeValue(again->arguments) != codec::encodeValue(decoded->arguments)) {
         fail("re-encoded method call does not decode the same");
     }
 }
@@ -46,10 +46,10 @@ void checkMethodCall(const std::uint8_t* data, std::size_t size) {
 void checkReply(const std::uint8_t* data, std::size_t size) {
     const auto decoded = codec::decodeReply(data, size);
     if (!decoded.ok()) {
-        if (decoded.error.message.empty()) fail("reply rejected without a reason");
+        if (decoded.error().message.empty()) fail("reply rejected without a reason");
         return;
     }
-    const codec::MethodReply& reply = *decoded.value;
+    const codec::MethodReply& reply = *decoded;
     codec::ByteArray bytes;
     switch (reply.kind) {
     case codec::MethodReply::Kind::success: bytes = codec::encodeSuccessReply(reply.result); break;
@@ -62,7 +62,7 @@ void checkReply(const std::uint8_t* data, std::size_t size) {
     }
     const auto again = codec::decodeReply(bytes.data(), bytes.size());
     if (!again.ok()) fail("re-encoded reply does not decode");
-    const codec::MethodReply& other = *again.value;
+    const codec::MethodReply& other = *again;
     if (other.kind != reply.kind || other.errorCode != reply.errorCode || other.errorMessage != reply.errorMessage ||
         codec::encodeValue(other.result) != codec::encodeValue(reply.result) ||
         codec::encodeValue(other.errorDetails) != codec::encodeValue(reply.errorDetails)) {

@@ -71,8 +71,8 @@ TEST(StandardCodecTest, EveryKindOfValueRoundTrips) {
         SCOPED_TRACE(c.name);
         const Bytes bytes = encodeValue(c.value);
         const auto decoded = decodeValue(bytes.data(), bytes.size());
-        ASSERT_TRUE(decoded.ok()) << decoded.error.message;
-        expectSameValue(c.value, *decoded.value);
+        ASSERT_TRUE(decoded.ok()) << decoded.error().message;
+        expectSameValue(c.value, *decoded);
     }
 }
 
@@ -81,7 +81,7 @@ TEST(StandardCodecTest, IntegersKeepTheirWidthAndMapsTheirOrder) {
     const Bytes bytes = encodeValue(value);
     const auto decoded = decodeValue(bytes.data(), bytes.size());
     ASSERT_TRUE(decoded.ok());
-    const auto& map = *decoded.value->get<EncodableMap>();
+    const auto& map = *decoded->get<EncodableMap>();
     ASSERT_EQ(map.size(), 3u);
     EXPECT_EQ(map[0].first, EncodableValue("z"));
     EXPECT_EQ(map[1].first, EncodableValue("a"));
@@ -141,8 +141,8 @@ TEST(StandardCodecTest, MalformedValuesAreRejectedWithTheirReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto decoded = decodeValue(c.bytes.data(), c.bytes.size());
-        ASSERT_FALSE(decoded.ok()) << toDebugString(*decoded.value);
-        EXPECT_NE(decoded.error.message.find(c.reason), std::string::npos) << decoded.error.message;
+        ASSERT_FALSE(decoded.ok()) << toDebugString(*decoded);
+        EXPECT_NE(decoded.error().message.find(c.reason), std::string::npos) << decoded.error().message;
     }
 }
 
@@ -158,16 +158,16 @@ TEST(StandardCodecTest, PasteRequestKeepsItsArgumentsInOrder) {
     const MethodCall call{"paste", EncodableMap{{"isMac", false}, {"char", "ɓ"}}};
     const Bytes bytes = encodeMethodCall(call);
     const auto decoded = decodeMethodCall(bytes.data(), bytes.size());
-    ASSERT_TRUE(decoded.ok()) << decoded.error.message;
-    EXPECT_EQ(decoded.value->method, "paste");
-    EXPECT_EQ(decoded.value->arguments, call.arguments);
-    const auto& map = *decoded.value->arguments.get<EncodableMap>();
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message;
+    EXPECT_EQ(decoded->method, "paste");
+    EXPECT_EQ(decoded->arguments, call.arguments);
+    const auto& map = *decoded->arguments.get<EncodableMap>();
     EXPECT_EQ(map[0].first, EncodableValue("isMac"));
     EXPECT_EQ(map[1].first, EncodableValue("char"));
-    ASSERT_NE(decoded.value->arguments.find("char"), nullptr);
-    EXPECT_EQ(*decoded.value->arguments.find("char"), EncodableValue("ɓ"));
-    EXPECT_EQ(decoded.value->arguments.find("missing"), nullptr);
-    EXPECT_EQ(toDebugString(decoded.value->arguments), "{\"isMac\": false, \"char\": \"ɓ\"}");
+    ASSERT_NE(decoded->arguments.find("char"), nullptr);
+    EXPECT_EQ(*decoded->arguments.find("char"), EncodableValue("ɓ"));
+    EXPECT_EQ(decoded->arguments.find("missing"), nullptr);
+    EXPECT_EQ(toDebugString(decoded->arguments), "{\"isMac\": false, \"char\": \"ɓ\"}");
 }
 
 TEST(StandardCodecTest, MalformedMethodCallsAreRejected) {
@@ -182,7 +182,7 @@ TEST(StandardCodecTest, MalformedMethodCallsAreRejected) {
         SCOPED_TRACE(c.name);
         const auto decoded = decodeMethodCall(c.bytes.data(), c.bytes.size());
         ASSERT_FALSE(decoded.ok());
-        EXPECT_NE(decoded.error.message.find(c.reason), std::string::npos) << decoded.error.message;
+        EXPECT_NE(decoded.error().message.find(c.reason), std::string::npos) << decoded.error().message;
     }
 }
 
@@ -191,9 +191,9 @@ TEST(StandardCodecTest, ReplyEnvelopes) {
         const Bytes bytes = encodeSuccessReply(EncodableMap{{"width", 490.0}});
         EXPECT_EQ(bytes[0], 0);
         const auto reply = decodeReply(bytes.data(), bytes.size());
-        ASSERT_TRUE(reply.ok()) << reply.error.message;
-        EXPECT_EQ(reply.value->kind, MethodReply::Kind::success);
-        EXPECT_EQ(reply.value->result, EncodableValue(EncodableMap{{"width", 490.0}}));
+        ASSERT_TRUE(reply.ok()) << reply.error().message;
+        EXPECT_EQ(reply->kind, MethodReply::Kind::success);
+        EXPECT_EQ(reply->result, EncodableValue(EncodableMap{{"width", 490.0}}));
     }
     {
         const Bytes bytes = encodeSuccessReply(EncodableValue());
@@ -203,11 +203,11 @@ TEST(StandardCodecTest, ReplyEnvelopes) {
         const Bytes bytes = encodeErrorReply("failed", "SetWindowPos: access denied", EncodableList{std::int32_t{5}});
         EXPECT_EQ(bytes[0], 1);
         const auto reply = decodeReply(bytes.data(), bytes.size());
-        ASSERT_TRUE(reply.ok()) << reply.error.message;
-        EXPECT_EQ(reply.value->kind, MethodReply::Kind::error);
-        EXPECT_EQ(reply.value->errorCode, "failed");
-        EXPECT_EQ(reply.value->errorMessage, "SetWindowPos: access denied");
-        EXPECT_EQ(reply.value->errorDetails, EncodableValue(EncodableList{std::int32_t{5}}));
+        ASSERT_TRUE(reply.ok()) << reply.error().message;
+        EXPECT_EQ(reply->kind, MethodReply::Kind::error);
+        EXPECT_EQ(reply->errorCode, "failed");
+        EXPECT_EQ(reply->errorMessage, "SetWindowPos: access denied");
+        EXPECT_EQ(reply->errorDetails, EncodableValue(EncodableList{std::int32_t{5}}));
     }
     {
         // No message travels as null.
@@ -215,12 +215,12 @@ TEST(StandardCodecTest, ReplyEnvelopes) {
         EXPECT_EQ(bytes, (Bytes{1, 6, 13, 'b', 'a', 'd', '-', 'a', 'r', 'g', 'u', 'm', 'e', 'n', 't', 's', 0, 0}));
         const auto reply = decodeReply(bytes.data(), bytes.size());
         ASSERT_TRUE(reply.ok());
-        EXPECT_EQ(reply.value->errorMessage, "");
+        EXPECT_EQ(reply->errorMessage, "");
     }
     {
         const auto reply = decodeReply(nullptr, 0);
         ASSERT_TRUE(reply.ok());
-        EXPECT_EQ(reply.value->kind, MethodReply::Kind::notImplemented);
+        EXPECT_EQ(reply->kind, MethodReply::Kind::notImplemented);
     }
 }
 
@@ -237,7 +237,7 @@ TEST(StandardCodecTest, MalformedRepliesAreRejected) {
         SCOPED_TRACE(c.name);
         const auto decoded = decodeReply(c.bytes.data(), c.bytes.size());
         ASSERT_FALSE(decoded.ok());
-        EXPECT_NE(decoded.error.message.find(c.reason), std::string::npos) << decoded.error.message;
+        EXPECT_NE(decoded.error().message.find(c.reason), std::string::npos) << decoded.error().message;
     }
 }
 

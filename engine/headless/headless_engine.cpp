@@ -35,7 +35,8 @@ PlatformReply PlatformReply::hold() {
 
 std::string defaultAppDirectory() { return DORVANEX_HEADLESS_APP_DIR; }
 
-std::unique_ptr<HeadlessEngine> HeadlessEngine::create(const HeadlessOptions& options, std::string& error) {
+common::Result<std::unique_ptr<HeadlessEngine>, runtime::StartFailure> HeadlessEngine::create(
+    const HeadlessOptions& options) {
     std::unique_ptr<HeadlessEngine> self(new HeadlessEngine());
     runtime::Project project;
     project.arguments = options.arguments;
@@ -45,8 +46,9 @@ std::unique_ptr<HeadlessEngine> HeadlessEngine::create(const HeadlessOptions& op
     engineOptions.loopMode = runtime::LoopMode::manual;
     engineOptions.clock = &self->_clock;
     engineOptions.linkedApp = options.linkedApp;
-    self->_engine = runtime::Engine::create(project, engineOptions, self->_embedder, error);
-    if (!self->_engine) return nullptr;
+    auto engine = runtime::Engine::create(project, engineOptions, self->_embedder);
+    if (!engine.ok()) return common::Unexpected(std::move(engine).error());
+    self->_engine = std::move(engine).value();
     HeadlessEngine* raw = self.get();
     self->_engine->messenger().setFallbackHandler(
         [raw](const std::string& channel, const std::vector<std::uint8_t>& bytes,
@@ -150,13 +152,13 @@ void HeadlessEngine::onCall(const std::string& channel, const std::vector<std::u
     auto decoded = codec::decodeMethodCall(bytes.data(), bytes.size());
     if (!decoded.ok()) {
         call.decoded = false;
-        call.decodeError = decoded.error.message;
+        call.decodeError = decoded.error().message;
         _calls.push_back(std::move(call));
-        reply->send(codec::encodeErrorReply("bad-call", decoded.error.message, codec::EncodableValue()));
+        reply->send(codec::encodeErrorReply("bad-call", decoded.error().message, codec::EncodableValue()));
         return;
     }
-    call.method = decoded.value->method;
-    call.arguments = std::move(decoded.value->arguments);
+    call.method = decoded->method;
+    call.arguments = std::move(decoded->arguments);
 
     PlatformReply how = PlatformReply::success();
     if (auto it = _replies.find({channel, call.method}); it != _replies.end()) {

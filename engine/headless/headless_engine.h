@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "codec/standard_codec.h"
+#include "common/result.h"
 #include "headless/headless_embedder.h"
 #include "loop/event_loop.h"
 #include "messenger/binary_reply.h"
@@ -65,8 +66,8 @@ std::string defaultAppDirectory();
 
 class HeadlessEngine {
 public:
-    // nullptr with `error` set when the engine cannot start (no fonts, bad data, bad library...).
-    static std::unique_ptr<HeadlessEngine> create(const HeadlessOptions& options, std::string& error);
+    // Fails as the engine does when it cannot start (no fonts, bad data, bad library...).
+    static common::Result<std::unique_ptr<HeadlessEngine>, runtime::StartFailure> create(const HeadlessOptions& options);
     ~HeadlessEngine();  // shuts the interface down
     HeadlessEngine(const HeadlessEngine&) = delete;
     HeadlessEngine& operator=(const HeadlessEngine&) = delete;

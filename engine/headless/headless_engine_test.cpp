@@ -41,8 +41,8 @@ struct ButtonApp {
         auto reply = codec::decodeReply(data, size);
         std::string line;
         if (!reply.ok()) line = "Erreur: undecodable reply";
-        else if (reply.value->kind == codec::MethodReply::Kind::error) line = "Erreur: " + reply.value->errorCode + " " + reply.value->errorMessage;
-        else if (reply.value->kind == codec::MethodReply::Kind::notImplemented) line = "Erreur: not implemented";
+        else if (reply->kind == codec::MethodReply::Kind::error) line = "Erreur: " + reply->errorCode + " " + reply->errorMessage;
+        else if (reply->kind == codec::MethodReply::Kind::notImplemented) line = "Erreur: not implemented";
         if (!line.empty()) api->log(api->context, line.data(), line.size());
     }
 
@@ -118,9 +118,9 @@ protected:
         ButtonApp::current = &app;
         HeadlessOptions options;
         options.linkedApp = {&ButtonApp::abi, &ButtonApp::main};
-        std::string error;
-        headless = HeadlessEngine::create(options, error);
-        ASSERT_TRUE(headless) << error;
+        auto created = HeadlessEngine::create(options);
+        ASSERT_TRUE(created.ok()) << created.error().detail;
+        headless = std::move(created).value();
         headless->setSize(40, 20, 2.0);
     }
     ButtonApp app;
@@ -254,7 +254,7 @@ TEST_F(HeadlessEngineTest, UndecodableCallsAreRecordedAndRefused) {
     app.api->sendPlatformMessage(app.api->context, "test/raw", junk.data(), junk.size(),
                                  [](void* flag, const std::uint8_t* d, std::size_t n) {
                                      auto reply = codec::decodeReply(d, n);
-                                     *static_cast<bool*>(flag) = reply.ok() && reply.value->errorCode == "bad-call";
+                                     *static_cast<bool*>(flag) = reply.ok() && reply->errorCode == "bad-call";
                                  },
                                  &answered);
     headless->pump();
@@ -267,12 +267,13 @@ TEST_F(HeadlessEngineTest, UndecodableCallsAreRecordedAndRefused) {
 #ifndef _WIN32  // PNG output is part of the native build only
 TEST_F(HeadlessEngineTest, FrameWritesAsPng) {
     const auto path = std::filesystem::temp_directory_path() / "headless_engine_test.png";
-    std::string error;
-    ASSERT_TRUE(writePng(headless->frame(), path.string(), error)) << error;
+    const auto written = writePng(headless->frame(), path.string());
+    ASSERT_TRUE(written.ok()) << written.error();
     EXPECT_GT(std::filesystem::file_size(path), 50u);
     std::filesystem::remove(path);
-    EXPECT_FALSE(writePng(raster::Bitmap{}, path.string(), error));
-    EXPECT_NE(error.find("no frame"), std::string::npos);
+    const auto empty = writePng(raster::Bitmap{}, path.string());
+    ASSERT_FALSE(empty.ok());
+    EXPECT_NE(empty.error().find("no frame"), std::string::npos);
 }
 #endif
 
@@ -280,16 +281,17 @@ TEST_F(HeadlessEngineTest, FrameWritesAsPng) {
 TEST(HeadlessLibraryTest, LoadsAnInterfaceLibraryByPath) {
     HeadlessOptions options;
     options.libraryPath = TEST_APP_GOOD;
-    std::string error;
-    auto headless = HeadlessEngine::create(options, error);
-    ASSERT_TRUE(headless) << error;
+    auto created = HeadlessEngine::create(options);
+    ASSERT_TRUE(created.ok()) << created.error().detail;
+    const std::unique_ptr<HeadlessEngine> headless = std::move(created).value();
     headless->setSize(10, 10, 1.5);
     EXPECT_EQ(headless->frame().width, 15);
     EXPECT_EQ(headless->pixelAt(9.9, 9.9), 0xFF00FF00u);
 
     options.libraryPath = "/nonexistent/app.so";
-    EXPECT_FALSE(HeadlessEngine::create(options, error));
-    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    const auto missing = HeadlessEngine::create(options);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().detail.find("does not exist"), std::string::npos) << missing.error().detail;
 }
 #endif
 

@@ -102,12 +102,12 @@ int main(int argc, char** argv) {
     headless::HeadlessOptions options;
     options.libraryPath = absolute(args.library);  // the loader takes absolute paths only
     if (!args.appDirectory.empty()) options.appDirectory = absolute(args.appDirectory);
-    std::string error;
-    auto engine = headless::HeadlessEngine::create(options, error);
-    if (!engine) {
-        std::fprintf(stderr, "headless_screenshot: %s\n", error.c_str());
+    auto created = headless::HeadlessEngine::create(options);
+    if (!created.ok()) {
+        std::fprintf(stderr, "headless_screenshot: %s\n", created.error().detail.c_str());
         return 1;
     }
+    const std::unique_ptr<headless::HeadlessEngine> engine = std::move(created).value();
     const std::int64_t settle = static_cast<std::int64_t>(args.settleMs) * 1000;
     engine->setSize(args.width, args.height, args.ratio);
     engine->advanceTime(settle);
@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
                      codec::toDebugString(call.arguments).c_str());
     }
     for (const auto& line : engine->logLines()) std::fprintf(stderr, "log %s\n", line.c_str());
-    if (!headless::writePng(engine->frame(), args.out, error)) {
-        std::fprintf(stderr, "headless_screenshot: %s\n", error.c_str());
+    if (const auto written = headless::writePng(engine->frame(), args.out); !written.ok()) {
+        std::fprintf(stderr, "headless_screenshot: %s\n", written.error().c_str());
         return 1;
     }
     std::printf("%s: %d x %d pixels, %d frames\n", args.out.c_str(), engine->frame().width, engine->frame().height,

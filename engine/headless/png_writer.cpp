@@ -9,11 +9,11 @@
 
 namespace headless {
 
-bool writePng(const raster::Bitmap& bitmap, const std::string& path, std::string& error) {
+common::Result<void, std::string> writePng(const raster::Bitmap& bitmap, const std::string& path) {
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)) {
-        error = "no frame to write (" + std::to_string(bitmap.width) + " x " + std::to_string(bitmap.height) + ")";
-        return false;
+        return common::Unexpected("no frame to write (" + std::to_string(bitmap.width) + " x " +
+                                  std::to_string(bitmap.height) + ")");
     }
     std::vector<std::uint8_t> rgba(bitmap.pixels.size() * 4);
     for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) {
@@ -31,10 +31,9 @@ bool writePng(const raster::Bitmap& bitmap, const std::string& path, std::string
         rgba[i * 4 + 3] = static_cast<std::uint8_t>(a);
     }
     if (!stbi_write_png(path.c_str(), bitmap.width, bitmap.height, 4, rgba.data(), bitmap.width * 4)) {
-        error = "cannot write '" + path + "'";
-        return false;
+        return common::Unexpected("cannot write '" + path + "'");
     }
-    return true;
+    return {};
 }
 
 }  // namespace headless

@@ -3,11 +3,12 @@
 
 #include <string>
 
+#include "common/result.h"
 #include "raster/bitmap.h"
 
 namespace headless {
 
-// False with `error` set when the bitmap is empty or the file cannot be written.
-bool writePng(const raster::Bitmap& bitmap, const std::string& path, std::string& error);
+// Fails when the bitmap is empty or the file cannot be written.
+common::Result<void, std::string> writePng(const raster::Bitmap& bitmap, const std::string& path);
 
 }  // namespace headless

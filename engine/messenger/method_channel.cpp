@@ -35,10 +35,10 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) {
                                                                  std::unique_ptr<BinaryReply> reply) {
         auto call = codec::decodeMethodCall(message.data(), message.size());
         if (!call.ok()) {
-            reply->send(codec::encodeErrorReply("bad-call", call.error.message, codec::EncodableValue()));
+            reply->send(codec::encodeErrorReply("bad-call", call.error().message, codec::EncodableValue()));
             return;
         }
-        handler(*call.value, std::make_unique<MethodResult>(std::move(reply)));
+        handler(*call, std::make_unique<MethodResult>(std::move(reply)));
     });
 }
 

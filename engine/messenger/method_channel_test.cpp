@@ -21,8 +21,8 @@ protected:
         const std::size_t before = received.size();
         messenger.dispatch("test/channel", bytes, [this](Bytes answer) {
             auto reply = codec::decodeReply(answer.data(), answer.size());
-            ASSERT_TRUE(reply.ok()) << reply.error.message;
-            received.push_back(*reply.value);
+            ASSERT_TRUE(reply.ok()) << reply.error().message;
+            received.push_back(*reply);
         });
         return std::vector<MethodReply>(received.begin() + static_cast<std::ptrdiff_t>(before), received.end());
     }

@@ -31,30 +31,20 @@ namespace {
 // Large enough for the biggest system collections (CJK .ttc files), small enough to refuse junk.
 constexpr std::uintmax_t kMaxFontFileBytes = 128u * 1024u * 1024u;
 
-bool readFile(const std::string& path, std::vector<unsigned char>& data, std::string& error) {
+common::Result<std::vector<unsigned char>, std::string> readFile(const std::string& path) {
     // The path is UTF-8; going through u8string keeps non-ASCII folders working on Windows.
     const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
-    if (ec) {
-        error = path + ": " + ec.message();
-        return false;
-    }
-    if (size > kMaxFontFileBytes) {
-        error = path + ": file too large for a font";
-        return false;
-    }
+    if (ec) return common::Unexpected(path + ": " + ec.message());
+    if (size > kMaxFontFileBytes) return common::Unexpected(path + ": file too large for a font");
     std::ifstream in(fsPath, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open";
-        return false;
-    }
-    data.resize(static_cast<std::size_t>(size));
+    if (!in) return common::Unexpected(path + ": cannot open");
+    std::vector<unsigned char> data(static_cast<std::size_t>(size));
     if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
-        error = path + ": read failed";
-        return false;
+        return common::Unexpected(path + ": read failed");
     }
-    return true;
+    return data;
 }
 
 std::uint32_t readU16(const std::vector<unsigned char>& d, std::size_t at) {
@@ -73,32 +63,22 @@ struct TableRange {
 
 // stb_truetype trusts the file's offsets, so the structure it walks is checked first: the
 // table directory, the tables it needs, and the per-glyph tables against the glyph count.
-// Returns the offset of the face's table directory, or -1 with a reason in `error`.
-long checkStructure(const std::vector<unsigned char>& d, std::string& error) {
+// Returns the offset of the face's table directory, or what is wrong with the file.
+common::Result<int, std::string> checkStructure(const std::vector<unsigned char>& d) {
     const std::size_t size = d.size();
     std::size_t face = 0;
     if (size >= 4 && d[0] == 't' && d[1] == 't' && d[2] == 'c' && d[3] == 'f') {
         // A collection: the first face's directory offset follows the header.
-        if (size < 16 || readU32(d, 8) == 0) {
-            error = "truncated font collection header";
-            return -1;
-        }
+        if (size < 16 || readU32(d, 8) == 0) return common::Unexpected("truncated font collection header");
         face = readU32(d, 12);
     }
-    if (face > size || size - face < 12) {
-        error = "truncated table directory";
-        return -1;
-    }
+    if (face > size || size - face < 12) return common::Unexpected("truncated table directory");
     const std::uint32_t version = readU32(d, face);
     if (version != 0x00010000 && version != 0x74727565 /* 'true' */ && version != 0x4F54544F /* 'OTTO' */) {
-        error = "not a TrueType or OpenType font";
-        return -1;
+        return common::Unexpected("not a TrueType or OpenType font");
     }
     const std::size_t numTables = readU16(d, face + 4);
-    if ((size - face - 12) / 16 < numTables) {
-        error = "truncated table directory";
-        return -1;
-    }
+    if ((size - face - 12) / 16 < numTables) return common::Unexpected("truncated table directory");
     TableRange cmap, head, hhea, hmtx, maxp, loca, glyf, cff;
     const struct {
         const char* tag;
@@ -112,8 +92,7 @@ long checkStructure(const std::vector<unsigned char>& d, std::string& error) {
         for (const auto& w : wanted) {
             if (std::equal(w.tag, w.tag + 4, d.begin() + static_cast<std::ptrdiff_t>(record))) {
                 if (offset > size || length > size - offset) {
-                    error = std::string("table '") + w.tag + "' lies outside the file";
-                    return -1;
+                    return common::Unexpected(std::string("table '") + w.tag + "' lies outside the file");
                 }
                 *w.range = {offset, length, true};
             }
@@ -121,51 +100,42 @@ long checkStructure(const std::vector<unsigned char>& d, std::string& error) {
     }
     if (!cmap.present || cmap.length < 4 || !head.present || head.length < 54 || !hhea.present || hhea.length < 36 ||
         !hmtx.present || !maxp.present || maxp.length < 6 || (!(glyf.present && loca.present) && !cff.present)) {
-        error = "required tables missing or too short";
-        return -1;
+        return common::Unexpected("required tables missing or too short");
     }
     const std::size_t numGlyphs = readU16(d, maxp.offset + 4);
     const std::size_t longMetrics = readU16(d, hhea.offset + 34);
     if (longMetrics == 0 || longMetrics > numGlyphs ||
         hmtx.length < 4 * longMetrics + 2 * (numGlyphs - longMetrics)) {
-        error = "horizontal metrics do not match the glyph count";
-        return -1;
+        return common::Unexpected("horizontal metrics do not match the glyph count");
     }
     if (glyf.present && loca.present) {
         const bool longOffsets = readU16(d, head.offset + 50) != 0;
         if (loca.length < (numGlyphs + 1) * (longOffsets ? 4 : 2)) {
-            error = "glyph locations do not match the glyph count";
-            return -1;
+            return common::Unexpected("glyph locations do not match the glyph count");
         }
         for (std::size_t g = 0; g <= numGlyphs; ++g) {
             const std::size_t at = longOffsets ? readU32(d, loca.offset + 4 * g) : 2 * readU16(d, loca.offset + 2 * g);
-            if (at > glyf.length) {
-                error = "a glyph lies outside the glyph table";
-                return -1;
-            }
+            if (at > glyf.length) return common::Unexpected("a glyph lies outside the glyph table");
         }
     }
-    return static_cast<long>(face);
+    return static_cast<int>(face);
 }
 
 }  // namespace
 
 FontFace::~FontFace() = default;
 
-std::unique_ptr<FontFace> FontFace::load(const std::string& path, std::string family, int weight, std::uint32_t id,
-                                         std::string& error) {
+common::Result<std::unique_ptr<FontFace>, std::string> FontFace::load(const std::string& path, std::string family,
+                                                                     int weight, std::uint32_t id) {
+    auto data = readFile(path);
+    if (!data.ok()) return common::Unexpected(std::move(data).error());
+    const auto offset = checkStructure(*data);
+    if (!offset.ok()) return common::Unexpected(path + ": " + offset.error());
     std::unique_ptr<FontFace> face(new FontFace());
-    if (!readFile(path, face->_data, error)) return nullptr;
-    std::string reason;
-    const long offset = checkStructure(face->_data, reason);
-    if (offset < 0) {
-        error = path + ": " + reason;
-        return nullptr;
-    }
+    face->_data = std::move(data).value();
     face->_info = std::make_unique<stbtt_fontinfo>();
-    if (!stbtt_InitFont(face->_info.get(), face->_data.data(), static_cast<int>(offset))) {
-        error = path + ": not a usable font (missing tables)";
-        return nullptr;
+    if (!stbtt_InitFont(face->_info.get(), face->_data.data(), *offset)) {
+        return common::Unexpected(path + ": not a usable font (missing tables)");
     }
     face->_family = std::move(family);
     face->_weight = weight;
@@ -173,8 +143,7 @@ std::unique_ptr<FontFace> FontFace::load(const std::string& path, std::string fa
     stbtt_GetFontVMetrics(face->_info.get(), &face->_metrics.ascent, &face->_metrics.descent,
                           &face->_metrics.lineGap);
     if (face->_metrics.ascent - face->_metrics.descent <= 0) {
-        error = path + ": font has no vertical metrics";
-        return nullptr;
+        return common::Unexpected(path + ": font has no vertical metrics");
     }
     return face;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "raster/glyph_image.h"
 
 struct stbtt_fontinfo;
@@ -29,9 +30,9 @@ struct GlyphBounds {
 
 class FontFace {
 public:
-    // Reads and checks the font file at `path` (UTF-8). On failure returns null and says why in `error`.
-    static std::unique_ptr<FontFace> load(const std::string& path, std::string family, int weight,
-                                          std::uint32_t id, std::string& error);
+    // Reads and checks the font file at `path` (UTF-8); the failure names the file and what is wrong.
+    static common::Result<std::unique_ptr<FontFace>, std::string> load(const std::string& path, std::string family,
+                                                                       int weight, std::uint32_t id);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;

@@ -124,45 +124,37 @@ std::array<FaceChoice, 3> FontSystem::fallbackChain(const char* family, int weig
 FontSystem::FontSystem() = default;
 FontSystem::~FontSystem() = default;
 
-bool FontSystem::loadBundledFonts(const std::string& directory) {
+common::Result<std::string, std::string> FontSystem::loadBundledFonts(const std::string& directory) {
     const std::filesystem::path dir(std::u8string(directory.begin(), directory.end()));
     std::string errors;
     bool any = false;
     for (int c = 0; c < 2; ++c) {
         for (int b = 0; b < 2; ++b) {
-            std::string error;
             auto face = FontFace::load(toUtf8(dir / kBundledFiles[c][b]), kBundledFamilies[c], b ? 700 : 400,
-                                       _nextFaceId++, error);
-            if (face) {
-                _bundled[c][b] = std::move(face);
+                                       _nextFaceId++);
+            if (face.ok()) {
+                _bundled[c][b] = std::move(face).value();
                 any = true;
             } else {
-                errors += (errors.empty() ? "" : "; ") + error;
+                errors += (errors.empty() ? "" : "; ") + face.error();
             }
         }
     }
     ++_generation;  // the faces loaded before are gone
-    _lastError = errors;
-    return any;
+    if (!any) return common::Unexpected(std::move(errors));
+    return errors;
 }
 
-bool FontSystem::addFontFile(const std::string& family, int weight, const std::string& path) {
-    if (family.empty()) {
-        _lastError = path + ": no family name given";
-        return false;
-    }
+common::Result<void, std::string> FontSystem::addFontFile(const std::string& family, int weight,
+                                                          const std::string& path) {
+    if (family.empty()) return common::Unexpected(path + ": no family name given");
     if (weight < 1 || weight > 1000) {
-        _lastError = path + ": weight " + std::to_string(weight) + " is outside 1..1000";
-        return false;
+        return common::Unexpected(path + ": weight " + std::to_string(weight) + " is outside 1..1000");
     }
-    std::string error;
-    auto face = FontFace::load(path, family, weight, _nextFaceId++, error);
-    if (!face) {
-        _lastError = error;
-        return false;
-    }
-    _system.push_back(std::move(face));
-    return true;
+    auto face = FontFace::load(path, family, weight, _nextFaceId++);
+    if (!face.ok()) return common::Unexpected(std::move(face).error());
+    _system.push_back(std::move(face).value());
+    return {};
 }
 
 void FontSystem::clearSystemFonts() {

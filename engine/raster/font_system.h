@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "raster/font_face.h"
 #include "raster/glyph_image.h"
 
@@ -35,10 +36,12 @@ public:
     FontSystem& operator=(const FontSystem&) = delete;
 
     // Loads the bundled faces from `directory` (LiberationMono-Regular.ttf, -Bold.ttf,
-    // LiberationSans-Regular.ttf, -Bold.ttf). Returns false if none could be loaded.
-    bool loadBundledFonts(const std::string& directory);
-    // Registers a face for `family` at `weight` from a font file; false when unreadable or not a font.
-    bool addFontFile(const std::string& family, int weight, const std::string& path);
+    // LiberationSans-Regular.ttf, -Bold.ttf). Fails when none could be loaded. Either way the
+    // text lists every file that could not be loaded with its reason ("; " between them); on
+    // success it is empty when all four loaded.
+    common::Result<std::string, std::string> loadBundledFonts(const std::string& directory);
+    // Registers a face for `family` at `weight` from a font file; fails when unreadable or not a font.
+    common::Result<void, std::string> addFontFile(const std::string& family, int weight, const std::string& path);
     // Forgets faces added with addFontFile (a font change: the caller re-adds what the system now has).
     void clearSystemFonts();
     bool hasAnyFont() const;
@@ -54,10 +57,6 @@ public:
     // Changes whenever faces are loaded or dropped, so that what was kept for old faces can go.
     std::uint64_t generation() const { return _generation; }
 
-    // Why the last failing call failed (for loadBundledFonts: every file that could not be
-    // loaded, even when others were); empty after a call that fully succeeded.
-    const std::string& lastError() const { return _lastError; }
-
 private:
     FaceChoice bundledChoice(FontClass fontClass, int weight) const;
 
@@ -65,7 +64,6 @@ private:
     std::vector<std::unique_ptr<FontFace>> _system;
     std::uint32_t _nextFaceId = 1;
     std::uint64_t _generation = 0;
-    std::string _lastError;
 };
 
 // Whether a family name stands for a monospaced face ("Courier New", "Courier", "monospace",

@@ -14,7 +14,10 @@ const std::string kFontDir = DORVANEX_FONT_SOURCE_DIR;
 
 class FontSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(fonts.loadBundledFonts(kFontDir)) << fonts.lastError(); }
+    void SetUp() override {
+        const auto loaded = fonts.loadBundledFonts(kFontDir);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+    }
 
     FontSystem fonts;
 };
@@ -55,9 +58,17 @@ TEST_F(FontSystemTest, FaceChoiceFollowsFamilyAndWeight) {
 }
 
 TEST_F(FontSystemTest, SystemFacesWinForTheirFamilyUntilCleared) {
-    ASSERT_TRUE(fonts.addFontFile("Courier New", 400, kFontDir + "/LiberationSerif-Regular.ttf")) << fonts.lastError();
-    ASSERT_TRUE(fonts.addFontFile("Courier New", 700, kFontDir + "/LiberationSerif-Bold.ttf"));
-    ASSERT_TRUE(fonts.addFontFile("Times New Roman", 400, kFontDir + "/LiberationSerif-Regular.ttf"));
+    const struct {
+        const char* family;
+        int weight;
+        const char* file;
+    } systemFaces[] = {{"Courier New", 400, "LiberationSerif-Regular.ttf"},
+                       {"Courier New", 700, "LiberationSerif-Bold.ttf"},
+                       {"Times New Roman", 400, "LiberationSerif-Regular.ttf"}};
+    for (const auto& face : systemFaces) {
+        const auto added = fonts.addFontFile(face.family, face.weight, kFontDir + "/" + face.file);
+        ASSERT_TRUE(added.ok()) << added.error();
+    }
     struct Case {
         int weight;
         int faceWeight;
@@ -81,8 +92,8 @@ TEST_F(FontSystemTest, SystemFacesWinForTheirFamilyUntilCleared) {
 }
 
 TEST_F(FontSystemTest, FallbackOrderIsChosenFaceThenSameKindThenOtherKind) {
-    ASSERT_TRUE(fonts.addFontFile("Courier New", 400, kFontDir + "/LiberationSerif-Regular.ttf"));
-    ASSERT_TRUE(fonts.addFontFile("Test Serif", 400, kFontDir + "/LiberationSerif-Regular.ttf"));
+    ASSERT_TRUE(fonts.addFontFile("Courier New", 400, kFontDir + "/LiberationSerif-Regular.ttf").ok());
+    ASSERT_TRUE(fonts.addFontFile("Test Serif", 400, kFontDir + "/LiberationSerif-Regular.ttf").ok());
     const FontFace* mono = fonts.bundledFace(FontClass::Mono, false);
     const FontFace* monoBold = fonts.bundledFace(FontClass::Mono, true);
     const FontFace* sans = fonts.bundledFace(FontClass::Sans, false);
@@ -136,28 +147,44 @@ TEST_F(FontLoadingTest, BadFontFilesAreRefusedWithAReason) {
         {"truncated.ttf", std::string("\x00\x01\x00\x00\x00\x10", 6) + std::string(20, '\0')},
     };
     for (const auto& [name, bytes] : files) {
-        EXPECT_FALSE(fonts.addFontFile("Broken", 400, writeFile(name, bytes))) << name;
-        EXPECT_NE(fonts.lastError().find(name), std::string::npos) << fonts.lastError();
+        const auto added = fonts.addFontFile("Broken", 400, writeFile(name, bytes));
+        ASSERT_FALSE(added.ok()) << name;
+        EXPECT_NE(added.error().find(name), std::string::npos) << added.error();
     }
-    EXPECT_FALSE(fonts.addFontFile("Broken", 400, (_dir / "absent.ttf").string()));
-    EXPECT_FALSE(fonts.addFontFile("", 400, kFontDir + "/LiberationSans-Regular.ttf"));
-    EXPECT_FALSE(fonts.addFontFile("Sans", 0, kFontDir + "/LiberationSans-Regular.ttf"));
+    const struct {
+        std::string family;
+        int weight;
+        std::string path;
+        const char* reason;
+    } refused[] = {
+        {"Broken", 400, (_dir / "absent.ttf").string(), "absent.ttf"},
+        {"", 400, kFontDir + "/LiberationSans-Regular.ttf", "no family name"},
+        {"Sans", 0, kFontDir + "/LiberationSans-Regular.ttf", "outside 1..1000"},
+    };
+    for (const auto& c : refused) {
+        const auto added = fonts.addFontFile(c.family, c.weight, c.path);
+        ASSERT_FALSE(added.ok()) << c.reason;
+        EXPECT_NE(added.error().find(c.reason), std::string::npos) << added.error();
+    }
     EXPECT_FALSE(fonts.hasAnyFont());
     EXPECT_EQ(fonts.chooseFace("Broken", 400).face, nullptr);
 }
 
 TEST_F(FontLoadingTest, BundledFontsReportEachMissingFile) {
     FontSystem fonts;
-    EXPECT_FALSE(fonts.loadBundledFonts((_dir / "nowhere").string()));
-    EXPECT_NE(fonts.lastError().find("LiberationMono-Bold.ttf"), std::string::npos);
-    EXPECT_NE(fonts.lastError().find("LiberationSans-Regular.ttf"), std::string::npos);
+    const auto none = fonts.loadBundledFonts((_dir / "nowhere").string());
+    ASSERT_FALSE(none.ok());
+    EXPECT_NE(none.error().find("LiberationMono-Bold.ttf"), std::string::npos);
+    EXPECT_NE(none.error().find("LiberationSans-Regular.ttf"), std::string::npos);
 
     // Only the regular Sans present: it serves every family and weight (bold by thickening).
     std::ifstream in(kFontDir + "/LiberationSans-Regular.ttf", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     writeFile("LiberationSans-Regular.ttf", bytes);
-    EXPECT_TRUE(fonts.loadBundledFonts(_dir.string()));
-    EXPECT_NE(fonts.lastError().find("LiberationMono-Regular.ttf"), std::string::npos);
+    const auto some = fonts.loadBundledFonts(_dir.string());
+    ASSERT_TRUE(some.ok()) << some.error();
+    EXPECT_NE(some->find("LiberationMono-Regular.ttf"), std::string::npos) << "the files that did not load are named";
+    EXPECT_EQ(some->find("LiberationSans-Regular.ttf"), std::string::npos) << "only those";
     const FaceChoice choice = fonts.chooseFace("Courier New", 700);
     ASSERT_NE(choice.face, nullptr);
     EXPECT_EQ(choice.face->family(), "Liberation Sans");

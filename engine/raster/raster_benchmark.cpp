@@ -30,8 +30,7 @@ EngineDrawOp box(double x, double y, double w, double h, std::uint32_t fill, dou
 }
 
 EngineDrawOp centredText(raster::TextLayout& layout, const char* text, double cx, double cy, EngineTextStyle style) {
-    EngineTextMetrics m{};
-    layout.measure(text, std::char_traits<char>::length(text), style, m);
+    const EngineTextMetrics m = layout.measure(text, std::char_traits<char>::length(text), style).valueOr(EngineTextMetrics{});
     EngineDrawOp op{};
     op.kind = ENGINE_OP_TEXT;
     op.x = cx - m.width / 2;
@@ -50,9 +49,11 @@ struct KeyboardFrame {
     raster::Bitmap bitmap;
 
     KeyboardFrame() {
-        if (!fonts.loadBundledFonts(DORVANEX_FONT_SOURCE_DIR)) std::fprintf(stderr, "fonts: %s\n", fonts.lastError().c_str());
-        std::string error;
-        if (!raster::UnicodeData::load(DORVANEX_UNICODE_DATA, unicode, error)) std::fprintf(stderr, "%s\n", error.c_str());
+        const auto loaded = fonts.loadBundledFonts(DORVANEX_FONT_SOURCE_DIR);
+        if (!loaded.ok()) std::fprintf(stderr, "fonts: %s\n", loaded.error().c_str());
+        auto data = raster::UnicodeData::load(DORVANEX_UNICODE_DATA);
+        if (data.ok()) unicode = std::move(data).value();
+        else std::fprintf(stderr, "%s\n", data.error().c_str());
         ops.push_back(box(0, 0, kWidth, kHeight, 0xFF757575, 0));
         ops.push_back(box(0, 0, kWidth, kBarHeight, 0xFF444444, 0));
         ops.push_back(centredText(layout, "Dorvanex", kWidth / 2, kBarHeight / 2,

@@ -100,7 +100,7 @@ void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixel
             case ENGINE_OP_TEXT: {
                 ok = allFinite({op.x, op.y}) && (op.text != nullptr || op.textLength == 0);
                 if (!ok || op.textLength == 0) break;
-                if (!_text.place(op.text, op.textLength, op.style, op.x, op.y, r, _glyphs)) {
+                if (!_text.place(op.text, op.textLength, op.style, op.x, op.y, r, _glyphs).ok()) {
                     if (!_text.fonts().hasAnyFont()) {
                         ++_report.textWithoutFont;
                         continue;

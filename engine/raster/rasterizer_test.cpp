@@ -83,9 +83,11 @@ std::uint64_t totalAlpha(const Bitmap& b) {
 class RasterizerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fonts.loadBundledFonts(DORVANEX_FONT_SOURCE_DIR)) << fonts.lastError();
-        std::string error;
-        ASSERT_TRUE(UnicodeData::load(DORVANEX_UNICODE_DATA, unicode, error)) << error;
+        const auto fontsLoaded = fonts.loadBundledFonts(DORVANEX_FONT_SOURCE_DIR);
+        ASSERT_TRUE(fontsLoaded.ok()) << fontsLoaded.error();
+        auto unicodeLoaded = UnicodeData::load(DORVANEX_UNICODE_DATA);
+        ASSERT_TRUE(unicodeLoaded.ok()) << unicodeLoaded.error();
+        unicode = std::move(unicodeLoaded).value();
     }
 
     const Bitmap& render(const std::vector<EngineDrawOp>& ops, int w, int h, double ratio = 1.0) {
@@ -333,9 +335,10 @@ TEST_F(RasterizerTest, GeometryScalesWithThePixelRatio) {
 TEST_F(RasterizerTest, TextSitsOnItsBaseline) {
     const std::string text = "H";
     for (double ratio : {1.0, 1.5, 2.0}) {
-        EngineTextMetrics m{};
         const EngineTextStyle style{"Liberation Sans", 20, 400, 0xFF000000};
-        ASSERT_TRUE(layout.measure(text.data(), text.size(), style, m));
+        const auto measured = layout.measure(text.data(), text.size(), style);
+        ASSERT_TRUE(measured.ok()) << measured.error();
+        const EngineTextMetrics m = *measured;
         render({textOp(text, 4, 6, "Liberation Sans", 20, 400)}, static_cast<int>(40 * ratio),
                static_cast<int>(40 * ratio), ratio);
         int top = -1, bottom = -1, leftmost = bitmap.width;
@@ -436,8 +439,9 @@ TEST_F(RasterizerTest, ZeroWidthCodePointsDrawNothingAndTakeNoRoom) {
 TEST_F(RasterizerTest, CombiningMarkDrawsOverTheLetterBeforeIt) {
     constexpr double ratio = 1.5, left = 2;
     for (const char* family : {"Courier New", "Arial"}) {
-        EngineTextMetrics e{};
-        ASSERT_TRUE(layout.measure("e", 1, EngineTextStyle{family, 20, 400, 0xFF000000}, e));
+        const auto measured = layout.measure("e", 1, EngineTextStyle{family, 20, 400, 0xFF000000});
+        ASSERT_TRUE(measured.ok()) << measured.error();
+        const EngineTextMetrics e = *measured;
         const std::string plainText = "ex", markedText = "e\u0301x";
         render({textOp(plainText, left, 2, family, 20, 400)}, 40, 30, ratio);
         const Bitmap plain = bitmap;

@@ -25,19 +25,14 @@ double emboldeningRadius(Emboldening emboldening, double pixelSize) {
 TextLayout::TextLayout(const FontSystem& fonts, const UnicodeData& unicode)
     : _fonts(fonts), _unicode(unicode), _cachedGeneration(fonts.generation()) {}
 
-bool TextLayout::shape(const char* utf8, std::size_t length, const EngineTextStyle& style, ShapedLine& out) {
+common::Result<void, std::string> TextLayout::shape(const char* utf8, std::size_t length, const EngineTextStyle& style,
+                                                    ShapedLine& out) {
     out.glyphs.clear();
     out.metrics = {};
-    if (!std::isfinite(style.size) || style.size < 0) {
-        _lastError = "text size is not a non-negative number";
-        return false;
-    }
+    if (!std::isfinite(style.size) || style.size < 0) return common::Unexpected("text size is not a non-negative number");
     const std::array<FaceChoice, 3> chain = _fonts.fallbackChain(style.family, style.weight);
     const FaceChoice primary = chain[0];
-    if (!primary.face) {
-        _lastError = "no font is loaded";
-        return false;
-    }
+    if (!primary.face) return common::Unexpected("no font is loaded");
     std::array<double, 3> scales{};
     for (std::size_t i = 0; i < chain.size(); ++i) {
         if (chain[i].face) scales[i] = chain[i].face->scaleForEm(style.size);
@@ -113,34 +108,32 @@ bool TextLayout::shape(const char* utf8, std::size_t length, const EngineTextSty
         previousGlyph = glyph;
     }
     out.metrics.width = pen;
-    return true;
+    return {};
 }
 
-bool TextLayout::measure(const char* utf8, std::size_t length, const EngineTextStyle& style, EngineTextMetrics& out) {
-    if (!shape(utf8, length, style, _line)) return false;
-    out = _line.metrics;
-    return true;
+common::Result<EngineTextMetrics, std::string> TextLayout::measure(const char* utf8, std::size_t length,
+                                                                   const EngineTextStyle& style) {
+    if (auto shaped = shape(utf8, length, style, _line); !shaped.ok()) return common::Unexpected(std::move(shaped).error());
+    return _line.metrics;
 }
 
-bool TextLayout::place(const char* utf8, std::size_t length, const EngineTextStyle& style, double x, double y,
-                       double pixelRatio, std::vector<PlacedGlyph>& out) {
+common::Result<void, std::string> TextLayout::place(const char* utf8, std::size_t length, const EngineTextStyle& style,
+                                                    double x, double y, double pixelRatio,
+                                                    std::vector<PlacedGlyph>& out) {
     out.clear();
     if (_fonts.generation() != _cachedGeneration) {
         _cache.clear();
         _cachedGeneration = _fonts.generation();
     }
-    if (!shape(utf8, length, style, _line)) return false;
+    if (auto shaped = shape(utf8, length, style, _line); !shaped.ok()) return shaped;
     const double pixelSize = style.size * pixelRatio;
-    if (!(pixelSize <= kMaxDevicePixelSize)) {
-        _lastError = "text size too large to draw";
-        return false;
-    }
+    if (!(pixelSize <= kMaxDevicePixelSize)) return common::Unexpected("text size too large to draw");
     // Positions beyond this cannot land on any bitmap and would overflow pixel indices.
     constexpr double kFarAway = 1e7;
     const double baseline = std::round((y + _line.metrics.ascent) * pixelRatio);
-    if (!(std::abs(baseline) < kFarAway)) return true;  // nowhere near any bitmap
+    if (!(std::abs(baseline) < kFarAway)) return {};  // nowhere near any bitmap
     const auto pixelSize64 = static_cast<std::uint32_t>(std::lround(pixelSize * 64));
-    if (pixelSize64 == 0) return true;
+    if (pixelSize64 == 0) return {};
     const double quantizedSize = pixelSize64 / 64.0;
     constexpr int kSubpixelSteps = 4;
 
@@ -169,7 +162,7 @@ bool TextLayout::place(const char* utf8, std::size_t length, const EngineTextSty
             out.push_back({image, static_cast<int>(whole) + image->left, static_cast<int>(baseline) + image->top});
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace raster

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "engine_api.h"
 #include "raster/font_system.h"
 #include "raster/glyph_cache.h"
@@ -44,21 +45,22 @@ public:
     // Both are borrowed and must outlive the layout.
     TextLayout(const FontSystem& fonts, const UnicodeData& unicode);
 
-    // Decodes and shapes one line at the style's logical size. False when no font is loaded
-    // or the style's size is not a finite, non-negative number.
-    bool shape(const char* utf8, std::size_t length, const EngineTextStyle& style, ShapedLine& out);
-    bool measure(const char* utf8, std::size_t length, const EngineTextStyle& style, EngineTextMetrics& out);
+    // Decodes and shapes one line at the style's logical size into `out` (reused between calls,
+    // so that a line costs no allocation). Fails when no font is loaded or the style's size is
+    // not a finite, non-negative number.
+    common::Result<void, std::string> shape(const char* utf8, std::size_t length, const EngineTextStyle& style,
+                                            ShapedLine& out);
+    common::Result<EngineTextMetrics, std::string> measure(const char* utf8, std::size_t length,
+                                                           const EngineTextStyle& style);
     // Shapes and rasterises one line whose line box starts at logical (x, y), for a device-pixel
-    // ratio; the images stay valid until the next call. False when nothing can be drawn.
-    bool place(const char* utf8, std::size_t length, const EngineTextStyle& style, double x, double y,
-               double pixelRatio, std::vector<PlacedGlyph>& out);
+    // ratio; the images stay valid until the next call. Fails when nothing can be drawn.
+    common::Result<void, std::string> place(const char* utf8, std::size_t length, const EngineTextStyle& style,
+                                            double x, double y, double pixelRatio, std::vector<PlacedGlyph>& out);
 
     const FontSystem& fonts() const { return _fonts; }
     const GlyphCacheStats& glyphCacheStats() const { return _cache.stats(); }
     // Forgets every rasterised glyph (the next frame draws them anew).
     void dropCachedGlyphs() { _cache.clear(); }
-    // Why the last failing call failed.
-    const std::string& lastError() const { return _lastError; }
 
 private:
     const FontSystem& _fonts;
@@ -67,7 +69,6 @@ private:
     std::uint64_t _cachedGeneration;  // the fonts' generation the cached glyphs belong to
     std::vector<char32_t> _codePoints;  // kept between calls so that a line costs no allocation
     ShapedLine _line;
-    std::string _lastError;
 };
 
 }  // namespace raster

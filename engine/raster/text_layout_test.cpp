@@ -21,15 +21,17 @@ const std::string kFrenchSubtitle = "Éditeur de caractères spéciaux des langu
 
 // The program's own Unicode data file, as the build writes it into data/.
 UnicodeData shippedUnicodeData() {
-    UnicodeData data;
-    std::string error;
-    EXPECT_TRUE(UnicodeData::load(DORVANEX_UNICODE_DATA, data, error)) << error;
-    return data;
+    const auto loaded = UnicodeData::load(DORVANEX_UNICODE_DATA);
+    EXPECT_TRUE(loaded.ok()) << loaded.error();
+    return loaded.valueOr(UnicodeData());
 }
 
 class TextLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(fonts.loadBundledFonts(kFontDir)) << fonts.lastError(); }
+    void SetUp() override {
+        const auto loaded = fonts.loadBundledFonts(kFontDir);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+    }
 
     EngineTextStyle style(const char* family, double size = 20, int weight = 400) {
         return EngineTextStyle{family, size, weight, 0xFF000000};
@@ -37,22 +39,24 @@ protected:
 
     ShapedLine shape(const std::string& text, const EngineTextStyle& s) {
         ShapedLine line;
-        EXPECT_TRUE(layout.shape(text.data(), text.size(), s, line)) << layout.lastError();
+        const auto shaped = layout.shape(text.data(), text.size(), s, line);
+        EXPECT_TRUE(shaped.ok()) << shaped.error();
         return line;
     }
 
     std::uint64_t ink(const std::string& text, const EngineTextStyle& s, double ratio = 1.0) {
         std::vector<PlacedGlyph> glyphs;
-        EXPECT_TRUE(layout.place(text.data(), text.size(), s, 0, 0, ratio, glyphs)) << layout.lastError();
+        const auto placed = layout.place(text.data(), text.size(), s, 0, 0, ratio, glyphs);
+        EXPECT_TRUE(placed.ok()) << placed.error();
         std::uint64_t sum = 0;
         for (const PlacedGlyph& g : glyphs) sum += g.image->ink();
         return sum;
     }
 
     EngineTextMetrics measure(const std::string& text, const EngineTextStyle& s) {
-        EngineTextMetrics m{};
-        EXPECT_TRUE(layout.measure(text.data(), text.size(), s, m)) << layout.lastError();
-        return m;
+        const auto measured = layout.measure(text.data(), text.size(), s);
+        EXPECT_TRUE(measured.ok()) << measured.error();
+        return measured.valueOr(EngineTextMetrics{});
     }
 
     FontSystem fonts;
@@ -89,7 +93,7 @@ TEST_F(TextLayoutTest, FrenchTextHasEveryGlyphInBothBundledFamilies) {
 
 TEST_F(TextLayoutTest, MissingGlyphsFallBackGlyphByGlyph) {
     // A serif face as a monospaced family: it lacks some symbols that only the bundled Sans has.
-    ASSERT_TRUE(fonts.addFontFile("Courier New", 400, kFontDir + "/LiberationSerif-Regular.ttf"));
+    ASSERT_TRUE(fonts.addFontFile("Courier New", 400, kFontDir + "/LiberationSerif-Regular.ttf").ok());
     const FontFace* serif = fonts.chooseFace("Courier New", 400).face;
     const FontFace* mono = fonts.bundledFace(FontClass::Mono, false);
     const FontFace* sans = fonts.bundledFace(FontClass::Sans, false);
@@ -115,16 +119,14 @@ TEST_F(TextLayoutTest, MissingGlyphsFallBackGlyphByGlyph) {
     ASSERT_EQ(missing.glyphs.size(), 1u);
     EXPECT_EQ(missing.glyphs[0].choice.face, serif);
     EXPECT_EQ(missing.glyphs[0].glyph, 0);
-    EngineTextMetrics m{};
-    EXPECT_TRUE(layout.measure("\xEE\x80\x80", 3, style("Courier New"), m));
-    EXPECT_GT(m.width, 0);
+    EXPECT_GT(measure("\xEE\x80\x80", style("Courier New")).width, 0);
 }
 
 TEST_F(TextLayoutTest, MeasureScalesWithSizeAndMatchesTheFontMetrics) {
     EngineTextMetrics m20{}, m40{};
     const std::string text = "ABC";
-    ASSERT_TRUE(layout.measure(text.data(), text.size(), style("Courier New", 20), m20));
-    ASSERT_TRUE(layout.measure(text.data(), text.size(), style("Courier New", 40), m40));
+    m20 = measure(text, style("Courier New", 20));
+    m40 = measure(text, style("Courier New", 40));
     // Liberation Mono advances 1229/2048 em, like Courier New.
     EXPECT_NEAR(m20.width, 3 * 20 * 1229.0 / 2048, 1e-3);
     EXPECT_NEAR(m40.width, 2 * m20.width, 1e-6);
@@ -135,26 +137,26 @@ TEST_F(TextLayoutTest, MeasureScalesWithSizeAndMatchesTheFontMetrics) {
     EXPECT_GE(m20.lineHeight, m20.ascent + m20.descent);
     // Semi-bold thickening keeps the advances, so labels stay where layout put them.
     EngineTextMetrics semi{};
-    ASSERT_TRUE(layout.measure(text.data(), text.size(), style("Courier New", 20, 600), semi));
+    semi = measure(text, style("Courier New", 20, 600));
     EXPECT_DOUBLE_EQ(semi.width, m20.width);
     // Proportional text is kerned: "AV" is narrower than "A" and "V" apart.
     EngineTextMetrics a{}, v{}, av{};
-    ASSERT_TRUE(layout.measure("A", 1, style("Arial"), a));
-    ASSERT_TRUE(layout.measure("V", 1, style("Arial"), v));
-    ASSERT_TRUE(layout.measure("AV", 2, style("Arial"), av));
+    a = measure("A", style("Arial"));
+    v = measure("V", style("Arial"));
+    av = measure("AV", style("Arial"));
     EXPECT_LT(av.width, a.width + v.width - 0.5);
     // Empty text has the line's height but no width.
     EngineTextMetrics empty{};
-    ASSERT_TRUE(layout.measure("", 0, style("Courier New", 20), empty));
+    empty = measure("", style("Courier New", 20));
     EXPECT_EQ(empty.width, 0);
     EXPECT_DOUBLE_EQ(empty.ascent, m20.ascent);
 }
 
 TEST_F(TextLayoutTest, MeasureRefusesUnusableSizes) {
-    EngineTextMetrics m{};
     for (double size : {-1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
-        EXPECT_FALSE(layout.measure("a", 1, style("Courier New", size), m)) << size;
-        EXPECT_FALSE(layout.lastError().empty());
+        const auto measured = layout.measure("a", 1, style("Courier New", size));
+        ASSERT_FALSE(measured.ok()) << size;
+        EXPECT_FALSE(measured.error().empty());
     }
 }
 
@@ -162,16 +164,16 @@ TEST_F(TextLayoutTest, InvalidUtf8MeasuresAsReplacementCharacters) {
     EngineTextMetrics bad{}, replacement{};
     const std::string invalid = "a\xFF\xC3";
     const std::string replaced = "a\xEF\xBF\xBD\xEF\xBF\xBD";
-    ASSERT_TRUE(layout.measure(invalid.data(), invalid.size(), style("Courier New"), bad));
-    ASSERT_TRUE(layout.measure(replaced.data(), replaced.size(), style("Courier New"), replacement));
+    bad = measure(invalid, style("Courier New"));
+    replacement = measure(replaced, style("Courier New"));
     EXPECT_DOUBLE_EQ(bad.width, replacement.width);
     EXPECT_GT(bad.width, 0);
 }
 
 TEST_F(TextLayoutTest, ControlCharactersTakeNoSpace) {
     EngineTextMetrics plain{}, controls{};
-    ASSERT_TRUE(layout.measure("ab", 2, style("Arial"), plain));
-    ASSERT_TRUE(layout.measure("a\n\tb\r", 5, style("Arial"), controls));
+    plain = measure("ab", style("Arial"));
+    controls = measure("a\n\tb\r", style("Arial"));
     EXPECT_DOUBLE_EQ(plain.width, controls.width);
 }
 
@@ -227,17 +229,15 @@ TEST_F(TextLayoutTest, CombiningMarksAreCentredOverTheirLetter) {
 TEST_F(TextLayoutTest, ShapingFollowsTheDataItIsGiven) {
     // A data file of its own that gives three ASCII characters another kind: '-' only advances,
     // 'x' takes no room, 'y' is a mark. The faces are the same; only the data differs.
-    UnicodeData custom;
-    std::string error;
-    ASSERT_TRUE(UnicodeData::parse("dorvanex-unicode-data 1\nranges 3\n002D 002D whitespace\n"
-                                   "0078 0078 zero-width\n0079 0079 combining\nend\n",
-                                   custom, error))
-        << error;
+    const auto parsed = UnicodeData::parse("dorvanex-unicode-data 1\nranges 3\n002D 002D whitespace\n"
+                                           "0078 0078 zero-width\n0079 0079 combining\nend\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const UnicodeData& custom = *parsed;
     TextLayout customLayout(fonts, custom);
     const EngineTextStyle mono = style("Courier New");
     auto shapeWith = [&](TextLayout& with, const std::string& text) {
         ShapedLine line;
-        EXPECT_TRUE(with.shape(text.data(), text.size(), mono, line));
+        EXPECT_TRUE(with.shape(text.data(), text.size(), mono, line).ok());
         return line;
     };
     const double cell = shape("a", mono).metrics.width;

@@ -53,14 +53,11 @@ std::vector<std::string> fields(const std::string& line) {
 
 UnicodeData::UnicodeData() { _direct.fill(CodePointKind::ordinary); }
 
-bool UnicodeData::parse(const std::string& text, UnicodeData& out, std::string& error) {
+common::Result<UnicodeData, std::string> UnicodeData::parse(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     std::size_t number = 0;
-    auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(number) + ": " + why;
-        return false;
-    };
+    auto fail = [&](const std::string& why) { return common::Unexpected("line " + std::to_string(number) + ": " + why); };
     ++number;
     if (!std::getline(in, line) || line != header) return fail("not a Unicode data file (expected '" + std::string(header) + "')");
     ++number;
@@ -90,38 +87,29 @@ bool UnicodeData::parse(const std::string& text, UnicodeData& out, std::string& 
     ++number;
     if (!std::getline(in, line) || line != "end") return fail("expected 'end' after the ranges");
     if (in.peek() != std::char_traits<char>::eof()) return fail("unexpected text after 'end'");
+    UnicodeData out;
     out._ranges = std::move(ranges);
     out._direct.fill(CodePointKind::ordinary);
     for (const CodePointRange& range : out._ranges) {
         for (char32_t cp = range.first; cp <= range.last && cp < kDirectCount; ++cp) out._direct[cp] = range.kind;
     }
-    return true;
+    return out;
 }
 
-bool UnicodeData::load(const std::string& path, UnicodeData& out, std::string& error) {
+common::Result<UnicodeData, std::string> UnicodeData::load(const std::string& path) {
     const std::filesystem::path file = std::filesystem::u8path(path);
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot read Unicode data file '" + path + "': " + ec.message();
-        return false;
-    }
+    if (ec) return common::Unexpected("cannot read Unicode data file '" + path + "': " + ec.message());
     if (size > maxFileSize) {
-        error = "Unicode data file '" + path + "' is too large (" + std::to_string(size) + " bytes)";
-        return false;
+        return common::Unexpected("Unicode data file '" + path + "' is too large (" + std::to_string(size) + " bytes)");
     }
     std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        error = "cannot read Unicode data file '" + path + "'";
-        return false;
-    }
-    std::string why;
-    if (!parse(text, out, why)) {
-        error = "bad Unicode data file '" + path + "', " + why;
-        return false;
-    }
-    return true;
+    if (!in && !in.eof()) return common::Unexpected("cannot read Unicode data file '" + path + "'");
+    auto parsed = parse(text);
+    if (!parsed.ok()) return common::Unexpected("bad Unicode data file '" + path + "', " + parsed.error());
+    return parsed;
 }
 
 CodePointKind UnicodeData::searchRanges(char32_t codePoint) const {

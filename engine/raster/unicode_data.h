@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
+
 namespace raster {
 
 enum class CodePointKind : std::uint8_t {
@@ -29,11 +31,10 @@ public:
     // Without a file every code point is ordinary.
     UnicodeData();
 
-    // Parses the text of a unicode.dat file; false with `error` (line number and reason) when
-    // it is malformed, and then `out` is left as it was.
-    static bool parse(const std::string& text, UnicodeData& out, std::string& error);
-    // Reads and parses the file at `path` (UTF-8).
-    static bool load(const std::string& path, UnicodeData& out, std::string& error);
+    // Parses the text of a unicode.dat file; the failure gives the line number and the reason.
+    static common::Result<UnicodeData, std::string> parse(const std::string& text);
+    // Reads and parses the file at `path` (UTF-8); the failure names the file.
+    static common::Result<UnicodeData, std::string> load(const std::string& path);
 
     // One array read for the scripts most text is in, a search of the ranges beyond them.
     CodePointKind kindOf(char32_t codePoint) const {

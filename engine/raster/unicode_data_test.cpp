@@ -11,9 +11,9 @@ const std::string good =
     "200B 200F zero-width\nend\n";
 
 TEST(UnicodeDataTest, ClassifiesCodePointsByRange) {
-    UnicodeData data;
-    std::string error;
-    ASSERT_TRUE(UnicodeData::parse(good, data, error)) << error;
+    auto parsed = UnicodeData::parse(good);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    UnicodeData data = *parsed;
     struct Case {
         char32_t cp;
         CodePointKind kind;
@@ -34,13 +34,15 @@ TEST(UnicodeDataTest, ClassifiesCodePointsByRange) {
     // Without a file nothing is special; a later parse replaces the whole table, fast part included.
     UnicodeData none;
     EXPECT_EQ(none.kindOf(U' '), CodePointKind::ordinary);
-    ASSERT_TRUE(UnicodeData::parse("dorvanex-unicode-data 1\nranges 1\n0041 0041 zero-width\nend\n", data, error));
+    parsed = UnicodeData::parse("dorvanex-unicode-data 1\nranges 1\n0041 0041 zero-width\nend\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    data = *parsed;
     EXPECT_EQ(data.kindOf(U' '), CodePointKind::ordinary);
     EXPECT_EQ(data.kindOf(0x0301), CodePointKind::ordinary);
     EXPECT_EQ(data.kindOf(U'A'), CodePointKind::zeroWidth);
 }
 
-TEST(UnicodeDataTest, MalformedFilesAreRejectedAndChangeNothing) {
+TEST(UnicodeDataTest, MalformedFilesAreRejectedWithTheLineAndTheReason) {
     struct Case {
         const char* name;
         std::string text;
@@ -64,27 +66,24 @@ TEST(UnicodeDataTest, MalformedFilesAreRejectedAndChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        UnicodeData data;
-        std::string error;
-        ASSERT_TRUE(UnicodeData::parse(good, data, error));
-        EXPECT_FALSE(UnicodeData::parse(c.text, data, error));
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_EQ(data.ranges().size(), 4u);  // the earlier content survives
-        EXPECT_EQ(data.kindOf(0x0301), CodePointKind::combining);
+        const auto parsed = UnicodeData::parse(c.text);
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_NE(parsed.error().find(c.reason), std::string::npos) << parsed.error();
     }
 }
 
 TEST(UnicodeDataTest, TheBuiltFileLoadsAndKnowsTheSpace) {
-    UnicodeData data;
-    std::string error;
-    ASSERT_TRUE(UnicodeData::load(DORVANEX_UNICODE_DATA, data, error)) << error;
+    const auto loaded = UnicodeData::load(DORVANEX_UNICODE_DATA);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    const UnicodeData& data = *loaded;
     EXPECT_EQ(data.kindOf(U' '), CodePointKind::whitespace);
     EXPECT_EQ(data.kindOf(0x0301), CodePointKind::combining);
     EXPECT_EQ(data.kindOf(0xFEFF), CodePointKind::zeroWidth);
     EXPECT_EQ(data.kindOf(0x0253), CodePointKind::ordinary);  // ɓ draws a glyph
 
-    EXPECT_FALSE(UnicodeData::load(std::string(DORVANEX_UNICODE_DATA) + ".absent", data, error));
-    EXPECT_NE(error.find("cannot read Unicode data file"), std::string::npos) << error;
+    const auto absent = UnicodeData::load(std::string(DORVANEX_UNICODE_DATA) + ".absent");
+    ASSERT_FALSE(absent.ok());
+    EXPECT_NE(absent.error().find("cannot read Unicode data file"), std::string::npos) << absent.error();
 }
 
 }  // namespace

@@ -24,10 +24,9 @@ constexpr char32_t kKeyLetters[] = {0x181, 0x253, 0x18A, 0x257, 0xC0,  0xE0,  0x
                                     0xCB,  0xEB,  0xD3,  0xF3,  0x15C, 0x15D, 0x166, 0x167};
 
 std::unique_ptr<raster::FontFace> load(const std::string& path) {
-    std::string error;
-    auto face = raster::FontFace::load(path, "test", 400, 1, error);
-    EXPECT_TRUE(face) << error;
-    return face;
+    auto face = raster::FontFace::load(path, "test", 400, 1);
+    EXPECT_TRUE(face.ok()) << face.error();
+    return face.ok() ? std::move(face).value() : nullptr;
 }
 
 class BundledFontsTest : public testing::TestWithParam<const char*> {};

@@ -37,7 +37,8 @@ struct Bridge {
 class FontRegistryAdapter final : public FontRegistry {
 public:
     explicit FontRegistryAdapter(raster::FontSystem& fonts) : _fonts(fonts) {}
-    bool addFontFile(const std::string& family, int weight, const std::string& path) override {
+    common::Result<void, std::string> addFontFile(const std::string& family, int weight,
+                                                  const std::string& path) override {
         return _fonts.addFontFile(family, weight, path);
     }
 
@@ -224,8 +225,10 @@ struct Engine::Impl {
     static std::int32_t apiMeasureText(EngineContext* context, const char* utf8, std::size_t length,
                                        const EngineTextStyle* style, EngineTextMetrics* out) {
         if (!style || !out || (!utf8 && length)) return 1;
-        *out = EngineTextMetrics{};
-        return context->impl->text.measure(utf8 ? utf8 : "", length, *style, *out) ? 0 : 1;
+        // The interface hears of a failure by the status; it decides what to say about it.
+        const auto measured = context->impl->text.measure(utf8 ? utf8 : "", length, *style);
+        *out = measured.valueOr(EngineTextMetrics{});
+        return measured.ok() ? 0 : 1;
     }
 
     static void apiSetCursor(EngineContext* context, std::int32_t cursor) {
@@ -279,7 +282,7 @@ struct Engine::Impl {
     raster::FontSystem fonts;
     raster::TextLayout text;  // shapes with `fonts` as `unicode` says
     raster::Rasterizer rasterizer;
-    LoadedLibrary library;
+    InterfaceLibrary library;
     EngineContext context;
     EngineApi api{};
     EngineAppCallbacks callbacks{};
@@ -296,7 +299,7 @@ struct Engine::Impl {
 
 namespace {
 
-StartFailure failureOf(StartProblem problem, const std::string& path, std::string detail) {
+common::Unexpected<StartFailure> failureOf(StartProblem problem, const std::string& path, std::string detail) {
     StartFailure failure;
     failure.problem = problem;
     const auto full = std::filesystem::u8path(path);
@@ -306,12 +309,25 @@ StartFailure failureOf(StartProblem problem, const std::string& path, std::strin
     failure.name.assign(name.begin(), name.end());
     failure.container.assign(container.begin(), container.end());
     failure.detail = std::move(detail);
-    return failure;
+    return common::Unexpected(std::move(failure));
+}
+
+// A failure of no particular piece.
+common::Unexpected<StartFailure> failureOf(StartProblem problem, std::string detail) {
+    StartFailure failure;
+    failure.problem = problem;
+    failure.detail = std::move(detail);
+    return common::Unexpected(std::move(failure));
+}
+
+// The presence check's failure, said as the engine's.
+common::Unexpected<StartFailure> engineFailure(StartFailure failure) {
+    failure.detail = "engine: " + failure.detail;
+    return common::Unexpected(std::move(failure));
 }
 
 StartProblem problemOf(LoadFailure failure) {
     switch (failure) {
-        case LoadFailure::none: return StartProblem::none;
         case LoadFailure::missing: return StartProblem::fileMissing;
         case LoadFailure::dependencyMissing: return StartProblem::dependencyMissing;
         case LoadFailure::notALibrary: return StartProblem::notALibrary;
@@ -324,21 +340,11 @@ StartProblem problemOf(LoadFailure failure) {
 
 }  // namespace
 
-std::unique_ptr<Engine> Engine::create(const Project& project, const EngineOptions& options, EngineEmbedder& embedder,
-                                       std::string& error) {
-    StartFailure failure;
-    auto engine = create(project, options, embedder, failure);
-    error = failure.detail;
-    return engine;
-}
-
-std::unique_ptr<Engine> Engine::create(const Project& project, const EngineOptions& options, EngineEmbedder& embedder,
-                                       StartFailure& failure) {
-    failure = {};
+common::Result<std::unique_ptr<Engine>, StartFailure> Engine::create(const Project& project,
+                                                                      const EngineOptions& options,
+                                                                      EngineEmbedder& embedder) {
     if (options.executableDirectory.empty()) {
-        failure.problem = StartProblem::executableUnknown;
-        failure.detail = "engine: no executable directory given";
-        return nullptr;
+        return failureOf(StartProblem::executableUnknown, "engine: no executable directory given");
     }
     const std::string& base = options.executableDirectory;
     auto impl = std::make_unique<Impl>(options, embedder);
@@ -346,58 +352,48 @@ std::unique_ptr<Engine> Engine::create(const Project& project, const EngineOptio
     // Each piece's presence is checked just before it loads, so the first absent folder on its
     // way is the one named.
     const std::string fontFolder = joinPath(project.assetsPath, "fonts");
-    failure = checkPiecePresent(base, fontFolder, PieceKind::folder);
-    if (failure.failed()) {
-        failure.detail = "engine: " + failure.detail;
-        return nullptr;
+    if (auto present = checkPiecePresent(base, fontFolder, PieceKind::folder); !present.ok()) {
+        return engineFailure(std::move(present).error());
     }
     const std::string fontDirectory = joinPath(base, fontFolder);
-    if (!impl->fonts.loadBundledFonts(fontDirectory)) {
-        failure = failureOf(StartProblem::noUsableFont, fontDirectory,
-                            "engine: no font could be loaded from '" + fontDirectory + "'");
-        return nullptr;
+    const auto bundled = impl->fonts.loadBundledFonts(fontDirectory);
+    if (!bundled.ok()) {
+        // Each file's own reason stays out of the message: the folder is what the user can mend.
+        return failureOf(StartProblem::noUsableFont, fontDirectory,
+                         "engine: no font could be loaded from '" + fontDirectory + "'");
     }
-    failure = checkPiecePresent(base, project.unicodeDataPath, PieceKind::file);
-    if (failure.failed()) {
-        failure.detail = "engine: " + failure.detail;
-        return nullptr;
+    // The faces that loaded draw for the others; the debug output says which are missing.
+    if (!bundled->empty()) embedder.log("engine: some bundled fonts did not load: " + *bundled);
+    if (auto present = checkPiecePresent(base, project.unicodeDataPath, PieceKind::file); !present.ok()) {
+        return engineFailure(std::move(present).error());
     }
     const std::string unicodePath = joinPath(base, project.unicodeDataPath);
-    std::string why;
-    if (!raster::UnicodeData::load(unicodePath, impl->unicode, why)) {
-        failure = failureOf(StartProblem::fileDamaged, unicodePath, "engine: " + why);
-        return nullptr;
-    }
+    auto unicode = raster::UnicodeData::load(unicodePath);
+    if (!unicode.ok()) return failureOf(StartProblem::fileDamaged, unicodePath, "engine: " + unicode.error());
+    impl->unicode = std::move(unicode).value();
 
     EngineAppMainFn main = nullptr;
     std::string libraryPath;
     if (options.linkedApp.main || options.linkedApp.abiVersion) {
         if (!options.linkedApp.main || !options.linkedApp.abiVersion) {
-            failure.problem = StartProblem::wrongLibrary;
-            failure.detail = "engine: the linked interface lacks its entry or its ABI version function";
-            return nullptr;
+            return failureOf(StartProblem::wrongLibrary,
+                             "engine: the linked interface lacks its entry or its ABI version function");
         }
-        const LoadedLibrary linked = checkInterfaceEntries("the linked interface", options.linkedApp.abiVersion,
-                                                           options.linkedApp.main, ENGINE_APP_MAIN_SYMBOL);
-        if (!linked.ok()) {
-            failure.problem = problemOf(linked.failure);
-            failure.detail = "engine: " + linked.error;
-            return nullptr;
-        }
-        main = linked.main;
+        const auto linked = checkInterfaceEntries("the linked interface", options.linkedApp.abiVersion,
+                                                  options.linkedApp.main, ENGINE_APP_MAIN_SYMBOL);
+        if (!linked.ok()) return failureOf(problemOf(linked.error().kind), "engine: " + linked.error().message);
+        main = *linked;
     } else {
-        failure = checkPiecePresent(base, project.libraryPath, PieceKind::file);
-        if (failure.failed()) {
-            failure.detail = "engine: " + failure.detail;
-            return nullptr;
+        if (auto present = checkPiecePresent(base, project.libraryPath, PieceKind::file); !present.ok()) {
+            return engineFailure(std::move(present).error());
         }
         libraryPath = joinPath(base, project.libraryPath);
-        impl->library = project.entrypoint.empty() ? loadInterfaceLibrary(libraryPath)
-                                                   : loadInterfaceLibrary(libraryPath, project.entrypoint);
-        if (!impl->library.ok()) {
-            failure = failureOf(problemOf(impl->library.failure), libraryPath, "engine: " + impl->library.error);
-            return nullptr;
+        LoadResult loaded = project.entrypoint.empty() ? loadInterfaceLibrary(libraryPath)
+                                                       : loadInterfaceLibrary(libraryPath, project.entrypoint);
+        if (!loaded.ok()) {
+            return failureOf(problemOf(loaded.error().kind), libraryPath, "engine: " + loaded.error().message);
         }
+        impl->library = *loaded;
         main = impl->library.main;
     }
 
@@ -418,13 +414,8 @@ std::unique_ptr<Engine> Engine::create(const Project& project, const EngineOptio
     });
     if (status != 0) {
         const std::string detail = "engine: the interface's entry failed with code " + std::to_string(status);
-        if (libraryPath.empty()) {
-            failure.problem = StartProblem::interfaceFailed;
-            failure.detail = detail;
-        } else {
-            failure = failureOf(StartProblem::interfaceFailed, libraryPath, detail);
-        }
-        return nullptr;
+        if (libraryPath.empty()) return failureOf(StartProblem::interfaceFailed, detail);
+        return failureOf(StartProblem::interfaceFailed, libraryPath, detail);
     }
     return std::unique_ptr<Engine>(new Engine(std::move(impl)));
 }

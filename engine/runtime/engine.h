@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "common/result.h"
 #include "engine_api.h"
 #include "loop/event_loop.h"
 #include "messenger/messenger.h"
@@ -41,13 +42,11 @@ struct EngineOptions {
 class Engine {
 public:
     // Loads the fonts, the Unicode data and the interface library and runs the library's entry
-    // with the project's arguments. nullptr with `failure` set when any of that fails; the
-    // pieces are checked in that order, each folder on a piece's way before the piece.
-    static std::unique_ptr<Engine> create(const Project& project, const EngineOptions& options,
-                                          EngineEmbedder& embedder, StartFailure& failure);
-    // The same, for callers that only need the failure's text.
-    static std::unique_ptr<Engine> create(const Project& project, const EngineOptions& options,
-                                          EngineEmbedder& embedder, std::string& error);
+    // with the project's arguments. Fails with the first piece at fault; the pieces are checked
+    // in that order, each folder on a piece's way before the piece.
+    static common::Result<std::unique_ptr<Engine>, StartFailure> create(const Project& project,
+                                                                        const EngineOptions& options,
+                                                                        EngineEmbedder& embedder);
     ~Engine();  // shuts the interface down on its loop, then stops the loop
 
     messenger::Messenger& messenger();
@@ -77,7 +76,8 @@ private:
 class FontRegistry {
 public:
     virtual ~FontRegistry() = default;
-    virtual bool addFontFile(const std::string& family, int weight, const std::string& path) = 0;
+    virtual common::Result<void, std::string> addFontFile(const std::string& family, int weight,
+                                                          const std::string& path) = 0;
 };
 
 }  // namespace runtime

@@ -74,8 +74,8 @@ struct ReplyRecord {
     }
     codec::MethodReply decoded() const {
         auto reply = codec::decodeReply(bytes.data(), bytes.size());
-        EXPECT_TRUE(reply.ok()) << reply.error.message;
-        return reply.ok() ? *reply.value : codec::MethodReply{};
+        EXPECT_TRUE(reply.ok()) << reply.error().message;
+        return reply.ok() ? *reply : codec::MethodReply{};
     }
 };
 
@@ -163,9 +163,9 @@ protected:
         return options;
     }
     void start(Project project = {}) {
-        std::string error;
-        engine = Engine::create(project, manualOptions(), embedder, error);
-        ASSERT_TRUE(engine) << error;
+        auto created = Engine::create(project, manualOptions(), embedder);
+        ASSERT_TRUE(created.ok()) << created.error().detail;
+        engine = std::move(created).value();
     }
     // Runs the loop and the main thread until neither has anything left to do.
     void pump() {
@@ -190,8 +190,8 @@ TEST_F(EngineTest, PlatformMessageReachesTheHandlerOnMainAndTheReplyComesBackOnT
     engine->messenger().setHandler("test/echo", [&](const Bytes& message, std::unique_ptr<messenger::BinaryReply> reply) {
         auto call = codec::decodeMethodCall(message.data(), message.size());
         ASSERT_TRUE(call.ok());
-        seen.push_back(*call.value);
-        reply->send(codec::encodeSuccessReply(call.value->arguments));
+        seen.push_back(*call);
+        reply->send(codec::encodeSuccessReply(call->arguments));
     });
     ReplyRecord echo, nobody;
     const codec::EncodableValue args(codec::EncodableMap{{"isMac", false}, {"char", "ɓ"}});
@@ -410,9 +410,12 @@ protected:
         EngineOptions options = manualOptions(linked);
         const auto text = dir.u8string();
         options.executableDirectory.assign(text.begin(), text.end());
-        StartFailure failure;
-        engine = Engine::create(project, options, embedder, failure);
-        EXPECT_FALSE(engine);
+        auto created = Engine::create(project, options, embedder);
+        if (created.ok()) {
+            ADD_FAILURE() << "the engine started";
+            return {};
+        }
+        const StartFailure failure = std::move(created).error();
         EXPECT_TRUE(failure.failed());
         EXPECT_FALSE(failure.detail.empty());
         return failure;
@@ -428,9 +431,9 @@ TEST_F(EngineStartTest, OneGoodFontIsEnough) {
     EngineOptions options = manualOptions();
     const auto text = dir.u8string();
     options.executableDirectory.assign(text.begin(), text.end());
-    std::string error;
-    engine = Engine::create({}, options, embedder, error);
-    EXPECT_TRUE(engine) << error;
+    const auto created = Engine::create({}, options, embedder);
+    EXPECT_TRUE(created.ok()) << created.error().detail;
+    EXPECT_TRUE(embedder.logged("LiberationMono-Regular.ttf")) << "the missing faces are named";
 }
 
 // The pieces are checked in the order they load, each folder on the way before what it holds:
@@ -517,9 +520,9 @@ TEST(EngineThreadTest, LoadedLibraryRunsOnItsOwnThreadAndPresentsFrames) {
     options.loopMode = LoopMode::ownThread;
     Project project;
     project.libraryPath = TEST_APP_GOOD;  // absolute: used as it is
-    std::string error;
-    auto engine = Engine::create(project, options, embedder, error);
-    ASSERT_TRUE(engine) << error;
+    auto created = Engine::create(project, options, embedder);
+    ASSERT_TRUE(created.ok()) << created.error().detail;
+    std::unique_ptr<Engine> engine = std::move(created).value();
 
     bool nextFrame = false;
     engine->setNextFrameCallback([&] { nextFrame = true; });

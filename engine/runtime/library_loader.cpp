@@ -4,19 +4,18 @@
 
 namespace runtime {
 
-LoadedLibrary loadInterfaceLibrary(const std::string& fullPath) {
+LoadResult loadInterfaceLibrary(const std::string& fullPath) {
     return loadInterfaceLibrary(fullPath, ENGINE_APP_MAIN_SYMBOL);
 }
 
-LoadedLibrary loadFailed(LoadFailure failure, std::string error) {
-    LoadedLibrary library;
-    library.failure = failure;
-    library.error = std::move(error);
-    return library;
+common::Unexpected<LoadError> loadFailed(LoadFailure kind, std::string message) {
+    return common::Unexpected(LoadError{kind, std::move(message)});
 }
 
-LoadedLibrary checkInterfaceEntries(const std::string& what, EngineAppAbiVersionFn abiVersion, EngineAppMainFn main,
-                                    const std::string& entrySymbol) {
+common::Result<EngineAppMainFn, LoadError> checkInterfaceEntries(const std::string& what,
+                                                                 EngineAppAbiVersionFn abiVersion,
+                                                                 EngineAppMainFn main,
+                                                                 const std::string& entrySymbol) {
     if (!abiVersion || !main) {
         return loadFailed(LoadFailure::noEntry,
                           what + " does not export " + (abiVersion ? entrySymbol : std::string(ENGINE_APP_ABI_VERSION_SYMBOL)));
@@ -27,9 +26,7 @@ LoadedLibrary checkInterfaceEntries(const std::string& what, EngineAppAbiVersion
                                                             std::to_string(version) + ", this engine has version " +
                                                             std::to_string(ENGINE_API_VERSION));
     }
-    LoadedLibrary library;
-    library.main = main;
-    return library;
+    return main;
 }
 
 }  // namespace runtime

@@ -4,34 +4,42 @@
 
 #include <string>
 
+#include "common/result.h"
 #include "engine_api.h"
 
 namespace runtime {
 
 // relativePath: the path given was not absolute, so it was not even tried.
 // dependencyMissing: the file is a library, but one it needs cannot be found.
-enum class LoadFailure { none, missing, dependencyMissing, notALibrary, noEntry, wrongAbiVersion, relativePath };
+enum class LoadFailure { missing, dependencyMissing, notALibrary, noEntry, wrongAbiVersion, relativePath };
 
-struct LoadedLibrary {
-    void* handle = nullptr;  // HMODULE or dlopen handle; closed by closeInterfaceLibrary
-    EngineAppMainFn main = nullptr;
-    LoadFailure failure = LoadFailure::none;
-    std::string error;  // what went wrong, with the path
-    bool ok() const { return failure == LoadFailure::none; }
+struct LoadError {
+    LoadFailure kind = LoadFailure::missing;
+    std::string message;  // what went wrong, with the path
 };
 
+// A library that loaded and passed the entry checks.
+struct InterfaceLibrary {
+    void* handle = nullptr;  // HMODULE or dlopen handle; closed by closeInterfaceLibrary
+    EngineAppMainFn main = nullptr;
+};
+
+using LoadResult = common::Result<InterfaceLibrary, LoadError>;
+
 // `fullPath` is UTF-8. The library's ABI version must equal ENGINE_API_VERSION.
-LoadedLibrary loadInterfaceLibrary(const std::string& fullPath);
+LoadResult loadInterfaceLibrary(const std::string& fullPath);
 // The same with a named entry function instead of ENGINE_APP_MAIN_SYMBOL.
-LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::string& entrySymbol);
-void closeInterfaceLibrary(LoadedLibrary& library);
+LoadResult loadInterfaceLibrary(const std::string& fullPath, const std::string& entrySymbol);
+void closeInterfaceLibrary(InterfaceLibrary& library);
 
 // Shared by the platform loaders and the engine's linked interface.
-LoadedLibrary loadFailed(LoadFailure failure, std::string error);
+common::Unexpected<LoadError> loadFailed(LoadFailure kind, std::string message);
 // Checks the entry functions found in `what` (e.g. "interface library '/x/app.so'"): both present,
-// and the library built for ENGINE_API_VERSION. On success `main` is set and `handle` left to the
-// caller; on failure the caller closes what it opened.
-LoadedLibrary checkInterfaceEntries(const std::string& what, EngineAppAbiVersionFn abiVersion, EngineAppMainFn main,
-                                    const std::string& entrySymbol);
+// and the library built for ENGINE_API_VERSION. Yields the entry; on failure the caller closes
+// what it opened.
+common::Result<EngineAppMainFn, LoadError> checkInterfaceEntries(const std::string& what,
+                                                                 EngineAppAbiVersionFn abiVersion,
+                                                                 EngineAppMainFn main,
+                                                                 const std::string& entrySymbol);
 
 }  // namespace runtime

@@ -10,7 +10,7 @@
 
 namespace runtime {
 
-LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::string& entrySymbol) {
+LoadResult loadInterfaceLibrary(const std::string& fullPath, const std::string& entrySymbol) {
     const std::string quoted = "interface library '" + fullPath + "'";
     if (fullPath.empty() || fullPath[0] != '/') {
         return loadFailed(LoadFailure::relativePath, quoted + " is not an absolute path");
@@ -30,18 +30,17 @@ LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::strin
         const char* why = ::dlerror();
         return loadFailed(LoadFailure::notALibrary, quoted + " is not a loadable library: " + (why ? why : "unknown error"));
     }
-    LoadedLibrary library = checkInterfaceEntries(
+    const auto entry = checkInterfaceEntries(
         quoted, reinterpret_cast<EngineAppAbiVersionFn>(::dlsym(handle, ENGINE_APP_ABI_VERSION_SYMBOL)),
         reinterpret_cast<EngineAppMainFn>(::dlsym(handle, entrySymbol.c_str())), entrySymbol);
-    if (!library.ok()) {
+    if (!entry.ok()) {
         ::dlclose(handle);
-        return library;
+        return common::Unexpected(entry.error());
     }
-    library.handle = handle;
-    return library;
+    return InterfaceLibrary{handle, *entry};
 }
 
-void closeInterfaceLibrary(LoadedLibrary& library) {
+void closeInterfaceLibrary(InterfaceLibrary& library) {
     if (library.handle) ::dlclose(library.handle);
     library.handle = nullptr;
     library.main = nullptr;

@@ -51,19 +51,19 @@ TEST_F(LibraryLoaderTest, EachFailureIsDistinctAndSaysWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LoadedLibrary library = loadInterfaceLibrary(c.path);
-        EXPECT_FALSE(library.ok());
-        EXPECT_EQ(library.failure, c.failure);
-        EXPECT_EQ(library.handle, nullptr);
-        EXPECT_EQ(library.main, nullptr);
-        EXPECT_NE(library.error.find(c.reason), std::string::npos) << library.error;
-        EXPECT_NE(library.error.find(c.path), std::string::npos) << "the message names the path: " << library.error;
+        const LoadResult library = loadInterfaceLibrary(c.path);
+        ASSERT_FALSE(library.ok());
+        const LoadError& error = library.error();
+        EXPECT_EQ(error.kind, c.failure);
+        EXPECT_NE(error.message.find(c.reason), std::string::npos) << error.message;
+        EXPECT_NE(error.message.find(c.path), std::string::npos) << "the message names the path: " << error.message;
     }
 }
 
 TEST_F(LibraryLoaderTest, GoodLibraryLoadsAndItsEntryRuns) {
-    LoadedLibrary library = loadInterfaceLibrary(TEST_APP_GOOD);
-    ASSERT_TRUE(library.ok()) << library.error;
+    LoadResult loaded = loadInterfaceLibrary(TEST_APP_GOOD);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    InterfaceLibrary& library = *loaded;
     ASSERT_NE(library.handle, nullptr);
     ASSERT_NE(library.main, nullptr);
     // The entry refuses an API of another version: it really is the library's code running.
@@ -76,9 +76,10 @@ TEST_F(LibraryLoaderTest, GoodLibraryLoadsAndItsEntryRuns) {
 }
 
 TEST_F(LibraryLoaderTest, NamedEntryMustExist) {
-    LoadedLibrary library = loadInterfaceLibrary(TEST_APP_GOOD, "no_such_entry");
-    EXPECT_EQ(library.failure, LoadFailure::noEntry);
-    EXPECT_NE(library.error.find("does not export no_such_entry"), std::string::npos) << library.error;
+    const LoadResult library = loadInterfaceLibrary(TEST_APP_GOOD, "no_such_entry");
+    ASSERT_FALSE(library.ok());
+    EXPECT_EQ(library.error().kind, LoadFailure::noEntry);
+    EXPECT_NE(library.error().message.find("does not export no_such_entry"), std::string::npos) << library.error().message;
 }
 
 }  // namespace

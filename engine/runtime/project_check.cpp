@@ -17,7 +17,8 @@ std::string utf8(const fs::path& path) {
 
 }  // namespace
 
-StartFailure checkPiecePresent(const std::string& executableDirectory, const std::string& path, PieceKind kind) {
+common::Result<void, StartFailure> checkPiecePresent(const std::string& executableDirectory, const std::string& path,
+                                                     PieceKind kind) {
     const fs::path piece = fs::u8path(path).lexically_normal();
     // The folders to walk through, then the piece itself. An absolute piece (tests, tools) is
     // checked from its own folder on, which has no name inside the project.
@@ -52,7 +53,7 @@ StartFailure checkPiecePresent(const std::string& executableDirectory, const std
         failure.container = container;
         failure.detail = std::string(file ? "the file '" : "the folder '") + failure.path +
                          (exists ? "' is not a folder" : "' does not exist");
-        return failure;
+        return common::Unexpected(std::move(failure));
     }
     return {};
 }

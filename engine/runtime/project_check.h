@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/result.h"
 #include "runtime/start_failure.h"
 
 namespace runtime {
@@ -14,7 +15,8 @@ enum class PieceKind { folder, file };
 // `path` is relative to `executableDirectory` (or absolute); both UTF-8. A piece that exists
 // passes whatever its type: whether it can be used is for its loader to say. The failure is
 // folderMissing for an absent (or non-folder) folder on the way or an absent folder piece,
-// fileMissing for an absent file piece; `problem` is none when everything is there.
-StartFailure checkPiecePresent(const std::string& executableDirectory, const std::string& path, PieceKind kind);
+// fileMissing for an absent file piece.
+common::Result<void, StartFailure> checkPiecePresent(const std::string& executableDirectory, const std::string& path,
+                                                     PieceKind kind);
 
 }  // namespace runtime

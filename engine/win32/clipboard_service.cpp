@@ -17,6 +17,10 @@ namespace {
 constexpr int kOpenAttempts = 5;
 constexpr DWORD kOpenRetryMillis = 10;
 
+common::Unexpected<ClipboardError> clipboardFailed(ClipboardFailure kind, std::string message) {
+    return common::Unexpected(ClipboardError{kind, std::move(message)});
+}
+
 // Sets one marker on the open clipboard; false when the system refused any step.
 bool setMarker(const ClipboardMarker& marker) {
     const UINT format = RegisterClipboardFormatW(marker.format);
@@ -46,26 +50,26 @@ bool setMarker(const ClipboardMarker& marker) {
 ClipboardResult ClipboardService::setText(const std::string& utf8) const {
     if (utf8.find('\0') != std::string::npos) {
         // CF_UNICODETEXT ends at the first NUL: the rest would be lost silently.
-        return {ClipboardFailure::invalidText, "text contains a NUL character"};
+        return clipboardFailed(ClipboardFailure::invalidText, "text contains a NUL character");
     }
     if (utf8.size() > static_cast<std::size_t>(INT_MAX / 2)) {
-        return {ClipboardFailure::invalidText, "text is too long"};
+        return clipboardFailed(ClipboardFailure::invalidText, "text is too long");
     }
     const std::optional<std::wstring> converted = tryWideFromUtf8(utf8);
     if (!converted) {
-        return {ClipboardFailure::invalidText, "text is not valid UTF-8"};
+        return clipboardFailed(ClipboardFailure::invalidText, "text is not valid UTF-8");
     }
     const std::wstring& utf16 = *converted;
 
     const std::size_t bytes = (utf16.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (memory == nullptr) {
-        return {ClipboardFailure::failed, lastErrorText("GlobalAlloc")};
+        return clipboardFailed(ClipboardFailure::failed, lastErrorText("GlobalAlloc"));
     }
     void* target = GlobalLock(memory);
     if (target == nullptr) {
         GlobalFree(memory);
-        return {ClipboardFailure::failed, lastErrorText("GlobalLock")};
+        return clipboardFailed(ClipboardFailure::failed, lastErrorText("GlobalLock"));
     }
     std::memcpy(target, utf16.c_str(), bytes);
     GlobalUnlock(memory);
@@ -79,19 +83,19 @@ ClipboardResult ClipboardService::setText(const std::string& utf8) const {
     }
     if (!opened) {
         GlobalFree(memory);
-        return {ClipboardFailure::busy, "the clipboard is held by another program"};
+        return clipboardFailed(ClipboardFailure::busy, "the clipboard is held by another program");
     }
-    ClipboardResult result;
+    ClipboardResult result = ClipboardWrite{};
     if (!EmptyClipboard()) {
-        result = {ClipboardFailure::failed, lastErrorText("EmptyClipboard")};
+        result = clipboardFailed(ClipboardFailure::failed, lastErrorText("EmptyClipboard"));
     } else if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-        result = {ClipboardFailure::failed, lastErrorText("SetClipboardData")};
+        result = clipboardFailed(ClipboardFailure::failed, lastErrorText("SetClipboardData"));
     } else {
         // The letter is what the user asked for: a refused marker leaves it on the clipboard
         // (and pasteable) rather than failing the click; the result says it went unmarked.
-        result.privacyMarked = true;
+        result->privacyMarked = true;
         for (const ClipboardMarker& marker : _markers) {
-            result.privacyMarked = setMarker(marker) && result.privacyMarked;
+            result->privacyMarked = setMarker(marker) && result->privacyMarked;
         }
     }
     CloseClipboard();
@@ -118,10 +122,10 @@ void ClipboardService::install(messenger::Messenger& messenger) {
             const ClipboardResult outcome = service.setText(*utf8);
             if (outcome.ok()) {
                 result->success();
-            } else if (outcome.failure == ClipboardFailure::invalidText) {
-                result->error("bad-arguments", outcome.message);
+            } else if (outcome.error().kind == ClipboardFailure::invalidText) {
+                result->error("bad-arguments", outcome.error().message);
             } else {
-                result->error("failed", outcome.message);
+                result->error("failed", outcome.error().message);
             }
         });
 }

@@ -6,22 +6,28 @@
 #include <span>
 #include <string>
 
+#include "common/result.h"
 #include "messenger/messenger.h"
 
 namespace win32 {
 
 inline constexpr char kClipboardChannelName[] = "engine/clipboard";
 
-enum class ClipboardFailure { none, invalidText, busy, failed };
+enum class ClipboardFailure { invalidText, busy, failed };
 
-struct ClipboardResult {
-    ClipboardFailure failure = ClipboardFailure::none;
+struct ClipboardError {
+    ClipboardFailure kind = ClipboardFailure::failed;
     std::string message;  // why, for the error reply
-    // Every privacy marker went onto the clipboard with the text. False with ok(): the text
-    // is there, but clipboard history or the cloud clipboard may keep it.
-    bool privacyMarked = false;
-    bool ok() const { return failure == ClipboardFailure::none; }
 };
+
+// The text is on the clipboard.
+struct ClipboardWrite {
+    // Every privacy marker went onto the clipboard with the text. False: the text is there,
+    // but clipboard history or the cloud clipboard may keep it.
+    bool privacyMarked = false;
+};
+
+using ClipboardResult = common::Result<ClipboardWrite, ClipboardError>;
 
 // A registered clipboard format set beside the text, holding one DWORD.
 struct ClipboardMarker {

@@ -112,8 +112,8 @@ protected:
                             });
         EXPECT_TRUE(replied);
         auto decoded = codec::decodeReply(replyBytes.data(), replyBytes.size());
-        EXPECT_TRUE(decoded.ok()) << decoded.error.message;
-        return decoded.value.value_or(codec::MethodReply{});
+        EXPECT_TRUE(decoded.ok()) << decoded.error().message;
+        return decoded.valueOr(codec::MethodReply{});
     }
     codec::MethodReply setText(const codec::EncodableValue& text) {
         return call("setText", codec::EncodableMap{{"text", text}});
@@ -152,8 +152,8 @@ TEST_F(ClipboardServiceTest, EveryTextCarriesTheMarkersThatKeepItOutOfClipboardH
     for (const char* text : {"\xc5\x8a", "\xc5\xa7"}) {
         SCOPED_TRACE(text);
         const ClipboardResult result = ClipboardService(_owner).setText(text);
-        ASSERT_TRUE(result.ok()) << result.message;
-        EXPECT_TRUE(result.privacyMarked);
+        ASSERT_TRUE(result.ok()) << result.error().message;
+        EXPECT_TRUE(result->privacyMarked);
         EXPECT_TRUE(hasFormat(CF_UNICODETEXT));
         EXPECT_FALSE(hasFormat(foreignFormat));
         for (const ClipboardMarker& marker : kPrivacyMarkers) {
@@ -168,8 +168,8 @@ TEST_F(ClipboardServiceTest, ARefusedMarkerStillLeavesTheTextAndTheOtherMarkers)
     // An empty name is refused by RegisterClipboardFormat.
     static constexpr ClipboardMarker markers[] = {{L"", 1}, {L"DorvanexTestMarker", 7}};
     const ClipboardResult result = ClipboardService(_owner, markers).setText("\xc3\xab");
-    EXPECT_TRUE(result.ok()) << result.message;
-    EXPECT_FALSE(result.privacyMarked);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_FALSE(result->privacyMarked);
     EXPECT_EQ(clipboardText(), L"\u00eb");
     EXPECT_EQ(clipboardDword(L"DorvanexTestMarker"), DWORD{7});
 }
@@ -202,7 +202,8 @@ TEST_F(ClipboardServiceTest, BadArgumentsAreRefusedAndLeaveTheClipboardAlone) {
 
 TEST_F(ClipboardServiceTest, InvalidUtf8GivenDirectlyIsRefused) {
     const ClipboardResult result = ClipboardService(_owner).setText("\xc3\x28");
-    EXPECT_EQ(result.failure, ClipboardFailure::invalidText);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().kind, ClipboardFailure::invalidText);
 }
 
 TEST_F(ClipboardServiceTest, WaitsBrieflyForAClipboardHeldByAnotherProgram) {

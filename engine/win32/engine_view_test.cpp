@@ -66,9 +66,9 @@ protected:
         options.executableDirectory = TEST_APP_DIR;
         options.loopMode = runtime::LoopMode::manual;
         options.linkedApp = {&abiVersion, &appMain};
-        std::string error;
-        _engine = runtime::Engine::create(runtime::Project{}, options, *_view, error);
-        ASSERT_NE(_engine, nullptr) << error;
+        auto created = runtime::Engine::create(runtime::Project{}, options, *_view);
+        ASSERT_TRUE(created.ok()) << created.error().detail;
+        _engine = std::move(created).value();
         _view->attachEngine(_engine.get());
         _view->sendMetrics();
         settle();

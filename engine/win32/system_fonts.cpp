@@ -59,7 +59,8 @@ std::string windowsFontsDirectory() {
 int addSystemFonts(runtime::FontRegistry& registry) {
     int added = 0;
     for (const SystemFontFile& file : systemFontFiles(windowsFontsDirectory())) {
-        if (registry.addFontFile(file.family, file.weight, file.path)) {
+        // A file that does not load is left out: the bundled faces draw its family instead.
+        if (registry.addFontFile(file.family, file.weight, file.path).ok()) {
             ++added;
         }
     }

@@ -32,45 +32,57 @@ std::string executableDirectory() {
     return utf8FromWide(path.substr(0, separator));
 }
 
-ViewController::ViewController(int width, int height, const runtime::Project& project) {
+namespace {
+
+common::Unexpected<runtime::StartFailure> startFailure(runtime::StartProblem problem, std::string detail) {
+    runtime::StartFailure failure;
+    failure.problem = problem;
+    failure.detail = std::move(detail);
+    return common::Unexpected(std::move(failure));
+}
+
+}  // namespace
+
+common::Result<std::unique_ptr<ViewController>, runtime::StartFailure> ViewController::create(
+    int width, int height, const runtime::Project& project) {
+    std::unique_ptr<ViewController> controller(new ViewController());
+    if (auto started = controller->start(width, height, project); !started.ok()) {
+        return common::Unexpected(std::move(started).error());
+    }
+    return controller;
+}
+
+common::Result<void, runtime::StartFailure> ViewController::start(int width, int height,
+                                                                  const runtime::Project& project) {
     if (!_poster.valid()) {
-        fail(runtime::StartProblem::windowFailed,
-             "cannot create the main-thread message window (error " + std::to_string(GetLastError()) + ")");
-        return;
+        return startFailure(runtime::StartProblem::windowFailed,
+                            "cannot create the main-thread message window (error " + std::to_string(GetLastError()) + ")");
     }
     _view = std::make_unique<EngineView>(width, height, _poster);
     if (!_view->valid()) {
-        fail(runtime::StartProblem::windowFailed,
-             "cannot create the engine's view window (error " + std::to_string(GetLastError()) + ")");
+        const std::string detail =
+            "cannot create the engine's view window (error " + std::to_string(GetLastError()) + ")";
         _view.reset();
-        return;
+        return startFailure(runtime::StartProblem::windowFailed, detail);
     }
     runtime::EngineOptions options;
     options.executableDirectory = executableDirectory();
     if (options.executableDirectory.empty()) {
-        fail(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
         _view.reset();
-        return;
+        return startFailure(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
     }
     options.loopMode = runtime::LoopMode::ownThread;
-    _engine = runtime::Engine::create(project, options, *_view, _failure);
-    if (!_engine) {
-        if (!_failure.failed()) {
-            fail(runtime::StartProblem::windowFailed, "the engine could not be created");
-        }
+    auto engine = runtime::Engine::create(project, options, *_view);
+    if (!engine.ok()) {
         _view.reset();
-        return;
+        return common::Unexpected(std::move(engine).error());
     }
+    _engine = std::move(engine).value();
     _view->attachEngine(_engine.get());
     _view->sendMetrics();
     ClipboardService(_view->window()).install(_engine->messenger());
     reloadSystemFonts();
-}
-
-void ViewController::fail(runtime::StartProblem problem, std::string detail) {
-    _failure = {};
-    _failure.problem = problem;
-    _failure.detail = std::move(detail);
+    return {};
 }
 
 ViewController::~ViewController() {

@@ -1,5 +1,5 @@
 // What the host embeds: the engine and its view, created together for a project and a size.
-// Either both exist or neither does; startFailure() then says why.
+// A controller exists only with both; when either cannot start, create says why.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
 #include "runtime/engine.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
@@ -24,15 +25,14 @@ class ViewController {
 public:
     // Main thread. `width` × `height` in physical pixels. Loads and starts the interface library
     // of `project` (paths relative to the executable's directory).
-    ViewController(int width, int height, const runtime::Project& project);
+    static common::Result<std::unique_ptr<ViewController>, runtime::StartFailure> create(
+        int width, int height, const runtime::Project& project);
     ~ViewController();  // shuts the engine down, then destroys the view
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
     runtime::Engine* engine() const { return _engine.get(); }
     EngineView* view() const { return _engine ? _view.get() : nullptr; }
-    const std::string& error() const { return _failure.detail; }
-    const runtime::StartFailure& startFailure() const { return _failure; }
 
     // The registrar for the plug-in `name` (one per name, kept while the controller lives).
     // Only with an engine.
@@ -51,14 +51,15 @@ public:
     static void resyncOutputStreams();
 
 private:
+    ViewController() = default;
+    common::Result<void, runtime::StartFailure> start(int width, int height, const runtime::Project& project);
+
     MainThreadPoster _poster;
     std::unique_ptr<EngineView> _view;
     TopLevelDelegates _delegates;
     std::map<std::string, std::unique_ptr<ViewPluginRegistrar>> _registrars;
-    void fail(runtime::StartProblem problem, std::string detail);
 
     std::unique_ptr<runtime::Engine> _engine;
-    runtime::StartFailure _failure;
 };
 
 // The directory of the running executable, UTF-8; empty when it cannot be read.

@@ -1,5 +1,6 @@
 // The view controller with the real engine, loading the host's test interface library from
-// the build tree: both or neither of engine and view, the registrar, the top-level hooks.
+// the build tree: a controller with both engine and view or a failure that says why, the
+// registrar, the top-level hooks.
 #include "win32/view_controller.h"
 
 #include <gtest/gtest.h>
@@ -29,34 +30,35 @@ void pumpFor(DWORD millis) {
     }
 }
 
-TEST(ViewController, YieldsNeitherEngineNorViewAndSaysWhyWhenTheLibraryIsMissing) {
-    ViewController controller(200, 100, projectWithLibrary("no-such-folder/app.so"));
-    EXPECT_EQ(controller.engine(), nullptr);
-    EXPECT_EQ(controller.view(), nullptr);
-    // The first absent piece on the library's way is named: its folder.
-    EXPECT_EQ(controller.startFailure().problem, runtime::StartProblem::folderMissing) << controller.error();
-    EXPECT_EQ(controller.startFailure().name, "no-such-folder");
-    EXPECT_NE(controller.error().find("no-such-folder"), std::string::npos) << controller.error();
-    // Nothing to offer the messages to, nothing to redraw: no crash either.
-    EXPECT_EQ(controller.handleTopLevelWindowProc(nullptr, WM_SIZE, 0, 0), std::nullopt);
-    controller.forceRedraw();
-    controller.reloadSystemFonts();
-}
-
-TEST(ViewController, YieldsNeitherWhenTheFontsAreMissing) {
-    runtime::Project project = projectWithLibrary(RELATIVE_TEST_APP);
-    project.assetsPath = "no-such-assets";
-    ViewController controller(200, 100, project);
-    EXPECT_EQ(controller.engine(), nullptr);
-    EXPECT_EQ(controller.view(), nullptr);
-    EXPECT_FALSE(controller.error().empty());
+TEST(ViewController, SaysWhichPieceIsMissingWhenItCannotStart) {
+    runtime::Project noFonts = projectWithLibrary(RELATIVE_TEST_APP);
+    noFonts.assetsPath = "no-such-assets";
+    const struct {
+        const char* name;
+        runtime::Project project;
+        const char* piece;
+    } cases[] = {
+        // The first absent piece on the library's way is named: its folder.
+        {"library folder missing", projectWithLibrary("no-such-folder/app.so"), "no-such-folder"},
+        {"fonts missing", noFonts, "no-such-assets"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto created = ViewController::create(200, 100, c.project);
+        ASSERT_FALSE(created.ok());
+        const runtime::StartFailure& failure = created.error();
+        EXPECT_EQ(failure.problem, runtime::StartProblem::folderMissing) << failure.detail;
+        EXPECT_EQ(failure.name, c.piece);
+        EXPECT_NE(failure.detail.find(c.piece), std::string::npos) << failure.detail;
+    }
 }
 
 TEST(ViewController, RunsTheInterfaceAndHandsOutRegistrarsThatFindTheTopLevelWindow) {
-    ViewController controller(200, 100, projectWithLibrary(RELATIVE_TEST_APP));
-    ASSERT_NE(controller.engine(), nullptr) << controller.error();
+    auto created = ViewController::create(200, 100, projectWithLibrary(RELATIVE_TEST_APP));
+    ASSERT_TRUE(created.ok()) << created.error().detail;
+    ViewController& controller = **created;
+    ASSERT_NE(controller.engine(), nullptr);
     ASSERT_NE(controller.view(), nullptr);
-    EXPECT_TRUE(controller.error().empty());
     HWND view = controller.view()->window();
     EXPECT_TRUE(controller.engine()->messenger().hasHandler("engine/clipboard"));
 

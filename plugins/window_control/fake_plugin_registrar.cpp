@@ -50,10 +50,10 @@ codec::MethodReply FakePluginRegistrar::call(const std::string& channel, const s
     _messenger.dispatch(channel, codec::encodeMethodCall({method, arguments}), [&reply](std::vector<std::uint8_t> bytes) {
         codec::DecodeResult<codec::MethodReply> decoded = codec::decodeReply(bytes.data(), bytes.size());
         if (decoded.ok()) {
-            reply = *decoded.value;
+            reply = *decoded;
         } else {
             reply.errorCode = "undecodable";
-            reply.errorMessage = decoded.error.message;
+            reply.errorMessage = decoded.error().message;
         }
     });
     return reply;

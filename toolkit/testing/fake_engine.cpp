@@ -20,8 +20,8 @@ FakeEngine::FakeEngine(double width, double height, double pixelRatio) {
         RecordedMessage m;
         m.channel = channel;
         if (auto call = codec::decodeMethodCall(data, size); call.ok()) {
-            m.method = call.value->method;
-            m.arguments = call.value->arguments;
+            m.method = call->method;
+            m.arguments = call->arguments;
         }
         e._messages.push_back(m);
         e._pending.push_back({reply, userData});

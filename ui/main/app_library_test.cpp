@@ -10,9 +10,9 @@ TEST(AppLibrary, LoadsAndStartsTheWindowSetUp) {
     headless::HeadlessOptions options;
     options.libraryPath = APP_LIBRARY_PATH;
     options.arguments = {"ignored", "--also-ignored"};
-    std::string error;
-    auto engine = headless::HeadlessEngine::create(options, error);
-    ASSERT_TRUE(engine) << error;
+    auto created = headless::HeadlessEngine::create(options);
+    ASSERT_TRUE(created.ok()) << created.error().detail;
+    const std::unique_ptr<headless::HeadlessEngine> engine = std::move(created).value();
     // The first calls of the start-up routine, made before any reply could be programmed.
     const auto& calls = engine->calls();
     ASSERT_GE(calls.size(), 2u);

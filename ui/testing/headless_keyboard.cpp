@@ -42,8 +42,12 @@ std::unique_ptr<headless::HeadlessEngine> startHeadlessKeyboard(double width, do
                                                                 std::string& error) {
     headless::HeadlessOptions options;
     options.linkedApp = runtime::LinkedApp{&linkedAbiVersion, &bindOnly};
-    auto engine = headless::HeadlessEngine::create(options, error);
-    if (!engine) return nullptr;
+    auto created = headless::HeadlessEngine::create(options);
+    if (!created.ok()) {
+        error = created.error().detail;
+        return nullptr;
+    }
+    std::unique_ptr<headless::HeadlessEngine> engine = std::move(created).value();
     answerAsNormalWindow(*engine);
     engine->setSize(width, height, pixelRatio);
     // The rest of the entry, on the interface's loop, now that the window answers.

@@ -13,9 +13,8 @@
 namespace {
 
 bool save(const headless::HeadlessEngine& engine, const std::filesystem::path& path) {
-    std::string error;
-    if (!headless::writePng(engine.frame(), path.string(), error)) {
-        std::fprintf(stderr, "ui_screenshots: %s\n", error.c_str());
+    if (const auto written = headless::writePng(engine.frame(), path.string()); !written.ok()) {
+        std::fprintf(stderr, "ui_screenshots: %s\n", written.error().c_str());
         return false;
     }
     std::printf("%s: %d x %d\n", path.string().c_str(), engine.frame().width, engine.frame().height);

@@ -85,9 +85,9 @@ std::string describeReply(const uint8_t* data, size_t size) {
     }
     const codec::DecodeResult<codec::MethodReply> decoded = codec::decodeReply(data, size);
     if (!decoded.ok()) {
-        return "undecodable " + decoded.error.message;
+        return "undecodable " + decoded.error().message;
     }
-    const codec::MethodReply& reply = *decoded.value;
+    const codec::MethodReply& reply = *decoded;
     switch (reply.kind) {
         case codec::MethodReply::Kind::success:
             return "success " + codec::toDebugString(reply.result);

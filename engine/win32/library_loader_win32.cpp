@@ -12,7 +12,7 @@
 
 namespace runtime {
 
-LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::string& entrySymbol) {
+LoadResult loadInterfaceLibrary(const std::string& fullPath, const std::string& entrySymbol) {
     const std::string quoted = "interface library '" + fullPath + "'";
     if (fullPath.empty()) return loadFailed(LoadFailure::relativePath, quoted + " is not an absolute path");
     const std::optional<std::wstring> converted = win32::tryWideFromUtf8(fullPath);
@@ -46,19 +46,18 @@ LoadedLibrary loadInterfaceLibrary(const std::string& fullPath, const std::strin
         // ERROR_BAD_EXE_FORMAT (193) and its kind: the file is there but is no DLL of this machine.
         return loadFailed(LoadFailure::notALibrary, quoted + " is not a loadable library: " + win32::errorText(code));
     }
-    LoadedLibrary library = checkInterfaceEntries(
+    const auto entry = checkInterfaceEntries(
         quoted,
         reinterpret_cast<EngineAppAbiVersionFn>(reinterpret_cast<void*>(GetProcAddress(module, ENGINE_APP_ABI_VERSION_SYMBOL))),
         reinterpret_cast<EngineAppMainFn>(reinterpret_cast<void*>(GetProcAddress(module, entrySymbol.c_str()))), entrySymbol);
-    if (!library.ok()) {
+    if (!entry.ok()) {
         FreeLibrary(module);
-        return library;
+        return common::Unexpected(entry.error());
     }
-    library.handle = module;
-    return library;
+    return InterfaceLibrary{module, *entry};
 }
 
-void closeInterfaceLibrary(LoadedLibrary& library) {
+void closeInterfaceLibrary(InterfaceLibrary& library) {
     if (library.handle) FreeLibrary(static_cast<HMODULE>(library.handle));
     library.handle = nullptr;
     library.main = nullptr;
