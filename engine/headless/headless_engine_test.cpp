@@ -160,7 +160,7 @@ TEST_F(HeadlessEngineTest, PointerDrivesTheInterfaceAndCallsAreRecordedInOrder) 
     EXPECT_EQ(calls[0].method, "press");
     EXPECT_EQ(calls[0].arguments, EncodableValue(EncodableMap{{"x", 5.0}, {"y", 6.0}}));
     EXPECT_EQ(calls[1].method, "after");
-    EXPECT_TRUE(calls[1].arguments.isNull());
+    EXPECT_EQ(calls[1].arguments, codec::EncodableValue());
     EXPECT_EQ(headless->callsTo("test/button", "after").size(), 1u);
     EXPECT_TRUE(headless->callsTo("other").empty());
     EXPECT_TRUE(headless->logLines().empty());
