@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
-#ifndef _WIN32
-#include "headless/png_writer.h"
-#endif
 
 namespace headless {
 namespace {
@@ -263,18 +259,6 @@ TEST_F(HeadlessEngineTest, UndecodableCallsAreRecordedAndRefused) {
     EXPECT_FALSE(headless->calls()[0].decoded);
     EXPECT_NE(headless->calls()[0].decodeError.find("method name must be a string"), std::string::npos);
 }
-
-#ifndef _WIN32  // PNG output is part of the native build only
-TEST_F(HeadlessEngineTest, FrameWritesAsPng) {
-    const auto path = std::filesystem::temp_directory_path() / "headless_engine_test.png";
-    std::string error;
-    ASSERT_TRUE(writePng(headless->frame(), path.string(), error)) << error;
-    EXPECT_GT(std::filesystem::file_size(path), 50u);
-    std::filesystem::remove(path);
-    EXPECT_FALSE(writePng(raster::Bitmap{}, path.string(), error));
-    EXPECT_NE(error.find("no frame"), std::string::npos);
-}
-#endif
 
 #ifdef TEST_APP_GOOD
 TEST(HeadlessLibraryTest, LoadsAnInterfaceLibraryByPath) {

@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#include "headless/png_writer.h"
+#include "raster/png_writer.h"
 #include "ui/testing/headless_keyboard.h"
 
 namespace {
 
 bool save(const headless::HeadlessEngine& engine, const std::filesystem::path& path) {
     std::string error;
-    if (!headless::writePng(engine.frame(), path.string(), error)) {
+    if (!raster::writePng(engine.frame(), path.string(), error)) {
         std::fprintf(stderr, "ui_screenshots: %s\n", error.c_str());
         return false;
     }
