@@ -3,10 +3,10 @@
 
 Clicks go to the X server through XTest (libXtst, loaded with ctypes: no process start per
 click, so the figure is the program's, not the driver's). The editor's text length is read on
-the Windows side by edit_watch.exe, which prints a line at every change; the driver times the
+the Windows side by keyboard_watch.exe in its edit mode, which prints a line at every change; the driver times the
 line's arrival on its own clock, so no clock is shared across the Wine boundary.
 
-  click_latency.py --watch "wine edit_watch.exe TITLE" --keys "X,Y X,Y ..." --clicks N --seed S
+  click_latency.py --watch "wine keyboard_watch.exe edit TITLE SECONDS" --keys "X,Y X,Y ..." --clicks N --seed S
 
 Prints one line: "clicks N median_ms M p95_ms P max_ms X lost L" and exits 0 when every click
 produced exactly one letter, 1 otherwise.
@@ -59,7 +59,7 @@ class XTest:
 
 
 class Watcher:
-    """Reads edit_watch.exe's lines: "ready N" first, then the new length at every change."""
+    """Reads keyboard_watch.exe's edit lines: "ready N" first, then the new length at every change."""
 
     def __init__(self, command):
         self._process = subprocess.Popen(shlex.split(command), stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
@@ -67,7 +67,7 @@ class Watcher:
         line = self._read_line(30.0)
         if line is None or not line.startswith("ready "):
             self.stop()
-            raise RuntimeError("edit_watch did not start (got %r)" % line)
+            raise RuntimeError("keyboard_watch did not start (got %r)" % line)
         self.length = int(line.split()[1])
 
     def _read_line(self, timeout):
@@ -132,7 +132,7 @@ def click_sequence(keys, sequence, gap_ms):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--watch", help="command that runs edit_watch.exe on the editor")
+    parser.add_argument("--watch", help="command that runs keyboard_watch.exe edit on the editor")
     parser.add_argument("--sequence", help="key indexes to click, unwatched: 'I I ...'")
     parser.add_argument("--gap-ms", type=float, default=50.0, help="time between unwatched clicks")
     parser.add_argument("--keys", required=True, help="screen centres of the keys: 'X,Y X,Y ...'")

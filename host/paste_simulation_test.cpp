@@ -106,7 +106,7 @@ TEST_F(PasteSimulationTest, PasteInjectsTheShortcutAndRepliesNullWhateverTheArgu
         gCalls.clear();
         const codec::MethodReply reply = call("paste", testCase.arguments);
         EXPECT_EQ(reply.kind, codec::MethodReply::Kind::success);
-        EXPECT_TRUE(reply.result.isNull());
+        EXPECT_EQ(reply.result, codec::EncodableValue());
         ASSERT_EQ(gCalls.size(), 1u);
         expectPasteShortcut(gCalls[0]);
     }
@@ -165,7 +165,6 @@ TEST_F(PasteSimulationTest, BytesThatAreNoMethodCallInjectNothing) {
 
 TEST_F(PasteSimulationTest, TheHandlerOutlivesTheChannelObject) {
     // installSimulateChannel's channel object is gone; the messenger still routes the call.
-    EXPECT_TRUE(_messenger.hasHandler(kSimulateChannelName));
     EXPECT_EQ(call("paste", codec::EncodableValue()).kind, codec::MethodReply::Kind::success);
     EXPECT_EQ(gCalls.size(), 1u);
 }

@@ -44,7 +44,7 @@ app_dir=$win/app
 pelvorin=$app_dir/pelvorin.exe
 floor_window=$win/bench/floor_window.exe
 floor_clicker=$win/bench/floor_clicker.exe
-edit_watch=$win/bench/edit_watch.exe
+edit_watch=$win/tests/e2e/keyboard/keyboard_watch.exe
 export DORVANEX_PROBE=$win/tests/e2e/probe.exe
 export DORVANEX_FIXTURE_EDITOR=$win/tests/e2e/fixture_editor.exe
 export DORVANEX_E2E_ARTIFACTS=$out_dir/artifacts
@@ -134,7 +134,7 @@ click_run() {
   editor_xid=$(e2e_wait_window "Dorvanex fixture" 30) || return 1
   e2e_click_window "$editor_xid" 100 100
   points=$(key_points "$title") || return 1
-  CLICK_LINE=$(python3 "$root/bench/click_latency.py" --watch "wine $edit_watch 'Dorvanex fixture' 3600" \
+  CLICK_LINE=$(python3 "$root/bench/click_latency.py" --watch "wine $edit_watch edit 'Dorvanex fixture' 3600" \
     --keys "$points" --clicks "$clicks" --seed 7 2>>"$DORVANEX_E2E_ARTIFACTS/click_latency.log")
   stop_program "Dorvanex fixture" "$editor_pid"
 }

@@ -60,7 +60,7 @@ public:
 class TappableState final : public State<Tappable> {
 public:
     int taps = 0;
-    void initState() override { *widget().out = weakSelf(); }
+    void initState() override { *widget().out = weak_from_this(); }
     WidgetPtr build(BuildContext&) override { return text("taps " + std::to_string(taps)); }
 };
 std::unique_ptr<StateBase> Tappable::createState() const { return std::make_unique<TappableState>(); }

@@ -130,6 +130,5 @@ WidgetPtr column(FlexOptions options, WidgetList children) {
     return std::make_shared<const Flex>(Axis::vertical, std::move(options), std::move(children));
 }
 WidgetPtr expanded(WidgetPtr child, int flex) { return std::make_shared<const Expanded>(flex, std::move(child)); }
-WidgetPtr spacer(int flex) { return std::make_shared<const Expanded>(flex, nullptr); }
 
 }  // namespace toolkit

@@ -1,6 +1,6 @@
 // Rows and columns: children side by side along the main axis, flexible children (Expanded,
-// Spacer) sharing the free space by their flex factors, and the rest of the free space placed by
-// the main-axis alignment.
+// which without a child is empty space) sharing the free space by their flex factors, and the
+// rest of the free space placed by the main-axis alignment.
 #pragma once
 
 #include "toolkit/widget.h"
@@ -56,6 +56,5 @@ WidgetPtr row(FlexOptions options, WidgetList children);
 WidgetPtr column(WidgetList children);
 WidgetPtr column(FlexOptions options, WidgetList children);
 WidgetPtr expanded(WidgetPtr child, int flex = 1);
-WidgetPtr spacer(int flex = 1);
 
 }  // namespace toolkit

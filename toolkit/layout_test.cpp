@@ -26,13 +26,13 @@ TEST(Layout, SpaceBetweenInAPaddedRowMatchesTheHandCalculation) {
     EXPECT_NEAR(rectOf("c").right(), 480, 0.01);
 }
 
-TEST(Layout, SpacersBetweenChildrenDivideTheFreeWidthEqually) {
+TEST(Layout, EmptyExpandedsBetweenChildrenDivideTheFreeWidthEqually) {
     FakeEngine engine(490, 185);
     Binding::instance().runApp(padding(EdgeInsets::symmetric(10, 0),
-                                       row({fixed("a", 50, 20), spacer(), fixed("b", 50, 20), spacer(), fixed("c", 50, 20)})));
+                                       row({fixed("a", 50, 20), expanded(nullptr), fixed("b", 50, 20), expanded(nullptr), fixed("c", 50, 20)})));
     engine.pumpFrame();
     EXPECT_NEAR(rectOf("a").x, 10, 0.01);
-    EXPECT_NEAR(rectOf("b").x, 10 + 50 + 160, 0.01);  // (470 - 150) / 2 = 160 per spacer
+    EXPECT_NEAR(rectOf("b").x, 10 + 50 + 160, 0.01);  // (470 - 150) / 2 = 160 for each
     EXPECT_NEAR(rectOf("c").x, 430, 0.01);
 }
 

@@ -12,9 +12,6 @@ namespace toolkit {
 
 class ScrollViewElement final : public Element, public WheelTarget, public GestureParticipant {
 public:
-    double scrollOffset() const { return _offset; }
-    double maxScrollExtent() const { return _maxExtent; }
-
     void paint(DisplayList& list, Offset origin) const override {
         list.pushClip(Rect::fromOffsetSize(origin, size()));
         paintChildren(list, origin);
@@ -86,15 +83,5 @@ std::unique_ptr<Element> ScrollView::createElement() const { return std::make_un
 WidgetList ScrollView::childWidgets() const { return child ? WidgetList{child} : WidgetList{}; }
 
 WidgetPtr scrollView(WidgetPtr child, Key key) { return std::make_shared<const ScrollView>(std::move(child), std::move(key)); }
-
-double scrollOffsetOf(const Element& scrollView) {
-    const auto* e = dynamic_cast<const ScrollViewElement*>(&scrollView);
-    return e ? e->scrollOffset() : 0;
-}
-
-double maxScrollExtentOf(const Element& scrollView) {
-    const auto* e = dynamic_cast<const ScrollViewElement*>(&scrollView);
-    return e ? e->maxScrollExtent() : 0;
-}
 
 }  // namespace toolkit

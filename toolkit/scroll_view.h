@@ -18,10 +18,4 @@ public:
 
 WidgetPtr scrollView(WidgetPtr child, Key key = {});
 
-// The element, for tests and for code that wants to read or set the position.
-class ScrollViewElement;
-// Scroll offset of a mounted scroll view element (0 = top); extent = content height - region height.
-double scrollOffsetOf(const Element& scrollView);
-double maxScrollExtentOf(const Element& scrollView);
-
 }  // namespace toolkit

@@ -6,7 +6,6 @@
 
 using namespace toolkit;
 using toolkit::testing::FakeEngine;
-using toolkit::testing::findByKey;
 using toolkit::testing::rectOf;
 
 namespace {
@@ -24,7 +23,11 @@ protected:
         Binding::instance().runApp(column({sizedBox(std::nullopt, 50), sizedBox(std::nullopt, 100, scrollView(column(items), "scroll"))}));
         engine.pumpFrame();
     }
-    double offset() { return scrollOffsetOf(*findByKey("scroll")); }
+    // How far the content has moved up, as the next frame shows it.
+    double offset() {
+        engine.pumpFrame();
+        return 50 - rectOf("item0").y;
+    }
 };
 
 TEST_F(ScrollViewTest, PaintsItsContentInsideAClip) {
@@ -34,16 +37,14 @@ TEST_F(ScrollViewTest, PaintsItsContentInsideAClip) {
     EXPECT_EQ(ops.front().op.y, 50);
     EXPECT_EQ(ops.front().op.height, 100);
     EXPECT_EQ(ops.back().op.kind, ENGINE_OP_POP_CLIP);
-    EXPECT_EQ(maxScrollExtentOf(*findByKey("scroll")), 300);
 }
 
 TEST_F(ScrollViewTest, TheWheelScrollsWithinTheLimits) {
     engine.scroll(100, 100, 30);
-    EXPECT_EQ(offset(), 30);
     EXPECT_TRUE(engine.pumpFrame());
-    EXPECT_EQ(rectOf("item0").y, 50 - 30);
+    EXPECT_EQ(offset(), 30);
     engine.scroll(100, 100, 1000);
-    EXPECT_EQ(offset(), 300);
+    EXPECT_EQ(offset(), 300);  // the content's height less the region's
     engine.scroll(100, 100, -1000);
     EXPECT_EQ(offset(), 0);
     engine.pumpFrame();

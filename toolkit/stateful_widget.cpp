@@ -21,7 +21,7 @@ public:
     }
     void unmount() override {
         Element::unmount();
-        // Kept alive by any weakSelf().lock() in flight; detached from the tree either way.
+        // Kept alive by any weak_from_this().lock() in flight; detached from the tree either way.
         std::shared_ptr<StateBase> state = std::move(_state);
         state->dispose();
         state->_element = nullptr;

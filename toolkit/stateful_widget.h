@@ -6,7 +6,7 @@
 // runs fn and schedules one rebuild on the next frame.
 //
 // A coroutine started from a state must not touch the state after an await unless the state is
-// still alive: copy what it needs first, or check a weakSelf() handle.
+// still alive: copy what it needs first, or check a weak_from_this() handle.
 #pragma once
 
 #include <functional>
@@ -35,7 +35,6 @@ public:
     bool mounted() const { return _element != nullptr; }
     // Valid while mounted.
     BuildContext& context() const { return *_element; }
-    std::weak_ptr<StateBase> weakSelf() { return weak_from_this(); }
 
 protected:
     const StatefulWidget& widgetBase() const { return *_widget; }

@@ -33,7 +33,6 @@ struct EncodableValue {
     EncodableValue(EncodableList v) : value(std::move(v)) {}
     EncodableValue(EncodableMap v) : value(std::move(v)) {}
 
-    bool isNull() const { return std::holds_alternative<std::monostate>(value); }
     template <class T> bool is() const { return std::holds_alternative<T>(value); }
     template <class T> const T* get() const { return std::get_if<T>(&value); }
     template <class T> T* get() { return std::get_if<T>(&value); }

@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
-#ifndef _WIN32
-#include "headless/png_writer.h"
-#endif
 
 namespace headless {
 namespace {
@@ -160,7 +156,7 @@ TEST_F(HeadlessEngineTest, PointerDrivesTheInterfaceAndCallsAreRecordedInOrder) 
     EXPECT_EQ(calls[0].method, "press");
     EXPECT_EQ(calls[0].arguments, EncodableValue(EncodableMap{{"x", 5.0}, {"y", 6.0}}));
     EXPECT_EQ(calls[1].method, "after");
-    EXPECT_TRUE(calls[1].arguments.isNull());
+    EXPECT_EQ(calls[1].arguments, codec::EncodableValue());
     EXPECT_EQ(headless->callsTo("test/button", "after").size(), 1u);
     EXPECT_TRUE(headless->callsTo("other").empty());
     EXPECT_TRUE(headless->logLines().empty());
@@ -263,19 +259,6 @@ TEST_F(HeadlessEngineTest, UndecodableCallsAreRecordedAndRefused) {
     EXPECT_FALSE(headless->calls()[0].decoded);
     EXPECT_NE(headless->calls()[0].decodeError.find("method name must be a string"), std::string::npos);
 }
-
-#ifndef _WIN32  // PNG output is part of the native build only
-TEST_F(HeadlessEngineTest, FrameWritesAsPng) {
-    const auto path = std::filesystem::temp_directory_path() / "headless_engine_test.png";
-    const auto written = writePng(headless->frame(), path.string());
-    ASSERT_TRUE(written.ok()) << written.error();
-    EXPECT_GT(std::filesystem::file_size(path), 50u);
-    std::filesystem::remove(path);
-    const auto empty = writePng(raster::Bitmap{}, path.string());
-    ASSERT_FALSE(empty.ok());
-    EXPECT_NE(empty.error().find("no frame"), std::string::npos);
-}
-#endif
 
 #ifdef TEST_APP_GOOD
 TEST(HeadlessLibraryTest, LoadsAnInterfaceLibraryByPath) {

@@ -90,19 +90,10 @@ void EventLoop::stop() {
     else if (thread.joinable()) thread.detach();  // stop() from a task: the thread ends after it returns
 }
 
-bool EventLoop::runsOnLoopThread() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    const auto self = std::this_thread::get_id();
-    return _thread.joinable() ? _thread.get_id() == self : _pumpingThread == self;
-}
-
 std::size_t EventLoop::runUntilIdle() {
     std::unique_lock<std::mutex> lock(_mutex);
-    const auto previous = _pumpingThread;
-    _pumpingThread = std::this_thread::get_id();
     std::size_t ran = 0;
     while (runOneDue(lock)) ++ran;
-    _pumpingThread = previous;
     return ran;
 }
 

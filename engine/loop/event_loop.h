@@ -1,6 +1,6 @@
 // The interface's event loop: immediate and delayed tasks, cancellable timers.
 // The same class runs on its own thread in production (run()) and is pumped by hand in tests
-// (runUntilIdle / advanceTo with a manual clock), so tests are deterministic.
+// (runUntilIdle with a manual clock that the test advances), so tests are deterministic.
 #pragma once
 
 #include <condition_variable>
@@ -53,7 +53,6 @@ public:
     // until the next one; stop() joins it.
     void startThread();
     void stop();
-    bool runsOnLoopThread() const;
 
     // Tests: run every task that is due now (including tasks they post that are due now).
     // Returns how many ran.
@@ -62,10 +61,6 @@ public:
     std::int64_t nextDelay() const;
 
 private:
-    struct Entry {
-        TaskId id;
-        Task task;
-    };
     bool runOneDue(std::unique_lock<std::mutex>& lock);
 
     const Clock& _clock;
@@ -75,7 +70,6 @@ private:
     TaskId _nextId = 1;
     bool _stopping = false;
     std::thread _thread;
-    std::thread::id _pumpingThread;  // the thread inside runUntilIdle, when no loop thread runs
 };
 
 }  // namespace loop

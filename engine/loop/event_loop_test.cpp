@@ -5,6 +5,7 @@
 #include <atomic>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace loop {
@@ -84,32 +85,38 @@ TEST_F(EventLoopTest, TasksPostedByTasksRunWhenDue) {
     EXPECT_EQ(ran.size(), 4u);
 }
 
-TEST_F(EventLoopTest, PumpingThreadCountsAsTheLoopThread) {
-    EXPECT_FALSE(loop.runsOnLoopThread());
-    bool inside = false;
-    loop.post([&] { inside = loop.runsOnLoopThread(); });
-    loop.runUntilIdle();
-    EXPECT_TRUE(inside);
+TEST_F(EventLoopTest, PumpedTasksRunOnThePumpingThreadBeforeRunUntilIdleReturns) {
+    // Tasks are posted from another thread; pumping runs them here, not on a thread of the loop's.
+    std::thread::id ranOn;
+    std::thread poster([&] { loop.post([&] { ranOn = std::this_thread::get_id(); }); });
+    poster.join();
+    EXPECT_EQ(ranOn, std::thread::id());
+    EXPECT_EQ(loop.runUntilIdle(), 1u);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
 TEST(EventLoopThreadTest, RunsPostedTasksOnItsThreadAndStopsCleanly) {
     SteadyClock clock;
     EventLoop loop(clock);
     loop.startThread();
-    EXPECT_FALSE(loop.runsOnLoopThread());
 
     std::promise<std::vector<int>> done;
     auto order = std::make_shared<std::vector<int>>();
-    std::atomic<bool> onLoopThread{false};
+    // Written by the tasks only, read after `done`: every task runs on the one loop thread.
+    std::vector<std::thread::id> ranOn;
     // Posted in reverse time order from this thread; they must still run by due time.
     loop.postDelayed(20000, [&, order] {
         order->push_back(3);
+        ranOn.push_back(std::this_thread::get_id());
         done.set_value(*order);
     });
-    loop.postDelayed(10000, [order] { order->push_back(2); });
+    loop.postDelayed(10000, [&, order] {
+        order->push_back(2);
+        ranOn.push_back(std::this_thread::get_id());
+    });
     loop.post([&, order] {
         order->push_back(1);
-        onLoopThread = loop.runsOnLoopThread();
+        ranOn.push_back(std::this_thread::get_id());
     });
     const TaskId cancelled = loop.postDelayed(15000, [order] { order->push_back(99); });
     loop.cancel(cancelled);
@@ -117,7 +124,10 @@ TEST(EventLoopThreadTest, RunsPostedTasksOnItsThreadAndStopsCleanly) {
     auto future = done.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(future.get(), (std::vector<int>{1, 2, 3}));
-    EXPECT_TRUE(onLoopThread);
+    ASSERT_EQ(ranOn.size(), 3u);
+    EXPECT_NE(ranOn[0], std::this_thread::get_id());
+    EXPECT_EQ(ranOn[1], ranOn[0]);
+    EXPECT_EQ(ranOn[2], ranOn[0]);
 
     // A far-off timer must not keep stop() waiting.
     std::atomic<bool> farRan{false};

@@ -14,8 +14,6 @@ void Messenger::setHandler(const std::string& channel, MessageHandler handler) {
 
 void Messenger::removeHandler(const std::string& channel) { _handlers.erase(channel); }
 
-bool Messenger::hasHandler(const std::string& channel) const { return _handlers.count(channel) != 0; }
-
 void Messenger::setFallbackHandler(FallbackHandler handler) { _fallback = std::move(handler); }
 
 void Messenger::dispatch(const std::string& channel, const std::vector<std::uint8_t>& message,

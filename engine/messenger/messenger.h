@@ -23,7 +23,6 @@ public:
     // Installs (or replaces) the handler of `channel`; an empty handler removes it.
     void setHandler(const std::string& channel, MessageHandler handler);
     void removeHandler(const std::string& channel);
-    bool hasHandler(const std::string& channel) const;
     // Installs (or, when empty, removes) the handler of channels without a handler of their own;
     // without one such messages are answered empty ("not implemented").
     void setFallbackHandler(FallbackHandler handler);

@@ -72,20 +72,21 @@ TEST(MessengerTest, HandlersAreReplacedAndRemoved) {
     int calls = 0;
     messenger.setHandler("c", [&](const Bytes&, std::unique_ptr<BinaryReply> r) { r->send({1}); });
     messenger.setHandler("c", [&](const Bytes&, std::unique_ptr<BinaryReply> r) { ++calls; r->send({2}); });
-    EXPECT_TRUE(messenger.hasHandler("c"));
     Answers answers;
     messenger.dispatch("c", {}, answers.sink());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(answers.received.at(0), Bytes{2});
 
+    // Removed either way, the channel is answered empty as if it never had a handler.
     messenger.setHandler("c", nullptr);
-    EXPECT_FALSE(messenger.hasHandler("c"));
-    messenger.setHandler("d", [&](const Bytes&, std::unique_ptr<BinaryReply>) {});
+    messenger.setHandler("d", [&](const Bytes&, std::unique_ptr<BinaryReply> r) { ++calls; r->send({3}); });
     messenger.removeHandler("d");
-    EXPECT_FALSE(messenger.hasHandler("d"));
     messenger.dispatch("c", {}, answers.sink());
+    messenger.dispatch("d", {}, answers.sink());
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(answers.received.at(1).empty());
+    ASSERT_EQ(answers.received.size(), 3u);
+    EXPECT_TRUE(answers.received[1].empty());
+    EXPECT_TRUE(answers.received[2].empty());
 }
 
 TEST(MessengerTest, HandlerMayRemoveItselfWhileRunning) {

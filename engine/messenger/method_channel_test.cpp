@@ -54,7 +54,7 @@ TEST_F(MethodChannelTest, HandlerOutlivesTheChannelObjectAndRepliesEachKind) {
     auto replies = call("paste", EncodableMap{{"isMac", false}, {"char", "ɓ"}});
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].kind, MethodReply::Kind::success);
-    EXPECT_TRUE(replies[0].result.isNull());
+    EXPECT_EQ(replies[0].result, codec::EncodableValue());
 
     replies = call("getSize");
     ASSERT_EQ(replies.size(), 1u);
@@ -125,9 +125,12 @@ TEST_F(MethodChannelTest, UndecodableCallIsAnErrorAndNeverReachesTheHandler) {
 
 TEST_F(MethodChannelTest, EmptyHandlerUninstalls) {
     install([](const codec::MethodCall&, std::unique_ptr<MethodResult> result) { result->success(); });
-    EXPECT_TRUE(messenger.hasHandler("test/channel"));
+    ASSERT_EQ(call("m").size(), 1u);
+    EXPECT_EQ(received.back().kind, MethodReply::Kind::success);
     install(nullptr);
-    EXPECT_FALSE(messenger.hasHandler("test/channel"));
+    // Nobody answers any more: the messenger's empty reply, which reads as "not implemented".
+    ASSERT_EQ(call("m").size(), 1u);
+    EXPECT_EQ(received.back().kind, MethodReply::Kind::notImplemented);
 }
 
 }  // namespace

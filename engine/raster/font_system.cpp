@@ -163,8 +163,4 @@ void FontSystem::clearSystemFonts() {
     ++_generation;
 }
 
-const FontFace* FontSystem::bundledFace(FontClass fontClass, bool bold) const {
-    return _bundled[static_cast<int>(fontClass)][bold ? 1 : 0].get();
-}
-
 }  // namespace raster

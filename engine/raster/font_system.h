@@ -51,8 +51,6 @@ public:
     // Where each character is looked for, in order: the chosen face, then the bundled face of
     // the family's kind, then the other bundled face (entries may repeat or be null).
     std::array<FaceChoice, 3> fallbackChain(const char* family, int weight) const;
-    // The bundled face of a kind, regular or bold; null when its file could not be loaded.
-    const FontFace* bundledFace(FontClass fontClass, bool bold) const;
 
     // Changes whenever faces are loaded or dropped, so that what was kept for old faces can go.
     std::uint64_t generation() const { return _generation; }

@@ -94,9 +94,9 @@ TEST_F(FontSystemTest, SystemFacesWinForTheirFamilyUntilCleared) {
 TEST_F(FontSystemTest, FallbackOrderIsChosenFaceThenSameKindThenOtherKind) {
     ASSERT_TRUE(fonts.addFontFile("Courier New", 400, kFontDir + "/LiberationSerif-Regular.ttf").ok());
     ASSERT_TRUE(fonts.addFontFile("Test Serif", 400, kFontDir + "/LiberationSerif-Regular.ttf").ok());
-    const FontFace* mono = fonts.bundledFace(FontClass::Mono, false);
-    const FontFace* monoBold = fonts.bundledFace(FontClass::Mono, true);
-    const FontFace* sans = fonts.bundledFace(FontClass::Sans, false);
+    const FontFace* mono = fonts.chooseFace("Liberation Mono", 400).face;
+    const FontFace* monoBold = fonts.chooseFace("Liberation Mono", 700).face;
+    const FontFace* sans = fonts.chooseFace("Liberation Sans", 400).face;
     struct Case {
         const char* family;
         int weight;
@@ -108,7 +108,7 @@ TEST_F(FontSystemTest, FallbackOrderIsChosenFaceThenSameKindThenOtherKind) {
     for (const Case& c : {Case{"Courier New", 400, "Courier New", mono, sans, Emboldening::None},
                           Case{"Test Serif", 400, "Test Serif", sans, mono, Emboldening::None},
                           Case{"Unknown", 400, "Liberation Sans", sans, mono, Emboldening::None},
-                          Case{"monospace", 700, "Liberation Mono", monoBold, fonts.bundledFace(FontClass::Sans, true),
+                          Case{"monospace", 700, "Liberation Mono", monoBold, fonts.chooseFace("Liberation Sans", 700).face,
                                Emboldening::None},
                           Case{"Test Serif", 600, "Test Serif", sans, mono, Emboldening::SemiBold}}) {
         const auto chain = fonts.fallbackChain(c.family, c.weight);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -12,7 +13,7 @@
 #include "raster/premultiplied_color.h"
 #include "raster/shadow_cache.h"
 #include "raster/shadow_mask.h"
-#include "raster/test_png_writer.h"
+#include "raster/png_writer.h"
 #include "raster/text_layout.h"
 #include "raster/unicode_data.h"
 
@@ -74,6 +75,15 @@ EngineDrawOp textOp(const std::string& text, double x, double y, const char* fam
     return op;
 }
 
+// For a developer who wants to look: with DORVANEX_RASTER_DUMP_DIR set, writes `<name>.png` there.
+void dumpIfRequested(const Bitmap& bitmap, const std::string& name) {
+    const char* dir = std::getenv("DORVANEX_RASTER_DUMP_DIR");
+    if (!dir || !*dir) return;
+    if (const auto written = writePng(bitmap, std::string(dir) + "/" + name + ".png"); !written.ok()) {
+        ADD_FAILURE() << written.error();
+    }
+}
+
 std::uint64_t totalAlpha(const Bitmap& b) {
     std::uint64_t sum = 0;
     for (std::uint32_t p : b.pixels) sum += alphaOf(p);
@@ -105,7 +115,7 @@ protected:
 
 TEST_F(RasterizerTest, RoundedBoxFillsInteriorExactlyAndAntiAliasesEdges) {
     render({boxOp(2.5, 2, 20, 16, 0xFF3366CC, 6)}, 30, 24);
-    testing::dumpIfRequested(bitmap, "rounded_box");
+    dumpIfRequested(bitmap, "rounded_box");
     EXPECT_EQ(bitmap.at(12, 10), 0xFF3366CCu);  // centre: exactly the colour
     EXPECT_EQ(bitmap.at(3, 2), 0u);             // inside the bounding box, outside the arc
     EXPECT_EQ(bitmap.at(0, 10), 0u);            // outside altogether
@@ -142,7 +152,7 @@ TEST_F(RasterizerTest, ShadowDarkensBelowTheBoxAndNotAbove) {
     key.shadowOffsetY = 2;
     key.shadowBlur = 3;
     render({key}, 50, 40);
-    testing::dumpIfRequested(bitmap, "shadow");
+    dumpIfRequested(bitmap, "shadow");
     EXPECT_EQ(bitmap.at(25, 18), 0xFFCCCCCCu);  // the box covers its own shadow
     for (int d = 1; d <= 4; ++d) {
         const std::uint32_t below = alphaOf(bitmap.at(25, 24 + d - 1));
@@ -374,7 +384,7 @@ TEST_F(RasterizerTest, HeavierWeightsPutDownMoreInk) {
     const std::string text = "Ɓɓ";
     auto inkAt = [&](int weight) {
         render({textOp(text, 2, 2, "Courier New", 20, weight)}, 90, 60, 1.5);
-        testing::dumpIfRequested(bitmap, "weight_" + std::to_string(weight));
+        dumpIfRequested(bitmap, "weight_" + std::to_string(weight));
         return totalAlpha(bitmap);
     };
     const std::uint64_t regular = inkAt(400);
@@ -446,7 +456,7 @@ TEST_F(RasterizerTest, CombiningMarkDrawsOverTheLetterBeforeIt) {
         render({textOp(plainText, left, 2, family, 20, 400)}, 40, 30, ratio);
         const Bitmap plain = bitmap;
         render({textOp(markedText, left, 2, family, 20, 400)}, 40, 30, ratio);
-        testing::dumpIfRequested(bitmap, std::string("combining_acute_") + family);
+        dumpIfRequested(bitmap, std::string("combining_acute_") + family);
         int plainTop = plain.height;
         for (int y = 0; y < plain.height && plainTop == plain.height; ++y) {
             for (int x = 0; x < plain.width; ++x) {

@@ -95,8 +95,8 @@ TEST_F(TextLayoutTest, MissingGlyphsFallBackGlyphByGlyph) {
     // A serif face as a monospaced family: it lacks some symbols that only the bundled Sans has.
     ASSERT_TRUE(fonts.addFontFile("Courier New", 400, kFontDir + "/LiberationSerif-Regular.ttf").ok());
     const FontFace* serif = fonts.chooseFace("Courier New", 400).face;
-    const FontFace* mono = fonts.bundledFace(FontClass::Mono, false);
-    const FontFace* sans = fonts.bundledFace(FontClass::Sans, false);
+    const FontFace* mono = fonts.chooseFace("Liberation Mono", 400).face;
+    const FontFace* sans = fonts.chooseFace("Liberation Sans", 400).face;
     char32_t onlyInSans = 0;
     for (char32_t cp = 0x20; cp < 0x10000 && onlyInSans == 0; ++cp) {
         if (serif->glyphIndex(cp) == 0 && mono->glyphIndex(cp) == 0 && sans->glyphIndex(cp) != 0) onlyInSans = cp;

@@ -128,7 +128,7 @@ TEST_F(ClipboardServiceTest, SetTextLeavesTheTextOnTheClipboardBeforeReplyingSuc
         SCOPED_TRACE(text);
         const codec::MethodReply reply = setText(text);
         EXPECT_EQ(reply.kind, codec::MethodReply::Kind::success);
-        EXPECT_TRUE(reply.result.isNull());
+        EXPECT_EQ(reply.result, codec::EncodableValue());
         const std::string utf8(text);
         std::wstring expected(utf8.size(), L'\0');
         expected.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), expected.data(),

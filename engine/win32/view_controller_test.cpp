@@ -60,7 +60,12 @@ TEST(ViewController, RunsTheInterfaceAndHandsOutRegistrarsThatFindTheTopLevelWin
     ASSERT_NE(controller.engine(), nullptr);
     ASSERT_NE(controller.view(), nullptr);
     HWND view = controller.view()->window();
-    EXPECT_TRUE(controller.engine()->messenger().hasHandler("engine/clipboard"));
+    // The clipboard channel has its handler: bytes that are no call get its error, where a
+    // channel without a handler is answered empty.
+    std::vector<std::uint8_t> clipboardAnswer;
+    controller.engine()->messenger().dispatch("engine/clipboard", {0xFF},
+                                              [&](std::vector<std::uint8_t> answer) { clipboardAnswer = std::move(answer); });
+    EXPECT_FALSE(clipboardAnswer.empty());
 
     PluginRegistrar& screenInfo = controller.pluginRegistrar("screen_info");
     PluginRegistrar& windowControl = controller.pluginRegistrar("window_control");

@@ -7,7 +7,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$DORVANEX_E2E_DIR/e2e_helpers.sh" || exit 1
 source "$here/keyboard.sh" || exit 1
 kb_require_program
-[[ -f "${DORVANEX_EDIT_WATCH:-}" ]] || e2e_fail "DORVANEX_EDIT_WATCH does not name edit_watch.exe"
+[[ -f "${DORVANEX_KEYBOARD_WATCH:-}" ]] || e2e_fail "DORVANEX_KEYBOARD_WATCH does not name keyboard_watch.exe"
 clicker="$here/../../bench/click_latency.py"
 
 readonly ROUNDS=25 CLICKS_PER_ROUND=200 CYCLES_PER_ROUND=8 MAX_GROWTH_KB=1024
@@ -24,7 +24,7 @@ click_keys() {
     read -r x y < <(kb_key_point "$r" "$c")
     points+="$x,$y "
   done
-  line=$(python3 "$clicker" --watch "wine $DORVANEX_EDIT_WATCH '$KB_EDITOR_TITLE' 3600" --keys "$points" \
+  line=$(python3 "$clicker" --watch "wine $DORVANEX_KEYBOARD_WATCH edit '$KB_EDITOR_TITLE' 3600" --keys "$points" \
     --clicks "$count" --seed "$seed" --pause-ms 5) || e2e_fail "clicks were lost: $line"
 }
 

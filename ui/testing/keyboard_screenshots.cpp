@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "headless/png_writer.h"
+#include "raster/png_writer.h"
 #include "ui/testing/headless_keyboard.h"
 
 namespace {
 
 bool save(const headless::HeadlessEngine& engine, const std::filesystem::path& path) {
-    if (const auto written = headless::writePng(engine.frame(), path.string()); !written.ok()) {
+    if (const auto written = raster::writePng(engine.frame(), path.string()); !written.ok()) {
         std::fprintf(stderr, "ui_screenshots: %s\n", written.error().c_str());
         return false;
     }

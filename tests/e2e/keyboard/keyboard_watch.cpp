@@ -149,7 +149,10 @@ LRESULT editLength(HWND edit) {
 int commandEdit(const std::wstring& title, unsigned long seconds) {
     HWND window = FindWindowW(nullptr, title.c_str());
     HWND edit = window ? FindWindowExW(window, nullptr, L"Edit", nullptr) : nullptr;
-    if (!edit) return exitNotFound;
+    if (!edit) {
+        std::fputs("keyboard_watch: no edit control in a window titled as given\n", stderr);
+        return exitNotFound;
+    }
     LRESULT last = editLength(edit);
     printLine("ready %ld", static_cast<long>(last));
     const ULONGLONG deadline = GetTickCount64() + seconds * 1000ULL;

@@ -1,15 +1,23 @@
-#include "headless/png_writer.h"
+#include "raster/png_writer.h"
 
 #include <cstdint>
 #include <vector>
 
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC  // private to this file: no clash with another copy
-#include <stb/stb_image_write.h>
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
-namespace headless {
+namespace raster {
 
-common::Result<void, std::string> writePng(const raster::Bitmap& bitmap, const std::string& path) {
+common::Result<void, std::string> writePng(const Bitmap& bitmap, const std::string& path) {
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)) {
         return common::Unexpected("no frame to write (" + std::to_string(bitmap.width) + " x " +
@@ -19,7 +27,7 @@ common::Result<void, std::string> writePng(const raster::Bitmap& bitmap, const s
     for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) {
         const std::uint32_t p = bitmap.pixels[i];
         const std::uint32_t a = p >> 24;
-        // Undo the premultiplication, rounding to nearest.
+        // Undo the premultiplication, rounding to nearest; a channel above its alpha is clamped.
         auto straight = [a](std::uint32_t c) -> std::uint8_t {
             if (a == 0) return 0;
             const std::uint32_t v = (c * 255 + a / 2) / a;
@@ -36,4 +44,4 @@ common::Result<void, std::string> writePng(const raster::Bitmap& bitmap, const s
     return {};
 }
 
-}  // namespace headless
+}  // namespace raster
