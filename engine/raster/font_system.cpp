@@ -51,12 +51,12 @@ FaceChoice pickWeight(const std::vector<const FontFace*>& faces, int weight) {
     if (faces.empty()) return {};
     if (isRegular(weight)) {
         const FontFace* f = nearest(isRegular);
-        return {f ? f : nearest(any), Emboldening::None};
+        return {f ? f : nearest(any), Emboldening::none};
     }
     const bool semi = isSemiBold(weight);
-    if (const FontFace* f = semi ? nearest(isSemiBold) : nearest(isBold)) return {f, Emboldening::None};
-    if (const FontFace* f = nearest(isRegular)) return {f, semi ? Emboldening::SemiBold : Emboldening::Bold};
-    return {nearest(any), Emboldening::None};
+    if (const FontFace* f = semi ? nearest(isSemiBold) : nearest(isBold)) return {f, Emboldening::none};
+    if (const FontFace* f = nearest(isRegular)) return {f, semi ? Emboldening::semiBold : Emboldening::bold};
+    return {nearest(any), Emboldening::none};
 }
 
 std::string toUtf8(const std::filesystem::path& p) {
@@ -69,9 +69,9 @@ std::string toUtf8(const std::filesystem::path& p) {
 FontClass fontClassOf(const char* family) {
     const std::string_view name = familyView(family);
     for (std::string_view mono : {"Courier New", "Courier", "monospace", "Liberation Mono"}) {
-        if (sameFamily(name, mono)) return FontClass::Mono;
+        if (sameFamily(name, mono)) return FontClass::mono;
     }
-    return FontClass::Sans;
+    return FontClass::sans;
 }
 
 bool FontSystem::hasAnyFont() const {
@@ -110,14 +110,14 @@ FaceChoice FontSystem::chooseFace(const char* family, int weight) const {
     }
     const FontClass fontClass = fontClassOf(family);
     FaceChoice choice = bundledChoice(fontClass, weight);
-    if (!choice.face) choice = bundledChoice(fontClass == FontClass::Mono ? FontClass::Sans : FontClass::Mono, weight);
-    if (!choice.face && !_system.empty()) choice = {_system.front().get(), Emboldening::None};
+    if (!choice.face) choice = bundledChoice(fontClass == FontClass::mono ? FontClass::sans : FontClass::mono, weight);
+    if (!choice.face && !_system.empty()) choice = {_system.front().get(), Emboldening::none};
     return choice;
 }
 
 std::array<FaceChoice, 3> FontSystem::fallbackChain(const char* family, int weight) const {
     const FontClass fontClass = fontClassOf(family);
-    const FontClass otherClass = fontClass == FontClass::Mono ? FontClass::Sans : FontClass::Mono;
+    const FontClass otherClass = fontClass == FontClass::mono ? FontClass::sans : FontClass::mono;
     return {chooseFace(family, weight), bundledChoice(fontClass, weight), bundledChoice(otherClass, weight)};
 }
 

@@ -19,11 +19,11 @@
 namespace raster {
 
 // The two bundled families: metric-compatible stand-ins for Courier New and Arial.
-enum class FontClass { Mono = 0, Sans = 1 };
+enum class FontClass { mono = 0, sans = 1 };
 
 struct FaceChoice {
     const FontFace* face = nullptr;
-    Emboldening emboldening = Emboldening::None;
+    Emboldening emboldening = Emboldening::none;
 
     bool operator==(const FaceChoice&) const = default;
 };

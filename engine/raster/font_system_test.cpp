@@ -31,21 +31,21 @@ TEST_F(FontSystemTest, FaceChoiceFollowsFamilyAndWeight) {
         Emboldening emboldening;
     };
     const std::vector<Case> cases = {
-        {"Courier New", 400, "Liberation Mono", 400, Emboldening::None},
-        {"COURIER NEW", 549, "Liberation Mono", 400, Emboldening::None},
-        {"Courier New", 550, "Liberation Mono", 400, Emboldening::SemiBold},
-        {"Courier New", 600, "Liberation Mono", 400, Emboldening::SemiBold},
-        {"Courier New", 649, "Liberation Mono", 400, Emboldening::SemiBold},
-        {"Courier New", 650, "Liberation Mono", 700, Emboldening::None},
-        {"courier", 700, "Liberation Mono", 700, Emboldening::None},
-        {"monospace", 900, "Liberation Mono", 700, Emboldening::None},
-        {"liberation mono", 100, "Liberation Mono", 400, Emboldening::None},
-        {"Arial", 400, "Liberation Sans", 400, Emboldening::None},
-        {"Segoe UI", 700, "Liberation Sans", 700, Emboldening::None},
-        {"", 600, "Liberation Sans", 400, Emboldening::SemiBold},
-        {nullptr, 400, "Liberation Sans", 400, Emboldening::None},
-        {"Courier New", -5, "Liberation Mono", 400, Emboldening::None},  // out of range: lightest
-        {"Courier New", 100000, "Liberation Mono", 700, Emboldening::None},
+        {"Courier New", 400, "Liberation Mono", 400, Emboldening::none},
+        {"COURIER NEW", 549, "Liberation Mono", 400, Emboldening::none},
+        {"Courier New", 550, "Liberation Mono", 400, Emboldening::semiBold},
+        {"Courier New", 600, "Liberation Mono", 400, Emboldening::semiBold},
+        {"Courier New", 649, "Liberation Mono", 400, Emboldening::semiBold},
+        {"Courier New", 650, "Liberation Mono", 700, Emboldening::none},
+        {"courier", 700, "Liberation Mono", 700, Emboldening::none},
+        {"monospace", 900, "Liberation Mono", 700, Emboldening::none},
+        {"liberation mono", 100, "Liberation Mono", 400, Emboldening::none},
+        {"Arial", 400, "Liberation Sans", 400, Emboldening::none},
+        {"Segoe UI", 700, "Liberation Sans", 700, Emboldening::none},
+        {"", 600, "Liberation Sans", 400, Emboldening::semiBold},
+        {nullptr, 400, "Liberation Sans", 400, Emboldening::none},
+        {"Courier New", -5, "Liberation Mono", 400, Emboldening::none},  // out of range: lightest
+        {"Courier New", 100000, "Liberation Mono", 700, Emboldening::none},
     };
     for (const Case& c : cases) {
         const FaceChoice choice = fonts.chooseFace(c.family, c.weight);
@@ -74,8 +74,8 @@ TEST_F(FontSystemTest, SystemFacesWinForTheirFamilyUntilCleared) {
         int faceWeight;
         Emboldening emboldening;
     };
-    for (const Case& c : {Case{400, 400, Emboldening::None}, Case{600, 400, Emboldening::SemiBold},
-                          Case{800, 700, Emboldening::None}}) {
+    for (const Case& c : {Case{400, 400, Emboldening::none}, Case{600, 400, Emboldening::semiBold},
+                          Case{800, 700, Emboldening::none}}) {
         const FaceChoice choice = fonts.chooseFace("courier new", c.weight);
         EXPECT_EQ(choice.face->family(), "Courier New");
         EXPECT_EQ(choice.face->weight(), c.faceWeight) << c.weight;
@@ -84,7 +84,7 @@ TEST_F(FontSystemTest, SystemFacesWinForTheirFamilyUntilCleared) {
     // A family with only a regular face is thickened for bold.
     const FaceChoice bold = fonts.chooseFace("Times New Roman", 700);
     EXPECT_EQ(bold.face->family(), "Times New Roman");
-    EXPECT_EQ(bold.emboldening, Emboldening::Bold);
+    EXPECT_EQ(bold.emboldening, Emboldening::bold);
 
     fonts.clearSystemFonts();
     EXPECT_EQ(fonts.chooseFace("Courier New", 400).face->family(), "Liberation Mono");
@@ -105,12 +105,12 @@ TEST_F(FontSystemTest, FallbackOrderIsChosenFaceThenSameKindThenOtherKind) {
         const FontFace* third;
         Emboldening emboldening;
     };
-    for (const Case& c : {Case{"Courier New", 400, "Courier New", mono, sans, Emboldening::None},
-                          Case{"Test Serif", 400, "Test Serif", sans, mono, Emboldening::None},
-                          Case{"Unknown", 400, "Liberation Sans", sans, mono, Emboldening::None},
+    for (const Case& c : {Case{"Courier New", 400, "Courier New", mono, sans, Emboldening::none},
+                          Case{"Test Serif", 400, "Test Serif", sans, mono, Emboldening::none},
+                          Case{"Unknown", 400, "Liberation Sans", sans, mono, Emboldening::none},
                           Case{"monospace", 700, "Liberation Mono", monoBold, fonts.chooseFace("Liberation Sans", 700).face,
-                               Emboldening::None},
-                          Case{"Test Serif", 600, "Test Serif", sans, mono, Emboldening::SemiBold}}) {
+                               Emboldening::none},
+                          Case{"Test Serif", 600, "Test Serif", sans, mono, Emboldening::semiBold}}) {
         const auto chain = fonts.fallbackChain(c.family, c.weight);
         ASSERT_NE(chain[0].face, nullptr);
         EXPECT_EQ(chain[0].face->family(), c.firstFamily) << c.family;
@@ -188,7 +188,7 @@ TEST_F(FontLoadingTest, BundledFontsReportEachMissingFile) {
     const FaceChoice choice = fonts.chooseFace("Courier New", 700);
     ASSERT_NE(choice.face, nullptr);
     EXPECT_EQ(choice.face->family(), "Liberation Sans");
-    EXPECT_EQ(choice.emboldening, Emboldening::Bold);
+    EXPECT_EQ(choice.emboldening, Emboldening::bold);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ struct GlyphKey {
     std::uint32_t faceId = 0;
     std::uint32_t glyph = 0;
     std::uint32_t pixelSize64 = 0;  // em size in 1/64 device pixel
-    Emboldening emboldening = Emboldening::None;
+    Emboldening emboldening = Emboldening::none;
     std::uint8_t subpixelX = 0;     // horizontal offset bucket
 
     bool operator==(const GlyphKey&) const = default;

@@ -13,7 +13,7 @@ GlyphImage imageOf(int side) {
     return g;
 }
 
-GlyphKey keyOf(std::uint32_t glyph) { return GlyphKey{1, glyph, 20 * 64, Emboldening::None, 0}; }
+GlyphKey keyOf(std::uint32_t glyph) { return GlyphKey{1, glyph, 20 * 64, Emboldening::none, 0}; }
 
 TEST(GlyphCache, KeysDifferInEveryField) {
     GlyphCache cache;
@@ -23,7 +23,7 @@ TEST(GlyphCache, KeysDifferInEveryField) {
     other[0].faceId = 2;
     other[1].glyph = 6;
     other[2].pixelSize64 += 1;
-    other[3].emboldening = Emboldening::SemiBold;
+    other[3].emboldening = Emboldening::semiBold;
     other[4].subpixelX = 1;
     for (const GlyphKey& k : other) EXPECT_EQ(cache.find(k), nullptr);
     EXPECT_NE(cache.find(base), nullptr);

@@ -20,7 +20,7 @@ struct GlyphImage {
 };
 
 // How a glyph is thickened when the wanted weight has no face of its own.
-enum class Emboldening : std::uint8_t { None = 0, SemiBold = 1, Bold = 2 };
+enum class Emboldening : std::uint8_t { none = 0, semiBold = 1, bold = 2 };
 
 // Thickens a glyph by `radius` device pixels on every side (a fractional radius adds a
 // partial ring), the synthetic emboldening used when no face of the wanted weight exists.

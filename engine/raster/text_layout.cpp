@@ -13,9 +13,9 @@ namespace {
 // still lighter than the bold face; a bold made from a regular face takes twice that.
 double emboldeningRadius(Emboldening emboldening, double pixelSize) {
     switch (emboldening) {
-        case Emboldening::None: return 0;
-        case Emboldening::SemiBold: return pixelSize / 80;
-        case Emboldening::Bold: return pixelSize / 40;
+        case Emboldening::none: return 0;
+        case Emboldening::semiBold: return pixelSize / 80;
+        case Emboldening::bold: return pixelSize / 40;
     }
     return 0;
 }
@@ -153,7 +153,7 @@ common::Result<void, std::string> TextLayout::place(const char* utf8, std::size_
         if (!image) {
             GlyphImage raw = g.choice.face->rasterize(g.glyph, g.choice.face->scaleForEm(quantizedSize),
                                                       static_cast<double>(bucket) / kSubpixelSteps);
-            if (g.choice.emboldening != Emboldening::None) {
+            if (g.choice.emboldening != Emboldening::none) {
                 raw = dilateGlyph(raw, emboldeningRadius(g.choice.emboldening, quantizedSize));
             }
             image = _cache.insert(key, std::move(raw));
