@@ -11,7 +11,7 @@ std::string utf8FromUtf16(const wchar_t* text) {
     if (text == nullptr) {
         return {};
     }
-    return win32::utf8FromWide(std::wstring_view(text, wcsnlen(text, kMaxArgumentUnits)));
+    return win32::utf8FromWide(std::wstring_view(text, wcsnlen(text, maxArgumentUnits)));
 }
 
 std::vector<std::string> argumentsFromCommandLine(const wchar_t* commandLine) {

@@ -6,9 +6,9 @@
 #include <vector>
 
 // The most UTF-16 units of one argument that are converted; the rest is not looked at.
-inline constexpr int kMaxArgumentUnits = 32767;
+inline constexpr int maxArgumentUnits = 32767;
 
-// UTF-16 → UTF-8 of at most kMaxArgumentUnits units of `text`. Invalid UTF-16 (an unpaired
+// UTF-16 → UTF-8 of at most maxArgumentUnits units of `text`. Invalid UTF-16 (an unpaired
 // surrogate, also one left unpaired by the cut) yields an empty string, as does nullptr.
 std::string utf8FromUtf16(const wchar_t* text);
 

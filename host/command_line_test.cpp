@@ -32,16 +32,16 @@ TEST(Utf8FromUtf16, ConvertsLettersAndRefusesUnpairedSurrogates) {
 TEST(Utf8FromUtf16, LooksAtNoMoreThan32767UnitsOfAnArgument) {
     // The rest of a longer argument is cut off: the first 32767 units arrive.
     const std::wstring longArgument(40000, L'a');
-    EXPECT_EQ(utf8FromUtf16(longArgument.c_str()), std::string(kMaxArgumentUnits, 'a'));
+    EXPECT_EQ(utf8FromUtf16(longArgument.c_str()), std::string(maxArgumentUnits, 'a'));
 
     // A unit past the limit is never looked at, even if it is invalid.
-    std::wstring invalidTail(kMaxArgumentUnits, L'\u00e9');
+    std::wstring invalidTail(maxArgumentUnits, L'\u00e9');
     invalidTail += L'\xd800';
     const std::string converted = utf8FromUtf16(invalidTail.c_str());
-    EXPECT_EQ(converted.size(), 2u * kMaxArgumentUnits);
+    EXPECT_EQ(converted.size(), 2u * maxArgumentUnits);
 
     // A cut through a surrogate pair leaves its first half unpaired: the argument is refused.
-    std::wstring pairAtTheCut(kMaxArgumentUnits - 1, L'a');
+    std::wstring pairAtTheCut(maxArgumentUnits - 1, L'a');
     pairAtTheCut += L"\xd83d\xde00";
     EXPECT_EQ(utf8FromUtf16(pairAtTheCut.c_str()), "");
 }

@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr wchar_t kWindowTitle[] = L"Dorvanex";
-constexpr WindowPoint kWindowOrigin{10, 10};
+constexpr wchar_t windowTitle[] = L"Dorvanex";
+constexpr WindowPoint windowOrigin{10, 10};
 // The keyboard's own size, so the first frame needs no resize.
-constexpr WindowSize kWindowSize{490, 185};
+constexpr WindowSize windowSize{490, 185};
 
 void reopenOnConsole(FILE* stream) {
 #if defined(_MSC_VER)
@@ -59,12 +59,12 @@ void attachConsole() {
 }
 
 // How long a second start waits for a keyboard that is still starting to show its window.
-constexpr DWORD kSummonWaitMs = 10000;
+constexpr DWORD summonWaitMs = 10000;
 
 // A later start: the running keyboard comes to the pointer and this copy ends. False when this
 // copy is to be the keyboard after all (the running one ended meanwhile).
 bool handOverToRunningKeyboard(SingleInstance& instance) {
-    if (instance.summonRunningKeyboard(kSummonWaitMs)) {
+    if (instance.summonRunningKeyboard(summonWaitMs)) {
         std::printf("pelvorin: the keyboard is already open; it was asked to come to the pointer\n");
         return true;
     }
@@ -80,7 +80,7 @@ void reportStartFailure(const runtime::StartFailure& failure) {
     std::fprintf(stderr, "pelvorin: %s\n", failure.detail.c_str());
     std::fflush(stderr);
     MessageBoxW(nullptr, win32::wideFromUtf8(startupErrorText(failure)).c_str(),
-                win32::wideFromUtf8(kStartupErrorTitle).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+                win32::wideFromUtf8(startupErrorTitle).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     project.arguments = processArguments();
 
     auto window = std::make_unique<EngineWindow>(project);
-    if (!window->create(kWindowTitle, kWindowOrigin, kWindowSize)) {
+    if (!window->create(windowTitle, windowOrigin, windowSize)) {
         const DWORD code = GetLastError();
         runtime::StartFailure failure = window->failure();
         if (!failure.failed()) {

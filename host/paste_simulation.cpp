@@ -10,7 +10,7 @@ namespace {
 InputSink gInputSink = &SendInput;
 InputBlockCheck gInputBlockCheck = &foregroundBlocksSyntheticInput;
 
-constexpr char kElevatedTargetMessage[] =
+constexpr char elevatedTargetMessage[] =
     "the foreground window runs with higher rights (as administrator): Windows drops keys typed into it";
 
 INPUT keyRecord(WORD virtualKey, DWORD flags) {
@@ -47,11 +47,11 @@ void simulatePasteShortcut() {
 
 void handleSimulateCall(const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
     // Length first, then content: "Paste" or "paste " are other methods.
-    constexpr std::string_view paste(kPasteMethodName);
+    constexpr std::string_view paste(pasteMethodName);
     if (call.method.size() == paste.size() && call.method == paste) {
         // SendInput would report success for keys that never arrive: say so instead.
         if (gInputBlockCheck()) {
-            result->error(kElevatedTargetErrorCode, kElevatedTargetMessage);
+            result->error(elevatedTargetErrorCode, elevatedTargetMessage);
             return;
         }
         simulatePasteShortcut();
@@ -62,6 +62,6 @@ void handleSimulateCall(const codec::MethodCall& call, std::unique_ptr<messenger
 }
 
 void installSimulateChannel(messenger::Messenger& messenger) {
-    messenger::MethodChannel channel(messenger, kSimulateChannelName);
+    messenger::MethodChannel channel(messenger, simulateChannelName);
     channel.setMethodCallHandler(&handleSimulateCall);
 }

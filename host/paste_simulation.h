@@ -10,11 +10,11 @@
 #include "messenger/messenger.h"
 #include "messenger/method_channel.h"
 
-inline constexpr char kSimulateChannelName[] = "quelm.keyboard/simulate";
-inline constexpr char kPasteMethodName[] = "paste";
+inline constexpr char simulateChannelName[] = "quelm.keyboard/simulate";
+inline constexpr char pasteMethodName[] = "paste";
 // The error code of a paste that Windows would drop: the foreground window belongs to a program
 // with higher rights (run as administrator).
-inline constexpr char kElevatedTargetErrorCode[] = "elevated-target";
+inline constexpr char elevatedTargetErrorCode[] = "elevated-target";
 
 // Where the synthetic key records go: SendInput itself, or a recorder in tests.
 using InputSink = UINT(WINAPI*)(UINT count, LPINPUT inputs, int recordSize);

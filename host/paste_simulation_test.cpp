@@ -52,7 +52,7 @@ protected:
     codec::MethodReply send(const std::vector<std::uint8_t>& bytes) {
         bool replied = false;
         std::vector<std::uint8_t> replyBytes;
-        _messenger.dispatch(kSimulateChannelName, bytes, [&](std::vector<std::uint8_t> reply) {
+        _messenger.dispatch(simulateChannelName, bytes, [&](std::vector<std::uint8_t> reply) {
             replied = true;
             replyBytes = std::move(reply);
         });

@@ -19,7 +19,7 @@ MonitorDescription monitor(const char* id, plugins::PhysicalRect bounds, plugins
 
 // A 1920 × 1080 primary with a 40-pixel task bar at the bottom, and a 1280 × 1024 monitor to its
 // left (negative coordinates), listed first, with its task bar at the top.
-const std::vector<MonitorDescription> kDesk = {
+const std::vector<MonitorDescription> desk = {
     monitor("left", {-1280, 0, 0, 1024}, {-1280, 30, 0, 1024}, false),
     monitor("primary", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true),
 };
@@ -41,7 +41,7 @@ TEST(PointerCentring, CentresInTheVisibleAreaOfTheMonitorUnderThePointer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CentredOrigin origin = centredOnPointerMonitor(kDesk, c.pointer, keyboard);
+        const CentredOrigin origin = centredOnPointerMonitor(desk, c.pointer, keyboard);
         ASSERT_TRUE(origin.found);
         EXPECT_EQ(origin.origin.x, c.expected.x);
         EXPECT_EQ(origin.origin.y, c.expected.y);

@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr wchar_t kMutexPrefix[] = L"Local\\Dorvanex.Keyboard.";
-constexpr wchar_t kSummonMessageName[] = L"Dorvanex.Keyboard.ComeToPointer";
+constexpr wchar_t mutexPrefix[] = L"Local\\Dorvanex.Keyboard.";
+constexpr wchar_t summonMessageName[] = L"Dorvanex.Keyboard.ComeToPointer";
 // How often a waiting copy looks for the running keyboard's window.
-constexpr DWORD kPollMs = 50;
+constexpr DWORD pollMs = 50;
 
 // The SID of the process's user as text ("S-1-5-21-…"); empty when it cannot be read.
 std::wstring currentUserSid() {
@@ -33,11 +33,11 @@ std::wstring currentUserSid() {
 }  // namespace
 
 std::wstring SingleInstance::mutexName() {
-    return kMutexPrefix + currentUserSid();
+    return mutexPrefix + currentUserSid();
 }
 
 UINT SingleInstance::summonMessage() {
-    static const UINT message = RegisterWindowMessageW(kSummonMessageName);
+    static const UINT message = RegisterWindowMessageW(summonMessageName);
     return message;
 }
 
@@ -75,7 +75,7 @@ bool SingleInstance::summonRunningKeyboard(DWORD timeoutMs) {
             return message != 0 && PostMessageW(running, message, 0, 0) != FALSE;
         }
         if (GetTickCount64() >= deadline) return false;
-        const DWORD result = WaitForSingleObject(_mutex, kPollMs);
+        const DWORD result = WaitForSingleObject(_mutex, pollMs);
         if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) {
             _owned = true;
             return false;

@@ -14,7 +14,7 @@ class SingleInstance {
 public:
     // Opens (or creates) the mutex `name` and takes it when it is free or was abandoned; the
     // running keyboard is the window of class `windowClass`. Tests give names of their own.
-    explicit SingleInstance(const std::wstring& name = mutexName(), const wchar_t* windowClass = kWindowClassName);
+    explicit SingleInstance(const std::wstring& name = mutexName(), const wchar_t* windowClass = windowClassName);
     ~SingleInstance();  // releases the mutex if this copy holds it
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;

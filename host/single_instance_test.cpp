@@ -10,7 +10,7 @@ namespace {
 
 // Each copy of the program is played by a thread of its own (a mutex belongs to a thread), with
 // a mutex and a window class of the test's own, so that a keyboard running beside cannot interfere.
-constexpr wchar_t kTestClass[] = L"DORVANEX_SINGLE_INSTANCE_TEST";
+constexpr wchar_t testClass[] = L"DORVANEX_SINGLE_INSTANCE_TEST";
 
 std::wstring testMutexName() {
     return L"Local\\Dorvanex.SingleInstanceTest." + std::to_wstring(GetCurrentProcessId()) + L"." +
@@ -25,7 +25,7 @@ public:
         std::promise<bool> started;
         _claimed = started.get_future();
         _thread = std::thread([this, name, crash, started = std::move(started)]() mutable {
-            auto instance = std::make_unique<SingleInstance>(name, kTestClass);
+            auto instance = std::make_unique<SingleInstance>(name, testClass);
             started.set_value(instance->isFirst());
             _finish.get_future().wait();
             if (crash) instance.release();  // leaked on purpose: the thread ends holding the mutex
@@ -49,9 +49,9 @@ HWND makeKeyboardStandIn() {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kTestClass;
+    windowClass.lpszClassName = testClass;
     RegisterClassW(&windowClass);
-    return CreateWindowExW(0, kTestClass, L"stand-in", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+    return CreateWindowExW(0, testClass, L"stand-in", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
 }
 
@@ -60,7 +60,7 @@ TEST(SingleInstance, ALaterCopySummonsTheRunningKeyboardWithTheRegisteredMessage
     FirstCopy first(name, /*crash=*/false);
     ASSERT_TRUE(first.claimed());
 
-    SingleInstance later(name, kTestClass);
+    SingleInstance later(name, testClass);
     EXPECT_FALSE(later.isFirst());
     EXPECT_FALSE(later.summonRunningKeyboard(200)) << "no keyboard window yet: nothing to summon";
     EXPECT_FALSE(later.isFirst());
@@ -82,7 +82,7 @@ TEST(SingleInstance, AWaitingCopyTakesOverWhenTheRunningOneEndsOrIsKilled) {
         const std::wstring name = testMutexName();
         FirstCopy first(name, crash);
         ASSERT_TRUE(first.claimed());
-        SingleInstance later(name, kTestClass);
+        SingleInstance later(name, testClass);
         ASSERT_FALSE(later.isFirst());
         std::thread ender([&] {
             Sleep(100);  // lets the later copy start waiting; the order does not matter for the result
@@ -93,7 +93,7 @@ TEST(SingleInstance, AWaitingCopyTakesOverWhenTheRunningOneEndsOrIsKilled) {
         ender.join();
         // And it holds it now: a third copy is not first.
         std::promise<bool> thirdFirst;
-        std::thread([&] { thirdFirst.set_value(SingleInstance(name, kTestClass).isFirst()); }).join();
+        std::thread([&] { thirdFirst.set_value(SingleInstance(name, testClass).isFirst()); }).join();
         EXPECT_FALSE(thirdFirst.get_future().get());
     }
 }

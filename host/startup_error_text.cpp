@@ -5,12 +5,12 @@ namespace {
 using runtime::StartFailure;
 using runtime::StartProblem;
 
-constexpr char kExecutableName[] = "pelvorin.exe";
+constexpr char executableName[] = "pelvorin.exe";
 // French puts a (no-break) space before a colon.
-constexpr char kFrenchLead[] = "Dorvanex ne peut pas d\u00e9marrer\u00a0: ";
-constexpr char kEnglishLead[] = "Dorvanex cannot start: ";
-constexpr char kFrenchAdvice[] = " R\u00e9installez Dorvanex, ou d\u00e9compressez de nouveau toute l'archive.";
-constexpr char kEnglishAdvice[] = " Reinstall Dorvanex, or unzip the whole archive again.";
+constexpr char frenchLead[] = "Dorvanex ne peut pas d\u00e9marrer\u00a0: ";
+constexpr char englishLead[] = "Dorvanex cannot start: ";
+constexpr char frenchAdvice[] = " R\u00e9installez Dorvanex, ou d\u00e9compressez de nouveau toute l'archive.";
+constexpr char englishAdvice[] = " Reinstall Dorvanex, or unzip the whole archive again.";
 
 struct Wording {
     std::string french;
@@ -22,7 +22,7 @@ std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 // Where a missing piece should have been.
 Wording whereItBelongs(const StartFailure& failure) {
     if (failure.container.empty()) {
-        return {std::string("\u00e0 c\u00f4t\u00e9 de ") + kExecutableName, std::string("beside ") + kExecutableName};
+        return {std::string("\u00e0 c\u00f4t\u00e9 de ") + executableName, std::string("beside ") + executableName};
     }
     return {"dans le dossier " + quoted(failure.container), "in the " + quoted(failure.container) + " folder"};
 }
@@ -57,8 +57,8 @@ Wording cause(const StartFailure& failure) {
         case StartProblem::interfaceFailed:
             return {"l'interface n'a pas pu d\u00e9marrer", "the interface failed to start"};
         case StartProblem::executableUnknown:
-            return {std::string("le dossier de ") + kExecutableName + " n'a pas pu \u00eatre lu",
-                    std::string("the folder of ") + kExecutableName + " could not be read"};
+            return {std::string("le dossier de ") + executableName + " n'a pas pu \u00eatre lu",
+                    std::string("the folder of ") + executableName + " could not be read"};
         case StartProblem::windowFailed:
         case StartProblem::none:
             break;
@@ -82,6 +82,6 @@ std::string startupErrorText(const StartFailure& failure) {
                               : !failure.detail.empty() ? " (" + failure.detail + ")."
                                                         : ".";
     const bool advise = installCanMend(failure.problem);
-    return kFrenchLead + words.french + where + (advise ? kFrenchAdvice : "") + "\n\n" + kEnglishLead +
-           words.english + where + (advise ? kEnglishAdvice : "");
+    return frenchLead + words.french + where + (advise ? frenchAdvice : "") + "\n\n" + englishLead +
+           words.english + where + (advise ? englishAdvice : "");
 }

@@ -6,7 +6,7 @@
 
 #include "runtime/start_failure.h"
 
-inline constexpr char kStartupErrorTitle[] = "Dorvanex - erreur / error";
+inline constexpr char startupErrorTitle[] = "Dorvanex - erreur / error";
 
 // UTF-8: the French paragraph, an empty line, the English paragraph. A failure without a
 // piece (a window the system refused) is described with its technical detail instead.

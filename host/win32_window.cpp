@@ -11,12 +11,12 @@ namespace {
 bool gClassRegistered = false;
 
 // DWMWA_USE_IMMERSIVE_DARK_MODE; older SDKs lack the name.
-constexpr DWORD kUseImmersiveDarkMode = 20;
+constexpr DWORD useImmersiveDarkMode = 20;
 // dwmapi.dll is no KnownDLL: as an import, Windows would look for it in the program's folder
 // first. From dwmapi.h, so that neither the header nor dwmapi.lib is needed.
 using DwmSetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
-constexpr wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
-constexpr wchar_t kLightThemeValue[] = L"AppsUseLightTheme";
+constexpr wchar_t personalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+constexpr wchar_t lightThemeValue[] = L"AppsUseLightTheme";
 
 // Lets the system scale the caption and borders with the DPI (Windows 10 version 1607 and
 // later); the process is per-monitor aware through its manifest.
@@ -71,11 +71,11 @@ bool Win32Window::registerWindowClass() {
     windowClass.cbClsExtra = 0;
     windowClass.cbWndExtra = 0;
     windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(kAppIconResource));
+    windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(appIconResource));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = nullptr;
     windowClass.lpszMenuName = nullptr;
-    windowClass.lpszClassName = kWindowClassName;
+    windowClass.lpszClassName = windowClassName;
     if (RegisterClassExW(&windowClass) == 0) {
         return false;
     }
@@ -86,7 +86,7 @@ bool Win32Window::registerWindowClass() {
 void Win32Window::unregisterWindowClass() {
     // Fails while a window of the class still exists (a destroy nested in WM_DESTROY): the
     // flag then stays set and the outer destroy unregisters.
-    if (gClassRegistered && UnregisterClassW(kWindowClassName, GetModuleHandleW(nullptr))) {
+    if (gClassRegistered && UnregisterClassW(windowClassName, GetModuleHandleW(nullptr))) {
         gClassRegistered = false;
     }
 }
@@ -102,7 +102,7 @@ bool Win32Window::create(const std::wstring& title, WindowPoint origin, WindowSi
     const double scale = win32::scaleForDpi(win32::dpiForMonitor(monitor));
     auto scaled = [scale](int logical) { return win32::toPhysicalPixels(logical, scale); };
 
-    HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kWindowClassName, title.c_str(),
+    HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, windowClassName, title.c_str(),
                                   WS_OVERLAPPEDWINDOW, scaled(origin.x), scaled(origin.y), scaled(size.width),
                                   scaled(size.height), nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (window == nullptr) {
@@ -149,7 +149,7 @@ void Win32Window::fillClientArea(HWND child) const {
 void Win32Window::updateTheme(HWND window) {
     DWORD value = 0;
     DWORD valueSize = sizeof(value);
-    const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, kPersonalizeKey, kLightThemeValue, RRF_RT_REG_DWORD,
+    const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, personalizeKey, lightThemeValue, RRF_RT_REG_DWORD,
                                         nullptr, &value, &valueSize);
     const std::optional<bool> dark =
         darkCaptionForTheme(status == ERROR_SUCCESS ? std::optional<std::uint32_t>(value) : std::nullopt);
@@ -161,7 +161,7 @@ void Win32Window::updateTheme(HWND window) {
         return;
     }
     const BOOL useDark = *dark ? TRUE : FALSE;
-    setAttribute(window, kUseImmersiveDarkMode, &useDark, sizeof(useDark));
+    setAttribute(window, useImmersiveDarkMode, &useDark, sizeof(useDark));
 }
 
 bool Win32Window::onCreated() {

@@ -22,8 +22,8 @@ struct WindowSize {
 // Number of Win32Window objects alive; the window class stays registered while one lives.
 extern int liveWindowCount;
 
-inline constexpr wchar_t kWindowClassName[] = L"DORVANEX_WINDOW";
-inline constexpr int kAppIconResource = 101;
+inline constexpr wchar_t windowClassName[] = L"DORVANEX_WINDOW";
+inline constexpr int appIconResource = 101;
 
 // The caption decision from "AppsUseLightTheme": dark when 0, light otherwise, and no
 // decision (leave the caption as the system drew it) when the value could not be read.

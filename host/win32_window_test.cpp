@@ -10,7 +10,7 @@ namespace {
 bool classRegistered() {
     WNDCLASSEXW info{};
     info.cbSize = sizeof(info);
-    return GetClassInfoExW(GetModuleHandleW(nullptr), kWindowClassName, &info) != FALSE;
+    return GetClassInfoExW(GetModuleHandleW(nullptr), windowClassName, &info) != FALSE;
 }
 
 // Records the hooks; lets a test fail onCreated.

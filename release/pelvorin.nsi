@@ -41,7 +41,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PRODUCT}"
 !include "FileFunc.nsh"
 !include "WinMessages.nsh"
 
-; The keyboard's top-level window class (kWindowClassName in host/win32_window.h).
+; The keyboard's top-level window class (windowClassName in host/win32_window.h).
 !define KEYBOARD_WINDOW_CLASS "DORVANEX_WINDOW"
 !define KEYBOARD_CLOSE_MS 5000
 !define SYNCHRONIZE 0x00100000

@@ -29,7 +29,7 @@ namespace raster {
 namespace {
 
 // Large enough for the biggest system collections (CJK .ttc files), small enough to refuse junk.
-constexpr std::uintmax_t kMaxFontFileBytes = 128u * 1024u * 1024u;
+constexpr std::uintmax_t maxFontFileBytes = 128u * 1024u * 1024u;
 
 common::Result<std::vector<unsigned char>, std::string> readFile(const std::string& path) {
     // The path is UTF-8; going through u8string keeps non-ASCII folders working on Windows.
@@ -37,7 +37,7 @@ common::Result<std::vector<unsigned char>, std::string> readFile(const std::stri
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
     if (ec) return common::Unexpected(path + ": " + ec.message());
-    if (size > kMaxFontFileBytes) return common::Unexpected(path + ": file too large for a font");
+    if (size > maxFontFileBytes) return common::Unexpected(path + ": file too large for a font");
     std::ifstream in(fsPath, std::ios::binary);
     if (!in) return common::Unexpected(path + ": cannot open");
     std::vector<unsigned char> data(static_cast<std::size_t>(size));

@@ -9,16 +9,16 @@ namespace raster {
 
 namespace {
 
-constexpr const char* kBundledFiles[2][2] = {
+constexpr const char* bundledFiles[2][2] = {
     {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"},
     {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"},
 };
-constexpr const char* kBundledFamilies[2] = {"Liberation Mono", "Liberation Sans"};
+constexpr const char* bundledFamilies[2] = {"Liberation Mono", "Liberation Sans"};
 
-// Weights below this are drawn with a regular face, from kBoldFrom on with a bold one, and in
+// Weights below this are drawn with a regular face, from boldFrom on with a bold one, and in
 // between (semi-bold) with a regular face thickened.
-constexpr int kSemiBoldFrom = 550;
-constexpr int kBoldFrom = 650;
+constexpr int semiBoldFrom = 550;
+constexpr int boldFrom = 650;
 
 bool sameFamily(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -44,9 +44,9 @@ FaceChoice pickWeight(const std::vector<const FontFace*>& faces, int weight) {
         }
         return best;
     };
-    auto isRegular = [](int w) { return w < kSemiBoldFrom; };
-    auto isSemiBold = [](int w) { return w >= kSemiBoldFrom && w < kBoldFrom; };
-    auto isBold = [](int w) { return w >= kBoldFrom; };
+    auto isRegular = [](int w) { return w < semiBoldFrom; };
+    auto isSemiBold = [](int w) { return w >= semiBoldFrom && w < boldFrom; };
+    auto isBold = [](int w) { return w >= boldFrom; };
     auto any = [](int) { return true; };
     if (faces.empty()) return {};
     if (isRegular(weight)) {
@@ -130,7 +130,7 @@ common::Result<std::string, std::string> FontSystem::loadBundledFonts(const std:
     bool any = false;
     for (int c = 0; c < 2; ++c) {
         for (int b = 0; b < 2; ++b) {
-            auto face = FontFace::load(toUtf8(dir / kBundledFiles[c][b]), kBundledFamilies[c], b ? 700 : 400,
+            auto face = FontFace::load(toUtf8(dir / bundledFiles[c][b]), bundledFamilies[c], b ? 700 : 400,
                                        _nextFaceId++);
             if (face.ok()) {
                 _bundled[c][b] = std::move(face).value();

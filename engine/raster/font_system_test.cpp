@@ -10,12 +10,12 @@
 namespace raster {
 namespace {
 
-const std::string kFontDir = DORVANEX_FONT_SOURCE_DIR;
+const std::string fontDir = DORVANEX_FONT_SOURCE_DIR;
 
 class FontSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto loaded = fonts.loadBundledFonts(kFontDir);
+        const auto loaded = fonts.loadBundledFonts(fontDir);
         ASSERT_TRUE(loaded.ok()) << loaded.error();
     }
 
@@ -66,7 +66,7 @@ TEST_F(FontSystemTest, SystemFacesWinForTheirFamilyUntilCleared) {
                        {"Courier New", 700, "LiberationSerif-Bold.ttf"},
                        {"Times New Roman", 400, "LiberationSerif-Regular.ttf"}};
     for (const auto& face : systemFaces) {
-        const auto added = fonts.addFontFile(face.family, face.weight, kFontDir + "/" + face.file);
+        const auto added = fonts.addFontFile(face.family, face.weight, fontDir + "/" + face.file);
         ASSERT_TRUE(added.ok()) << added.error();
     }
     struct Case {
@@ -92,8 +92,8 @@ TEST_F(FontSystemTest, SystemFacesWinForTheirFamilyUntilCleared) {
 }
 
 TEST_F(FontSystemTest, FallbackOrderIsChosenFaceThenSameKindThenOtherKind) {
-    ASSERT_TRUE(fonts.addFontFile("Courier New", 400, kFontDir + "/LiberationSerif-Regular.ttf").ok());
-    ASSERT_TRUE(fonts.addFontFile("Test Serif", 400, kFontDir + "/LiberationSerif-Regular.ttf").ok());
+    ASSERT_TRUE(fonts.addFontFile("Courier New", 400, fontDir + "/LiberationSerif-Regular.ttf").ok());
+    ASSERT_TRUE(fonts.addFontFile("Test Serif", 400, fontDir + "/LiberationSerif-Regular.ttf").ok());
     const FontFace* mono = fonts.chooseFace("Liberation Mono", 400).face;
     const FontFace* monoBold = fonts.chooseFace("Liberation Mono", 700).face;
     const FontFace* sans = fonts.chooseFace("Liberation Sans", 400).face;
@@ -158,8 +158,8 @@ TEST_F(FontLoadingTest, BadFontFilesAreRefusedWithAReason) {
         const char* reason;
     } refused[] = {
         {"Broken", 400, (_dir / "absent.ttf").string(), "absent.ttf"},
-        {"", 400, kFontDir + "/LiberationSans-Regular.ttf", "no family name"},
-        {"Sans", 0, kFontDir + "/LiberationSans-Regular.ttf", "outside 1..1000"},
+        {"", 400, fontDir + "/LiberationSans-Regular.ttf", "no family name"},
+        {"Sans", 0, fontDir + "/LiberationSans-Regular.ttf", "outside 1..1000"},
     };
     for (const auto& c : refused) {
         const auto added = fonts.addFontFile(c.family, c.weight, c.path);
@@ -178,7 +178,7 @@ TEST_F(FontLoadingTest, BundledFontsReportEachMissingFile) {
     EXPECT_NE(none.error().find("LiberationSans-Regular.ttf"), std::string::npos);
 
     // Only the regular Sans present: it serves every family and weight (bold by thickening).
-    std::ifstream in(kFontDir + "/LiberationSans-Regular.ttf", std::ios::binary);
+    std::ifstream in(fontDir + "/LiberationSans-Regular.ttf", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     writeFile("LiberationSans-Regular.ttf", bytes);
     const auto some = fonts.loadBundledFonts(_dir.string());

@@ -34,9 +34,9 @@ struct GlyphCacheStats {
 
 class GlyphCache {
 public:
-    static constexpr std::size_t kDefaultBudgetBytes = 4u * 1024u * 1024u;
+    static constexpr std::size_t defaultBudgetBytes = 4u * 1024u * 1024u;
 
-    explicit GlyphCache(std::size_t budgetBytes = kDefaultBudgetBytes) : _budget(budgetBytes) {}
+    explicit GlyphCache(std::size_t budgetBytes = defaultBudgetBytes) : _budget(budgetBytes) {}
 
     // The cached image, or null (counted as a miss). A hit becomes the most recently used.
     const GlyphImage* find(const GlyphKey& key);

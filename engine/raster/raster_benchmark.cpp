@@ -12,10 +12,10 @@
 
 namespace {
 
-const char* const kLetters[] = {"Ɓ", "ɓ", "Ɗ", "ɗ", "À", "à", "Ñ", "ñ", "Ŋ", "ŋ", "Ã", "ã",
+const char* const letters[] = {"Ɓ", "ɓ", "Ɗ", "ɗ", "À", "à", "Ñ", "ñ", "Ŋ", "ŋ", "Ã", "ã",
                                 "Ƴ", "ƴ", "É", "é", "Ë", "ë", "Ó", "ó", "Ŝ", "ŝ", "Ŧ", "ŧ"};
-constexpr double kWidth = 490, kHeight = 185, kRatio = 1.5;
-constexpr double kKeyWidth = 33 * 1.61803398875, kKeyHeight = 33, kBarHeight = 32;
+constexpr double keyboardWidth = 490, keyboardHeight = 185, pixelRatio = 1.5;
+constexpr double keyWidth = 33 * 1.61803398875, keyHeight = 33, barHeight = 32;
 
 EngineDrawOp box(double x, double y, double w, double h, std::uint32_t fill, double radius) {
     EngineDrawOp op{};
@@ -54,32 +54,32 @@ struct KeyboardFrame {
         auto data = raster::UnicodeData::load(DORVANEX_UNICODE_DATA);
         if (data.ok()) unicode = std::move(data).value();
         else std::fprintf(stderr, "%s\n", data.error().c_str());
-        ops.push_back(box(0, 0, kWidth, kHeight, 0xFF757575, 0));
-        ops.push_back(box(0, 0, kWidth, kBarHeight, 0xFF444444, 0));
-        ops.push_back(centredText(layout, "Dorvanex", kWidth / 2, kBarHeight / 2,
+        ops.push_back(box(0, 0, keyboardWidth, keyboardHeight, 0xFF757575, 0));
+        ops.push_back(box(0, 0, keyboardWidth, barHeight, 0xFF444444, 0));
+        ops.push_back(centredText(layout, "Dorvanex", keyboardWidth / 2, barHeight / 2,
                                   EngineTextStyle{"Courier New", 12, 700, 0xFFDDDDDD}));
-        ops.push_back(box(kWidth - 10 - 28 - 6 - 28, 5, 28, 22, 0xFF34495E, 3));
-        ops.push_back(centredText(layout, "?", kWidth - 10 - 28 - 6 - 14, 16, EngineTextStyle{"", 14, 700, 0xFFFFFFFF}));
-        ops.push_back(box(kWidth - 10 - 28, 5, 28, 22, 0xFFC0392B, 3));
-        ops.push_back(centredText(layout, "X", kWidth - 10 - 14, 16, EngineTextStyle{"", 13, 700, 0xFFFFFFFF}));
+        ops.push_back(box(keyboardWidth - 10 - 28 - 6 - 28, 5, 28, 22, 0xFF34495E, 3));
+        ops.push_back(centredText(layout, "?", keyboardWidth - 10 - 28 - 6 - 14, 16, EngineTextStyle{"", 14, 700, 0xFFFFFFFF}));
+        ops.push_back(box(keyboardWidth - 10 - 28, 5, 28, 22, 0xFFC0392B, 3));
+        ops.push_back(centredText(layout, "X", keyboardWidth - 10 - 14, 16, EngineTextStyle{"", 13, 700, 0xFFFFFFFF}));
         // The grid: margins 10, 6, 10, 10; free height shared above, between and below the rows.
-        const double gapX = (kWidth - 20 - 8 * kKeyWidth) / 7;
-        const double gridTop = kBarHeight + 6;
-        const double gapY = (kHeight - gridTop - 10 - 3 * kKeyHeight) / 4;
+        const double gapX = (keyboardWidth - 20 - 8 * keyWidth) / 7;
+        const double gridTop = barHeight + 6;
+        const double gapY = (keyboardHeight - gridTop - 10 - 3 * keyHeight) / 4;
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 8; ++col) {
-                const double x = 10 + col * (kKeyWidth + gapX);
-                const double y = gridTop + gapY + row * (kKeyHeight + gapY);
-                EngineDrawOp key = box(x, y, kKeyWidth, kKeyHeight, 0xFFCCCCCC, 4);
+                const double x = 10 + col * (keyWidth + gapX);
+                const double y = gridTop + gapY + row * (keyHeight + gapY);
+                EngineDrawOp key = box(x, y, keyWidth, keyHeight, 0xFFCCCCCC, 4);
                 key.shadowColor = 0x59000000;
                 key.shadowOffsetY = 2;
                 key.shadowBlur = 3;
                 ops.push_back(key);
-                ops.push_back(centredText(layout, kLetters[row * 8 + col], x + kKeyWidth / 2, y + kKeyHeight / 2,
+                ops.push_back(centredText(layout, letters[row * 8 + col], x + keyWidth / 2, y + keyHeight / 2,
                                           EngineTextStyle{"Courier New", 20, 600, 0xDE000000}));
             }
         }
-        bitmap.resize(static_cast<int>(kWidth * kRatio + 0.5), static_cast<int>(kHeight * kRatio + 0.5));
+        bitmap.resize(static_cast<int>(keyboardWidth * pixelRatio + 0.5), static_cast<int>(keyboardHeight * pixelRatio + 0.5));
     }
 };
 
@@ -87,7 +87,7 @@ void BM_KeyboardFrame(benchmark::State& state) {
     KeyboardFrame frame;
     raster::Rasterizer rasterizer(frame.layout);
     for (auto _ : state) {
-        rasterizer.render(frame.ops.data(), frame.ops.size(), kRatio, frame.bitmap);
+        rasterizer.render(frame.ops.data(), frame.ops.size(), pixelRatio, frame.bitmap);
         benchmark::DoNotOptimize(frame.bitmap.pixels.data());
     }
     state.counters["ops"] = static_cast<double>(frame.ops.size());
@@ -103,7 +103,7 @@ void BM_KeyboardFrameColdGlyphs(benchmark::State& state) {
     raster::Rasterizer rasterizer(frame.layout);
     for (auto _ : state) {
         frame.layout.dropCachedGlyphs();
-        rasterizer.render(frame.ops.data(), frame.ops.size(), kRatio, frame.bitmap);
+        rasterizer.render(frame.ops.data(), frame.ops.size(), pixelRatio, frame.bitmap);
         benchmark::DoNotOptimize(frame.bitmap.pixels.data());
     }
 }
@@ -115,7 +115,7 @@ void BM_KeyboardFrameFirst(benchmark::State& state) {
     for (auto _ : state) {
         frame.layout.dropCachedGlyphs();
         raster::Rasterizer rasterizer(frame.layout);
-        rasterizer.render(frame.ops.data(), frame.ops.size(), kRatio, frame.bitmap);
+        rasterizer.render(frame.ops.data(), frame.ops.size(), pixelRatio, frame.bitmap);
         benchmark::DoNotOptimize(frame.bitmap.pixels.data());
     }
 }
@@ -129,12 +129,12 @@ void BM_ShadowedKey(benchmark::State& state) {
     raster::Rasterizer rasterizer(layout);
     raster::Bitmap bitmap;
     bitmap.resize(100, 70);
-    EngineDrawOp key = box(6, 6, kKeyWidth, kKeyHeight, 0xFFCCCCCC, 4);
+    EngineDrawOp key = box(6, 6, keyWidth, keyHeight, 0xFFCCCCCC, 4);
     key.shadowColor = 0x59000000;
     key.shadowOffsetY = 2;
     key.shadowBlur = 3;
     for (auto _ : state) {
-        rasterizer.render(&key, 1, kRatio, bitmap);
+        rasterizer.render(&key, 1, pixelRatio, bitmap);
         benchmark::DoNotOptimize(bitmap.pixels.data());
     }
 }

@@ -9,9 +9,9 @@ namespace raster {
 namespace {
 
 // Masks above this many pixels are built for the visible part only, frame by frame.
-constexpr double kMaxCachedPixels = 512.0 * 512.0;
+constexpr double maxCachedPixels = 512.0 * 512.0;
 // Anchors beyond this would not fit an int once offset; such shapes are off every bitmap anyway.
-constexpr double kMaxAnchor = 1e8;
+constexpr double maxAnchor = 1e8;
 
 }  // namespace
 
@@ -29,8 +29,8 @@ const CoverageMask* ShadowCache::find(const RoundedRect& shape, double sigma, in
     const double width = shape.right - shape.left;
     const double height = shape.bottom - shape.top;
     const double reach = 3 * sigma + 2;
-    if (!(sigma > 0) || shape.empty() || !(std::abs(shape.left) < kMaxAnchor) || !(std::abs(shape.top) < kMaxAnchor) ||
-        !((width + 2 * reach) * (height + 2 * reach) <= kMaxCachedPixels)) {
+    if (!(sigma > 0) || shape.empty() || !(std::abs(shape.left) < maxAnchor) || !(std::abs(shape.top) < maxAnchor) ||
+        !((width + 2 * reach) * (height + 2 * reach) <= maxCachedPixels)) {
         return nullptr;
     }
     double anchorX = std::floor(shape.left);

@@ -14,9 +14,9 @@ namespace raster {
 
 class ShadowCache {
 public:
-    static constexpr std::size_t kDefaultBudgetBytes = 2u * 1024u * 1024u;
+    static constexpr std::size_t defaultBudgetBytes = 2u * 1024u * 1024u;
 
-    explicit ShadowCache(std::size_t budgetBytes = kDefaultBudgetBytes) : _budget(budgetBytes) {}
+    explicit ShadowCache(std::size_t budgetBytes = defaultBudgetBytes) : _budget(budgetBytes) {}
 
     // The mask of `shape` blurred by `sigma` (> 0), to be drawn moved by (dx, dy). The shape's
     // position is rounded to an eighth of a pixel, which no blurred edge shows. Null when the

@@ -10,7 +10,7 @@ namespace {
 
 // Past this deviation the mask would grow without bound for a malformed op; a shadow that
 // soft is indistinguishable from one a little less soft.
-constexpr double kMaxSigma = 128.0;
+constexpr double maxSigma = 128.0;
 
 std::vector<float> gaussianKernel(double sigma, int radius) {
     std::vector<float> kernel(static_cast<std::size_t>(2 * radius + 1));
@@ -28,13 +28,13 @@ std::vector<float> gaussianKernel(double sigma, int radius) {
 
 double blurRadiusToSigma(double blurRadius) {
     if (!(blurRadius > 0)) return 0;
-    return std::min(kMaxSigma, blurRadius * 0.57735 + 0.5);
+    return std::min(maxSigma, blurRadius * 0.57735 + 0.5);
 }
 
 CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const PixelBounds& visible) {
     CoverageMask mask;
     if (shape.empty() || visible.empty()) return mask;
-    sigma = std::isfinite(sigma) ? std::clamp(sigma, 0.0, kMaxSigma) : 0.0;
+    sigma = std::isfinite(sigma) ? std::clamp(sigma, 0.0, maxSigma) : 0.0;
     const int reach = sigma > 0 ? static_cast<int>(std::ceil(3 * sigma)) : 0;
 
     // Source: the shape's pixels that can reach a visible pixel through the kernel.

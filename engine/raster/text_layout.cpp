@@ -127,23 +127,23 @@ common::Result<void, std::string> TextLayout::place(const char* utf8, std::size_
     }
     if (auto shaped = shape(utf8, length, style, _line); !shaped.ok()) return shaped;
     const double pixelSize = style.size * pixelRatio;
-    if (!(pixelSize <= kMaxDevicePixelSize)) return common::Unexpected("text size too large to draw");
+    if (!(pixelSize <= maxDevicePixelSize)) return common::Unexpected("text size too large to draw");
     // Positions beyond this cannot land on any bitmap and would overflow pixel indices.
-    constexpr double kFarAway = 1e7;
+    constexpr double farAway = 1e7;
     const double baseline = std::round((y + _line.metrics.ascent) * pixelRatio);
-    if (!(std::abs(baseline) < kFarAway)) return {};  // nowhere near any bitmap
+    if (!(std::abs(baseline) < farAway)) return {};  // nowhere near any bitmap
     const auto pixelSize64 = static_cast<std::uint32_t>(std::lround(pixelSize * 64));
     if (pixelSize64 == 0) return {};
     const double quantizedSize = pixelSize64 / 64.0;
-    constexpr int kSubpixelSteps = 4;
+    constexpr int subpixelSteps = 4;
 
     _cache.trim();
     for (const ShapedGlyph& g : _line.glyphs) {
         const double pen = (x + g.x) * pixelRatio;
-        if (!(std::abs(pen) < kFarAway)) continue;
+        if (!(std::abs(pen) < farAway)) continue;
         double whole = std::floor(pen);
-        int bucket = static_cast<int>((pen - whole) * kSubpixelSteps + 0.5);
-        if (bucket == kSubpixelSteps) {
+        int bucket = static_cast<int>((pen - whole) * subpixelSteps + 0.5);
+        if (bucket == subpixelSteps) {
             whole += 1;
             bucket = 0;
         }
@@ -152,7 +152,7 @@ common::Result<void, std::string> TextLayout::place(const char* utf8, std::size_
         const GlyphImage* image = _cache.find(key);
         if (!image) {
             GlyphImage raw = g.choice.face->rasterize(g.glyph, g.choice.face->scaleForEm(quantizedSize),
-                                                      static_cast<double>(bucket) / kSubpixelSteps);
+                                                      static_cast<double>(bucket) / subpixelSteps);
             if (g.choice.emboldening != Emboldening::none) {
                 raw = dilateGlyph(raw, emboldeningRadius(g.choice.emboldening, quantizedSize));
             }

@@ -40,7 +40,7 @@ struct PlacedGlyph {
 class TextLayout {
 public:
     // Text larger than this (device pixels per em) is refused: its glyph images would be huge.
-    static constexpr double kMaxDevicePixelSize = 1024.0;
+    static constexpr double maxDevicePixelSize = 1024.0;
 
     // Both are borrowed and must outlive the layout.
     TextLayout(const FontSystem& fonts, const UnicodeData& unicode);

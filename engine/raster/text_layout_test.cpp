@@ -12,12 +12,12 @@
 namespace raster {
 namespace {
 
-const std::string kFontDir = DORVANEX_FONT_SOURCE_DIR;
+const std::string fontDir = DORVANEX_FONT_SOURCE_DIR;
 
 // The letters of the keyboard: every one must come from the requested face itself.
-const char* const kKeyboardLetters[] = {"Ɓ", "ɓ", "Ɗ", "ɗ", "À", "à", "Ñ", "ñ", "Ŋ", "ŋ", "Ã", "ã",
+const char* const keyboardLetters[] = {"Ɓ", "ɓ", "Ɗ", "ɗ", "À", "à", "Ñ", "ñ", "Ŋ", "ŋ", "Ã", "ã",
                                         "Ƴ", "ƴ", "É", "é", "Ë", "ë", "Ó", "ó", "Ŝ", "ŝ", "Ŧ", "ŧ"};
-const std::string kFrenchSubtitle = "Éditeur de caractères spéciaux des langues sénégalaises";
+const std::string frenchSubtitle = "Éditeur de caractères spéciaux des langues sénégalaises";
 
 // The program's own Unicode data file, as the build writes it into data/.
 UnicodeData shippedUnicodeData() {
@@ -29,7 +29,7 @@ UnicodeData shippedUnicodeData() {
 class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto loaded = fonts.loadBundledFonts(kFontDir);
+        const auto loaded = fonts.loadBundledFonts(fontDir);
         ASSERT_TRUE(loaded.ok()) << loaded.error();
     }
 
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(TextLayoutTest, KeyboardLettersHaveGlyphsInBothBundledFamilies) {
     for (const char* family : {"Liberation Mono", "Liberation Sans"}) {
-        for (const char* letter : kKeyboardLetters) {
+        for (const char* letter : keyboardLetters) {
             const ShapedLine line = shape(letter, style(family));
             ASSERT_EQ(line.glyphs.size(), 1u) << family << " " << letter;
             EXPECT_NE(line.glyphs[0].glyph, 0) << family << " " << letter;
@@ -78,22 +78,22 @@ TEST_F(TextLayoutTest, KeyboardLettersHaveGlyphsInBothBundledFamilies) {
 
 TEST_F(TextLayoutTest, FrenchTextHasEveryGlyphInBothBundledFamilies) {
     std::vector<char32_t> codePoints;
-    decodeUtf8(kFrenchSubtitle.data(), kFrenchSubtitle.size(), codePoints);
+    decodeUtf8(frenchSubtitle.data(), frenchSubtitle.size(), codePoints);
     const auto spaces = static_cast<std::size_t>(std::count(codePoints.begin(), codePoints.end(), U' '));
     for (const char* family : {"Liberation Mono", "Liberation Sans"}) {
-        const ShapedLine line = shape(kFrenchSubtitle, style(family));
+        const ShapedLine line = shape(frenchSubtitle, style(family));
         ASSERT_EQ(line.glyphs.size(), codePoints.size() - spaces) << family;  // spaces only advance
         for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
             EXPECT_NE(line.glyphs[i].glyph, 0) << family << " at " << i;
             EXPECT_EQ(line.glyphs[i].choice.face->family(), family) << " at " << i;
         }
-        EXPECT_GT(ink(kFrenchSubtitle, style(family)), 0u);
+        EXPECT_GT(ink(frenchSubtitle, style(family)), 0u);
     }
 }
 
 TEST_F(TextLayoutTest, MissingGlyphsFallBackGlyphByGlyph) {
     // A serif face as a monospaced family: it lacks some symbols that only the bundled Sans has.
-    ASSERT_TRUE(fonts.addFontFile("Courier New", 400, kFontDir + "/LiberationSerif-Regular.ttf").ok());
+    ASSERT_TRUE(fonts.addFontFile("Courier New", 400, fontDir + "/LiberationSerif-Regular.ttf").ok());
     const FontFace* serif = fonts.chooseFace("Courier New", 400).face;
     const FontFace* mono = fonts.chooseFace("Liberation Mono", 400).face;
     const FontFace* sans = fonts.chooseFace("Liberation Sans", 400).face;
@@ -277,7 +277,7 @@ TEST_F(TextLayoutTest, GlyphCacheStaysWithinItsBudget) {
     for (char c = 'A'; c <= 'Z'; ++c) alphabet += c;
     for (int size = 20; size < 220; size += 4) {
         ink(alphabet, style("Arial", size, 400));
-        EXPECT_LE(layout.glyphCacheStats().bytes, GlyphCache::kDefaultBudgetBytes + 26 * 250 * 250)
+        EXPECT_LE(layout.glyphCacheStats().bytes, GlyphCache::defaultBudgetBytes + 26 * 250 * 250)
             << "size " << size;  // at most one line's glyphs over the budget
     }
     EXPECT_GT(layout.glyphCacheStats().evictions, 0u);

@@ -91,7 +91,7 @@ common::Result<UnicodeData, std::string> UnicodeData::parse(const std::string& t
     out._ranges = std::move(ranges);
     out._direct.fill(CodePointKind::ordinary);
     for (const CodePointRange& range : out._ranges) {
-        for (char32_t cp = range.first; cp <= range.last && cp < kDirectCount; ++cp) out._direct[cp] = range.kind;
+        for (char32_t cp = range.first; cp <= range.last && cp < directCount; ++cp) out._direct[cp] = range.kind;
     }
     return out;
 }

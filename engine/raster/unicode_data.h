@@ -38,18 +38,18 @@ public:
 
     // One array read for the scripts most text is in, a search of the ranges beyond them.
     CodePointKind kindOf(char32_t codePoint) const {
-        return codePoint < kDirectCount ? _direct[codePoint] : searchRanges(codePoint);
+        return codePoint < directCount ? _direct[codePoint] : searchRanges(codePoint);
     }
     const std::vector<CodePointRange>& ranges() const { return _ranges; }
 
 private:
     // Up to U+07FF: Latin, IPA, the combining diacritical marks, Greek, Cyrillic, Hebrew, Arabic.
-    static constexpr char32_t kDirectCount = 0x800;
+    static constexpr char32_t directCount = 0x800;
 
     CodePointKind searchRanges(char32_t codePoint) const;
 
     std::vector<CodePointRange> _ranges;  // ascending, disjoint
-    std::array<CodePointKind, kDirectCount> _direct;  // kindOf for the code points below kDirectCount
+    std::array<CodePointKind, directCount> _direct;  // kindOf for the code points below directCount
 };
 
 }  // namespace raster

@@ -33,7 +33,7 @@ std::size_t decodeUtf8(const char* utf8, std::size_t length, std::vector<char32_
             if (lead == 0xF0) lo = 0x90;
             if (lead == 0xF4) hi = 0x8F;
         } else {
-            out.push_back(kReplacementCharacter);
+            out.push_back(replacementCharacter);
             ++replacements;
             ++i;
             continue;
@@ -57,7 +57,7 @@ std::size_t decodeUtf8(const char* utf8, std::size_t length, std::vector<char32_
         if (ok) {
             out.push_back(cp);
         } else {
-            out.push_back(kReplacementCharacter);
+            out.push_back(replacementCharacter);
             ++replacements;
         }
         i = j;  // on failure j stops at the offending byte, which starts the next attempt

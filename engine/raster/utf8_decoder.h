@@ -6,7 +6,7 @@
 
 namespace raster {
 
-inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+inline constexpr char32_t replacementCharacter = 0xFFFD;
 
 // Appends the code points of `utf8` to `out`. Each maximal ill-formed subsequence (a stray
 // continuation byte, a truncated or overlong sequence, a surrogate, a value above U+10FFFF)

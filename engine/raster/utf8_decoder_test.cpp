@@ -16,7 +16,7 @@ struct Utf8Case {
 };
 
 TEST(Utf8Decoder, DecodesWellFormedAndReplacesEachIllFormedSubsequence) {
-    const char32_t R = kReplacementCharacter;
+    const char32_t R = replacementCharacter;
     const std::vector<Utf8Case> cases = {
         {"ascii", "Ab", {U'A', U'b'}, 0},
         {"two, three and four bytes", "\xC6\x81\xE2\x82\xAC\xF0\x9F\x98\x80", {0x181, 0x20AC, 0x1F600}, 0},

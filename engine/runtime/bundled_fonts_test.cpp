@@ -15,11 +15,11 @@ struct Range {
 };
 
 // Basic Latin, Latin-1 Supplement, Latin Extended-A and -B, IPA Extensions, General Punctuation.
-constexpr Range kKeptRanges[] = {{0x20, 0x7E},     {0xA0, 0xFF},     {0x100, 0x17F},
+constexpr Range keptRanges[] = {{0x20, 0x7E},     {0xA0, 0xFF},     {0x100, 0x17F},
                                  {0x180, 0x24F},   {0x250, 0x2AF},   {0x2000, 0x206F}};
 
 // The letters on the keys: every bundled face must have its own glyph for them.
-constexpr char32_t kKeyLetters[] = {0x181, 0x253, 0x18A, 0x257, 0xC0,  0xE0,  0xD1,  0xF1,
+constexpr char32_t keyLetters[] = {0x181, 0x253, 0x18A, 0x257, 0xC0,  0xE0,  0xD1,  0xF1,
                                     0x14A, 0x14B, 0xC3,  0xE3,  0x1B3, 0x1B4, 0xC9,  0xE9,
                                     0xCB,  0xEB,  0xD3,  0xF3,  0x15C, 0x15D, 0x166, 0x167};
 
@@ -37,13 +37,13 @@ TEST_P(BundledFontsTest, DrawsWhatTheOriginalDrawsInTheKeptRanges) {
     const auto original = load(std::string(TEST_FONT_SOURCE_DIR) + "/" + file);
     ASSERT_TRUE(bundled && original);
 
-    for (char32_t letter : kKeyLetters) {
+    for (char32_t letter : keyLetters) {
         EXPECT_NE(bundled->glyphIndex(letter), 0) << std::hex << "U+" << static_cast<std::uint32_t>(letter);
     }
     EXPECT_EQ(bundled->verticalMetrics().ascent, original->verticalMetrics().ascent);
     EXPECT_EQ(bundled->verticalMetrics().descent, original->verticalMetrics().descent);
     int kernedPairs = 0;
-    for (const Range& range : kKeptRanges) {
+    for (const Range& range : keptRanges) {
         for (char32_t cp = range.first; cp <= range.last; ++cp) {
             const int before = original->glyphIndex(cp);
             const int after = bundled->glyphIndex(cp);

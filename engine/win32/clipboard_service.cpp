@@ -14,8 +14,8 @@ namespace win32 {
 namespace {
 
 // Another program (a clipboard manager, say) may hold the clipboard for a moment.
-constexpr int kOpenAttempts = 5;
-constexpr DWORD kOpenRetryMillis = 10;
+constexpr int openAttempts = 5;
+constexpr DWORD openRetryMillis = 10;
 
 common::Unexpected<ClipboardError> clipboardFailed(ClipboardFailure kind, std::string message) {
     return common::Unexpected(ClipboardError{kind, std::move(message)});
@@ -75,9 +75,9 @@ ClipboardResult ClipboardService::setText(const std::string& utf8) const {
     GlobalUnlock(memory);
 
     bool opened = false;
-    for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt) {
+    for (int attempt = 0; attempt < openAttempts && !opened; ++attempt) {
         if (attempt > 0) {
-            Sleep(kOpenRetryMillis);
+            Sleep(openRetryMillis);
         }
         opened = OpenClipboard(_owner) != FALSE;
     }
@@ -106,7 +106,7 @@ ClipboardResult ClipboardService::setText(const std::string& utf8) const {
 }
 
 void ClipboardService::install(messenger::Messenger& messenger) {
-    messenger::MethodChannel channel(messenger, kClipboardChannelName);
+    messenger::MethodChannel channel(messenger, clipboardChannelName);
     channel.setMethodCallHandler(
         [service = *this](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
             if (call.method != "setText") {

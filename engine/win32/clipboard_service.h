@@ -11,7 +11,7 @@
 
 namespace win32 {
 
-inline constexpr char kClipboardChannelName[] = "engine/clipboard";
+inline constexpr char clipboardChannelName[] = "engine/clipboard";
 
 enum class ClipboardFailure { invalidText, busy, failed };
 
@@ -39,7 +39,7 @@ struct ClipboardMarker {
 // monitors, while it stays on the clipboard for a paste by hand. The monitor exclusion is read
 // by its presence alone; it gets a DWORD all the same, because SetClipboardData fails on a
 // zero-byte allocation under Wine.
-inline constexpr ClipboardMarker kPrivacyMarkers[] = {
+inline constexpr ClipboardMarker privacyMarkers[] = {
     {L"ExcludeClipboardContentFromMonitorProcessing", 0},
     {L"CanIncludeInClipboardHistory", 0},
     {L"CanUploadToCloudClipboard", 0},
@@ -49,7 +49,7 @@ class ClipboardService {
 public:
     // `owner` becomes the clipboard's owner when text is set (a window of this thread).
     // `markers` go onto the clipboard with every text; they must outlive the service.
-    explicit ClipboardService(HWND owner, std::span<const ClipboardMarker> markers = kPrivacyMarkers)
+    explicit ClipboardService(HWND owner, std::span<const ClipboardMarker> markers = privacyMarkers)
         : _owner(owner), _markers(markers) {}
 
     // Installs "setText" {"text": string} on `messenger`: success (null) once the clipboard

@@ -105,7 +105,7 @@ protected:
     codec::MethodReply call(const std::string& method, const codec::EncodableValue& arguments) {
         std::vector<std::uint8_t> replyBytes;
         bool replied = false;
-        _messenger.dispatch(kClipboardChannelName, codec::encodeMethodCall({method, arguments}),
+        _messenger.dispatch(clipboardChannelName, codec::encodeMethodCall({method, arguments}),
                             [&](std::vector<std::uint8_t> reply) {
                                 replied = true;
                                 replyBytes = std::move(reply);
@@ -156,7 +156,7 @@ TEST_F(ClipboardServiceTest, EveryTextCarriesTheMarkersThatKeepItOutOfClipboardH
         EXPECT_TRUE(result->privacyMarked);
         EXPECT_TRUE(hasFormat(CF_UNICODETEXT));
         EXPECT_FALSE(hasFormat(foreignFormat));
-        for (const ClipboardMarker& marker : kPrivacyMarkers) {
+        for (const ClipboardMarker& marker : privacyMarkers) {
             SCOPED_TRACE(testing::Message() << marker.format);
             EXPECT_EQ(clipboardDword(marker.format), DWORD{0});
         }

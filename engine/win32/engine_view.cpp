@@ -13,15 +13,15 @@ namespace win32 {
 
 namespace {
 
-constexpr wchar_t kViewClassName[] = L"DORVANEX_ENGINE_VIEW";
+constexpr wchar_t viewClassName[] = L"DORVANEX_ENGINE_VIEW";
 // Logical pixels scrolled per wheel line; the system says how many lines a notch is.
-constexpr double kScrollPixelsPerLine = 20.0;
+constexpr double scrollPixelsPerLine = 20.0;
 
 bool registerViewClass() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    if (GetClassInfoExW(instance, kViewClassName, &windowClass)) {
+    if (GetClassInfoExW(instance, viewClassName, &windowClass)) {
         return true;
     }
     windowClass = WNDCLASSEXW{};
@@ -30,7 +30,7 @@ bool registerViewClass() {
     windowClass.lpfnWndProc = DefWindowProcW;  // replaced per window: the object is set after creation
     windowClass.hInstance = instance;
     windowClass.hCursor = nullptr;  // WM_SETCURSOR picks it
-    windowClass.lpszClassName = kViewClassName;
+    windowClass.lpszClassName = viewClassName;
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
@@ -55,7 +55,7 @@ EngineView::EngineView(int width, int height, MainThreadPoster& poster) : _poste
         return;
     }
     // Parked under the message-only parent until the host window adopts it with SetParent.
-    _window = CreateWindowExW(WS_EX_NOACTIVATE, kViewClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
+    _window = CreateWindowExW(WS_EX_NOACTIVATE, viewClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
                               HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (_window != nullptr) {
         SetWindowLongPtrW(_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -258,7 +258,7 @@ LRESULT EngineView::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             // A notch towards the user (negative delta) reveals what is below: positive scroll.
             const double notches = -static_cast<double>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA;
             sendPointer(ENGINE_POINTER_SCROLL, MAKELPARAM(position.x, position.y),
-                        notches * wheelLines() * kScrollPixelsPerLine);
+                        notches * wheelLines() * scrollPixelsPerLine);
             return 0;
         }
         default:

@@ -6,21 +6,21 @@ namespace win32 {
 
 namespace {
 
-constexpr wchar_t kPosterClassName[] = L"DORVANEX_MAIN_THREAD_POSTER";
-constexpr UINT kRunTasksMessage = WM_APP + 1;
+constexpr wchar_t posterClassName[] = L"DORVANEX_MAIN_THREAD_POSTER";
+constexpr UINT runTasksMessage = WM_APP + 1;
 
 bool registerPosterClass() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (GetClassInfoExW(instance, kPosterClassName, &windowClass)) {
+    if (GetClassInfoExW(instance, posterClassName, &windowClass)) {
         return true;
     }
     windowClass = WNDCLASSEXW{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = DefWindowProcW;  // replaced per window below
     windowClass.hInstance = instance;
-    windowClass.lpszClassName = kPosterClassName;
+    windowClass.lpszClassName = posterClassName;
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
@@ -30,7 +30,7 @@ MainThreadPoster::MainThreadPoster() {
     if (!registerPosterClass()) {
         return;
     }
-    _window = CreateWindowExW(0, kPosterClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+    _window = CreateWindowExW(0, posterClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     if (_window != nullptr) {
         SetWindowLongPtrW(_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -59,7 +59,7 @@ bool MainThreadPoster::post(std::function<void()> task) {
     }
     _tasks.push_back(std::move(task));
     if (!_wakePending) {
-        if (!PostMessageW(_window, kRunTasksMessage, 0, 0)) {
+        if (!PostMessageW(_window, runTasksMessage, 0, 0)) {
             _tasks.pop_back();
             return false;
         }
@@ -98,7 +98,7 @@ void MainThreadPoster::drain() {
 }
 
 LRESULT CALLBACK MainThreadPoster::windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == kRunTasksMessage) {
+    if (message == runTasksMessage) {
         if (auto* self = reinterpret_cast<MainThreadPoster*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
             self->drain();
         }

@@ -7,7 +7,7 @@ namespace win32 {
 namespace {
 
 // From shellscalingapi.h; declared here so that the header and Shcore.lib are not needed.
-constexpr int kMonitorDpiEffective = 0;
+constexpr int monitorDpiEffective = 0;
 using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 
@@ -34,11 +34,11 @@ GetDpiForWindowFn getDpiForWindowFunction() {
 UINT desktopDpi() {
     HDC screen = GetDC(nullptr);
     if (screen == nullptr) {
-        return kDefaultDpi;
+        return defaultDpi;
     }
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : kDefaultDpi;
+    return dpi > 0 ? static_cast<UINT>(dpi) : defaultDpi;
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ UINT dpiForMonitor(HMONITOR monitor) {
     if (GetDpiForMonitorFn getDpiForMonitor = getDpiForMonitorFunction(); getDpiForMonitor != nullptr && monitor) {
         UINT dpiX = 0;
         UINT dpiY = 0;
-        if (SUCCEEDED(getDpiForMonitor(monitor, kMonitorDpiEffective, &dpiX, &dpiY)) && dpiX > 0) {
+        if (SUCCEEDED(getDpiForMonitor(monitor, monitorDpiEffective, &dpiX, &dpiY)) && dpiX > 0) {
             return dpiX;
         }
     }

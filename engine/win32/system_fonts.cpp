@@ -15,7 +15,7 @@ struct KnownFace {
 };
 
 // The families the keyboard draws with: keys in Courier New, the rest in Arial.
-constexpr KnownFace kKnownFaces[] = {
+constexpr KnownFace knownFaces[] = {
     {"Courier New", 400, "cour.ttf"},
     {"Courier New", 700, "courbd.ttf"},
     {"Arial", 400, "arial.ttf"},
@@ -34,7 +34,7 @@ std::vector<SystemFontFile> systemFontFiles(const std::string& fontsDirectory) {
     if (fontsDirectory.empty()) {
         return files;
     }
-    for (const KnownFace& face : kKnownFaces) {
+    for (const KnownFace& face : knownFaces) {
         std::string path = fontsDirectory + "\\" + face.fileName;
         if (isFile(path)) {
             files.push_back({face.family, face.weight, std::move(path)});

@@ -21,7 +21,7 @@ struct MonitorDescription {
     std::string id;       // stable for the session: the monitor's device name
     PhysicalRect bounds;  // full monitor rectangle
     PhysicalRect work;    // visible area (without task bar)
-    unsigned dpi = win32::kDefaultDpi;
+    unsigned dpi = win32::defaultDpi;
     bool primary = false;
 };
 

@@ -9,8 +9,8 @@ namespace {
 
 // The view's user data is the engine view's own: the subclass keeps its two values in window
 // properties instead.
-constexpr wchar_t kDragProperty[] = L"Dorvanex.WindowControl";
-constexpr wchar_t kPreviousViewProcProperty[] = L"Dorvanex.WindowControl.PreviousProc";
+constexpr wchar_t dragProperty[] = L"Dorvanex.WindowControl";
+constexpr wchar_t previousViewProcProperty[] = L"Dorvanex.WindowControl.PreviousProc";
 
 }  // namespace
 
@@ -25,11 +25,11 @@ void PointerDrag::attachView(HWND view) {
     if (!view) return;
     // The properties first: the subclass may see a message as soon as it is installed.
     const LONG_PTR previous = GetWindowLongPtrW(view, GWLP_WNDPROC);
-    if (!previous || !SetPropW(view, kPreviousViewProcProperty, reinterpret_cast<HANDLE>(previous)) ||
-        !SetPropW(view, kDragProperty, this) ||
+    if (!previous || !SetPropW(view, previousViewProcProperty, reinterpret_cast<HANDLE>(previous)) ||
+        !SetPropW(view, dragProperty, this) ||
         !SetWindowLongPtrW(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PointerDrag::viewSubclass))) {
-        RemovePropW(view, kDragProperty);
-        RemovePropW(view, kPreviousViewProcProperty);
+        RemovePropW(view, dragProperty);
+        RemovePropW(view, previousViewProcProperty);
         return;
     }
     _subclassedView = view;
@@ -41,12 +41,12 @@ void PointerDrag::detachView() {
     _subclassedView = nullptr;
     _press.reset();
     if (!IsWindow(view)) return;
-    RemovePropW(view, kDragProperty);
+    RemovePropW(view, dragProperty);
     // A procedure installed over ours still passes messages to it: ours then stays in the
     // chain as a plain pass-through, and keeps the previous procedure to call.
     if (GetWindowLongPtrW(view, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&PointerDrag::viewSubclass)) {
-        SetWindowLongPtrW(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropW(view, kPreviousViewProcProperty)));
-        RemovePropW(view, kPreviousViewProcProperty);
+        SetWindowLongPtrW(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropW(view, previousViewProcProperty)));
+        RemovePropW(view, previousViewProcProperty);
     }
 }
 
@@ -100,8 +100,8 @@ void PointerDrag::end() {
 
 LRESULT CALLBACK PointerDrag::viewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam) {
     // Read first: a detach below removes the properties.
-    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(view, kPreviousViewProcProperty));
-    auto* drag = static_cast<PointerDrag*>(GetPropW(view, kDragProperty));
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(view, previousViewProcProperty));
+    auto* drag = static_cast<PointerDrag*>(GetPropW(view, dragProperty));
     auto passOn = [&] {
         return previous ? CallWindowProcW(previous, view, message, wparam, lparam)
                         : DefWindowProcW(view, message, wparam, lparam);
@@ -111,7 +111,7 @@ LRESULT CALLBACK PointerDrag::viewSubclass(HWND view, UINT message, WPARAM wpara
             drag->end();
             drag->detachView();
         }
-        RemovePropW(view, kPreviousViewProcProperty);
+        RemovePropW(view, previousViewProcProperty);
         return passOn();
     }
     if (!drag) return passOn();

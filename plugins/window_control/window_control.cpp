@@ -99,7 +99,7 @@ struct WindowControl::Method {
 
 using Limit = WindowBounds::Limit;
 
-const WindowControl::Method WindowControl::kMethods[] = {
+const WindowControl::Method WindowControl::methods[] = {
     {"initialize", [](WindowControl&, Call& call) { call.succeed(); }, Method::Window::notNeeded},
     {"waitUntilReadyToShow", [](WindowControl&, Call& call) { call.succeed(); }},
 
@@ -242,9 +242,9 @@ const WindowControl::Method WindowControl::kMethods[] = {
 };
 
 void WindowControl::handle(const codec::MethodCall& call, messenger::MethodResult& result) {
-    const Method* const end = std::end(kMethods);
+    const Method* const end = std::end(methods);
     const Method* method =
-        std::find_if(std::begin(kMethods), end, [&](const Method& m) { return m.name == call.method; });
+        std::find_if(std::begin(methods), end, [&](const Method& m) { return m.name == call.method; });
     if (method == end) {
         result.notImplemented();
         return;

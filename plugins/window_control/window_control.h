@@ -37,7 +37,7 @@ public:
 private:
     class Call;
     struct Method;
-    static const Method kMethods[];
+    static const Method methods[];
 
     win32::PluginRegistrar& _registrar;
     FullScreenState _fullScreen;

@@ -15,13 +15,13 @@
 namespace {
 
 #if defined(PLANTED_DWMAPI)
-constexpr wchar_t kMarkerName[] = L"dwmapi.dll.loaded";
+constexpr wchar_t markerName[] = L"dwmapi.dll.loaded";
 #elif defined(PLANTED_COMCTL32)
-constexpr wchar_t kMarkerName[] = L"comctl32.dll.loaded";
+constexpr wchar_t markerName[] = L"comctl32.dll.loaded";
 #elif defined(PLANTED_UXTHEME)
-constexpr wchar_t kMarkerName[] = L"uxtheme.dll.loaded";
+constexpr wchar_t markerName[] = L"uxtheme.dll.loaded";
 #elif defined(PLANTED_OLEACC)
-constexpr wchar_t kMarkerName[] = L"oleacc.dll.loaded";
+constexpr wchar_t markerName[] = L"oleacc.dll.loaded";
 #endif
 
 void writeMarker(HINSTANCE self) {
@@ -32,7 +32,7 @@ void writeMarker(HINSTANCE self) {
     if (length == 0 || length >= MAX_PATH) return;
     wchar_t* slash = marker + length;
     while (slash > marker && slash[-1] != L'\\' && slash[-1] != L'/') --slash;
-    lstrcpyW(slash, kMarkerName);
+    lstrcpyW(slash, markerName);
     wchar_t process[MAX_PATH];
     const DWORD processLength = GetModuleFileNameW(nullptr, process, MAX_PATH);
     HANDLE file = CreateFileW(marker, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,

@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr uint32_t kFillColour = 0xFF2E7D32;  // a green that no other window here shows
-constexpr char kSimulateChannel[] = "quelm.keyboard/simulate";
-constexpr char kClipboardChannel[] = "engine/clipboard";
-constexpr char kWindowChannel[] = "window_control";
+constexpr uint32_t fillColour = 0xFF2E7D32;  // a green that no other window here shows
+constexpr char simulateChannel[] = "quelm.keyboard/simulate";
+constexpr char clipboardChannel[] = "engine/clipboard";
+constexpr char windowChannel[] = "window_control";
 
 class Report {
 public:
@@ -131,7 +131,7 @@ codec::EncodableValue pasteArguments() {
 
 void sendPaste(Request&, bool clipboardSucceeded) {
     if (clipboardSucceeded) {
-        send(kSimulateChannel, call("paste", pasteArguments()), "paste");
+        send(simulateChannel, call("paste", pasteArguments()), "paste");
     }
 }
 
@@ -157,29 +157,29 @@ void sendOddRequests() {
     std::vector<uint8_t> lyingLength = call("setTitle", EncodableMap{{"title", "x"}});
     lyingLength.resize(lyingLength.size() - 1);
     const std::vector<Odd> requests = {
-        {kSimulateChannel, "paste-malformed", {0xFF, 0x13, 0x37}},
-        {kSimulateChannel, "paste-empty-bytes", {}},
-        {kSimulateChannel, "Paste", call("Paste", pasteArguments())},
-        {kSimulateChannel, "paste-trailing-blank", call("paste ", pasteArguments())},
-        {kSimulateChannel, "paste-no-arguments", call("paste", EncodableValue())},
-        {kSimulateChannel, "paste-missing-char", call("paste", EncodableMap{{"isMac", false}})},
-        {kSimulateChannel, "paste-extra-argument",
+        {simulateChannel, "paste-malformed", {0xFF, 0x13, 0x37}},
+        {simulateChannel, "paste-empty-bytes", {}},
+        {simulateChannel, "Paste", call("Paste", pasteArguments())},
+        {simulateChannel, "paste-trailing-blank", call("paste ", pasteArguments())},
+        {simulateChannel, "paste-no-arguments", call("paste", EncodableValue())},
+        {simulateChannel, "paste-missing-char", call("paste", EncodableMap{{"isMac", false}})},
+        {simulateChannel, "paste-extra-argument",
          call("paste", EncodableMap{{"isMac", false}, {"char", "\xc9\x93"}, {"extra", std::int32_t{1}}})},
-        {kSimulateChannel, "paste-other-types", call("paste", EncodableMap{{"isMac", "no"}, {"char", 1.5}})},
-        {kSimulateChannel, "paste", call("paste", pasteArguments())},
-        {kClipboardChannel, "setText-malformed", {0x07}},
-        {kClipboardChannel, "setText-no-text", call("setText", EncodableMap{{"other", "x"}})},
-        {kClipboardChannel, "setText-number", call("setText", EncodableMap{{"text", std::int64_t{5}}})},
-        {kClipboardChannel, "setText-list", call("setText", EncodableList{"x"})},
-        {kClipboardChannel, "SetText", call("SetText", EncodableMap{{"text", "x"}})},
-        {kClipboardChannel, "setText", call("setText", EncodableMap{{"text", gApp.letter}})},
+        {simulateChannel, "paste-other-types", call("paste", EncodableMap{{"isMac", "no"}, {"char", 1.5}})},
+        {simulateChannel, "paste", call("paste", pasteArguments())},
+        {clipboardChannel, "setText-malformed", {0x07}},
+        {clipboardChannel, "setText-no-text", call("setText", EncodableMap{{"other", "x"}})},
+        {clipboardChannel, "setText-number", call("setText", EncodableMap{{"text", std::int64_t{5}}})},
+        {clipboardChannel, "setText-list", call("setText", EncodableList{"x"})},
+        {clipboardChannel, "SetText", call("SetText", EncodableMap{{"text", "x"}})},
+        {clipboardChannel, "setText", call("setText", EncodableMap{{"text", gApp.letter}})},
         {"no.such/channel", "unknown-channel", call("paste", pasteArguments())},
-        {kSimulateChannel, "paste-huge", call("paste", EncodableMap{{"isMac", false}, {"char", hugeText}})},
-        {kWindowChannel, "window-huge-garbage", hugeGarbage},
-        {kWindowChannel, "window-truncated", lyingLength},
-        {kWindowChannel, "window-unknown-method", call("fly", EncodableValue())},
-        {kWindowChannel, "window-setSize-text", call("setSize", EncodableMap{{"width", "wide"}, {"height", 1.0}})},
-        {kWindowChannel, "window-getSize", call("getSize", EncodableValue())},
+        {simulateChannel, "paste-huge", call("paste", EncodableMap{{"isMac", false}, {"char", hugeText}})},
+        {windowChannel, "window-huge-garbage", hugeGarbage},
+        {windowChannel, "window-truncated", lyingLength},
+        {windowChannel, "window-unknown-method", call("fly", EncodableValue())},
+        {windowChannel, "window-setSize-text", call("setSize", EncodableMap{{"width", "wide"}, {"height", 1.0}})},
+        {windowChannel, "window-getSize", call("getSize", EncodableValue())},
     };
     gApp.outstanding = static_cast<int>(requests.size());
     for (const Odd& odd : requests) {
@@ -203,7 +203,7 @@ void onPointer(void*, const EnginePointerEvent* event) {
     char line[96];
     std::snprintf(line, sizeof line, "pointer-up %.1f %.1f", event->x, event->y);
     gApp.report.line(line);
-    send(kClipboardChannel, call("setText", codec::EncodableMap{{"text", gApp.letter}}), "setText", &sendPaste);
+    send(clipboardChannel, call("setText", codec::EncodableMap{{"text", gApp.letter}}), "setText", &sendPaste);
 }
 
 void onBeginFrame(void*, int64_t) {
@@ -211,7 +211,7 @@ void onBeginFrame(void*, int64_t) {
     box.kind = ENGINE_OP_BOX;
     box.width = gApp.width;
     box.height = gApp.height;
-    box.fill = kFillColour;
+    box.fill = fillColour;
     gApp.api->submitFrame(gApp.api->context, &box, 1);
     if (++gApp.frames == 1) {
         gApp.report.line("frame");

@@ -28,10 +28,10 @@ int main() {
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kWindowClassName;
+    windowClass.lpszClassName = windowClassName;
     if (!RegisterClassExW(&windowClass)) return 70;
     // Top right, clear of the installers' and editors' windows.
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClassName, L"Dorvanex", WS_POPUP | WS_VISIBLE, 1000, 20,
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, windowClassName, L"Dorvanex", WS_POPUP | WS_VISIBLE, 1000, 20,
                                   200, 80, nullptr, nullptr, instance, nullptr);
     if (!window) return 70;
     std::printf("ready\n");
