@@ -39,7 +39,7 @@ struct Binding::PendingTask {
 
 struct Binding::PendingReply {
     Binding* binding;
-    std::function<void(PlatformReply)> fn;
+    std::function<void(ReplyBytes)> fn;
 };
 
 bool Binding::initialize(const EngineApi* api, EngineAppCallbacks* callbacks) {
@@ -131,7 +131,7 @@ void Binding::runTaskThunk(void* userData) {
 }
 
 void Binding::sendPlatformMessage(const std::string& channel, const std::vector<std::uint8_t>& bytes,
-                                  std::function<void(PlatformReply)> onReply) {
+                                  std::function<void(ReplyBytes)> onReply) {
     auto reply = std::make_unique<PendingReply>();
     reply->binding = this;
     reply->fn = std::move(onReply);
@@ -147,7 +147,7 @@ void Binding::replyThunk(void* userData, const std::uint8_t* data, std::size_t s
     if (it == self->_replies.end()) return;  // answered twice: ignore the second
     std::unique_ptr<PendingReply> owned = std::move(it->second);
     self->_replies.erase(it);
-    PlatformReply bytes;
+    ReplyBytes bytes;
     if (data) bytes.emplace(data, data + size);
     try {
         owned->fn(std::move(bytes));

@@ -45,7 +45,7 @@ struct TextMetrics {
 };
 
 // Bytes of a reply; nullopt when nobody answered (no handler on the channel).
-using PlatformReply = std::optional<std::vector<std::uint8_t>>;
+using ReplyBytes = std::optional<std::vector<std::uint8_t>>;
 
 class Binding {
 public:
@@ -72,7 +72,7 @@ public:
     void cancelTask(std::uint64_t id);
     // Sends encoded bytes; `onReply` runs once, on the loop, with the reply (never after shut-down).
     void sendPlatformMessage(const std::string& channel, const std::vector<std::uint8_t>& bytes,
-                             std::function<void(PlatformReply)> onReply);
+                             std::function<void(ReplyBytes)> onReply);
     // Measures one line; when the engine has no font, logs once and estimates from the size.
     TextMetrics measureText(std::string_view text, const ResolvedTextStyle& style);
 

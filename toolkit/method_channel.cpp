@@ -19,7 +19,7 @@ public:
     bool await_suspend(std::coroutine_handle<> awaiting) {
         _awaiting = awaiting;
         _sending = true;
-        Binding::instance().sendPlatformMessage(_channel, _bytes, [this](PlatformReply reply) {
+        Binding::instance().sendPlatformMessage(_channel, _bytes, [this](ReplyBytes reply) {
             _reply = std::move(reply);
             _done = true;
             if (!_sending) _awaiting.resume();
@@ -27,13 +27,13 @@ public:
         _sending = false;
         return !_done;
     }
-    PlatformReply await_resume() { return std::move(_reply); }
+    ReplyBytes await_resume() { return std::move(_reply); }
 
 private:
     const std::string& _channel;
     std::vector<std::uint8_t> _bytes;
     std::coroutine_handle<> _awaiting;
-    PlatformReply _reply;
+    ReplyBytes _reply;
     bool _sending = false;
     bool _done = false;
 };
@@ -52,7 +52,7 @@ MethodChannel::MethodChannel(std::string name) : _name(std::move(name)) {}
 Task<codec::EncodableValue> MethodChannel::invokeMethod(std::string method, codec::EncodableValue arguments) const {
     const std::string channel = _name;  // the channel object may not outlive the call
     std::vector<std::uint8_t> bytes = codec::encodeMethodCall({method, std::move(arguments)});
-    PlatformReply reply = co_await PlatformCallAwaiter(channel, std::move(bytes));
+    ReplyBytes reply = co_await PlatformCallAwaiter(channel, std::move(bytes));
     if (!reply) throw MissingPluginError(channel, method);
     if (reply->empty()) throw NotImplementedError(channel, method);
     codec::DecodeResult<codec::MethodReply> decoded = codec::decodeReply(reply->data(), reply->size());
