@@ -5,15 +5,15 @@
 
 namespace headless {
 
-PlatformReply PlatformReply::success(codec::EncodableValue value) {
-    PlatformReply reply;
+ProgrammedReply ProgrammedReply::success(codec::EncodableValue value) {
+    ProgrammedReply reply;
     reply.kind = Kind::success;
     reply.value = std::move(value);
     return reply;
 }
 
-PlatformReply PlatformReply::error(std::string code, std::string message, codec::EncodableValue details) {
-    PlatformReply reply;
+ProgrammedReply ProgrammedReply::error(std::string code, std::string message, codec::EncodableValue details) {
+    ProgrammedReply reply;
     reply.kind = Kind::error;
     reply.errorCode = std::move(code);
     reply.errorMessage = std::move(message);
@@ -21,14 +21,14 @@ PlatformReply PlatformReply::error(std::string code, std::string message, codec:
     return reply;
 }
 
-PlatformReply PlatformReply::notImplemented() {
-    PlatformReply reply;
+ProgrammedReply ProgrammedReply::notImplemented() {
+    ProgrammedReply reply;
     reply.kind = Kind::notImplemented;
     return reply;
 }
 
-PlatformReply PlatformReply::hold() {
-    PlatformReply reply;
+ProgrammedReply ProgrammedReply::hold() {
+    ProgrammedReply reply;
     reply.kind = Kind::hold;
     return reply;
 }
@@ -129,18 +129,18 @@ std::vector<PlatformCall> HeadlessEngine::callsTo(const std::string& channel, co
 
 void HeadlessEngine::clearCalls() { _calls.clear(); }
 
-void HeadlessEngine::setReply(const std::string& channel, const std::string& method, PlatformReply reply) {
+void HeadlessEngine::setReply(const std::string& channel, const std::string& method, ProgrammedReply reply) {
     _replies[{channel, method}] = std::move(reply);
 }
 
-void HeadlessEngine::answer(messenger::BinaryReply& reply, const PlatformReply& how) {
+void HeadlessEngine::answer(messenger::BinaryReply& reply, const ProgrammedReply& how) {
     switch (how.kind) {
-    case PlatformReply::Kind::success: reply.send(codec::encodeSuccessReply(how.value)); break;
-    case PlatformReply::Kind::error:
+    case ProgrammedReply::Kind::success: reply.send(codec::encodeSuccessReply(how.value)); break;
+    case ProgrammedReply::Kind::error:
         reply.send(codec::encodeErrorReply(how.errorCode, how.errorMessage, how.errorDetails));
         break;
-    case PlatformReply::Kind::notImplemented: reply.send({}); break;
-    case PlatformReply::Kind::hold: break;
+    case ProgrammedReply::Kind::notImplemented: reply.send({}); break;
+    case ProgrammedReply::Kind::hold: break;
     }
 }
 
@@ -160,13 +160,13 @@ void HeadlessEngine::onCall(const std::string& channel, const std::vector<std::u
     call.method = decoded->method;
     call.arguments = std::move(decoded->arguments);
 
-    PlatformReply how = PlatformReply::success();
+    ProgrammedReply how = ProgrammedReply::success();
     if (auto it = _replies.find({channel, call.method}); it != _replies.end()) {
         how = it->second;
     } else if (auto any = _replies.find({channel, std::string()}); any != _replies.end()) {
         how = any->second;
     }
-    if (how.kind == PlatformReply::Kind::hold) {
+    if (how.kind == ProgrammedReply::Kind::hold) {
         call.held = true;
         _held[call.sequence] = std::move(reply);
         _calls.push_back(std::move(call));
@@ -176,8 +176,8 @@ void HeadlessEngine::onCall(const std::string& channel, const std::vector<std::u
     answer(*reply, how);
 }
 
-bool HeadlessEngine::releaseHeld(std::size_t callIndex, const PlatformReply& reply) {
-    if (callIndex >= _calls.size() || reply.kind == PlatformReply::Kind::hold) return false;
+bool HeadlessEngine::releaseHeld(std::size_t callIndex, const ProgrammedReply& reply) {
+    if (callIndex >= _calls.size() || reply.kind == ProgrammedReply::Kind::hold) return false;
     PlatformCall& call = _calls[callIndex];
     const auto it = _held.find(call.sequence);
     if (!call.held || it == _held.end()) return false;
@@ -189,8 +189,8 @@ bool HeadlessEngine::releaseHeld(std::size_t callIndex, const PlatformReply& rep
     return true;
 }
 
-bool HeadlessEngine::releaseOldestHeld(const PlatformReply& reply) {
-    if (_held.empty() || reply.kind == PlatformReply::Kind::hold) return false;
+bool HeadlessEngine::releaseOldestHeld(const ProgrammedReply& reply) {
+    if (_held.empty() || reply.kind == ProgrammedReply::Kind::hold) return false;
     const std::size_t sequence = _held.begin()->first;
     auto binaryReply = std::move(_held.begin()->second);
     _held.erase(_held.begin());

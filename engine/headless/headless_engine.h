@@ -24,7 +24,7 @@
 namespace headless {
 
 // How the recorder answers a call.
-struct PlatformReply {
+struct ProgrammedReply {
     enum class Kind { success, error, notImplemented, hold };
     Kind kind = Kind::success;
     codec::EncodableValue value;  // success
@@ -32,12 +32,12 @@ struct PlatformReply {
     std::string errorMessage;     // error
     codec::EncodableValue errorDetails;
 
-    static PlatformReply success(codec::EncodableValue value = codec::EncodableValue());
-    static PlatformReply error(std::string code, std::string message = std::string(),
+    static ProgrammedReply success(codec::EncodableValue value = codec::EncodableValue());
+    static ProgrammedReply error(std::string code, std::string message = std::string(),
                                codec::EncodableValue details = codec::EncodableValue());
-    static PlatformReply notImplemented();
+    static ProgrammedReply notImplemented();
     // Not answered until the test calls releaseHeld: to check that the interface waits.
-    static PlatformReply hold();
+    static ProgrammedReply hold();
 };
 
 // One platform call as the interface made it.
@@ -107,13 +107,13 @@ public:
     void clearCalls();
     // The reply to every later call of `method` on `channel` (an empty method: any method of
     // the channel without a reply of its own). Unprogrammed calls get success(null).
-    void setReply(const std::string& channel, const std::string& method, PlatformReply reply);
+    void setReply(const std::string& channel, const std::string& method, ProgrammedReply reply);
     std::size_t heldCount() const { return _held.size(); }
     // Answers the held call at `callIndex` (its index in calls()) and pumps; false when that
     // call is not held or `reply` is hold().
-    bool releaseHeld(std::size_t callIndex, const PlatformReply& reply = PlatformReply::success());
+    bool releaseHeld(std::size_t callIndex, const ProgrammedReply& reply = ProgrammedReply::success());
     // Answers the oldest held call; false when none is held.
-    bool releaseOldestHeld(const PlatformReply& reply = PlatformReply::success());
+    bool releaseOldestHeld(const ProgrammedReply& reply = ProgrammedReply::success());
 
     runtime::Engine& engine() { return *_engine; }
 
@@ -122,14 +122,14 @@ private:
     void pointer(int kind, double x, double y, double scrollDeltaY = 0);
     void onCall(const std::string& channel, const std::vector<std::uint8_t>& bytes,
                 std::unique_ptr<messenger::BinaryReply> reply);
-    static void answer(messenger::BinaryReply& reply, const PlatformReply& how);
+    static void answer(messenger::BinaryReply& reply, const ProgrammedReply& how);
 
     loop::ManualClock _clock;
     HeadlessEmbedder _embedder;
     double _pixelRatio = 1.0;
     std::vector<PlatformCall> _calls;
     std::size_t _nextSequence = 0;
-    std::map<std::pair<std::string, std::string>, PlatformReply> _replies;
+    std::map<std::pair<std::string, std::string>, ProgrammedReply> _replies;
     std::map<std::size_t, std::unique_ptr<messenger::BinaryReply>> _held;  // by call sequence
     std::unique_ptr<runtime::Engine> _engine;  // last: destroyed first, while what it uses lives
 };

@@ -172,13 +172,13 @@ TEST_F(HeadlessEngineTest, PointerDrivesTheInterfaceAndCallsAreRecordedInOrder) 
 TEST_F(HeadlessEngineTest, ProgrammedRepliesReachTheInterface) {
     struct Case {
         const char* name;
-        PlatformReply reply;
+        ProgrammedReply reply;
         const char* logged;  // nullptr: nothing
     };
     const Case cases[] = {
-        {"success", PlatformReply::success(true), nullptr},
-        {"error", PlatformReply::error("failed", "no window"), "Erreur: failed no window"},
-        {"not implemented", PlatformReply::notImplemented(), "Erreur: not implemented"},
+        {"success", ProgrammedReply::success(true), nullptr},
+        {"error", ProgrammedReply::error("failed", "no window"), "Erreur: failed no window"},
+        {"not implemented", ProgrammedReply::notImplemented(), "Erreur: not implemented"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,13 +194,13 @@ TEST_F(HeadlessEngineTest, ProgrammedRepliesReachTheInterface) {
         }
     }
     // A reply for any method of the channel; a method of its own still wins.
-    headless->setReply("test/button", "", PlatformReply::error("any"));
+    headless->setReply("test/button", "", ProgrammedReply::error("any"));
     headless->click(5, 5);
     EXPECT_EQ(headless->logLines().back(), "Erreur: any ");  // from "after"; "press" has its own reply
 }
 
 TEST_F(HeadlessEngineTest, HeldReplyKeepsTheNextCallWaiting) {
-    headless->setReply("test/button", "press", PlatformReply::hold());
+    headless->setReply("test/button", "press", ProgrammedReply::hold());
     headless->click(5, 5);
     ASSERT_EQ(headless->calls().size(), 1u);
     EXPECT_TRUE(headless->calls()[0].held);
@@ -208,9 +208,9 @@ TEST_F(HeadlessEngineTest, HeldReplyKeepsTheNextCallWaiting) {
     headless->advanceTime(1000000);
     EXPECT_EQ(headless->calls().size(), 1u) << "\"after\" waits for the reply to \"press\"";
 
-    EXPECT_FALSE(headless->releaseHeld(0, PlatformReply::hold()));
+    EXPECT_FALSE(headless->releaseHeld(0, ProgrammedReply::hold()));
     EXPECT_FALSE(headless->releaseHeld(5));
-    EXPECT_TRUE(headless->releaseHeld(0, PlatformReply::error("late", "at last")));
+    EXPECT_TRUE(headless->releaseHeld(0, ProgrammedReply::error("late", "at last")));
     EXPECT_FALSE(headless->releaseHeld(0)) << "answered once only";
     EXPECT_EQ(headless->heldCount(), 0u);
     ASSERT_EQ(headless->calls().size(), 2u);

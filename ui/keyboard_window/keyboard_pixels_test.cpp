@@ -10,7 +10,7 @@
 namespace ui {
 namespace {
 
-using headless::PlatformReply;
+using headless::ProgrammedReply;
 
 constexpr double keyW = QuelmKeyButton::width;
 constexpr double keyH = QuelmKeyButton::height;
@@ -115,14 +115,14 @@ TEST_F(KeyboardPixelsTest, EveryKeyTypesItsOwnLetter) {
 }
 
 TEST_F(KeyboardPixelsTest, ASecondTapDoesNotWaitForTheFirst) {
-    engine->setReply("engine/clipboard", "setText", PlatformReply::hold());
+    engine->setReply("engine/clipboard", "setText", ProgrammedReply::hold());
     const auto first = fillPoint(keyRect(0, 1)), second = fillPoint(keyRect(2, 6));
     engine->pointerMove(first.x, first.y);
     engine->click(first.x, first.y);
     engine->pointerMove(second.x, second.y);
     engine->click(second.x, second.y);
     ASSERT_EQ(engine->heldCount(), 2u) << "both insertions are under way";
-    engine->setReply("engine/clipboard", "setText", PlatformReply::success());
+    engine->setReply("engine/clipboard", "setText", ProgrammedReply::success());
     ASSERT_TRUE(engine->releaseHeld(1));
     const auto pastes = engine->callsTo("quelm.keyboard/simulate", "paste");
     ASSERT_EQ(pastes.size(), 1u);
@@ -132,7 +132,7 @@ TEST_F(KeyboardPixelsTest, ASecondTapDoesNotWaitForTheFirst) {
 }
 
 TEST_F(KeyboardPixelsTest, AFailedPasteIsLoggedOnce) {
-    engine->setReply("quelm.keyboard/simulate", "paste", PlatformReply::notImplemented());
+    engine->setReply("quelm.keyboard/simulate", "paste", ProgrammedReply::notImplemented());
     const auto p = fillPoint(keyRect(0, 4));
     engine->pointerMove(p.x, p.y);
     engine->click(p.x, p.y);
