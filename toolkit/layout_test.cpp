@@ -29,7 +29,8 @@ TEST(Layout, SpaceBetweenInAPaddedRowMatchesTheHandCalculation) {
 TEST(Layout, EmptyExpandedsBetweenChildrenDivideTheFreeWidthEqually) {
     FakeEngine engine(490, 185);
     Binding::instance().runApp(padding(EdgeInsets::symmetric(10, 0),
-                                       row({fixed("a", 50, 20), expanded(nullptr), fixed("b", 50, 20), expanded(nullptr), fixed("c", 50, 20)})));
+                                       row({fixed("a", 50, 20), expanded(nullptr), fixed("b", 50, 20), expanded(nullptr),
+                                            fixed("c", 50, 20)})));
     engine.pumpFrame();
     EXPECT_NEAR(rectOf("a").x, 10, 0.01);
     EXPECT_NEAR(rectOf("b").x, 10 + 50 + 160, 0.01);  // (470 - 150) / 2 = 160 for each

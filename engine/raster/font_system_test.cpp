@@ -97,6 +97,7 @@ TEST_F(FontSystemTest, FallbackOrderIsChosenFaceThenSameKindThenOtherKind) {
     const FontFace* mono = fonts.chooseFace("Liberation Mono", 400).face;
     const FontFace* monoBold = fonts.chooseFace("Liberation Mono", 700).face;
     const FontFace* sans = fonts.chooseFace("Liberation Sans", 400).face;
+    const FontFace* sansBold = fonts.chooseFace("Liberation Sans", 700).face;
     struct Case {
         const char* family;
         int weight;
@@ -108,8 +109,7 @@ TEST_F(FontSystemTest, FallbackOrderIsChosenFaceThenSameKindThenOtherKind) {
     for (const Case& c : {Case{"Courier New", 400, "Courier New", mono, sans, Emboldening::none},
                           Case{"Test Serif", 400, "Test Serif", sans, mono, Emboldening::none},
                           Case{"Unknown", 400, "Liberation Sans", sans, mono, Emboldening::none},
-                          Case{"monospace", 700, "Liberation Mono", monoBold, fonts.chooseFace("Liberation Sans", 700).face,
-                               Emboldening::none},
+                          Case{"monospace", 700, "Liberation Mono", monoBold, sansBold, Emboldening::none},
                           Case{"Test Serif", 600, "Test Serif", sans, mono, Emboldening::semiBold}}) {
         const auto chain = fonts.fallbackChain(c.family, c.weight);
         ASSERT_NE(chain[0].face, nullptr);

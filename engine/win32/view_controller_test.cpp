@@ -63,8 +63,8 @@ TEST(ViewController, RunsTheInterfaceAndHandsOutRegistrarsThatFindTheTopLevelWin
     // The clipboard channel has its handler: bytes that are no call get its error, where a
     // channel without a handler is answered empty.
     std::vector<std::uint8_t> clipboardAnswer;
-    controller.engine()->messenger().dispatch("engine/clipboard", {0xFF},
-                                              [&](std::vector<std::uint8_t> answer) { clipboardAnswer = std::move(answer); });
+    controller.engine()->messenger().dispatch(
+        "engine/clipboard", {0xFF}, [&](std::vector<std::uint8_t> answer) { clipboardAnswer = std::move(answer); });
     EXPECT_FALSE(clipboardAnswer.empty());
 
     PluginRegistrar& screenInfo = controller.pluginRegistrar("screen_info");
