@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "messenger/method_channel.h"
 
@@ -10,12 +11,76 @@ namespace win32 {
 
 namespace {
 
+constexpr wchar_t kOwnerClassName[] = L"DORVANEX_CLIPBOARD_OWNER";
+// Posted to the owner window: serve the queue once the reader that triggered a render (or the
+// program that emptied the clipboard) has closed the clipboard again.
+constexpr UINT kServeQueueMessage = WM_APP + 1;
+constexpr UINT_PTR kServeQueueTimer = 1;
+
 // Another program (a clipboard manager, say) may hold the clipboard for a moment.
 constexpr int kOpenAttempts = 5;
 constexpr DWORD kOpenRetryMillis = 10;
 
 std::string lastErrorText(const char* what) {
     return std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")";
+}
+
+bool registerOwnerClass() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (GetClassInfoExW(instance, kOwnerClassName, &windowClass)) {
+        return true;
+    }
+    windowClass = WNDCLASSEXW{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = DefWindowProcW;  // replaced per window: `this` is set first
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kOwnerClassName;
+    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+// Checks `utf8` and converts it; a message when it cannot go onto the clipboard as it is.
+ClipboardResult toUtf16(const std::string& utf8, std::wstring& utf16) {
+    if (utf8.find('\0') != std::string::npos) {
+        // CF_UNICODETEXT ends at the first NUL: the rest would be lost silently.
+        return {ClipboardFailure::invalidText, "text contains a NUL character"};
+    }
+    if (utf8.size() > static_cast<std::size_t>(INT_MAX / 2)) {
+        return {ClipboardFailure::invalidText, "text is too long"};
+    }
+    utf16.clear();
+    if (!utf8.empty()) {
+        const int length = static_cast<int>(utf8.size());
+        const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+        if (units <= 0) {
+            return {ClipboardFailure::invalidText, "text is not valid UTF-8"};
+        }
+        utf16.resize(static_cast<std::size_t>(units));
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, utf16.data(), units);
+    }
+    return {};
+}
+
+// Hands `text` to the clipboard that the caller (or the reader being served) has open.
+bool setTextData(const std::wstring& text) {
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr) {
+        return false;
+    }
+    void* target = GlobalLock(memory);
+    if (target == nullptr) {
+        GlobalFree(memory);
+        return false;
+    }
+    std::memcpy(target, text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+        GlobalFree(memory);  // only the system's once SetClipboardData succeeded
+        return false;
+    }
+    return true;
 }
 
 // Sets one marker on the open clipboard; false when the system refused any step.
@@ -44,92 +109,216 @@ bool setMarker(const ClipboardMarker& marker) {
 
 }  // namespace
 
-ClipboardResult ClipboardService::setText(const std::string& utf8) const {
-    if (utf8.find('\0') != std::string::npos) {
-        // CF_UNICODETEXT ends at the first NUL: the rest would be lost silently.
-        return {ClipboardFailure::invalidText, "text contains a NUL character"};
+ClipboardService::ClipboardService(std::span<const ClipboardMarker> markers,
+                                   std::chrono::milliseconds handoverDeadline)
+    : _markers(markers), _handoverDeadline(handoverDeadline) {
+    if (!registerOwnerClass()) {
+        return;
     }
-    if (utf8.size() > static_cast<std::size_t>(INT_MAX / 2)) {
-        return {ClipboardFailure::invalidText, "text is too long"};
+    _window = CreateWindowExW(0, kOwnerClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    if (_window != nullptr) {
+        SetWindowLongPtrW(_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowLongPtrW(_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ClipboardService::windowProc));
     }
-    std::wstring utf16;
-    if (!utf8.empty()) {
-        const int length = static_cast<int>(utf8.size());
-        const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
-        if (units <= 0) {
-            return {ClipboardFailure::invalidText, "text is not valid UTF-8"};
+}
+
+ClipboardService::~ClipboardService() {
+    _queue.clear();
+    if (_window != nullptr) {
+        // The system sends WM_RENDERALLFORMATS while the window goes: the pending text stays.
+        DestroyWindow(_window);
+    }
+}
+
+void ClipboardService::setText(const std::string& utf8, Completion done) {
+    Request request;
+    ClipboardResult checked = toUtf16(utf8, request.text);
+    if (checked.ok() && _window == nullptr) {
+        checked = {ClipboardFailure::failed, "the clipboard owner window could not be created"};
+    }
+    if (!checked.ok()) {
+        // Refused text changes nothing, so it need not wait its turn.
+        done(checked);
+        return;
+    }
+    request.done = std::move(done);
+    _queue.push_back(std::move(request));
+    serveQueue();
+}
+
+void ClipboardService::serveQueue() {
+    if (_serving) {
+        return;  // a completion asked again: the loop below carries on
+    }
+    _serving = true;
+    KillTimer(_window, kServeQueueTimer);
+    while (!_queue.empty()) {
+        if (_pending) {
+            const auto remaining = _pending->deadline - std::chrono::steady_clock::now();
+            if (remaining > std::chrono::steady_clock::duration::zero()) {
+                const auto millis = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
+                SetTimer(_window, kServeQueueTimer, static_cast<UINT>(millis), nullptr);
+                break;
+            }
         }
-        utf16.resize(static_cast<std::size_t>(units));
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, utf16.data(), units);
+        Request& front = _queue.front();
+        ClipboardResult result;
+        if (!tryPut(front, result)) {
+            if (++front.openAttempts < kOpenAttempts) {
+                SetTimer(_window, kServeQueueTimer, kOpenRetryMillis, nullptr);
+                break;
+            }
+            result = {ClipboardFailure::busy, "the clipboard is held by another program"};
+        }
+        Request served = std::move(front);
+        _queue.pop_front();
+        served.done(result);
     }
+    _serving = false;
+}
 
-    const std::size_t bytes = (utf16.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory == nullptr) {
-        return {ClipboardFailure::failed, lastErrorText("GlobalAlloc")};
+void ClipboardService::schedule() {
+    if (_serveScheduled || _queue.empty()) {
+        return;
     }
-    void* target = GlobalLock(memory);
-    if (target == nullptr) {
-        GlobalFree(memory);
-        return {ClipboardFailure::failed, lastErrorText("GlobalLock")};
-    }
-    std::memcpy(target, utf16.c_str(), bytes);
-    GlobalUnlock(memory);
+    _serveScheduled = PostMessageW(_window, kServeQueueMessage, 0, 0) != FALSE;
+}
 
+bool ClipboardService::tryPut(Request& request, ClipboardResult& result) {
+    if (!OpenClipboard(_window)) {
+        return false;
+    }
+    _inTransaction = true;
+    _pending.reset();  // emptying drops whatever text of ours was still unread
+    if (!EmptyClipboard()) {
+        result = {ClipboardFailure::failed, lastErrorText("EmptyClipboard")};
+    } else {
+        // A NULL handle announces the text; its data is asked for when someone reads it. The
+        // call returns NULL on success too, so the announcement is checked by its effect.
+        SetClipboardData(CF_UNICODETEXT, nullptr);
+        if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+            result = {ClipboardFailure::failed, lastErrorText("SetClipboardData")};
+        } else {
+            _pending = PendingText{std::move(request.text), std::chrono::steady_clock::now() + _handoverDeadline};
+            // The letter is what the user asked for: a refused marker leaves it on the clipboard
+            // (and pasteable) rather than failing the click; the result says it went unmarked.
+            result.privacyMarked = true;
+            for (const ClipboardMarker& marker : _markers) {
+                result.privacyMarked = setMarker(marker) && result.privacyMarked;
+            }
+        }
+    }
+    CloseClipboard();
+    _inTransaction = false;
+    return true;
+}
+
+void ClipboardService::renderPending() {
+    if (!_pending) {
+        return;
+    }
+    // Served inside the reader's transaction: no OpenClipboard here.
+    setTextData(_pending->text);
+    _pending.reset();
+    schedule();
+}
+
+void ClipboardService::renderAllOnExit() {
+    if (!_pending) {
+        return;
+    }
+    // The clipboard may have changed hands since the text was announced; only its owner may set it.
     bool opened = false;
     for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt) {
         if (attempt > 0) {
             Sleep(kOpenRetryMillis);
         }
-        opened = OpenClipboard(_owner) != FALSE;
+        opened = OpenClipboard(_window) != FALSE;
     }
     if (!opened) {
-        GlobalFree(memory);
-        return {ClipboardFailure::busy, "the clipboard is held by another program"};
+        return;
     }
-    ClipboardResult result;
-    if (!EmptyClipboard()) {
-        result = {ClipboardFailure::failed, lastErrorText("EmptyClipboard")};
-    } else if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-        result = {ClipboardFailure::failed, lastErrorText("SetClipboardData")};
-    } else {
-        // The letter is what the user asked for: a refused marker leaves it on the clipboard
-        // (and pasteable) rather than failing the click; the result says it went unmarked.
-        result.privacyMarked = true;
-        for (const ClipboardMarker& marker : _markers) {
-            result.privacyMarked = setMarker(marker) && result.privacyMarked;
-        }
+    if (GetClipboardOwner() == _window) {
+        setTextData(_pending->text);
     }
     CloseClipboard();
-    if (!result.ok()) {
-        GlobalFree(memory);  // only the system's once SetClipboardData succeeded
+    _pending.reset();
+}
+
+LRESULT CALLBACK ClipboardService::windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<ClipboardService*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        if (self != nullptr) {
+            self->_window = nullptr;
+        }
+        self = nullptr;
     }
-    return result;
+    if (self != nullptr) {
+        return self->handleMessage(message, wparam, lparam);
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT ClipboardService::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_RENDERFORMAT:
+            if (wparam == CF_UNICODETEXT) {
+                renderPending();
+            }
+            return 0;
+        case WM_RENDERALLFORMATS:
+            renderAllOnExit();
+            return 0;
+        case WM_DESTROYCLIPBOARD:
+            if (!_inTransaction) {
+                // Someone else took the clipboard: our unread text is gone with it.
+                _pending.reset();
+                schedule();
+            }
+            return 0;
+        case kServeQueueMessage:
+            _serveScheduled = false;
+            serveQueue();
+            return 0;
+        case WM_TIMER:
+            if (wparam == kServeQueueTimer) {
+                serveQueue();
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(_window, message, wparam, lparam);
 }
 
 void ClipboardService::install(messenger::Messenger& messenger) {
     messenger::MethodChannel channel(messenger, kClipboardChannelName);
-    channel.setMethodCallHandler(
-        [service = *this](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
-            if (call.method != "setText") {
-                result->notImplemented();
-                return;
-            }
-            const codec::EncodableValue* text = call.arguments.find("text");
-            const std::string* utf8 = text != nullptr ? text->get<std::string>() : nullptr;
-            if (utf8 == nullptr) {
-                result->error("bad-arguments", "setText expects {\"text\": string}");
-                return;
-            }
-            const ClipboardResult outcome = service.setText(*utf8);
+    channel.setMethodCallHandler([this](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
+        if (call.method != "setText") {
+            result->notImplemented();
+            return;
+        }
+        const codec::EncodableValue* text = call.arguments.find("text");
+        const std::string* utf8 = text != nullptr ? text->get<std::string>() : nullptr;
+        if (utf8 == nullptr) {
+            result->error("bad-arguments", "setText expects {\"text\": string}");
+            return;
+        }
+        // Shared only because a std::function must be copyable; the completion is its one user.
+        std::shared_ptr<messenger::MethodResult> reply(std::move(result));
+        setText(*utf8, [reply](const ClipboardResult& outcome) {
             if (outcome.ok()) {
-                result->success();
+                reply->success();
             } else if (outcome.failure == ClipboardFailure::invalidText) {
-                result->error("bad-arguments", outcome.message);
+                reply->error("bad-arguments", outcome.message);
             } else {
-                result->error("failed", outcome.message);
+                reply->error("failed", outcome.message);
             }
         });
+    });
 }
 
 }  // namespace win32

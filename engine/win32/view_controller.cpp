@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "win32/clipboard_service.h"
 #include "win32/system_fonts.h"
 #include "win32/wide_string.h"
 
@@ -50,18 +49,26 @@ ViewController::ViewController(int width, int height, const runtime::Project& pr
         _view.reset();
         return;
     }
+    _clipboard = std::make_unique<ClipboardService>();
+    if (!_clipboard->valid()) {
+        _error = "cannot create the clipboard's owner window (error " + std::to_string(GetLastError()) + ")";
+        _clipboard.reset();
+        _view.reset();
+        return;
+    }
     options.loopMode = runtime::LoopMode::ownThread;
     _engine = runtime::Engine::create(project, options, *_view, _error);
     if (!_engine) {
         if (_error.empty()) {
             _error = "the engine could not be created";
         }
+        _clipboard.reset();
         _view.reset();
         return;
     }
+    _clipboard->install(_engine->messenger());
     _view->attachEngine(_engine.get());
     _view->sendMetrics();
-    ClipboardService(_view->window()).install(_engine->messenger());
     reloadSystemFonts();
 }
 
@@ -71,6 +78,7 @@ ViewController::~ViewController() {
         _view->attachEngine(nullptr);
     }
     _engine.reset();
+    _clipboard.reset();  // renders the last letter, so it stays on the clipboard after exit
     _registrars.clear();
     _view.reset();
 }
