@@ -17,9 +17,10 @@ constexpr wchar_t kOwnerClassName[] = L"DORVANEX_CLIPBOARD_OWNER";
 constexpr UINT kServeQueueMessage = WM_APP + 1;
 constexpr UINT_PTR kServeQueueTimer = 1;
 
-// Another program (a clipboard manager, say) may hold the clipboard for a moment.
-constexpr int kOpenAttempts = 5;
-constexpr DWORD kOpenRetryMillis = 10;
+// Another program (a clipboard manager, a reader being served) may hold the clipboard for a moment.
+constexpr UINT kOpenRetryMillis = 10;
+// Only on exit, where the thread may wait: a few tries, briefly.
+constexpr int kExitOpenAttempts = 5;
 
 std::string lastErrorText(const char* what) {
     return std::string(what) + " failed (error " + std::to_string(GetLastError()) + ")";
@@ -110,8 +111,8 @@ bool setMarker(const ClipboardMarker& marker) {
 }  // namespace
 
 ClipboardService::ClipboardService(std::span<const ClipboardMarker> markers,
-                                   std::chrono::milliseconds handoverDeadline)
-    : _markers(markers), _handoverDeadline(handoverDeadline) {
+                                   ClipboardTimings timings)
+    : _markers(markers), _timings(timings) {
     if (!registerOwnerClass()) {
         return;
     }
@@ -144,7 +145,11 @@ void ClipboardService::setText(const std::string& utf8, Completion done) {
     }
     request.done = std::move(done);
     _queue.push_back(std::move(request));
-    serveQueue();
+    if (_queue.size() == 1) {
+        // Otherwise the texts before it have their timer or posted message to go on from; serving
+        // now would only retry the front sooner than its spacing.
+        serveQueue();
+    }
 }
 
 void ClipboardService::serveQueue() {
@@ -165,7 +170,11 @@ void ClipboardService::serveQueue() {
         Request& front = _queue.front();
         ClipboardResult result;
         if (!tryPut(front, result)) {
-            if (++front.openAttempts < kOpenAttempts) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!front.firstRefusal) {
+                front.firstRefusal = now;
+            }
+            if (now - *front.firstRefusal < _timings.busyLimit) {
                 SetTimer(_window, kServeQueueTimer, kOpenRetryMillis, nullptr);
                 break;
             }
@@ -200,7 +209,7 @@ bool ClipboardService::tryPut(Request& request, ClipboardResult& result) {
         if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) {
             result = {ClipboardFailure::failed, lastErrorText("SetClipboardData")};
         } else {
-            _pending = PendingText{std::move(request.text), std::chrono::steady_clock::now() + _handoverDeadline};
+            _pending = PendingText{std::move(request.text), std::chrono::steady_clock::now() + _timings.handoverDeadline};
             // The letter is what the user asked for: a refused marker leaves it on the clipboard
             // (and pasteable) rather than failing the click; the result says it went unmarked.
             result.privacyMarked = true;
@@ -230,7 +239,7 @@ void ClipboardService::renderAllOnExit() {
     }
     // The clipboard may have changed hands since the text was announced; only its owner may set it.
     bool opened = false;
-    for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt) {
+    for (int attempt = 0; attempt < kExitOpenAttempts && !opened; ++attempt) {
         if (attempt > 0) {
             Sleep(kOpenRetryMillis);
         }

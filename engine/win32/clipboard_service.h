@@ -47,6 +47,15 @@ inline constexpr ClipboardMarker kPrivacyMarkers[] = {
 // one was put: long enough for a busy target to handle its Ctrl+V, short enough that a target
 // which never pastes does not stall the keyboard.
 inline constexpr std::chrono::milliseconds kHandoverDeadline{1000};
+// How long a text keeps trying while another program holds the clipboard open. The tries wait
+// on a timer, not on the thread, and a loaded machine can keep a reader from closing it for
+// hundreds of milliseconds; past this the click is reported failed.
+inline constexpr std::chrono::milliseconds kBusyLimit{1000};
+
+struct ClipboardTimings {
+    std::chrono::milliseconds handoverDeadline = kHandoverDeadline;
+    std::chrono::milliseconds busyLimit = kBusyLimit;
+};
 
 // Puts text on the clipboard with delayed rendering, from a message-only owner window of the
 // creating (main) thread: the text itself is handed over when an application reads it. A new
@@ -59,7 +68,7 @@ public:
 
     // `markers` go onto the clipboard with every text; they must outlive the service.
     explicit ClipboardService(std::span<const ClipboardMarker> markers = kPrivacyMarkers,
-                              std::chrono::milliseconds handoverDeadline = kHandoverDeadline);
+                              ClipboardTimings timings = {});
     // Renders the text not read yet, so the last letter stays on the clipboard; texts still
     // waiting are dropped, their completions never called.
     ~ClipboardService();
@@ -77,8 +86,8 @@ public:
 
     // Replaces the clipboard's content with `utf8` as CF_UNICODETEXT plus the markers, in one
     // transaction, once the text before it was handed over; `done` runs after the transaction
-    // (or at once for invalid text), from the message loop unless it could run at once. When
-    // another process holds the clipboard, tries again a few times, briefly, before giving up.
+    // (or at once for invalid text), from the message loop unless it could run at once. While
+    // another process holds the clipboard, tries again every few milliseconds up to the busy limit.
     void setText(const std::string& utf8, Completion done);
 
     // A text is on the clipboard that no application has read yet.
@@ -88,7 +97,7 @@ private:
     struct Request {
         std::wstring text;
         Completion done;
-        int openAttempts = 0;
+        std::optional<std::chrono::steady_clock::time_point> firstRefusal;  // of OpenClipboard
     };
     struct PendingText {
         std::wstring text;
@@ -101,15 +110,14 @@ private:
     // ends the wait.
     void serveQueue();
     void schedule();
-    // One clipboard transaction for the front request; false when the clipboard could not be
-    // opened (the request stays queued).
+    // One clipboard transaction for `request`; false when the clipboard could not be opened.
     bool tryPut(Request& request, ClipboardResult& result);
     void renderPending();
     void renderAllOnExit();
 
     HWND _window = nullptr;
     std::span<const ClipboardMarker> _markers;
-    std::chrono::milliseconds _handoverDeadline;
+    ClipboardTimings _timings;
     std::deque<Request> _queue;
     std::optional<PendingText> _pending;
     bool _inTransaction = false;  // our own EmptyClipboard is not someone else taking it

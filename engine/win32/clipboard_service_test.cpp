@@ -180,13 +180,12 @@ struct Outcome {
 
 class ClipboardServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override { makeService(kNoDeadline); }
+    void SetUp() override { makeService({kNoDeadline, kBusyLimit}); }
 
-    void makeService(std::chrono::milliseconds handoverDeadline,
-                     std::span<const ClipboardMarker> markers = kPrivacyMarkers) {
+    void makeService(ClipboardTimings timings, std::span<const ClipboardMarker> markers = kPrivacyMarkers) {
         _service.reset();
         _messenger = std::make_unique<messenger::Messenger>();
-        _service = std::make_unique<ClipboardService>(markers, handoverDeadline);
+        _service = std::make_unique<ClipboardService>(markers, timings);
         ASSERT_TRUE(_service->valid());
         _service->install(*_messenger);
     }
@@ -259,7 +258,7 @@ TEST_F(ClipboardServiceTest, ATextReplacesWhateverWasOnTheClipboard) {
 TEST_F(ClipboardServiceTest, ARefusedMarkerStillLeavesTheTextAndTheOtherMarkers) {
     // An empty name is refused by RegisterClipboardFormat.
     static constexpr ClipboardMarker markers[] = {{L"", 1}, {L"DorvanexTestMarker", 7}};
-    makeService(kNoDeadline, markers);
+    makeService({kNoDeadline, kBusyLimit}, markers);
     const ClipboardResult result = setTextDirectly("\xc3\xab");
     EXPECT_TRUE(result.ok()) << result.message;
     EXPECT_FALSE(result.privacyMarked);
@@ -300,7 +299,7 @@ TEST_F(ClipboardServiceTest, WaitingTextsArePutInCallOrderEachAfterTheOneBeforeI
 
 TEST_F(ClipboardServiceTest, AWaitingTextGoesOnAtTheDeadlineWhenNobodyReads) {
     constexpr auto kShortDeadline = 100ms;
-    makeService(kShortDeadline);
+    makeService({kShortDeadline, kBusyLimit});
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(setTextDirectly("\xc3\xa0").ok());
     const ClipboardResult second = setTextDirectly("\xc3\xb1");
@@ -381,18 +380,37 @@ TEST_F(ClipboardServiceTest, InvalidUtf8GivenDirectlyIsRefused) {
     EXPECT_EQ(outcome.result->failure, ClipboardFailure::invalidText);
 }
 
-TEST_F(ClipboardServiceTest, WaitsBrieflyForAClipboardHeldByAnotherProgram) {
-    ClipboardHolder holder(15);
+TEST_F(ClipboardServiceTest, WaitsForAClipboardHeldByAnotherProgram) {
+    // Longer than a moment, as a reader kept from closing it on a loaded machine.
+    ClipboardHolder holder(200);
     ASSERT_TRUE(holder.holding());
     EXPECT_EQ(setText("\xc6\xb4").kind, codec::MethodReply::Kind::success);
     EXPECT_EQ(clipboardText(), L"\u01b4");
 }
 
+TEST_F(ClipboardServiceTest, TextsArrivingWhileAnotherProgramHoldsTheClipboardAllGoOn) {
+    // The later texts must neither go before the first nor make it give up sooner.
+    const std::vector<std::string> letters = {"\xc3\x89", "\xc3\xa9", "\xc3\x8b", "\xc3\xab", "\xc3\x93", "\xc3\xb3"};
+    std::vector<Outcome> outcomes(letters.size());
+    ClipboardHolder holder(25);
+    ASSERT_TRUE(holder.holding());
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        _service->setText(letters[i], outcomes[i].completion());
+    }
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        SCOPED_TRACE(letters[i]);
+        ASSERT_TRUE(pumpUntil([&] { return outcomes[i].arrived(); }));
+        EXPECT_TRUE(outcomes[i].result->ok()) << outcomes[i].result->message;
+        EXPECT_EQ(textReadElsewhere(), wide(letters[i]));
+    }
+}
+
 TEST_F(ClipboardServiceTest, AClipboardThatStaysHeldIsAFailureNotASuccess) {
+    makeService({kNoDeadline, 100ms});
     ASSERT_EQ(setText("before").kind, codec::MethodReply::Kind::success);
     EXPECT_EQ(textReadElsewhere(), L"before");
     {
-        ClipboardHolder holder(1000);
+        ClipboardHolder holder(600);
         ASSERT_TRUE(holder.holding());
         const codec::MethodReply reply = setText("after");
         EXPECT_EQ(reply.kind, codec::MethodReply::Kind::error);
