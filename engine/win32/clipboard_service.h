@@ -77,7 +77,6 @@ public:
 
     // The owner window exists; without it setText fails.
     bool valid() const { return _window != nullptr; }
-    HWND window() const { return _window; }
 
     // Installs "setText" {"text": string} on `messenger`: success (null) once the clipboard
     // holds the text, "bad-arguments" for a missing or non-string text, "failed" otherwise.
