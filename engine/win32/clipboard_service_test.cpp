@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -14,6 +17,42 @@
 
 namespace win32 {
 namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough that no test reaches it by accident, however loaded the machine.
+constexpr std::chrono::milliseconds noDeadline{60'000};
+constexpr std::chrono::milliseconds waitLimit{5'000};
+
+std::wstring wide(const std::string& utf8) {
+    std::wstring text(utf8.size(), L'\0');
+    text.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                                    static_cast<int>(text.size())));
+    return text;
+}
+
+// Serves this thread's messages (the owner window's renders, timers and posts) until `done`
+// holds or the limit passes; false on the limit.
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = waitLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return true;
+}
+
+// Serves messages for `period`, for checks that something does not happen meanwhile.
+void pumpFor(std::chrono::milliseconds period) {
+    pumpUntil([] { return false; }, period);
+}
 
 std::wstring clipboardText() {
     std::wstring text;
@@ -66,6 +105,43 @@ bool hasFormat(UINT format) {
     return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
+// Runs `read` on another thread, as another program's paste would, while this thread serves
+// the render it asks for.
+template <typename Read>
+auto readElsewhere(Read read) {
+    decltype(read()) value{};
+    std::atomic<bool> finished{false};
+    std::thread reader([&] {
+        value = read();
+        finished = true;
+    });
+    const bool inTime = pumpUntil([&] { return finished.load(); });
+    reader.join();
+    EXPECT_TRUE(inTime) << "the reader waited for the render";
+    return value;
+}
+
+std::wstring textReadElsewhere() {
+    return readElsewhere(clipboardText);
+}
+
+// Puts data of its own on the clipboard from another thread, as another program would.
+void takeClipboardElsewhere(UINT format, DWORD value) {
+    readElsewhere([&] {
+        HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        bool taken = false;
+        if (OpenClipboard(owner)) {
+            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(DWORD));
+            *static_cast<DWORD*>(GlobalLock(memory)) = value;
+            GlobalUnlock(memory);
+            taken = EmptyClipboard() && SetClipboardData(format, memory) != nullptr;
+            CloseClipboard();
+        }
+        DestroyWindow(owner);
+        return taken;
+    });
+}
+
 // Holds the clipboard from another thread, as another program would, until released.
 class ClipboardHolder {
 public:
@@ -93,88 +169,179 @@ private:
     std::atomic<bool> _holding{false};
 };
 
+// A completion's outcome, once it came.
+struct Outcome {
+    std::optional<ClipboardResult> result;
+    ClipboardService::Completion completion() {
+        return [this](const ClipboardResult& done) { result = done; };
+    }
+    bool arrived() const { return result.has_value(); }
+};
+
 class ClipboardServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        ASSERT_NE(_owner, nullptr);
-        ClipboardService(_owner).install(_messenger);
-    }
-    void TearDown() override { DestroyWindow(_owner); }
+    void SetUp() override { makeService({noDeadline, defaultBusyLimit}); }
 
+    void makeService(ClipboardTimings timings, std::span<const ClipboardMarker> markers = privacyMarkers) {
+        _service.reset();
+        _messenger = std::make_unique<messenger::Messenger>();
+        _service = std::make_unique<ClipboardService>(markers, timings);
+        ASSERT_TRUE(_service->valid());
+        _service->install(*_messenger);
+    }
+
+    // Sends the call on the channel; the reply lands in `reply` whenever it comes.
+    void send(const std::string& method, const codec::EncodableValue& arguments,
+              std::optional<codec::MethodReply>& reply) {
+        _messenger->dispatch(clipboardChannelName, codec::encodeMethodCall({method, arguments}),
+                             [&reply](std::vector<std::uint8_t> bytes) {
+                                 auto decoded = codec::decodeReply(bytes.data(), bytes.size());
+                                 EXPECT_TRUE(decoded.ok()) << decoded.error().message;
+                                 reply = decoded.valueOr(codec::MethodReply{});
+                             });
+    }
+    void sendSetText(const codec::EncodableValue& text, std::optional<codec::MethodReply>& reply) {
+        send("setText", codec::EncodableMap{{"text", text}}, reply);
+    }
+    // A call whose reply comes within the wait limit.
     codec::MethodReply call(const std::string& method, const codec::EncodableValue& arguments) {
-        std::vector<std::uint8_t> replyBytes;
-        bool replied = false;
-        _messenger.dispatch(clipboardChannelName, codec::encodeMethodCall({method, arguments}),
-                            [&](std::vector<std::uint8_t> reply) {
-                                replied = true;
-                                replyBytes = std::move(reply);
-                            });
-        EXPECT_TRUE(replied);
-        auto decoded = codec::decodeReply(replyBytes.data(), replyBytes.size());
-        EXPECT_TRUE(decoded.ok()) << decoded.error().message;
-        return decoded.valueOr(codec::MethodReply{});
+        std::optional<codec::MethodReply> reply;
+        send(method, arguments, reply);
+        EXPECT_TRUE(pumpUntil([&] { return reply.has_value(); })) << "no reply";
+        return reply.value_or(codec::MethodReply{});
     }
     codec::MethodReply setText(const codec::EncodableValue& text) {
         return call("setText", codec::EncodableMap{{"text", text}});
     }
+    ClipboardResult setTextDirectly(const std::string& text) {
+        Outcome outcome;
+        _service->setText(text, outcome.completion());
+        EXPECT_TRUE(pumpUntil([&] { return outcome.arrived(); })) << "no completion";
+        return outcome.result.value_or(ClipboardResult(common::Unexpected(ClipboardError{ClipboardFailure::failed, "no completion"})));
+    }
 
-    HWND _owner = nullptr;
-    messenger::Messenger _messenger;
+    // The messenger goes first: its handler calls the service.
+    std::unique_ptr<messenger::Messenger> _messenger;
+    std::unique_ptr<ClipboardService> _service;
 };
 
-TEST_F(ClipboardServiceTest, SetTextLeavesTheTextOnTheClipboardBeforeReplyingSuccess) {
+TEST_F(ClipboardServiceTest, AnotherThreadReadingGetsTheTextRenderedThenAndTheMarkers) {
     for (const char* text : {"\xc9\x93", "\xc6\x81", "\xc5\x8b", "\xf0\x9f\x98\x80", "plain", ""}) {
         SCOPED_TRACE(text);
         const codec::MethodReply reply = setText(text);
         EXPECT_EQ(reply.kind, codec::MethodReply::Kind::success);
         EXPECT_EQ(reply.result, codec::EncodableValue());
-        const std::string utf8(text);
-        std::wstring expected(utf8.size(), L'\0');
-        expected.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), expected.data(),
-                                            static_cast<int>(expected.size())));
-        EXPECT_EQ(clipboardText(), expected);
+        // Announced, not yet handed over: the reader's request is what renders it.
+        EXPECT_TRUE(_service->handoverPending());
+        EXPECT_TRUE(hasFormat(CF_UNICODETEXT));
+        EXPECT_EQ(textReadElsewhere(), wide(text));
+        EXPECT_FALSE(_service->handoverPending());
+        for (const ClipboardMarker& marker : privacyMarkers) {
+            SCOPED_TRACE(testing::Message() << marker.format);
+            EXPECT_EQ(readElsewhere([&] { return clipboardDword(marker.format); }), DWORD{0});
+        }
     }
 }
 
-TEST_F(ClipboardServiceTest, EveryTextCarriesTheMarkersThatKeepItOutOfClipboardHistory) {
-    // Text from elsewhere first: its formats must not survive the replacement.
-    HGLOBAL foreign = GlobalAlloc(GMEM_MOVEABLE, sizeof(DWORD));
-    ASSERT_NE(foreign, nullptr);
-    *static_cast<DWORD*>(GlobalLock(foreign)) = 42;
-    GlobalUnlock(foreign);
+TEST_F(ClipboardServiceTest, ATextReplacesWhateverWasOnTheClipboard) {
     const UINT foreignFormat = RegisterClipboardFormatW(L"DorvanexTestForeign");
-    ASSERT_TRUE(OpenClipboard(_owner));
-    EmptyClipboard();
-    ASSERT_NE(SetClipboardData(foreignFormat, foreign), nullptr);
-    CloseClipboard();
+    takeClipboardElsewhere(foreignFormat, 42);
+    ASSERT_TRUE(hasFormat(foreignFormat));
 
-    for (const char* text : {"\xc5\x8a", "\xc5\xa7"}) {
-        SCOPED_TRACE(text);
-        const ClipboardResult result = ClipboardService(_owner).setText(text);
-        ASSERT_TRUE(result.ok()) << result.error().message;
-        EXPECT_TRUE(result->privacyMarked);
-        EXPECT_TRUE(hasFormat(CF_UNICODETEXT));
-        EXPECT_FALSE(hasFormat(foreignFormat));
-        for (const ClipboardMarker& marker : privacyMarkers) {
-            SCOPED_TRACE(testing::Message() << marker.format);
-            EXPECT_EQ(clipboardDword(marker.format), DWORD{0});
-        }
-    }
-    EXPECT_EQ(clipboardText(), L"\u0167");
+    const ClipboardResult result = setTextDirectly("\xc5\x8a");
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_TRUE(result->privacyMarked);
+    EXPECT_FALSE(hasFormat(foreignFormat));
+    EXPECT_EQ(clipboardText(), L"\u014a");
 }
 
 TEST_F(ClipboardServiceTest, ARefusedMarkerStillLeavesTheTextAndTheOtherMarkers) {
     // An empty name is refused by RegisterClipboardFormat.
     static constexpr ClipboardMarker markers[] = {{L"", 1}, {L"DorvanexTestMarker", 7}};
-    const ClipboardResult result = ClipboardService(_owner, markers).setText("\xc3\xab");
+    makeService({noDeadline, defaultBusyLimit}, markers);
+    const ClipboardResult result = setTextDirectly("\xc3\xab");
     ASSERT_TRUE(result.ok()) << result.error().message;
     EXPECT_FALSE(result->privacyMarked);
-    EXPECT_EQ(clipboardText(), L"\u00eb");
+    EXPECT_EQ(textReadElsewhere(), L"\u00eb");
     EXPECT_EQ(clipboardDword(L"DorvanexTestMarker"), DWORD{7});
 }
 
-TEST_F(ClipboardServiceTest, BadArgumentsAreRefusedAndLeaveTheClipboardAlone) {
+TEST_F(ClipboardServiceTest, ASecondTextWaitsUntilTheFirstIsRead) {
+    ASSERT_EQ(setText("\xc6\x8a").kind, codec::MethodReply::Kind::success);
+    std::optional<codec::MethodReply> second;
+    sendSetText("\xc6\xb3", second);
+    pumpFor(200ms);
+    EXPECT_FALSE(second.has_value()) << "replied while the first letter was still unread";
+
+    // The late paste gets its own letter, then the second one goes on.
+    EXPECT_EQ(textReadElsewhere(), L"\u018a");
+    ASSERT_TRUE(pumpUntil([&] { return second.has_value(); }));
+    EXPECT_EQ(second->kind, codec::MethodReply::Kind::success);
+    EXPECT_EQ(textReadElsewhere(), L"\u01b3");
+}
+
+TEST_F(ClipboardServiceTest, WaitingTextsArePutInCallOrderEachAfterTheOneBeforeIsRead) {
+    const std::vector<std::string> letters = {"\xc6\x81", "\xc9\x93", "\xc6\x8a", "\xc9\x97", "\xc3\x80"};
+    std::vector<Outcome> outcomes(letters.size());
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        _service->setText(letters[i], outcomes[i].completion());
+    }
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        SCOPED_TRACE(letters[i]);
+        ASSERT_TRUE(pumpUntil([&] { return outcomes[i].arrived(); }));
+        EXPECT_TRUE(outcomes[i].result->ok()) << outcomes[i].result->error().message;
+        for (std::size_t later = i + 1; later < letters.size(); ++later) {
+            EXPECT_FALSE(outcomes[later].arrived()) << "letter " << later << " went before " << i << " was read";
+        }
+        EXPECT_EQ(textReadElsewhere(), wide(letters[i]));
+    }
+}
+
+TEST_F(ClipboardServiceTest, AWaitingTextGoesOnAtTheDeadlineWhenNobodyReads) {
+    constexpr auto shortDeadline = 100ms;
+    makeService({shortDeadline, defaultBusyLimit});
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(setTextDirectly("\xc3\xa0").ok());
+    const ClipboardResult second = setTextDirectly("\xc3\xb1");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(second.ok()) << second.error().message;
+    EXPECT_GE(waited, shortDeadline);
+    EXPECT_EQ(textReadElsewhere(), L"\u00f1");
+}
+
+TEST_F(ClipboardServiceTest, AWaitingTextGoesOnWhenAnotherProgramTakesTheClipboard) {
+    ASSERT_TRUE(setTextDirectly("\xc5\x8a").ok());
+    Outcome second;
+    _service->setText("\xc5\x8b", second.completion());
+    EXPECT_FALSE(second.arrived());
+
+    takeClipboardElsewhere(RegisterClipboardFormatW(L"DorvanexTestForeign"), 1);
+    ASSERT_TRUE(pumpUntil([&] { return second.arrived(); }));
+    EXPECT_TRUE(second.result->ok()) << second.result->error().message;
+    EXPECT_EQ(textReadElsewhere(), L"\u014b");
+}
+
+TEST_F(ClipboardServiceTest, TheLastTextStaysOnTheClipboardWhenTheServiceGoes) {
+    ASSERT_TRUE(setTextDirectly("\xc5\xa7").ok());
+    ASSERT_TRUE(_service->handoverPending());
+    _service.reset();
+    EXPECT_EQ(textReadElsewhere(), L"\u0167");
+    for (const ClipboardMarker& marker : privacyMarkers) {
+        SCOPED_TRACE(testing::Message() << marker.format);
+        EXPECT_EQ(clipboardDword(marker.format), DWORD{0});
+    }
+}
+
+TEST_F(ClipboardServiceTest, TheServiceGoingLeavesAnotherProgramsClipboardAlone) {
+    ASSERT_TRUE(setTextDirectly("\xc5\xa6").ok());
+    const UINT foreignFormat = RegisterClipboardFormatW(L"DorvanexTestForeign");
+    takeClipboardElsewhere(foreignFormat, 9);
+    _service.reset();
+    EXPECT_EQ(clipboardDword(L"DorvanexTestForeign"), DWORD{9});
+    EXPECT_FALSE(hasFormat(CF_UNICODETEXT));
+}
+
+TEST_F(ClipboardServiceTest, BadArgumentsAreRefusedAtOnceAndLeaveTheClipboardAlone) {
     ASSERT_EQ(setText("\xc9\x97").kind, codec::MethodReply::Kind::success);
     const struct {
         const char* name;
@@ -191,32 +358,60 @@ TEST_F(ClipboardServiceTest, BadArgumentsAreRefusedAndLeaveTheClipboardAlone) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        const codec::MethodReply reply = call("setText", testCase.arguments);
-        EXPECT_EQ(reply.kind, codec::MethodReply::Kind::error);
-        EXPECT_EQ(reply.errorCode, testCase.code);
-        EXPECT_EQ(clipboardText(), L"\u0257");
+        // Refused while the letter before is still unread: no waiting for it.
+        std::optional<codec::MethodReply> reply;
+        send("setText", testCase.arguments, reply);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->kind, codec::MethodReply::Kind::error);
+        EXPECT_EQ(reply->errorCode, testCase.code);
+        EXPECT_TRUE(_service->handoverPending());
     }
-    EXPECT_EQ(call("settext", codec::EncodableMap{{"text", "x"}}).kind, codec::MethodReply::Kind::notImplemented);
-    EXPECT_EQ(clipboardText(), L"\u0257");
+    std::optional<codec::MethodReply> unknown;
+    send("settext", codec::EncodableMap{{"text", "x"}}, unknown);
+    ASSERT_TRUE(unknown.has_value());
+    EXPECT_EQ(unknown->kind, codec::MethodReply::Kind::notImplemented);
+    EXPECT_EQ(textReadElsewhere(), L"\u0257");
 }
 
 TEST_F(ClipboardServiceTest, InvalidUtf8GivenDirectlyIsRefused) {
-    const ClipboardResult result = ClipboardService(_owner).setText("\xc3\x28");
-    ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().kind, ClipboardFailure::invalidText);
+    Outcome outcome;
+    _service->setText("\xc3\x28", outcome.completion());
+    ASSERT_TRUE(outcome.arrived());
+    ASSERT_FALSE(outcome.result->ok());
+    EXPECT_EQ(outcome.result->error().kind, ClipboardFailure::invalidText);
 }
 
-TEST_F(ClipboardServiceTest, WaitsBrieflyForAClipboardHeldByAnotherProgram) {
-    ClipboardHolder holder(15);
+TEST_F(ClipboardServiceTest, WaitsForAClipboardHeldByAnotherProgram) {
+    // Longer than a moment, as a reader kept from closing it on a loaded machine.
+    ClipboardHolder holder(200);
     ASSERT_TRUE(holder.holding());
     EXPECT_EQ(setText("\xc6\xb4").kind, codec::MethodReply::Kind::success);
     EXPECT_EQ(clipboardText(), L"\u01b4");
 }
 
+TEST_F(ClipboardServiceTest, TextsArrivingWhileAnotherProgramHoldsTheClipboardAllGoOn) {
+    // The later texts must neither go before the first nor make it give up sooner.
+    const std::vector<std::string> letters = {"\xc3\x89", "\xc3\xa9", "\xc3\x8b", "\xc3\xab", "\xc3\x93", "\xc3\xb3"};
+    std::vector<Outcome> outcomes(letters.size());
+    ClipboardHolder holder(25);
+    ASSERT_TRUE(holder.holding());
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        _service->setText(letters[i], outcomes[i].completion());
+    }
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        SCOPED_TRACE(letters[i]);
+        ASSERT_TRUE(pumpUntil([&] { return outcomes[i].arrived(); }));
+        EXPECT_TRUE(outcomes[i].result->ok()) << outcomes[i].result->error().message;
+        EXPECT_EQ(textReadElsewhere(), wide(letters[i]));
+    }
+}
+
 TEST_F(ClipboardServiceTest, AClipboardThatStaysHeldIsAFailureNotASuccess) {
+    makeService({noDeadline, 100ms});
     ASSERT_EQ(setText("before").kind, codec::MethodReply::Kind::success);
+    EXPECT_EQ(textReadElsewhere(), L"before");
     {
-        ClipboardHolder holder(1000);
+        ClipboardHolder holder(600);
         ASSERT_TRUE(holder.holding());
         const codec::MethodReply reply = setText("after");
         EXPECT_EQ(reply.kind, codec::MethodReply::Kind::error);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "win32/clipboard_service.h"
 #include "win32/system_fonts.h"
 #include "win32/wide_string.h"
 
@@ -71,16 +70,25 @@ common::Result<void, runtime::StartFailure> ViewController::start(int width, int
         _view.reset();
         return startFailure(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
     }
+    _clipboard = std::make_unique<ClipboardService>();
+    if (!_clipboard->valid()) {
+        const std::string detail =
+            "cannot create the clipboard's owner window (error " + std::to_string(GetLastError()) + ")";
+        _clipboard.reset();
+        _view.reset();
+        return startFailure(runtime::StartProblem::windowFailed, detail);
+    }
     options.loopMode = runtime::LoopMode::ownThread;
     auto engine = runtime::Engine::create(project, options, *_view);
     if (!engine.ok()) {
+        _clipboard.reset();
         _view.reset();
         return common::Unexpected(std::move(engine).error());
     }
     _engine = std::move(engine).value();
+    _clipboard->install(_engine->messenger());
     _view->attachEngine(_engine.get());
     _view->sendMetrics();
-    ClipboardService(_view->window()).install(_engine->messenger());
     reloadSystemFonts();
     return {};
 }
@@ -91,6 +99,7 @@ ViewController::~ViewController() {
         _view->attachEngine(nullptr);
     }
     _engine.reset();
+    _clipboard.reset();  // renders the last letter, so it stays on the clipboard after exit
     _registrars.clear();
     _view.reset();
 }

@@ -13,6 +13,7 @@
 #include "runtime/engine.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
+#include "win32/clipboard_service.h"
 #include "win32/engine_view.h"
 #include "win32/main_thread_poster.h"
 #include "win32/plugin_registrar.h"
@@ -60,6 +61,8 @@ private:
     std::map<std::string, std::unique_ptr<ViewPluginRegistrar>> _registrars;
 
     std::unique_ptr<runtime::Engine> _engine;
+    // Owns the clipboard while the engine lives; goes after the engine, whose messenger calls it.
+    std::unique_ptr<ClipboardService> _clipboard;
 };
 
 // The directory of the running executable, UTF-8; empty when it cannot be read.
