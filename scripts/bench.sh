@@ -316,12 +316,20 @@ done
 frame_once=$(find "$native" -name frame_once -type f -perm -u+x 2>/dev/null | head -n1)
 if [[ -n "$frame_once" ]] && command -v valgrind >/dev/null; then
   cg=$(mktemp "${TMPDIR:-/tmp}/frame_once.callgrind.XXXXXX")
-  if valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$cg" "$frame_once" --ratio 1.5 >/dev/null 2>&1; then
-    instr=$(awk '/^totals:/ { t = $2 } /^summary:/ { s = $2 } END { print (t != "" ? t : s) }' "$cg")
-    row "one keyboard frame at ratio 1.5 (instructions)" "${instr:--}" "" "" "callgrind, headless engine"
-  else
-    row "one keyboard frame at ratio 1.5 (instructions)" "failed" "" "" "see valgrind --tool=callgrind $frame_once"
-  fi
+  # Warm: every glyph, shadow and box shape kept; cold: the first frame at this ratio, nothing kept.
+  for mode in warm cold; do
+    flags=(--ratio 1.5)
+    [[ $mode == cold ]] && flags+=(--cold)
+    label="one keyboard frame at ratio 1.5, $mode (instructions)"
+    if valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$cg" "$frame_once" "${flags[@]}" >/dev/null 2>&1; then
+      instr=$(awk '/^totals:/ { t = $2 } /^summary:/ { s = $2 } END { print (t != "" ? t : s) }' "$cg")
+      target=""
+      [[ $mode == warm ]] && target="target <= 4000000: $(meets "${instr:--}" 4000000)"
+      row "$label" "${instr:--}" "" "" "callgrind, headless engine; $target"
+    else
+      row "$label" "failed" "" "" "see valgrind --tool=callgrind $frame_once ${flags[*]}"
+    fi
+  done
   rm -f "$cg"
 else
   row "one keyboard frame at ratio 1.5 (instructions)" "-" "" "" "frame_once not built in $native"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "raster/pixel_spans.h"
 #include "raster/premultiplied_color.h"
 
 namespace raster {
@@ -24,9 +25,49 @@ int clampCeil(double v, int lo, int hi) {
 
 }  // namespace
 
-Canvas::Canvas(Bitmap& target) : _target(target) {
-    _clips.push_back({0, 0, static_cast<double>(target.width), static_cast<double>(target.height)});
+Canvas::Canvas(Bitmap& target, RoundedBoxCoverageCache* boxes)
+    : Canvas(target, PixelBounds{0, 0, target.width, target.height}, boxes) {}
+
+Canvas::Canvas(Bitmap& target, const PixelBounds& area, RoundedBoxCoverageCache* boxes) : _target(target), _boxes(boxes) {
+    DeviceRect whole{0, 0, static_cast<double>(target.width), static_cast<double>(target.height)};
+    whole.left = std::max(whole.left, static_cast<double>(area.x0));
+    whole.top = std::max(whole.top, static_cast<double>(area.y0));
+    whole.right = std::min(whole.right, static_cast<double>(area.x1));
+    whole.bottom = std::min(whole.bottom, static_cast<double>(area.y1));
+    if (!(whole.right > whole.left) || !(whole.bottom > whole.top)) whole = {0, 0, 0, 0};
+    _clips.push_back(whole);
     _opacities.push_back(1.0);
+}
+
+bool Canvas::plainState() const {
+    const DeviceRect& clip = _clips.back();
+    return _opacities.back() == 1.0 && clip.left == std::floor(clip.left) && clip.right == std::floor(clip.right) &&
+           clip.top == std::floor(clip.top) && clip.bottom == std::floor(clip.bottom);
+}
+
+void Canvas::clear(const RoundedRect* opaqueCover) {
+    const PixelBounds v = visibleBounds();
+    if (v.empty()) return;
+    const RoundedBoxCoverage* box = nullptr;
+    int ax = 0, ay = 0;
+    if (opaqueCover && _boxes && plainState() && !visiblePart({opaqueCover->left, opaqueCover->top, opaqueCover->right,
+                                                              opaqueCover->bottom}).empty()) {
+        box = _boxes->find(*opaqueCover);
+        ax = anchorColumn(*opaqueCover);
+        ay = anchorRow(*opaqueCover);
+    }
+    for (int py = v.y0; py < v.y1; ++py) {
+        std::uint32_t* row = _target.pixels.data() + static_cast<std::size_t>(py) * _target.width;
+        int keep0 = v.x1, keep1 = v.x1;
+        const long long i = static_cast<long long>(py) - ay;
+        if (box && i >= 0 && i < static_cast<long long>(box->rows.size()) && box->rows[i].interiorAlpha == 255) {
+            // fillBox writes exactly these pixels with the opaque colour.
+            keep0 = std::clamp(ax + box->rows[i].interiorX0, v.x0, v.x1);
+            keep1 = std::clamp(ax + box->rows[i].interiorX1, keep0, v.x1);
+        }
+        fillSpan(row + v.x0, keep0 - v.x0, 0);
+        fillSpan(row + keep1, v.x1 - keep1, 0);
+    }
 }
 
 void Canvas::pushClip(const DeviceRect& rect) {
@@ -111,6 +152,12 @@ void Canvas::fillRoundedRect(const RoundedRect& shape, std::uint32_t color) {
     const PixelBounds b = visiblePart({shape.left, shape.top, shape.right, shape.bottom});
     const double opacity = _opacities.back();
     if (b.empty() || color == 0 || opacity <= 0) return;
+    if (_boxes && plainState()) {
+        if (const RoundedBoxCoverage* box = _boxes->find(shape)) {
+            fillBox(*box, anchorColumn(shape), anchorRow(shape), color);
+            return;
+        }
+    }
     const DeviceRect& clip = _clips.back();
     const bool alignedClip = clip.left == std::floor(clip.left) && clip.right == std::floor(clip.right);
     // Row by row: per-pixel coverage only at the ends, one alpha for the interior span between.
@@ -125,14 +172,42 @@ void Canvas::fillRoundedRect(const RoundedRect& shape, std::uint32_t color) {
         }
         paint({b.x0, py, x0, py + 1}, color, [&](int px, int y) { return shape.coverage(px, y); });
         paint({x1, py, b.x1, py + 1}, color, [&](int px, int y) { return shape.coverage(px, y); });
-        const double rowCoverage = spanOverlap(py, shape.top, shape.bottom) * spanOverlap(py, clip.top, clip.bottom);
+        const double rowCoverage = shape.rowCoverage(py) * spanOverlap(py, clip.top, clip.bottom);
         const auto alpha = static_cast<std::uint32_t>(std::min(255.0, rowCoverage * opacity * 255.0 + 0.5));
         std::uint32_t* row = _target.pixels.data() + static_cast<std::size_t>(py) * _target.width;
         if (alpha == 255 && (color >> 24) == 255) {
-            std::fill(row + x0, row + x1, color);
+            fillSpan(row + x0, x1 - x0, color);
         } else if (alpha > 0) {
-            const std::uint32_t src = alpha == 255 ? color : scaleColor(color, alpha);
-            for (int px = x0; px < x1; ++px) row[px] = blendOverPremultiplied(row[px], src);
+            blendColorSpan(row + x0, x1 - x0, alpha == 255 ? color : scaleColor(color, alpha));
+        }
+    }
+}
+
+void Canvas::fillBox(const RoundedBoxCoverage& box, int ax, int ay, std::uint32_t color) {
+    const PixelBounds v = visibleBounds();
+    const bool opaque = (color >> 24) == 255;
+    const long long first = std::max<long long>(0, static_cast<long long>(v.y0) - ay);
+    const long long last = std::min<long long>(static_cast<long long>(box.rows.size()), static_cast<long long>(v.y1) - ay);
+    for (long long i = first; i < last; ++i) {
+        const RoundedBoxCoverage::Row& r = box.rows[static_cast<std::size_t>(i)];
+        std::uint32_t* row = _target.pixels.data() + static_cast<std::size_t>(ay + i) * _target.width;
+        // The columns [from, to) relative to the anchor, limited to the visible ones.
+        auto visible = [&](int from, int to, int& x0, int& x1) {
+            x0 = std::max(ax + from, v.x0);
+            x1 = std::min(ax + to, v.x1);
+            return x0 < x1;
+        };
+        int x0 = 0, x1 = 0;
+        const std::uint8_t* left = box.edges.data() + r.edgeOffset;
+        if (visible(r.x0, r.interiorX0, x0, x1)) blendCoverageSpan(row + x0, left + (x0 - ax - r.x0), x1 - x0, color);
+        const std::uint8_t* right = left + (r.interiorX0 - r.x0);
+        if (visible(r.interiorX1, r.x1, x0, x1)) blendCoverageSpan(row + x0, right + (x0 - ax - r.interiorX1), x1 - x0, color);
+        if (r.interiorAlpha > 0 && visible(r.interiorX0, r.interiorX1, x0, x1)) {
+            if (r.interiorAlpha == 255 && opaque) {
+                fillSpan(row + x0, x1 - x0, color);
+            } else {
+                blendColorSpan(row + x0, x1 - x0, r.interiorAlpha == 255 ? color : scaleColor(color, r.interiorAlpha));
+            }
         }
     }
 }
@@ -158,8 +233,9 @@ void Canvas::fillRing(const RoundedRect& outer, const RoundedRect& inner, std::u
     }
 }
 
-void Canvas::paintCoverage(const std::uint8_t* coverage, int width, int height, int left, int top,
-                           std::uint32_t color) {
+template <class SkipFn>
+void Canvas::paintCoverage(const std::uint8_t* coverage, int width, int height, int left, int top, std::uint32_t color,
+                           SkipFn skip) {
     if (width <= 0 || height <= 0 || color == 0) return;
     const PixelBounds v = visibleBounds();
     // 64-bit sums: a mask moved far off must not wrap around into the bitmap.
@@ -172,36 +248,74 @@ void Canvas::paintCoverage(const std::uint8_t* coverage, int width, int height, 
     const bool alignedClip = clip.left == std::floor(clip.left) && clip.right == std::floor(clip.right) &&
                              clip.top == std::floor(clip.top) && clip.bottom == std::floor(clip.bottom);
     const auto opacity255 = static_cast<std::uint32_t>(opacity * 255.0 + 0.5);
-    // Large masks (shadows) look the weighted colour up by coverage instead of scaling per pixel.
-    std::uint32_t weighted[256];
-    const bool useTable = (x1 - x0) * (y1 - y0) >= 512;
-    if (useTable) {
-        for (std::uint32_t a = 0; a < 256; ++a) weighted[a] = scaleColor(color, a);
-    }
+    const bool plain = opacity255 == 255 && alignedClip;
     for (long long py = y0; py < y1; ++py) {
         const std::uint8_t* in = coverage + static_cast<std::size_t>(py - top) * width;
         std::uint32_t* row = _target.pixels.data() + static_cast<std::size_t>(py) * _target.width;
+        int skip0 = static_cast<int>(x1), skip1 = static_cast<int>(x1);
+        skip(static_cast<int>(py), skip0, skip1);
+        const long long s0 = std::clamp<long long>(skip0, x0, x1);
+        const long long s1 = std::clamp<long long>(skip1, s0, x1);
+        if (plain) {
+            blendCoverageSpan(row + x0, in + (x0 - left), static_cast<int>(s0 - x0), color);
+            blendCoverageSpan(row + s1, in + (s1 - left), static_cast<int>(x1 - s1), color);
+            continue;
+        }
         const double clipY = alignedClip ? 1.0 : spanOverlap(static_cast<int>(py), clip.top, clip.bottom);
         for (long long px = x0; px < x1; ++px) {
+            if (px == s0) px = s1;
+            if (px >= x1) break;
             std::uint32_t alpha = in[px - left];
             if (alpha == 0) continue;
             if (opacity255 != 255) alpha = div255(alpha * opacity255);
             if (!alignedClip) {
                 alpha = static_cast<std::uint32_t>(alpha * clipY * spanOverlap(static_cast<int>(px), clip.left, clip.right) + 0.5);
             }
-            row[px] = useTable ? blendOverPremultiplied(row[px], weighted[alpha]) : blendOver(row[px], color, alpha);
+            row[px] = blendOver(row[px], color, alpha);
         }
     }
 }
 
 void Canvas::fillMask(const CoverageMask& mask, std::uint32_t color) { fillMask(mask, 0, 0, color); }
 
+namespace {
+
+void skipNothing(int, int&, int&) {}
+
+}  // namespace
+
 void Canvas::fillMask(const CoverageMask& mask, int dx, int dy, std::uint32_t color) {
-    paintCoverage(mask.values.data(), mask.width, mask.height, mask.originX + dx, mask.originY + dy, color);
+    paintCoverage(mask.values.data(), mask.width, mask.height, mask.originX + dx, mask.originY + dy, color, skipNothing);
+}
+
+void Canvas::fillMaskBeneath(const CoverageMask& mask, int dx, int dy, std::uint32_t color, const RoundedRect& cover) {
+    const int left = mask.originX + dx, top = mask.originY + dy;
+    if (!plainState() || cover.empty()) {
+        paintCoverage(mask.values.data(), mask.width, mask.height, left, top, color, skipNothing);
+        return;
+    }
+    // The pixels that fillRoundedRect(cover, opaque colour) will set to that colour whatever is
+    // beneath them: the rows its fill reaches at alpha 255, between their anti-aliased ends.
+    if (const RoundedBoxCoverage* box = _boxes ? _boxes->find(cover) : nullptr) {
+        const int ax = anchorColumn(cover), ay = anchorRow(cover);
+        paintCoverage(mask.values.data(), mask.width, mask.height, left, top, color, [&](int py, int& x0, int& x1) {
+            const long long i = static_cast<long long>(py) - ay;
+            if (i < 0 || i >= static_cast<long long>(box->rows.size())) return;
+            const RoundedBoxCoverage::Row& r = box->rows[static_cast<std::size_t>(i)];
+            if (r.interiorAlpha != 255) return;
+            x0 = ax + r.interiorX0;
+            x1 = ax + r.interiorX1;
+        });
+        return;
+    }
+    paintCoverage(mask.values.data(), mask.width, mask.height, left, top, color, [&](int py, int& x0, int& x1) {
+        if (std::min(255.0, cover.rowCoverage(py) * 255.0 + 0.5) < 255.0) return;
+        cover.interiorSpan(py, x0, x1);
+    });
 }
 
 void Canvas::fillGlyph(const GlyphImage& glyph, int left, int top, std::uint32_t color) {
-    paintCoverage(glyph.coverage.data(), glyph.width, glyph.height, left, top, color);
+    paintCoverage(glyph.coverage.data(), glyph.width, glyph.height, left, top, color, skipNothing);
 }
 
 void Canvas::strokeLine(double x0, double y0, double x1, double y1, double width, std::uint32_t color) {

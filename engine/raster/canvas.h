@@ -7,6 +7,7 @@
 
 #include "raster/bitmap.h"
 #include "raster/glyph_image.h"
+#include "raster/rounded_box_coverage_cache.h"
 #include "raster/rounded_rect.h"
 
 namespace raster {
@@ -32,8 +33,11 @@ struct CoverageMask {
 
 class Canvas {
 public:
-    // `target` must hold width * height pixels.
-    explicit Canvas(Bitmap& target);
+    // `target` must hold width * height pixels. With `boxes`, rounded boxes filled at full
+    // opacity inside a pixel-aligned clip take their coverage from it (the same pixels, less work).
+    explicit Canvas(Bitmap& target, RoundedBoxCoverageCache* boxes = nullptr);
+    // The same, never touching a pixel outside `area` (a clip that cannot be popped).
+    Canvas(Bitmap& target, const PixelBounds& area, RoundedBoxCoverageCache* boxes = nullptr);
 
     // Intersects the clip with `rect`; a later popClip restores the previous clip.
     void pushClip(const DeviceRect& rect);
@@ -48,6 +52,11 @@ public:
     // Whole-pixel bounds of `rect` (rounded outwards) intersected with visibleBounds().
     PixelBounds visiblePart(const DeviceRect& rect) const;
 
+    // Makes the visible pixels transparent, except those that `opaqueCover` (if given) covers
+    // fully: the caller fills it with an opaque colour next, at full opacity, so clearing them
+    // would be work thrown away.
+    void clear(const RoundedRect* opaqueCover = nullptr);
+
     // `color` is premultiplied in all of these.
     void fillRoundedRect(const RoundedRect& shape, std::uint32_t color);
     // Paints the ring between `outer` and `inner` (inner lies inside outer).
@@ -55,6 +64,9 @@ public:
     void fillMask(const CoverageMask& mask, std::uint32_t color);
     // The same, with the mask moved by (dx, dy) whole pixels.
     void fillMask(const CoverageMask& mask, int dx, int dy, std::uint32_t color);
+    // The same for a shadow beneath `cover`, which the caller fills next with an opaque colour:
+    // the pixels that fill will overwrite (those `cover` covers fully) are left alone.
+    void fillMaskBeneath(const CoverageMask& mask, int dx, int dy, std::uint32_t color, const RoundedRect& cover);
     // A glyph's coverage with its top-left pixel at (left, top).
     void fillGlyph(const GlyphImage& glyph, int left, int top, std::uint32_t color);
     // A stroke of `width` along the segment (x0, y0)–(x1, y1), with butt ends.
@@ -64,10 +76,18 @@ private:
     // Visits every visible pixel of `bounds`, blending `color` by coverage(px, py) × clip × opacity.
     template <class CoverageFn>
     void paint(PixelBounds bounds, std::uint32_t color, CoverageFn coverage);
-    // Blends `color` through 8-bit coverage whose top-left pixel lies at (left, top).
-    void paintCoverage(const std::uint8_t* coverage, int width, int height, int left, int top, std::uint32_t color);
+    // Blends `color` through 8-bit coverage whose top-left pixel lies at (left, top), leaving
+    // alone in each row py the columns [x0, x1) that skip(py, x0, x1) names.
+    template <class SkipFn>
+    void paintCoverage(const std::uint8_t* coverage, int width, int height, int left, int top, std::uint32_t color,
+                       SkipFn skip);
+    // Fills through kept coverage anchored at (ax, ay); full opacity, pixel-aligned clip.
+    void fillBox(const RoundedBoxCoverage& box, int ax, int ay, std::uint32_t color);
+    // Opacity 1 and a clip on whole pixels: where kept coverage and the span kernels apply.
+    bool plainState() const;
 
     Bitmap& _target;
+    RoundedBoxCoverageCache* _boxes = nullptr;
     std::vector<DeviceRect> _clips;  // the front entry is the whole target
     std::vector<double> _opacities;  // the front entry is 1
 };

@@ -26,20 +26,34 @@ bool validBox(const EngineDrawOp& op) {
            op.width >= 0 && op.height >= 0 && op.borderWidth >= 0 && op.shadowBlur >= 0;
 }
 
-void drawBox(Canvas& canvas, ShadowCache& shadows, const EngineDrawOp& op, double ratio) {
+RoundedRect boxShape(const EngineDrawOp& op, double ratio) {
     double radii[4];
     for (int i = 0; i < 4; ++i) radii[i] = op.radii[i] * ratio;
-    const RoundedRect shape =
-        RoundedRect::make(op.x * ratio, op.y * ratio, (op.x + op.width) * ratio, (op.y + op.height) * ratio, radii);
+    return RoundedRect::make(op.x * ratio, op.y * ratio, (op.x + op.width) * ratio, (op.y + op.height) * ratio, radii);
+}
+
+bool opaque(std::uint32_t argb) { return (argb >> 24) == 255; }
+
+void drawBox(Canvas& canvas, ShadowCache& shadows, const EngineDrawOp& op, double ratio) {
+    const RoundedRect shape = boxShape(op, ratio);
     if (shape.empty()) return;
     if (hasAlpha(op.shadowColor)) {
         const RoundedRect shadow = shape.translated(op.shadowOffsetX * ratio, op.shadowOffsetY * ratio);
         const double sigma = blurRadiusToSigma(op.shadowBlur) * ratio;
+        const std::uint32_t color = premultiply(op.shadowColor);
+        // Under an opaque fill most of a key's shadow is painted over at once: it is not drawn there.
+        auto draw = [&](const CoverageMask& mask, int dx, int dy) {
+            if (opaque(op.fill)) {
+                canvas.fillMaskBeneath(mask, dx, dy, color, shape);
+            } else {
+                canvas.fillMask(mask, dx, dy, color);
+            }
+        };
         int dx = 0, dy = 0;
         if (const CoverageMask* cached = shadows.find(shadow, sigma, dx, dy)) {
-            canvas.fillMask(*cached, dx, dy, premultiply(op.shadowColor));
+            draw(*cached, dx, dy);
         } else {
-            canvas.fillMask(buildShadowMask(shadow, sigma, canvas.visibleBounds()), premultiply(op.shadowColor));
+            draw(buildShadowMask(shadow, sigma, canvas.visibleBounds()), 0, 0);
         }
     }
     if (hasAlpha(op.fill)) canvas.fillRoundedRect(shape, premultiply(op.fill));
@@ -53,16 +67,31 @@ void drawBox(Canvas& canvas, ShadowCache& shadows, const EngineDrawOp& op, doubl
 Rasterizer::Rasterizer(TextLayout& text) : _text(text) {}
 
 void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target) {
+    render(ops, count, pixelRatio, target, PixelBounds{0, 0, target.width, target.height});
+}
+
+void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target,
+                        const PixelBounds& area) {
     _report = {};
-    std::fill(target.pixels.begin(), target.pixels.end(), 0u);
     const bool usableTarget = target.width > 0 && target.height > 0 &&
                               target.pixels.size() == static_cast<std::size_t>(target.width) * target.height;
-    if (!usableTarget || !(pixelRatio > 0) || !std::isfinite(pixelRatio) || ops == nullptr) {
+    if (!usableTarget) {
+        std::fill(target.pixels.begin(), target.pixels.end(), 0u);
+        _report.skipped = ops ? count : 0;
+        return;
+    }
+    Canvas canvas(target, area, &_boxes);
+    if (!(pixelRatio > 0) || !std::isfinite(pixelRatio) || ops == nullptr) {
+        canvas.clear();
         _report.skipped = ops ? count : 0;
         return;
     }
     const double r = pixelRatio;
-    Canvas canvas(target);
+    // A display list usually starts with an opaque background: what it covers is not cleared first.
+    RoundedRect background;
+    const bool opaqueBackground = count > 0 && ops[0].kind == ENGINE_OP_BOX && validBox(ops[0]) && opaque(ops[0].fill);
+    if (opaqueBackground) background = boxShape(ops[0], r);
+    canvas.clear(opaqueBackground && !background.empty() ? &background : nullptr);
     for (std::size_t i = 0; i < count; ++i) {
         const EngineDrawOp& op = ops[i];
         bool ok = true;

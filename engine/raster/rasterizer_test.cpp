@@ -233,6 +233,68 @@ TEST_F(RasterizerTest, ShadowIsDrawnUnderATranslucentBox) {
     EXPECT_EQ(bitmap.at(10, 10), 0xFF404040u);
 }
 
+// A few keyboard keys at ratio 1.5 on an opaque background that ends inside a pixel row.
+std::vector<EngineDrawOp> keysOnBackground() {
+    std::vector<EngineDrawOp> ops = {boxOp(0, 0, 60.4, 40.333, 0xFF757575)};
+    for (int i = 0; i < 3; ++i) {
+        EngineDrawOp key = boxOp(3 + i * 19.515, 4.5833 + i * 9.19, 16.3951, 13, i == 1 ? 0xFFAAAAAA : 0xFFCCCCCC, 4);
+        key.shadowColor = 0x59000000;
+        key.shadowOffsetY = 2;
+        key.shadowBlur = 3;
+        ops.push_back(key);
+    }
+    EngineDrawOp glass = boxOp(40.25, 20.5, 15, 12, 0x80FFFFFF, 3);  // translucent: its shadow shows through
+    glass.shadowColor = 0x59000000;
+    glass.shadowBlur = 3;
+    ops.push_back(glass);
+    return ops;
+}
+
+TEST_F(RasterizerTest, KeptShapesAndShadowsDrawByteForByteAsDrawingEachStepInFull) {
+    // The reference clears every pixel, draws every shadow pixel, then fills pixel by pixel.
+    const double ratio = 1.5;
+    const std::vector<EngineDrawOp> ops = keysOnBackground();
+    Bitmap reference;
+    reference.resize(91, 61);
+    Canvas canvas(reference);
+    ShadowCache shadows;
+    for (const EngineDrawOp& op : ops) {
+        const RoundedRect shape = RoundedRect::make(op.x * ratio, op.y * ratio, (op.x + op.width) * ratio,
+                                                    (op.y + op.height) * ratio, std::vector<double>(4, op.radii[0] * ratio).data());
+        if (op.shadowColor) {
+            int dx = 0, dy = 0;
+            const CoverageMask* mask = shadows.find(shape.translated(0, op.shadowOffsetY * ratio),
+                                                    blurRadiusToSigma(op.shadowBlur) * ratio, dx, dy);
+            ASSERT_NE(mask, nullptr);
+            canvas.fillMask(*mask, dx, dy, premultiply(op.shadowColor));
+        }
+        canvas.fillRoundedRect(shape, premultiply(op.fill));
+    }
+    for (int frame = 0; frame < 2; ++frame) {  // built, then kept
+        render(ops, 91, 61, ratio);            // over leftover pixels, which must not show anywhere
+        EXPECT_EQ(bitmap.pixels, reference.pixels) << "frame " << frame;
+    }
+    EXPECT_GT(rasterizer.boxCoverageCache().entries(), 0u);
+}
+
+TEST_F(RasterizerTest, RenderingAnAreaGivesItsPixelsAsTheWholeRenderAndKeepsTheRest) {
+    const std::vector<EngineDrawOp> ops = keysOnBackground();
+    const Bitmap whole = render(ops, 91, 61, 1.5);
+    // Areas cutting through a key and its shadow, the background's edge, or beyond the bitmap.
+    for (const PixelBounds& area : {PixelBounds{10, 12, 37, 30}, PixelBounds{70, 40, 200, 90}, PixelBounds{-5, -5, 3, 100},
+                                    PixelBounds{20, 20, 20, 40}}) {
+        bitmap.resize(91, 61, 0xDEADBEEF);
+        rasterizer.render(ops.data(), ops.size(), 1.5, bitmap, area);
+        for (int y = 0; y < 61; ++y) {
+            for (int x = 0; x < 91; ++x) {
+                const bool inside = x >= area.x0 && x < area.x1 && y >= area.y0 && y < area.y1;
+                ASSERT_EQ(bitmap.at(x, y), inside ? whole.at(x, y) : 0xDEADBEEFu)
+                    << "pixel " << x << "," << y << " of area " << area.x0 << "," << area.y0 << "–" << area.x1 << "," << area.y1;
+            }
+        }
+    }
+}
+
 TEST_F(RasterizerTest, BorderHasItsWidthInsideTheEdgeAtEveryRatio) {
     for (double ratio : {1.0, 2.0}) {
         EngineDrawOp box = boxOp(2, 2, 16, 16, 0xFFFFFFFF);

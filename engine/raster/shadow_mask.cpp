@@ -59,10 +59,17 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Pixel
     const int sh = source.y1 - source.y0;
     std::vector<float> shapeCoverage(static_cast<std::size_t>(sw) * sh);
     for (int y = 0; y < sh; ++y) {
-        for (int x = 0; x < sw; ++x) {
-            shapeCoverage[static_cast<std::size_t>(y) * sw + x] =
-                static_cast<float>(shape.coverage(source.x0 + x, source.y0 + y));
-        }
+        const int py = source.y0 + y;
+        float* row = shapeCoverage.data() + static_cast<std::size_t>(y) * sw;
+        // Between a row's ends the coverage is the row's own share (coverage() gives 1 × that).
+        int interior0 = 0, interior1 = 0;
+        shape.interiorSpan(py, interior0, interior1);
+        interior0 = std::clamp(interior0 - source.x0, 0, sw);
+        interior1 = std::clamp(interior1 - source.x0, interior0, sw);
+        const auto inside = static_cast<float>(shape.rowCoverage(py));
+        for (int x = 0; x < interior0; ++x) row[x] = static_cast<float>(shape.coverage(source.x0 + x, py));
+        for (int x = interior0; x < interior1; ++x) row[x] = inside;
+        for (int x = interior1; x < sw; ++x) row[x] = static_cast<float>(shape.coverage(source.x0 + x, py));
     }
 
     mask.originX = out.x0;
@@ -94,16 +101,23 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Pixel
     // Separable blur: across the rows of the source into the output's columns, then down.
     const std::vector<float> kernel = gaussianKernel(sigma, reach);
     std::vector<float> across(static_cast<std::size_t>(mask.width) * sh, 0.0f);
+    // Each source row is laid in zeros reaching a kernel's width beyond the output on both sides,
+    // so that every output column sums all taps, tap by tap across the row (a loop that
+    // vectorises). The taps outside the source add zero, which leaves each sum as it was.
+    const int padLeft = reach + std::max(0, source.x0 - out.x0);
+    const int paddedWidth = mask.width + 2 * reach + std::max(0, sw - mask.width) + std::abs(source.x0 - out.x0) + 1;
+    std::vector<float> padded(static_cast<std::size_t>(paddedWidth), 0.0f);
     for (int y = 0; y < sh; ++y) {
         const float* in = shapeCoverage.data() + static_cast<std::size_t>(y) * sw;
+        std::copy(in, in + sw, padded.begin() + padLeft);
         float* row = across.data() + static_cast<std::size_t>(y) * mask.width;
-        for (int x = 0; x < mask.width; ++x) {
-            const int centre = out.x0 + x - source.x0;
-            const int from = std::max(centre - reach, 0);
-            const int to = std::min(centre + reach, sw - 1);
-            float sum = 0;
-            for (int s = from; s <= to; ++s) sum += in[s] * kernel[static_cast<std::size_t>(s - centre + reach)];
-            row[x] = sum;
+        // Output column x is centred on source column out.x0 + x - source.x0, padded index
+        // padLeft + that; its first tap lies `reach` before.
+        const float* first = padded.data() + padLeft + (out.x0 - source.x0) - reach;
+        for (int k = 0; k <= 2 * reach; ++k) {
+            const float w = kernel[static_cast<std::size_t>(k)];
+            const float* tap = first + k;
+            for (int x = 0; x < mask.width; ++x) row[x] += tap[x] * w;
         }
     }
     for (int y = 0; y < mask.height; ++y) {
