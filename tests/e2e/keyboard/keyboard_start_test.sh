@@ -54,7 +54,8 @@ shown_ms=$(sed -n 's/^shown //p' "$watch_log" | head -n1)
 [[ -n "$shown_ms" ]] || e2e_fail "keyboard_watch never saw the window visible"
 while read -r _ ms exists visible rect; do
   if [[ "$visible" == visible=1 && "$rect" != "rect=$KS_X $KS_Y 490 185" ]]; then
-    e2e_fail "at $ms ms the window was visible as '$rect', not at its place and size"
+    e2e_fail "at $ms ms the window was visible as '$rect', not at its place and size;" \
+      "the keyboard's own output: $(grep -v '^state' "$watch_log" | tr '\n' '|')"
   fi
 done < <(grep '^state' "$watch_log")
 
