@@ -226,12 +226,14 @@ void Binding::handleBeginFrame(std::int64_t frameTimeMicros) {
     buildDirtyElements();
     _building = false;
     _displayList->clear();
+    // Before the root runs there is nothing to show: an empty frame would let the host show the
+    // window before the start-up has placed it.
     if (_root) {
         _root->layout(Constraints::tight(_viewSize));
         _root->paint(*_displayList, {});
+        const auto& ops = _displayList->ops();
+        _api.submitFrame(_api.context, ops.data(), ops.size());
     }
-    const auto& ops = _displayList->ops();
-    _api.submitFrame(_api.context, ops.data(), ops.size());
     _inFrame = false;
     // The tree under a resting pointer may have changed.
     if (!_pointerDown) updateHover(_pointer);

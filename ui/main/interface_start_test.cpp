@@ -90,6 +90,30 @@ protected:
     testing::UncaughtErrors uncaught;
 };
 
+// The host shows the window at the first frame it is handed: no frame may come before the
+// start-up has placed the window, however often the view's size arrives or a frame is asked for.
+TEST_F(InterfaceStartTest, NoFrameIsDrawnBeforeTheWindowIsPlaced) {
+    _engine = std::make_unique<FakeEngine>(490, 185);
+    toolkit::detach(runInterface());
+    const auto placed = [this] {
+        for (const auto& m : engine().messages())
+            if (m.method == "setTitle") return true;
+        return false;
+    };
+    while (!placed()) {
+        engine().metrics(490, 185);
+        engine().pumpFrames();
+        EXPECT_EQ(engine().submittedFrames(), 0) << "a frame before the window was placed";
+        ASSERT_FALSE(engine().messages().empty());
+        const std::size_t last = engine().messages().size() - 1;
+        engine().reply(last, window.answer(engine().messages()[last]));
+        engine().runPendingTasks();
+    }
+    testing::answerAll(engine(), [this](const RecordedMessage& m) { return window.answer(m); });
+    engine().pumpFrames();
+    EXPECT_GT(engine().submittedFrames(), 0) << "the keys are drawn once the window stands";
+}
+
 TEST_F(InterfaceStartTest, ConfiguresShowsAndSizesTheWindowInOrder) {
     start();
     const auto all = methods(engine());
