@@ -1,9 +1,6 @@
 #include "raster/font_face.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 // stb_truetype is compiled here and nowhere else; its functions stay private to this file.
 #if defined(__GNUC__)
@@ -31,37 +28,11 @@ namespace {
 // Large enough for the biggest system collections (CJK .ttc files), small enough to refuse junk.
 constexpr std::uintmax_t kMaxFontFileBytes = 128u * 1024u * 1024u;
 
-bool readFile(const std::string& path, std::vector<unsigned char>& data, std::string& error) {
-    // The path is UTF-8; going through u8string keeps non-ASCII folders working on Windows.
-    const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
-    if (ec) {
-        error = path + ": " + ec.message();
-        return false;
-    }
-    if (size > kMaxFontFileBytes) {
-        error = path + ": file too large for a font";
-        return false;
-    }
-    std::ifstream in(fsPath, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open";
-        return false;
-    }
-    data.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
-        error = path + ": read failed";
-        return false;
-    }
-    return true;
-}
-
-std::uint32_t readU16(const std::vector<unsigned char>& d, std::size_t at) {
+std::uint32_t readU16(std::span<const unsigned char> d, std::size_t at) {
     return static_cast<std::uint32_t>(d[at]) << 8 | d[at + 1];
 }
 
-std::uint32_t readU32(const std::vector<unsigned char>& d, std::size_t at) {
+std::uint32_t readU32(std::span<const unsigned char> d, std::size_t at) {
     return readU16(d, at) << 16 | readU16(d, at + 2);
 }
 
@@ -74,7 +45,7 @@ struct TableRange {
 // stb_truetype trusts the file's offsets, so the structure it walks is checked first: the
 // table directory, the tables it needs, and the per-glyph tables against the glyph count.
 // Returns the offset of the face's table directory, or -1 with a reason in `error`.
-long checkStructure(const std::vector<unsigned char>& d, std::string& error) {
+long checkStructure(std::span<const unsigned char> d, std::string& error) {
     const std::size_t size = d.size();
     std::size_t face = 0;
     if (size >= 4 && d[0] == 't' && d[1] == 't' && d[2] == 'c' && d[3] == 'f') {
@@ -155,15 +126,17 @@ FontFace::~FontFace() = default;
 std::unique_ptr<FontFace> FontFace::load(const std::string& path, std::string family, int weight, std::uint32_t id,
                                          std::string& error) {
     std::unique_ptr<FontFace> face(new FontFace());
-    if (!readFile(path, face->_data, error)) return nullptr;
+    face->_file = FileBytes::open(path, kMaxFontFileBytes, error);
+    if (!face->_file) return nullptr;
+    const std::span<const unsigned char> data = face->_file->bytes();
     std::string reason;
-    const long offset = checkStructure(face->_data, reason);
+    const long offset = checkStructure(data, reason);
     if (offset < 0) {
         error = path + ": " + reason;
         return nullptr;
     }
     face->_info = std::make_unique<stbtt_fontinfo>();
-    if (!stbtt_InitFont(face->_info.get(), face->_data.data(), static_cast<int>(offset))) {
+    if (!stbtt_InitFont(face->_info.get(), data.data(), static_cast<int>(offset))) {
         error = path + ": not a usable font (missing tables)";
         return nullptr;
     }
