@@ -3,7 +3,6 @@
 #include <cmath>
 #include <filesystem>
 #include <future>
-#include <iostream>
 #include <mutex>
 
 #include "raster/bitmap.h"
@@ -479,13 +478,6 @@ void Engine::reloadSystemFonts(std::function<void(FontRegistry&)> addSystemFonts
         }
         impl->requestFrame();  // text may now be drawn with other faces
     });
-}
-
-void Engine::resyncOutputStreams() {
-    for (std::ostream* stream : {&std::cout, &std::cerr, &std::clog}) {
-        stream->clear();
-        stream->flush();
-    }
 }
 
 }  // namespace runtime

@@ -62,9 +62,6 @@ public:
     void setNextFrameCallback(std::function<void()> callback);
     // Drops the system faces and calls `addSystemFonts` on the loop to register the current ones.
     void reloadSystemFonts(std::function<void(class FontRegistry&)> addSystemFonts);
-    // After the process got a new console: the standard streams the engine's output goes
-    // through forget any failure from the time they had nowhere to write.
-    void resyncOutputStreams();
 
     struct Impl;
 
