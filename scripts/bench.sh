@@ -116,21 +116,24 @@ stop_program() {
   e2e_wait_exit "$pid" 20 >/dev/null 2>&1 || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
 }
 
-STARTUP_MEDIAN="" STARTUP_CREATED_MEDIAN="" STARTUP_SETTLED_MEDIAN=""
-startup_median() {
-  local title=$1 i times=() created=() settled=()
-  shift
-  STARTUP_MEDIAN="" STARTUP_CREATED_MEDIAN="" STARTUP_SETTLED_MEDIAN=""
-  for ((i = 0; i < runs; i++)); do
-    start_visible "$title" "$@" || { stop_program "$title" "$STARTED_PID"; return 1; }
-    stop_program "$title" "$STARTED_PID"
-    if ((i > 0)); then
-      times+=("$STARTED_MS") created+=("$STARTED_CREATED_MS") settled+=("$STARTED_SETTLED_MS")
-    fi
-  done
-  STARTUP_MEDIAN=$(printf '%s\n' "${times[@]}" | median)
-  STARTUP_CREATED_MEDIAN=$(printf '%s\n' "${created[@]}" | median)
-  STARTUP_SETTLED_MEDIAN=$(printf '%s\n' "${settled[@]}" | median)
+# Samples by name, one per line; the floor and the keyboard run in turns (a floor run, then a
+# keyboard run), so that the machine's load, which drifts over a bench, weighs on both alike.
+# The first turn warms Wine up and is not kept.
+declare -A SAMPLES=()
+KEEP_SAMPLES=0
+sample() { ((KEEP_SAMPLES)) && SAMPLES[$1]+="$2"$'\n'; return 0; }
+sample_median() { printf '%s' "${SAMPLES[$1]:-}" | grep . | median; }
+
+# One start of EXE (title TITLE) until its window is visible, then a stop; samples KEY.visible,
+# KEY.created and KEY.settled.
+startup_run() {
+  local key=$1 title=$2
+  shift 2
+  start_visible "$title" "$@" || { stop_program "$title" "$STARTED_PID"; return 1; }
+  stop_program "$title" "$STARTED_PID"
+  sample "$key.visible" "$STARTED_MS"
+  sample "$key.created" "$STARTED_CREATED_MS"
+  sample "$key.settled" "$STARTED_SETTLED_MS"
 }
 
 # The key centres of the window titled TITLE, as "X,Y X,Y ...".
@@ -183,13 +186,14 @@ help_cycle() {
 }
 
 echo "bench: start-up, ${runs} runs each" >&2
-startup_median "Dorvanex floor" "$floor_window"
-floor_start=$STARTUP_MEDIAN floor_created=$STARTUP_CREATED_MEDIAN floor_settled=$STARTUP_SETTLED_MEDIAN
-pel_start="" pel_created="" pel_settled=""
-if ((have_pelvorin)); then
-  startup_median "Dorvanex" "$pelvorin"
-  pel_start=$STARTUP_MEDIAN pel_created=$STARTUP_CREATED_MEDIAN pel_settled=$STARTUP_SETTLED_MEDIAN
-fi
+for ((i = 0; i < runs; i++)); do
+  KEEP_SAMPLES=$((i > 0))
+  startup_run floor "Dorvanex floor" "$floor_window" || break
+  if ((have_pelvorin)); then startup_run pel "Dorvanex" "$pelvorin" || break; fi
+done
+floor_start=$(sample_median floor.visible) floor_created=$(sample_median floor.created)
+floor_settled=$(sample_median floor.settled)
+pel_start=$(sample_median pel.visible) pel_created=$(sample_median pel.created) pel_settled=$(sample_median pel.settled)
 r=$(ratio "$pel_start" "$floor_start")
 row "start-up: process start -> window visible (ms)" "${pel_start:--}" "${floor_start:--}" "$r" "target <= 1.15x: $(meets "$r" 1.15)"
 row "  of which: start -> X window created (ms)" "${pel_created:--}" "${floor_created:--}" "$(ratio "$pel_created" "$floor_created")" "Wine, libraries, our code up to CreateWindowExW"
@@ -223,32 +227,27 @@ close_once() {
   CLOSE_CODE=$?
 }
 
-# Medians over `runs` closes (the first dropped, as for start-up) in CLOSE_GONE_MEDIAN and
-# CLOSE_EXIT_MEDIAN; the exit codes seen in CLOSE_CODES.
-CLOSE_GONE_MEDIAN="" CLOSE_EXIT_MEDIAN="" CLOSE_CODES=""
-close_medians() {
-  local title=$1 i gone=() exited=() codes=()
-  shift
-  CLOSE_GONE_MEDIAN="" CLOSE_EXIT_MEDIAN="" CLOSE_CODES=""
-  for ((i = 0; i < runs; i++)); do
-    start_visible "$title" "$@" || { stop_program "$title" "$STARTED_PID"; return 1; }
-    close_once "$title" "$STARTED_PID" || { stop_program "$title" "$STARTED_PID"; return 1; }
-    codes+=("$CLOSE_CODE")
-    ((i > 0)) && gone+=("$CLOSE_GONE_MS") && exited+=("$CLOSE_EXIT_MS")
-  done
-  CLOSE_GONE_MEDIAN=$(printf '%s\n' "${gone[@]}" | median)
-  CLOSE_EXIT_MEDIAN=$(printf '%s\n' "${exited[@]}" | median)
-  CLOSE_CODES=$(printf '%s\n' "${codes[@]}" | sort -u | paste -sd, -)
+# One start and close of EXE (title TITLE); samples KEY.gone and KEY.exit, and the exit code in
+# KEY.code (kept for every turn).
+close_run() {
+  local key=$1 title=$2
+  shift 2
+  start_visible "$title" "$@" || { stop_program "$title" "$STARTED_PID"; return 1; }
+  close_once "$title" "$STARTED_PID" || { stop_program "$title" "$STARTED_PID"; return 1; }
+  sample "$key.gone" "$CLOSE_GONE_MS"
+  sample "$key.exit" "$CLOSE_EXIT_MS"
+  SAMPLES[$key.code]+="$CLOSE_CODE"$'\n'
 }
 
 echo "bench: closing, ${runs} runs each" >&2
-close_medians "Dorvanex floor" "$floor_window"
-floor_gone=$CLOSE_GONE_MEDIAN floor_exit=$CLOSE_EXIT_MEDIAN
-pel_gone="" pel_exit="" pel_codes=""
-if ((have_pelvorin)); then
-  close_medians "Dorvanex" "$pelvorin"
-  pel_gone=$CLOSE_GONE_MEDIAN pel_exit=$CLOSE_EXIT_MEDIAN pel_codes=$CLOSE_CODES
-fi
+for ((i = 0; i < runs; i++)); do
+  KEEP_SAMPLES=$((i > 0))
+  close_run floor "Dorvanex floor" "$floor_window" || break
+  if ((have_pelvorin)); then close_run pel "Dorvanex" "$pelvorin" || break; fi
+done
+floor_gone=$(sample_median floor.gone) floor_exit=$(sample_median floor.exit)
+pel_gone=$(sample_median pel.gone) pel_exit=$(sample_median pel.exit)
+pel_codes=$(printf '%s' "${SAMPLES[pel.code]:-}" | grep . | sort -u | paste -sd, -)
 r=$(ratio "$pel_gone" "$floor_gone")
 row "close: click on X -> window gone (ms)" "${pel_gone:--}" "${floor_gone:--}" "$r" "target <= 1.2x: $(meets "$r" 1.2)"
 r=$(ratio "$pel_exit" "$floor_exit")
