@@ -1,15 +1,24 @@
 #!/usr/bin/env python3
-"""Times "click released -> letter in the editor" for a keyboard window under Wine.
+"""Times "click released -> paste received" for a keyboard window under Wine.
 
 Clicks go to the X server through XTest (libXtst, loaded with ctypes: no process start per
-click, so the figure is the program's, not the driver's). The editor's text length is read on
-the Windows side by keyboard_watch.exe in its edit mode, which prints a line at every change; the driver times the
-line's arrival on its own clock, so no clock is shared across the Wine boundary.
+click, so the figure is the program's, not the driver's). A watcher on the Windows side prints a
+line at every arrival, and the driver times the line's arrival on its own clock, so no clock is
+shared across the Wine boundary. Two watchers speak this protocol ("ready N" first, then a line
+starting with the new count at every arrival):
 
-  click_latency.py --watch "wine keyboard_watch.exe edit TITLE SECONDS" --keys "X,Y X,Y ..." --clicks N --seed S
+- paste_target.exe, a window that reports the paste the moment it receives it (the Ctrl+V
+  key-down), with the clipboard's text: the tight measure of the keyboard's own work;
+- keyboard_watch.exe in its edit mode, which polls an editor's text length every millisecond:
+  click -> letter in the editor, the whole way as a user sees it.
 
-Prints one line: "clicks N median_ms M p95_ms P max_ms X lost L" and exits 0 when every click
-produced exactly one letter, 1 otherwise.
+  click_latency.py --watch "CMD" --keys "X,Y X,Y ..." --clicks N --seed S [--focus X,Y]
+                   [--letters "L L ..."]
+
+--focus clicks that point first (the watcher's window, so that it has the keyboard focus);
+--letters names the letter of each key, and a paste whose text is another counts as wrong.
+Prints one line: "clicks N median_ms M p95_ms P max_ms X lost L extra E wrong W" and exits 0
+when every click produced exactly one arrival (and the right letter), 1 otherwise.
 
   click_latency.py --keys "X,Y ..." --sequence "I I ..." --gap-ms G
 
@@ -59,7 +68,7 @@ class XTest:
 
 
 class Watcher:
-    """Reads keyboard_watch.exe's edit lines: "ready N" first, then the new length at every change."""
+    """Reads a watcher's lines: "ready N" first, then "COUNT [TEXT]" at every arrival."""
 
     def __init__(self, command):
         self._process = subprocess.Popen(shlex.split(command), stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
@@ -69,6 +78,7 @@ class Watcher:
             self.stop()
             raise RuntimeError("keyboard_watch did not start (got %r)" % line)
         self.length = int(line.split()[1])
+        self.text = None  # what the last arrival reported after its count, if anything
 
     def _read_line(self, timeout):
         deadline = time.monotonic() + timeout
@@ -93,7 +103,9 @@ class Watcher:
             line = self._read_line(max(0.0, deadline - time.monotonic()))
             if line is None:
                 return None
-            self.length = int(line)
+            fields = line.split(None, 1)
+            self.length = int(fields[0])
+            self.text = fields[1] if len(fields) > 1 else None
         return time.monotonic()
 
     def stop(self):
@@ -109,6 +121,17 @@ def percentile(values, fraction):
     ordered = sorted(values)
     index = min(len(ordered) - 1, max(0, int(round(fraction * len(ordered) + 0.5)) - 1))
     return ordered[index]
+
+
+def code_points(letter):
+    """A letter as paste_target.exe reports it: U+XXXX per UTF-16 unit, joined by "+"."""
+    units = letter.encode("utf-16-le")
+    return "+".join("U+%04X" % int.from_bytes(units[i:i + 2], "little") for i in range(0, len(units), 2))
+
+
+def parse_point(text):
+    x, y = (int(v) for v in text.split(","))
+    return x, y
 
 
 def click_sequence(keys, sequence, gap_ms):
@@ -139,11 +162,20 @@ def main():
     parser.add_argument("--clicks", type=int, default=200)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--pause-ms", type=float, default=15.0, help="rest between a letter and the next click")
+    parser.add_argument("--focus", help="X,Y to click before the keys: the watcher's window")
+    parser.add_argument("--letters", help="the letter of each key, in the order of --keys")
     args = parser.parse_args()
 
     keys = [tuple(int(v) for v in pair.split(",")) for pair in args.keys.split()]
     if not keys or any(len(k) != 2 for k in keys) or args.clicks < 1:
         parser.error("--keys needs at least one X,Y pair and --clicks a positive count")
+    letters = args.letters.split() if args.letters else None
+    if letters is not None and len(letters) != len(keys):
+        parser.error("--letters needs one letter per key")
+    try:
+        focus = parse_point(args.focus) if args.focus else None
+    except ValueError:
+        parser.error("--focus needs X,Y")
     if args.sequence is not None:
         return click_sequence(keys, args.sequence, args.gap_ms)
     if not args.watch:
@@ -153,10 +185,17 @@ def main():
     watcher = Watcher(args.watch)
     latencies = []
     lost = 0
+    wrong = 0
     lost_in_a_row = 0
     try:
+        if focus is not None:
+            xtest.move(*focus)
+            xtest.button(True)
+            xtest.button(False)
+            time.sleep(0.2)  # the focus moves through Wine and the X server before the first key
         for _ in range(args.clicks):
-            x, y = rng.choice(keys)
+            index = rng.randrange(len(keys))
+            x, y = keys[index]
             xtest.move(x, y)
             time.sleep(0.005)
             xtest.button(True)
@@ -174,6 +213,8 @@ def main():
                 continue
             lost_in_a_row = 0
             latencies.append((arrived - sent) * 1000.0)
+            if letters is not None and watcher.text != code_points(letters[index]):
+                wrong += 1
             time.sleep(args.pause_ms / 1000.0)
         # A letter too many shows up late: give it a moment.
         extra = watcher.wait_length(watcher.length + 1, 0.5)
@@ -183,10 +224,10 @@ def main():
     if not latencies:
         print("clicks %d median_ms - p95_ms - max_ms - lost %d" % (args.clicks, lost))
         return 1
-    print("clicks %d median_ms %.2f p95_ms %.2f max_ms %.2f lost %d extra %d" % (
+    print("clicks %d median_ms %.2f p95_ms %.2f max_ms %.2f lost %d extra %d wrong %d" % (
         args.clicks, statistics.median(latencies), percentile(latencies, 0.95), max(latencies), lost,
-        0 if extra is None else 1))
-    return 0 if lost == 0 and extra is None else 1
+        0 if extra is None else 1, wrong))
+    return 0 if lost == 0 and extra is None and wrong == 0 else 1
 
 
 if __name__ == "__main__":

@@ -1,9 +1,6 @@
 #include "raster/font_face.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 // stb_truetype is compiled here and nowhere else; its functions stay private to this file.
 #if defined(__GNUC__)
@@ -31,27 +28,11 @@ namespace {
 // Large enough for the biggest system collections (CJK .ttc files), small enough to refuse junk.
 constexpr std::uintmax_t maxFontFileBytes = 128u * 1024u * 1024u;
 
-common::Result<std::vector<unsigned char>, std::string> readFile(const std::string& path) {
-    // The path is UTF-8; going through u8string keeps non-ASCII folders working on Windows.
-    const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
-    if (ec) return common::Unexpected(path + ": " + ec.message());
-    if (size > maxFontFileBytes) return common::Unexpected(path + ": file too large for a font");
-    std::ifstream in(fsPath, std::ios::binary);
-    if (!in) return common::Unexpected(path + ": cannot open");
-    std::vector<unsigned char> data(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
-        return common::Unexpected(path + ": read failed");
-    }
-    return data;
-}
-
-std::uint32_t readU16(const std::vector<unsigned char>& d, std::size_t at) {
+std::uint32_t readU16(std::span<const unsigned char> d, std::size_t at) {
     return static_cast<std::uint32_t>(d[at]) << 8 | d[at + 1];
 }
 
-std::uint32_t readU32(const std::vector<unsigned char>& d, std::size_t at) {
+std::uint32_t readU32(std::span<const unsigned char> d, std::size_t at) {
     return readU16(d, at) << 16 | readU16(d, at + 2);
 }
 
@@ -64,7 +45,7 @@ struct TableRange {
 // stb_truetype trusts the file's offsets, so the structure it walks is checked first: the
 // table directory, the tables it needs, and the per-glyph tables against the glyph count.
 // Returns the offset of the face's table directory, or what is wrong with the file.
-common::Result<int, std::string> checkStructure(const std::vector<unsigned char>& d) {
+common::Result<int, std::string> checkStructure(std::span<const unsigned char> d) {
     const std::size_t size = d.size();
     std::size_t face = 0;
     if (size >= 4 && d[0] == 't' && d[1] == 't' && d[2] == 'c' && d[3] == 'f') {
@@ -127,14 +108,15 @@ FontFace::~FontFace() = default;
 
 common::Result<std::unique_ptr<FontFace>, std::string> FontFace::load(const std::string& path, std::string family,
                                                                      int weight, std::uint32_t id) {
-    auto data = readFile(path);
-    if (!data.ok()) return common::Unexpected(std::move(data).error());
-    const auto offset = checkStructure(*data);
+    auto file = FileBytes::open(path, maxFontFileBytes);
+    if (!file.ok()) return common::Unexpected(std::move(file).error());
+    const std::span<const unsigned char> data = (*file)->bytes();
+    const auto offset = checkStructure(data);
     if (!offset.ok()) return common::Unexpected(path + ": " + offset.error());
     std::unique_ptr<FontFace> face(new FontFace());
-    face->_data = std::move(data).value();
+    face->_file = std::move(file).value();
     face->_info = std::make_unique<stbtt_fontinfo>();
-    if (!stbtt_InitFont(face->_info.get(), face->_data.data(), *offset)) {
+    if (!stbtt_InitFont(face->_info.get(), data.data(), *offset)) {
         return common::Unexpected(path + ": not a usable font (missing tables)");
     }
     face->_family = std::move(family);

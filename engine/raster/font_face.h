@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "raster/file_bytes.h"
 #include "raster/glyph_image.h"
 
 struct stbtt_fontinfo;
@@ -56,7 +57,7 @@ public:
 private:
     FontFace() = default;
 
-    std::vector<unsigned char> _data;
+    std::unique_ptr<FileBytes> _file;  // what stb_truetype reads, for the life of the face
     std::unique_ptr<stbtt_fontinfo> _info;
     std::string _family;
     int _weight = 400;

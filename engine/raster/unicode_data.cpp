@@ -1,9 +1,9 @@
 #include "raster/unicode_data.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
+
+#include "raster/file_bytes.h"
 
 namespace raster {
 
@@ -36,6 +36,26 @@ bool parseKind(const std::string& text, CodePointKind& out) {
     return true;
 }
 
+// Hands out the lines of a text as std::getline would (a last line may lack its newline),
+// without the C++ streams: nothing else in the program needs them, and their locale machinery
+// costs a few hundred KiB of resident code.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : _text(text) {}
+    bool next(std::string& line) {
+        if (_at >= _text.size()) return false;
+        const std::size_t end = std::min(_text.find('\n', _at), _text.size());
+        line.assign(_text.substr(_at, end - _at));
+        _at = end + 1;
+        return true;
+    }
+    bool atEnd() const { return _at >= _text.size(); }
+
+private:
+    std::string_view _text;
+    std::size_t _at = 0;
+};
+
 // Splits on single spaces; a line with other spacing is malformed.
 std::vector<std::string> fields(const std::string& line) {
     std::vector<std::string> out;
@@ -54,14 +74,14 @@ std::vector<std::string> fields(const std::string& line) {
 UnicodeData::UnicodeData() { _direct.fill(CodePointKind::ordinary); }
 
 common::Result<UnicodeData, std::string> UnicodeData::parse(const std::string& text) {
-    std::istringstream in(text);
+    LineReader in(text);
     std::string line;
     std::size_t number = 0;
     auto fail = [&](const std::string& why) { return common::Unexpected("line " + std::to_string(number) + ": " + why); };
     ++number;
-    if (!std::getline(in, line) || line != header) return fail("not a Unicode data file (expected '" + std::string(header) + "')");
+    if (!in.next(line) || line != header) return fail("not a Unicode data file (expected '" + std::string(header) + "')");
     ++number;
-    if (!std::getline(in, line) || line.rfind("ranges ", 0) != 0) return fail("expected 'ranges COUNT'");
+    if (!in.next(line) || line.rfind("ranges ", 0) != 0) return fail("expected 'ranges COUNT'");
     const std::string countText = line.substr(7);
     if (countText.empty() || countText.size() > 6 || !std::all_of(countText.begin(), countText.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return fail("bad range count '" + countText + "'");
@@ -73,7 +93,7 @@ common::Result<UnicodeData, std::string> UnicodeData::parse(const std::string& t
     ranges.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         ++number;
-        if (!std::getline(in, line)) return fail("truncated: " + std::to_string(count - i) + " ranges missing");
+        if (!in.next(line)) return fail("truncated: " + std::to_string(count - i) + " ranges missing");
         const auto parts = fields(line);
         CodePointRange range;
         if (parts.size() != 3 || !parseHex(parts[0], range.first) || !parseHex(parts[1], range.last) ||
@@ -85,8 +105,8 @@ common::Result<UnicodeData, std::string> UnicodeData::parse(const std::string& t
         ranges.push_back(range);
     }
     ++number;
-    if (!std::getline(in, line) || line != "end") return fail("expected 'end' after the ranges");
-    if (in.peek() != std::char_traits<char>::eof()) return fail("unexpected text after 'end'");
+    if (!in.next(line) || line != "end") return fail("expected 'end' after the ranges");
+    if (!in.atEnd()) return fail("unexpected text after 'end'");
     UnicodeData out;
     out._ranges = std::move(ranges);
     out._direct.fill(CodePointKind::ordinary);
@@ -97,17 +117,10 @@ common::Result<UnicodeData, std::string> UnicodeData::parse(const std::string& t
 }
 
 common::Result<UnicodeData, std::string> UnicodeData::load(const std::string& path) {
-    const std::filesystem::path file = std::filesystem::u8path(path);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return common::Unexpected("cannot read Unicode data file '" + path + "': " + ec.message());
-    if (size > maxFileSize) {
-        return common::Unexpected("Unicode data file '" + path + "' is too large (" + std::to_string(size) + " bytes)");
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return common::Unexpected("cannot read Unicode data file '" + path + "'");
-    auto parsed = parse(text);
+    const auto file = FileBytes::open(path, maxFileSize);
+    if (!file.ok()) return common::Unexpected("cannot read Unicode data file: " + file.error());
+    const auto bytes = (*file)->bytes();
+    auto parsed = parse(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!parsed.ok()) return common::Unexpected("bad Unicode data file '" + path + "', " + parsed.error());
     return parsed;
 }

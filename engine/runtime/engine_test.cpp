@@ -405,7 +405,11 @@ protected:
                       dir / "data" / "assets" / "fonts" / "LiberationSans-Regular.ttf");
         fs::copy_file(fs::path(TEST_APP_DIR) / "data" / "unicode.dat", dir / "data" / "unicode.dat");
     }
-    void TearDown() override { fs::remove_all(dir); }
+    // The engine holds its font files open (mapped, on Windows) while it lives: it goes first.
+    void TearDown() override {
+        engine.reset();
+        fs::remove_all(dir);
+    }
     StartFailure failStart(LinkedApp linked = {&TestApp::abiVersion, &TestApp::main}, Project project = {}) {
         EngineOptions options = manualOptions(linked);
         const auto text = dir.u8string();

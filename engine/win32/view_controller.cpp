@@ -1,7 +1,6 @@
 #include "win32/view_controller.h"
 
 #include <cstdio>
-#include <iostream>
 
 #include "win32/system_fonts.h"
 #include "win32/wide_string.h"
@@ -135,12 +134,8 @@ void ViewController::forceRedraw() {
 }
 
 void ViewController::resyncOutputStreams() {
-    // The C++ streams write through the C streams that were reopened; clear any failure they
-    // hit while nothing was attached. The engine writes its lines to stderr as well.
-    std::ios::sync_with_stdio(true);
-    std::cout.clear();
-    std::cerr.clear();
-    std::clog.clear();
+    // The program writes through the C streams only (no C++ streams: their locale machinery
+    // would cost resident memory for nothing); each engine line reaches the console at once.
     std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 

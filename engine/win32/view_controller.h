@@ -47,8 +47,8 @@ public:
     void reloadSystemFonts();
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
-    // The process's standard streams were reopened (a new console): make the C++ streams and
-    // the engine's output follow.
+    // The process's standard streams were reopened (a new console): make the engine's output
+    // follow, unbuffered.
     static void resyncOutputStreams();
 
 private:
