@@ -51,7 +51,7 @@ bool Binding::initialize(const EngineApi* api, EngineAppCallbacks* callbacks) {
     if (api->version != ENGINE_API_VERSION || api->structSize < sizeof(EngineApi))
         return fail("toolkit: the engine's API version does not match this interface library");
     if (!api->sendPlatformMessage || !api->postTask || !api->cancelTask || !api->nowMicros || !api->scheduleFrame ||
-        !api->submitFrame || !api->measureText || !api->setCursor || !api->log)
+        !api->submitFrame || !api->measureText || !api->setCursor || !api->log || !api->submitSemantics)
         return fail("toolkit: the engine's API lacks a function");
     if (currentBinding) return fail("toolkit: the binding is already initialised");
     currentBinding = new Binding(*api);
@@ -60,6 +60,7 @@ bool Binding::initialize(const EngineApi* api, EngineAppCallbacks* callbacks) {
     callbacks->onPointer = &Binding::onPointerThunk;
     callbacks->onBeginFrame = &Binding::onBeginFrameThunk;
     callbacks->onShutdown = &Binding::onShutdownThunk;
+    callbacks->onSemanticsAction = &Binding::onSemanticsActionThunk;
     return true;
 }
 
@@ -233,11 +234,53 @@ void Binding::handleBeginFrame(std::int64_t frameTimeMicros) {
         _root->paint(*_displayList, {});
         const auto& ops = _displayList->ops();
         _api.submitFrame(_api.context, ops.data(), ops.size());
+        publishSemantics();
     }
     _inFrame = false;
     // The tree under a resting pointer may have changed.
     if (!_pointerDown) updateHover(_pointer);
     if (!_tickers.empty()) scheduleFrame();
+}
+
+void Binding::publishSemantics() {
+    SemanticsNodes nodes = _root ? collectSemantics(*_root, _viewSize) : SemanticsNodes{};
+    // The engine turns the rectangles into physical pixels: a new ratio moves them all.
+    if (_semanticsPublished && _semanticsRatio == _pixelRatio && sameSemantics(nodes, _semantics)) return;
+    std::vector<EngineSemanticsNode> out;
+    out.reserve(nodes.size());
+    for (const SemanticsNode& node : nodes) {
+        EngineSemanticsNode n{};
+        n.id = node.id;
+        n.role = node.role == SemanticsRole::button ? ENGINE_SEMANTICS_BUTTON : ENGINE_SEMANTICS_STATIC_TEXT;
+        n.flags = (node.selectable ? ENGINE_SEMANTICS_SELECTABLE : 0u) | (node.selected ? ENGINE_SEMANTICS_SELECTED : 0u) |
+                  (node.offscreen ? ENGINE_SEMANTICS_OFFSCREEN : 0u);
+        n.x = node.rect.x;
+        n.y = node.rect.y;
+        n.width = node.rect.width;
+        n.height = node.rect.height;
+        n.name = node.name.data();
+        n.nameLength = node.name.size();
+        n.description = node.description.data();
+        n.descriptionLength = node.description.size();
+        n.defaultAction = node.defaultAction.data();
+        n.defaultActionLength = node.defaultAction.size();
+        out.push_back(n);
+    }
+    _api.submitSemantics(_api.context, out.data(), out.size());
+    // The actions are looked up in the live tree when asked for: a kept copy could outlive its state.
+    for (SemanticsNode& node : nodes) node.action = nullptr;
+    _semantics = std::move(nodes);
+    _semanticsRatio = _pixelRatio;
+    _semanticsPublished = true;
+}
+
+void Binding::handleSemanticsAction(std::uint64_t id) {
+    if (!_root || _shuttingDown) return;
+    for (const SemanticsNode& node : collectSemantics(*_root, _viewSize)) {
+        if (node.id != id) continue;
+        if (node.action) node.action();
+        return;
+    }
 }
 
 void Binding::handleMetrics(double width, double height, double ratio) {
@@ -362,6 +405,14 @@ void Binding::onBeginFrameThunk(void* app, std::int64_t frameTimeMicros) {
     } catch (...) {
         self->_inFrame = false;
         self->_building = false;
+        reportUncaughtError(std::current_exception());
+    }
+}
+
+void Binding::onSemanticsActionThunk(void* app, std::uint64_t id) {
+    try {
+        static_cast<Binding*>(app)->handleSemanticsAction(id);
+    } catch (...) {
         reportUncaughtError(std::current_exception());
     }
 }

@@ -25,6 +25,7 @@
 
 #include "engine_api.h"
 #include "toolkit/geometry.h"
+#include "toolkit/semantics_tree.h"
 #include "toolkit/widget.h"
 
 namespace toolkit {
@@ -104,6 +105,7 @@ private:
     static void onPointerThunk(void* app, const EnginePointerEvent* event);
     static void onBeginFrameThunk(void* app, std::int64_t frameTimeMicros);
     static void onShutdownThunk(void* app);
+    static void onSemanticsActionThunk(void* app, std::uint64_t id);
     static void runTaskThunk(void* userData);
     static void replyThunk(void* userData, const std::uint8_t* data, std::size_t size);
 
@@ -111,6 +113,9 @@ private:
     void handlePointer(const EnginePointerEvent& event);
     void handleBeginFrame(std::int64_t frameTimeMicros);
     void shutdown();
+    // Hands the frame's accessibility nodes to the engine when they differ from the last ones.
+    void publishSemantics();
+    void handleSemanticsAction(std::uint64_t id);
     void buildDirtyElements();
     void updateHover(std::optional<Offset> position);
     std::vector<Element*> hitTest(Offset position) const;
@@ -138,6 +143,9 @@ private:
     bool _fontWarningLogged = false;
     bool _shuttingDown = false;
     std::int64_t _frameTimeMicros = 0;
+    SemanticsNodes _semantics;  // as last handed over, without their actions
+    double _semanticsRatio = 1;
+    bool _semanticsPublished = false;
 };
 
 }  // namespace toolkit

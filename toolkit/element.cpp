@@ -128,6 +128,8 @@ void Element::paintChildren(DisplayList& list, Offset origin) const {
     for (const auto& c : _children) c->paint(list, origin + c->offset());
 }
 
+bool Element::describeSemantics(SemanticsNode&) const { return false; }
+
 bool Element::hitTest(std::vector<Element*>& path, Offset local) {
     if (!Rect{0, 0, _size.width, _size.height}.contains(local)) return false;
     // Later children paint above earlier ones, so they are asked first.

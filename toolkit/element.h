@@ -17,6 +17,7 @@ namespace toolkit {
 
 class DisplayList;
 class Binding;
+struct SemanticsNode;
 
 class Element {
 public:
@@ -68,6 +69,13 @@ public:
     virtual void paint(DisplayList& list, Offset origin) const;
     // Adds the deepest hit elements first, then this one; `local` is relative to this element.
     virtual bool hitTest(std::vector<Element*>& path, Offset local);
+
+    // ---- accessibility ----
+    // Fills `node` (all but its rectangle) and returns true when this element is an accessibility
+    // node; the collector then describes nothing under it.
+    virtual bool describeSemantics(SemanticsNode& node) const;
+    // Whether children are clipped to this element's rectangle (a scroll region).
+    virtual bool clipsChildren() const { return false; }
 
 protected:
     // Builds or re-syncs children from the current widget. The default takes widget().childWidgets().

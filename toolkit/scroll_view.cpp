@@ -18,6 +18,8 @@ public:
         list.popClip();
     }
 
+    bool clipsChildren() const override { return true; }
+
     bool handleWheel(double deltaY) override { return scrollTo(_offset + deltaY); }
 
     void arenaDown(Offset position) override {

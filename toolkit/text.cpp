@@ -5,6 +5,7 @@
 #include "toolkit/binding.h"
 #include "toolkit/display_list.h"
 #include "toolkit/element.h"
+#include "toolkit/semantics_tree.h"
 #include "toolkit/theme.h"
 
 namespace toolkit {
@@ -18,6 +19,16 @@ struct Line {
 
 class TextElement final : public Element {
 public:
+    // A text read by itself: static text named by its content (nothing for an empty one).
+    bool describeSemantics(SemanticsNode& node) const override {
+        const auto& w = current();
+        if (w.content.empty()) return false;
+        node.id = _semanticsId;
+        node.role = SemanticsRole::staticText;
+        node.name = w.content;
+        return true;
+    }
+
     void paint(DisplayList& list, Offset origin) const override {
         const auto& w = current();
         for (std::size_t i = 0; i < _lines.size(); ++i) {
@@ -107,6 +118,7 @@ private:
     std::vector<Line> _lines;
     ResolvedTextStyle _style;
     std::string _content;
+    const std::uint64_t _semanticsId = nextSemanticsId();
     TextWrap _wrap = TextWrap::words;
     double _maxWidth = -1;
     double _lineHeight = 0;

@@ -21,6 +21,7 @@
 #include "toolkit/platform_errors.h"
 #include "toolkit/screen_info.h"
 #include "toolkit/scroll_view.h"
+#include "toolkit/semantics.h"
 #include "toolkit/sized_box.h"
 #include "toolkit/stack.h"
 #include "toolkit/stateful_widget.h"

@@ -19,6 +19,15 @@ const raster::Bitmap& HeadlessEmbedder::lastFrame() const {
     return _lastFrame ? *_lastFrame : none;
 }
 
+void HeadlessEmbedder::presentAccessibilityTree(std::shared_ptr<const runtime::AccessibilityTree> tree) {
+    _accessibilityTree = std::move(tree);
+}
+
+const runtime::AccessibilityTree& HeadlessEmbedder::accessibilityTree() const {
+    static const runtime::AccessibilityTree none;
+    return _accessibilityTree ? *_accessibilityTree : none;
+}
+
 void HeadlessEmbedder::setCursor(int cursor) { _cursor = cursor; }
 
 void HeadlessEmbedder::log(const std::string& line) {

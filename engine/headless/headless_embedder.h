@@ -19,6 +19,7 @@ class HeadlessEmbedder final : public runtime::EngineEmbedder {
 public:
     void postToMain(std::function<void()> task) override;
     void presentFrame(std::shared_ptr<const raster::Bitmap> frame) override;
+    void presentAccessibilityTree(std::shared_ptr<const runtime::AccessibilityTree> tree) override;
     void setCursor(int cursor) override;
     void log(const std::string& line) override;
 
@@ -27,6 +28,8 @@ public:
 
     const raster::Bitmap& lastFrame() const;
     int frameCount() const { return _frameCount; }
+    // The last accessibility tree handed over (empty before the first).
+    const runtime::AccessibilityTree& accessibilityTree() const;
     int cursor() const { return _cursor; }
     std::vector<std::string> logLines() const;
 
@@ -35,6 +38,7 @@ private:
     std::deque<std::function<void()>> _mainQueue;
     std::vector<std::string> _log;
     std::shared_ptr<const raster::Bitmap> _lastFrame;  // kept, not copied
+    std::shared_ptr<const runtime::AccessibilityTree> _accessibilityTree;
     int _frameCount = 0;
     int _cursor = 0;  // ENGINE_CURSOR_DEFAULT
 };

@@ -22,8 +22,9 @@
 extern "C" {
 #endif
 
-/* Bumped whenever a struct layout or function meaning below changes. */
-#define ENGINE_API_VERSION 1
+/* Bumped whenever a struct layout or function meaning below changes.
+ * 2: the accessibility tree (submitSemantics, onSemanticsAction), appended to both structs. */
+#define ENGINE_API_VERSION 2
 
 /* Names of the two functions that the interface library exports. */
 #define ENGINE_APP_ABI_VERSION_SYMBOL "engine_app_abi_version"
@@ -109,6 +110,34 @@ typedef struct EngineDrawOp {
     double opacity;         /* ENGINE_OP_PUSH_OPACITY: 0..1 */
 } EngineDrawOp;
 
+/* ---- accessibility: what assistive technology is told about the window (version 2) ----
+ * The window's nodes in reading order, each covering a part of the view (logical pixels,
+ * relative to the view's top-left corner). Nodes do not nest: what a node covers is described
+ * by the node alone. */
+typedef enum EngineSemanticsRole {
+    ENGINE_SEMANTICS_BUTTON = 0,     /* a push button; its default action does what a tap does */
+    ENGINE_SEMANTICS_STATIC_TEXT = 1 /* text to read */
+} EngineSemanticsRole;
+
+typedef enum EngineSemanticsFlag {
+    ENGINE_SEMANTICS_SELECTABLE = 1, /* one of a set of choices */
+    ENGINE_SEMANTICS_SELECTED = 2,   /* the chosen one of its set */
+    ENGINE_SEMANTICS_OFFSCREEN = 4   /* scrolled or clipped out of sight */
+} EngineSemanticsFlag;
+
+typedef struct EngineSemanticsNode {
+    uint64_t id;                /* non-zero; the same for as long as the part it describes is shown */
+    int32_t role;               /* EngineSemanticsRole */
+    uint32_t flags;             /* EngineSemanticsFlag bits */
+    double x, y, width, height; /* logical pixels */
+    const char* name;           /* UTF-8, not NUL-terminated; NULL only with length 0 */
+    size_t nameLength;
+    const char* description;    /* a longer spoken form, e.g. "B crochet majuscule" */
+    size_t descriptionLength;
+    const char* defaultAction;  /* the verb of the default action; empty when there is none */
+    size_t defaultActionLength;
+} EngineSemanticsNode;
+
 /* ---- what the engine offers the interface ---- */
 typedef struct EngineApi {
     uint32_t version;    /* ENGINE_API_VERSION */
@@ -143,6 +172,11 @@ typedef struct EngineApi {
 
     /* Writes one debug line (UTF-8, no trailing newline needed) to the engine's output. */
     void (*log)(EngineContext* context, const char* utf8, size_t length);
+
+    /* Version 2. Hands the window's accessibility nodes to the engine (copied), which passes
+     * them on to the host. Called from onBeginFrame after submitFrame, only when they differ
+     * from the last ones handed over; a count of 0 says the window describes nothing. */
+    void (*submitSemantics)(EngineContext* context, const EngineSemanticsNode* nodes, size_t count);
 } EngineApi;
 
 /* ---- what the interface offers the engine (filled in by engine_app_main) ---- */
@@ -156,6 +190,9 @@ typedef struct EngineAppCallbacks {
     void (*onBeginFrame)(void* app, int64_t frameTimeMicros);
     /* The engine shuts down: the interface releases everything; no EngineApi call after this. */
     void (*onShutdown)(void* app);
+    /* Version 2. Assistive technology asks for the default action of node `id` (as a tap would
+     * do it). An id no longer shown is ignored. May be NULL. */
+    void (*onSemanticsAction)(void* app, uint64_t id);
 } EngineAppCallbacks;
 
 /* Exported by the interface library. */

@@ -221,6 +221,21 @@ struct Engine::Impl {
         impl->submit(ops, count);
     }
 
+    static void apiSubmitSemantics(EngineContext* context, const EngineSemanticsNode* nodes, std::size_t count) {
+        Impl* impl = context->impl;
+        if (impl->shutDown) return;
+        auto tree = makeAccessibilityTree(nodes, count, impl->pixelRatio);
+        if (!tree.ok()) {
+            impl->embedder.log("engine: accessibility tree dropped: " + tree.error());
+            return;
+        }
+        // Posted after the frame that shows it, as a copy the main thread only reads.
+        impl->embedder.postToMain([bridge = impl->bridge,
+                                   shared = std::make_shared<const AccessibilityTree>(std::move(tree).value())] {
+            if (Impl* impl = bridge->get()) impl->embedder.presentAccessibilityTree(shared);
+        });
+    }
+
     static std::int32_t apiMeasureText(EngineContext* context, const char* utf8, std::size_t length,
                                        const EngineTextStyle* style, EngineTextMetrics* out) {
         if (!style || !out || (!utf8 && length)) return 1;
@@ -262,6 +277,7 @@ struct Engine::Impl {
         api.measureText = &apiMeasureText;
         api.setCursor = &apiSetCursor;
         api.log = &apiLog;
+        api.submitSemantics = &apiSubmitSemantics;
     }
 
     // Shared.
@@ -448,6 +464,13 @@ void Engine::sendPointerEvent(const EnginePointerEvent& event) {
     Impl* impl = _impl.get();
     impl->loop.post([impl, event] {
         if (!impl->shutDown && impl->callbacks.onPointer) impl->callbacks.onPointer(impl->callbacks.app, &event);
+    });
+}
+
+void Engine::performSemanticsAction(std::uint64_t id) {
+    Impl* impl = _impl.get();
+    impl->loop.post([impl, id] {
+        if (!impl->shutDown && impl->callbacks.onSemanticsAction) impl->callbacks.onSemanticsAction(impl->callbacks.app, id);
     });
 }
 

@@ -57,6 +57,9 @@ public:
     void sendPointerEvent(const EnginePointerEvent& event);
     // Asks the interface for a frame even if nothing changed (force redraw).
     void scheduleFrame();
+    // Assistive technology asks for the default action of the accessibility node `id`: runs it
+    // on the interface's loop, as a tap would be. An id no longer shown is ignored.
+    void performSemanticsAction(std::uint64_t id);
     // Called once, on the main thread, after the next frame has been presented.
     void setNextFrameCallback(std::function<void()> callback);
     // Drops the system faces and calls `addSystemFonts` on the loop to register the current ones.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "raster/bitmap.h"
+#include "runtime/accessibility_tree.h"
 
 namespace runtime {
 
@@ -17,6 +18,9 @@ public:
     // Main thread: show the finished frame (physical pixels, never null). The engine never
     // writes to a frame it has handed over, so keeping it until the next one costs no copy.
     virtual void presentFrame(std::shared_ptr<const raster::Bitmap> frame) = 0;
+    // Main thread: the window's accessibility tree changed (never null; the engine never changes a
+    // tree it has handed over). Comes after the frame that shows the change.
+    virtual void presentAccessibilityTree(std::shared_ptr<const AccessibilityTree> tree) = 0;
     // Main thread: the cursor the interface asks for (EngineCursor).
     virtual void setCursor(int cursor) = 0;
     // Any thread: one debug line.

@@ -31,6 +31,8 @@ struct TestApp {
     std::vector<std::array<double, 3>> metrics;
     std::vector<EnginePointerEvent> pointers;
     std::vector<EngineDrawOp> displayList;
+    std::vector<EngineSemanticsNode> semantics;  // submitted after each frame when not empty
+    std::vector<std::uint64_t> actions;          // the ids onSemanticsAction was called with
     int framesBegun = 0;
     int shutdowns = 0;
     bool scheduleFrameInMain = false;
@@ -53,7 +55,9 @@ struct TestApp {
             auto& app = *static_cast<TestApp*>(self);
             ++app.framesBegun;
             app.api->submitFrame(app.api->context, app.displayList.data(), app.displayList.size());
+            if (!app.semantics.empty()) app.api->submitSemantics(app.api->context, app.semantics.data(), app.semantics.size());
         };
+        callbacks->onSemanticsAction = [](void* self, std::uint64_t id) { static_cast<TestApp*>(self)->actions.push_back(id); };
         callbacks->onShutdown = [](void* self) { ++static_cast<TestApp*>(self)->shutdowns; };
         if (app.scheduleFrameInMain) api->scheduleFrame(api->context);
         return app.mainResult;
@@ -88,6 +92,10 @@ public:
         _posted.notify_all();
     }
     void presentFrame(std::shared_ptr<const raster::Bitmap> frame) override { frames.push_back(*frame); }
+    void presentAccessibilityTree(std::shared_ptr<const AccessibilityTree> tree) override {
+        trees.push_back(std::move(tree));
+        framesBeforeTree.push_back(frames.size());
+    }
     void setCursor(int cursor) override { cursors.push_back(cursor); }
     void log(const std::string& line) override {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -132,6 +140,8 @@ public:
     }
 
     std::vector<raster::Bitmap> frames;
+    std::vector<std::shared_ptr<const AccessibilityTree>> trees;
+    std::vector<std::size_t> framesBeforeTree;  // how many frames had been presented when each tree came
     std::vector<int> cursors;
     std::vector<std::string> logs;
 
@@ -267,6 +277,53 @@ TEST_F(EngineTest, FrameIsRasterisedPresentedAndFollowedByTheNextFrameCallbackOn
     pump();
     EXPECT_EQ(embedder.frames.size(), 2u);
     EXPECT_EQ(nextFrame, 1);
+}
+
+EngineSemanticsNode button(std::uint64_t id, const char* name, double x, double y, double w, double h) {
+    EngineSemanticsNode node{};
+    node.id = id;
+    node.role = ENGINE_SEMANTICS_BUTTON;
+    node.x = x;
+    node.y = y;
+    node.width = w;
+    node.height = h;
+    node.name = name;
+    node.nameLength = std::char_traits<char>::length(name);
+    return node;
+}
+
+TEST_F(EngineTest, AccessibilityTreeReachesTheMainThreadInPhysicalPixelsAfterItsFrame) {
+    app.semantics = {button(7, "\u014A", 10, 6, 53.4, 33), button(8, "Aide", 0.5, 0.5, 1, 1)};
+    start();
+    engine->setViewMetrics(735, 277, 1.5);
+    pump();
+    ASSERT_EQ(embedder.trees.size(), 1u);
+    EXPECT_EQ(embedder.framesBeforeTree[0], 1u) << "the tree follows the frame that shows it";
+    const AccessibilityTree& tree = *embedder.trees[0];
+    ASSERT_EQ(tree.nodes.size(), 2u);
+    EXPECT_EQ(tree.nodes[0].name, "\u014A");
+    EXPECT_EQ(tree.nodes[0].role, AccessibleRole::button);
+    EXPECT_EQ(tree.nodes[0].bounds, (PixelRect{15, 9, 80, 50}));  // edges 15..95 and 9..59 at 1.5
+    EXPECT_EQ(tree.nodes[1].bounds, (PixelRect{1, 1, 1, 1}));
+
+    // A tree the engine cannot check is dropped with a line, and the last good one stands.
+    app.semantics[1].role = 99;
+    engine->scheduleFrame();
+    pump();
+    EXPECT_EQ(embedder.trees.size(), 1u);
+    EXPECT_TRUE(embedder.logged("accessibility tree dropped: node 1 has the unknown role 99"));
+}
+
+TEST_F(EngineTest, SemanticsActionRunsOnTheLoopAndNeverAfterShutdown) {
+    start();
+    engine->performSemanticsAction(42);
+    EXPECT_TRUE(app.actions.empty()) << "posted to the loop, not run inside the call";
+    pump();
+    EXPECT_EQ(app.actions, (std::vector<std::uint64_t>{42}));
+
+    engine->performSemanticsAction(43);
+    engine.reset();  // shuts down before the loop got to it
+    EXPECT_EQ(app.actions, (std::vector<std::uint64_t>{42}));
 }
 
 TEST_F(EngineTest, FrameRequestsCollapseIntoOneFrame) {
@@ -496,9 +553,10 @@ TEST_F(EngineStartTest, InterfaceProblems) {
         StartProblem problem;
         const char* detail;
     };
+    const std::string otherVersion = "ABI version " + std::to_string(ENGINE_API_VERSION + 7);
     const Case cases[] = {
         {"another ABI version", {&TestApp::wrongAbiVersion, &TestApp::main}, StartProblem::wrongLibrary,
-         "ABI version 8"},
+         otherVersion.c_str()},
         {"no ABI version function", {nullptr, &TestApp::main}, StartProblem::wrongLibrary, "lacks"},
     };
     for (const Case& c : cases) {

@@ -39,13 +39,14 @@ struct FailureCase {
 };
 
 TEST_F(LibraryLoaderTest, EachFailureIsDistinctAndSaysWhy) {
+    const std::string otherVersion = "built for engine ABI version " + std::to_string(ENGINE_API_VERSION + 1);
     const FailureCase cases[] = {
         {"missing file", utf8(dir / "absent.so"), LoadFailure::missing, "does not exist"},
         {"missing folder", utf8(dir / "no" / "such" / "app.so"), LoadFailure::missing, "does not exist"},
         {"text file named app.so", utf8(dir / "app.so"), LoadFailure::notALibrary, "is not a loadable library"},
         {"directory named app.so", utf8(dir / "folder" / "app.so"), LoadFailure::notALibrary, "is a directory"},
         {"library without entries", TEST_APP_NO_ENTRY, LoadFailure::noEntry, "does not export engine_app_abi_version"},
-        {"other ABI version", TEST_APP_WRONG_ABI, LoadFailure::wrongAbiVersion, "built for engine ABI version 2"},
+        {"other ABI version", TEST_APP_WRONG_ABI, LoadFailure::wrongAbiVersion, otherVersion.c_str()},
         {"relative path", "data/app.so", LoadFailure::relativePath, "is not an absolute path"},
         {"empty path", "", LoadFailure::relativePath, "is not an absolute path"},
     };

@@ -58,6 +58,7 @@ EngineView::EngineView(int width, int height, MainThreadPoster& poster) : _poste
     _window = CreateWindowExW(WS_EX_NOACTIVATE, viewClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
                               HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (_window != nullptr) {
+        _accessibility = std::make_unique<AccessibilityServer>(_window);
         SetWindowLongPtrW(_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetWindowLongPtrW(_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EngineView::windowProc));
     }
@@ -65,6 +66,7 @@ EngineView::EngineView(int width, int height, MainThreadPoster& poster) : _poste
 
 EngineView::~EngineView() {
     _engine = nullptr;
+    _accessibility.reset();  // clients holding the object are cut off before the window goes
     if (_window != nullptr) {
         SetWindowLongPtrW(_window, GWLP_USERDATA, 0);
         DestroyWindow(_window);
@@ -74,6 +76,15 @@ EngineView::~EngineView() {
 
 void EngineView::attachEngine(runtime::Engine* engine) {
     _engine = engine;
+    if (_accessibility == nullptr) {
+        return;
+    }
+    if (engine == nullptr) {
+        _accessibility->setActionHandler(nullptr);
+        return;
+    }
+    // A default action is a tap: it runs on the interface's loop.
+    _accessibility->setActionHandler([engine](std::uint64_t id) { engine->performSemanticsAction(id); });
 }
 
 double EngineView::pixelRatio() const {
@@ -103,6 +114,17 @@ void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame) {
     if (_window != nullptr) {
         InvalidateRect(_window, nullptr, FALSE);
     }
+}
+
+void EngineView::presentAccessibilityTree(std::shared_ptr<const runtime::AccessibilityTree> tree) {
+    if (_accessibility != nullptr) {
+        _accessibility->present(std::move(tree));
+    }
+}
+
+const runtime::AccessibilityTree& EngineView::accessibilityTree() const {
+    static const runtime::AccessibilityTree none;
+    return _accessibility != nullptr ? _accessibility->tree() : none;
 }
 
 const raster::Bitmap& EngineView::presentedFrame() const {
@@ -204,6 +226,13 @@ LRESULT EngineView::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_DPICHANGED_AFTERPARENT:
             sendMetrics();
             return 0;
+        case WM_GETOBJECT:
+            if (_accessibility != nullptr) {
+                if (std::optional<LRESULT> answer = _accessibility->answerGetObject(wparam, lparam)) {
+                    return *answer;
+                }
+            }
+            break;
         case WM_ERASEBKGND:
             return 1;  // the frame covers it; erasing first would flicker
         case WM_PAINT:

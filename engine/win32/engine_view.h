@@ -1,6 +1,7 @@
 // The engine's view: a child window that shows the engine's finished frames, turns mouse
 // input into the engine's pointer events (logical pixels) and shows the cursor the interface
-// asked for. Like its top-level window it never activates.
+// asked for, and serves the interface's accessibility tree to assistive technology. Like its
+// top-level window it never activates.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include "raster/bitmap.h"
 #include "runtime/engine.h"
 #include "runtime/engine_embedder.h"
+#include "win32/accessibility_server.h"
 #include "win32/main_thread_poster.h"
 
 namespace win32 {
@@ -38,11 +40,13 @@ public:
     // EngineEmbedder
     void postToMain(std::function<void()> task) override;
     void presentFrame(std::shared_ptr<const raster::Bitmap> frame) override;
+    void presentAccessibilityTree(std::shared_ptr<const runtime::AccessibilityTree> tree) override;
     void setCursor(int cursor) override;
     void log(const std::string& line) override;
 
     const raster::Bitmap& presentedFrame() const;
     int cursor() const { return _cursor; }
+    const runtime::AccessibilityTree& accessibilityTree() const;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -55,6 +59,7 @@ private:
     MainThreadPoster& _poster;
     runtime::Engine* _engine = nullptr;
     std::shared_ptr<const raster::Bitmap> _frame;  // kept as the engine handed it over: no copy
+    std::unique_ptr<AccessibilityServer> _accessibility;  // with the window
     int _cursor = ENGINE_CURSOR_DEFAULT;
     bool _pressed = false;       // the primary button went down on the view; capture is held
     bool _trackingLeave = false;  // WM_MOUSELEAVE has been asked for

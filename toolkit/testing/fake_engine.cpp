@@ -83,6 +83,18 @@ FakeEngine::FakeEngine(double width, double height, double pixelRatio) {
         ++e._setCursorCalls;
     };
     _api.log = [](EngineContext* c, const char* utf8, size_t length) { self(c)._logs.emplace_back(utf8, length); };
+    _api.submitSemantics = [](EngineContext* c, const EngineSemanticsNode* nodes, size_t count) {
+        FakeEngine& e = self(c);
+        ++e._semanticsSubmissions;
+        e._semantics.clear();
+        const auto copy = [](const char* text, size_t length) { return text ? std::string(text, length) : std::string(); };
+        for (size_t i = 0; i < count; ++i) {
+            const EngineSemanticsNode& n = nodes[i];
+            e._semantics.push_back({n.id, n.role, n.flags, Rect{n.x, n.y, n.width, n.height},
+                                    copy(n.name, n.nameLength), copy(n.description, n.descriptionLength),
+                                    copy(n.defaultAction, n.defaultActionLength)});
+        }
+    };
 
     if (!Binding::initialize(&_api, &_callbacks)) throw std::logic_error("FakeEngine: the binding did not start");
     metrics(width, height, pixelRatio);
@@ -124,6 +136,16 @@ void FakeEngine::deliver(std::size_t index, const FakeReply& answer) {
     }
     static const std::uint8_t empty = 0;
     p.fn(p.userData, bytes.empty() ? &empty : bytes.data(), bytes.size());
+}
+
+const CapturedSemanticsNode& FakeEngine::semanticsNamed(const std::string& name) const {
+    for (const auto& node : _semantics)
+        if (node.name == name) return node;
+    throw std::out_of_range("FakeEngine: no accessibility node named '" + name + "'");
+}
+
+void FakeEngine::semanticsAction(std::uint64_t id) {
+    if (_callbacks.onSemanticsAction) _callbacks.onSemanticsAction(_callbacks.app, id);
 }
 
 void FakeEngine::setAutoReply(std::function<std::optional<FakeReply>(const RecordedMessage&)> autoReply) {

@@ -36,6 +36,17 @@ struct CapturedOp {
     std::string family;
 };
 
+// An accessibility node as the engine received it, strings copied.
+struct CapturedSemanticsNode {
+    std::uint64_t id = 0;
+    int role = ENGINE_SEMANTICS_STATIC_TEXT;
+    std::uint32_t flags = 0;
+    Rect rect;
+    std::string name;
+    std::string description;
+    std::string defaultAction;
+};
+
 // An answer to a platform message.
 struct FakeReply {
     enum class Kind { success, error, notImplemented, noHandler, raw };
@@ -92,6 +103,15 @@ public:
     // The text ops of the last frame, in order.
     std::vector<std::string> lastFrameTexts() const;
 
+    // ---- accessibility ----
+    // The nodes of the last submitSemantics, and how many times it was called.
+    const std::vector<CapturedSemanticsNode>& semantics() const { return _semantics; }
+    int semanticsSubmissions() const { return _semanticsSubmissions; }
+    // The first node of the last submission named `name`; throws std::out_of_range when none is.
+    const CapturedSemanticsNode& semanticsNamed(const std::string& name) const;
+    // Asks for node `id`'s default action, as assistive technology would through the host.
+    void semanticsAction(std::uint64_t id);
+
     // ---- pointer and metrics ----
     void metrics(double width, double height, double pixelRatio = 1);
     void pointer(EnginePointerKind kind, double x, double y, double scrollDeltaY = 0);
@@ -135,6 +155,8 @@ private:
     int _scheduleFrameCalls = 0;
     int _submittedFrames = 0;
     std::vector<CapturedOp> _lastFrame;
+    std::vector<CapturedSemanticsNode> _semantics;
+    int _semanticsSubmissions = 0;
     std::vector<std::string> _logs;
     int _cursor = ENGINE_CURSOR_DEFAULT;
     int _setCursorCalls = 0;

@@ -4,8 +4,9 @@ namespace ui {
 
 namespace {
 
-CharacterEntry entry(std::string_view letter) {
-    return CharacterEntry{{{"label", letter}, {"char", letter}}};
+// `description` is how a speech engine says the letter, in French.
+CharacterEntry entry(std::string_view letter, std::string_view description) {
+    return CharacterEntry{{{"label", letter}, {"char", letter}, {"description", description}}};
 }
 
 }  // namespace
@@ -20,12 +21,18 @@ std::optional<std::string_view> CharacterEntry::field(std::string_view key) cons
 const CharacterTable& CharacterTable::standard() {
     // Written as explicit code points so no editor or encoding can change them.
     static const CharacterTable table({
-        {entry("\u0181"), entry("\u0253"), entry("\u018A"), entry("\u0257"),   // Ɓ ɓ Ɗ ɗ
-         entry("\u00C0"), entry("\u00E0"), entry("\u00D1"), entry("\u00F1")},  // À à Ñ ñ
-        {entry("\u014A"), entry("\u014B"), entry("\u00C3"), entry("\u00E3"),   // Ŋ ŋ Ã ã
-         entry("\u01B3"), entry("\u01B4"), entry("\u00C9"), entry("\u00E9")},  // Ƴ ƴ É é
-        {entry("\u00CB"), entry("\u00EB"), entry("\u00D3"), entry("\u00F3"),   // Ë ë Ó ó
-         entry("\u015C"), entry("\u015D"), entry("\u0166"), entry("\u0167")},  // Ŝ ŝ Ŧ ŧ
+        {entry("\u0181", "B crochet majuscule"), entry("\u0253", "b crochet minuscule"),             // Ɓ ɓ
+         entry("\u018A", "D crochet majuscule"), entry("\u0257", "d crochet minuscule"),             // Ɗ ɗ
+         entry("\u00C0", "A accent grave majuscule"), entry("\u00E0", "a accent grave minuscule"),   // À à
+         entry("\u00D1", "N tilde majuscule"), entry("\u00F1", "n tilde minuscule")},                // Ñ ñ
+        {entry("\u014A", "eng majuscule"), entry("\u014B", "eng minuscule"),                         // Ŋ ŋ
+         entry("\u00C3", "A tilde majuscule"), entry("\u00E3", "a tilde minuscule"),                 // Ã ã
+         entry("\u01B3", "Y crochet majuscule"), entry("\u01B4", "y crochet minuscule"),             // Ƴ ƴ
+         entry("\u00C9", "E accent aigu majuscule"), entry("\u00E9", "e accent aigu minuscule")},    // É é
+        {entry("\u00CB", "E tr\u00E9ma majuscule"), entry("\u00EB", "e tr\u00E9ma minuscule"),       // Ë ë
+         entry("\u00D3", "O accent aigu majuscule"), entry("\u00F3", "o accent aigu minuscule"),     // Ó ó
+         entry("\u015C", "S accent circonflexe majuscule"), entry("\u015D", "s accent circonflexe minuscule"),  // Ŝ ŝ
+         entry("\u0166", "T barr\u00E9 majuscule"), entry("\u0167", "t barr\u00E9 minuscule")},      // Ŧ ŧ
     });
     return table;
 }
@@ -54,7 +61,10 @@ std::vector<std::vector<CheckedKey>> checkEachEntry(const CharacterTable& table)
         for (const auto& e : row) {
             CheckedKey checked;
             checked.fault = missingKey(e, r, c);
-            if (!checked.fault) checked.key = KeyCharacter{std::string(*e.field("label")), std::string(*e.field("char"))};
+            if (!checked.fault) {
+                checked.key = KeyCharacter{std::string(*e.field("label")), std::string(*e.field("char")),
+                                           std::string(e.field("description").value_or(""))};
+            }
             keys.push_back(std::move(checked));
             ++c;
         }

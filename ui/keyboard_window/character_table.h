@@ -1,6 +1,7 @@
 // The keyboard's whole vocabulary: 3 rows of 8 letters, capital and small side by side.
 // Constant data compiled into the interface; every entry has a "label" (drawn on the key) and a
-// "char" (put on the clipboard and named in the paste request), the same single code point.
+// "char" (put on the clipboard and named in the paste request), the same single code point, and
+// may have a "description": how a screen reader says the letter.
 #pragma once
 
 #include <array>
@@ -41,6 +42,7 @@ private:
 struct KeyCharacter {
     std::string label;
     std::string character;
+    std::string description;  // empty when the entry gives none
 };
 
 // Every entry as the keyboard shows it, in table order: a key whose entry lacks "label" or "char"

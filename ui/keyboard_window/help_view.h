@@ -24,6 +24,7 @@ public:
     static constexpr double closeRadius = 4;
     static constexpr std::uint32_t closeFill = 0xFFC0392B;
     static constexpr double closeLabelSize = 13;
+    static constexpr const char* pressVerb = "Appuyer";  // the close button's default action, for assistive technology
 
     static constexpr const char* titleFamily = "Courier New";
     static constexpr double titleSize = 20;

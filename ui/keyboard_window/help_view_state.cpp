@@ -9,6 +9,7 @@
 #include "toolkit/gesture_detector.h"
 #include "toolkit/mouse_region.h"
 #include "toolkit/scroll_view.h"
+#include "toolkit/semantics.h"
 #include "toolkit/sized_box.h"
 #include "toolkit/text.h"
 #include "ui/keyboard_window/help_credits.h"
@@ -97,14 +98,22 @@ toolkit::WidgetPtr closeButton(std::string_view label, std::function<void()> onC
     toolkit::MouseRegionOptions hover;
     hover.cursor = toolkit::MouseCursor::click;
     toolkit::GestureOptions gestures;
-    gestures.onTap = std::move(onClose);
+    gestures.onTap = onClose;
 
-    return toolkit::mouseRegion(
-        std::move(hover),
-        toolkit::gestureDetector(
-            std::move(gestures),
-            toolkit::box(style, toolkit::text(std::string(label), textStyle(H::closeLabelSize, toolkit::FontWeight::bold),
-                                              toolkit::TextAlign::center, toolkit::TextWrap::none))));
+    toolkit::SemanticsOptions described;
+    described.role = toolkit::SemanticsRole::button;
+    described.name = std::string(label);
+    described.defaultAction = H::pressVerb;
+    described.onDefaultAction = std::move(onClose);
+
+    return toolkit::semantics(
+        std::move(described),
+        toolkit::mouseRegion(
+            std::move(hover),
+            toolkit::gestureDetector(
+                std::move(gestures),
+                toolkit::box(style, toolkit::text(std::string(label), textStyle(H::closeLabelSize, toolkit::FontWeight::bold),
+                                                  toolkit::TextAlign::center, toolkit::TextWrap::none)))));
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ toolkit::WidgetPtr KeyboardWindowState::keyGrid() const {
             if (entry.fault) {
                 keys.push_back(faultyKey());
             } else {
-                keys.push_back(toolkit::make<QuelmKeyButton>(entry.key.label, entry.key.character, _blockedPaste));
+                keys.push_back(toolkit::make<QuelmKeyButton>(entry.key.label, entry.key.character, _blockedPaste,
+                                                             entry.key.description));
             }
         }
         rows.push_back(toolkit::row(rowOptions, std::move(keys)));

@@ -3,6 +3,7 @@
 #include "toolkit/box.h"
 #include "toolkit/gesture_detector.h"
 #include "toolkit/mouse_region.h"
+#include "toolkit/semantics.h"
 #include "toolkit/text.h"
 
 namespace ui {
@@ -30,11 +31,21 @@ toolkit::WidgetPtr LangButton::build(toolkit::BuildContext&) const {
     toolkit::GestureOptions gestures;
     gestures.onTap = onTap;
 
-    return toolkit::mouseRegion(
-        std::move(hover),
-        toolkit::gestureDetector(std::move(gestures),
-                                 toolkit::box(style, toolkit::text(label, labelStyle, toolkit::TextAlign::center,
-                                                                   toolkit::TextWrap::none))));
+    // One of the two languages: a selectable button, selected while its language shows.
+    toolkit::SemanticsOptions described;
+    described.role = toolkit::SemanticsRole::button;
+    described.name = label;
+    described.selected = selected;
+    described.defaultAction = pressVerb;
+    described.onDefaultAction = onTap;
+
+    return toolkit::semantics(
+        std::move(described),
+        toolkit::mouseRegion(
+            std::move(hover),
+            toolkit::gestureDetector(std::move(gestures),
+                                     toolkit::box(style, toolkit::text(label, labelStyle, toolkit::TextAlign::center,
+                                                                       toolkit::TextWrap::none)))));
 }
 
 }  // namespace ui

@@ -20,6 +20,7 @@ public:
     static constexpr std::uint32_t selectedFill = 0xFF5DADE2;
     static constexpr std::uint32_t unselectedFill = 0xFF34495E;
     static constexpr double labelSize = 12;
+    static constexpr const char* pressVerb = "Appuyer";  // the default action, for assistive technology
 
     LangButton(std::string label, bool selected, std::function<void()> onTap)
         : label(std::move(label)), selected(selected), onTap(std::move(onTap)) {}

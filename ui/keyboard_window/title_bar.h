@@ -38,6 +38,16 @@ public:
     static constexpr std::uint32_t closeIdleFill = 0xFFC0392B;
     static constexpr double closeLabelSize = 13;
 
+    // What assistive technology is told. The content comes first in reading order (the keys
+    // are children 1 to 24), then the buttons, then the caption.
+    static constexpr const char* helpName = "Aide";
+    static constexpr const char* helpDescription = "Ouvre l'aide";
+    static constexpr const char* closeName = "Fermer";
+    static constexpr const char* closeDescription = "Ferme le clavier";
+    static constexpr const char* pressVerb = "Appuyer";
+    static constexpr int buttonsReadingOrder = 1;
+    static constexpr int captionReadingOrder = 2;
+
     explicit TitleBar(std::function<void()> onHelp, std::weak_ptr<BlockedPasteNotifier> blockedPaste = {})
         : onHelp(std::move(onHelp)), blockedPaste(std::move(blockedPaste)) {}
 

@@ -10,6 +10,7 @@
 #include "toolkit/gesture_detector.h"
 #include "toolkit/mouse_region.h"
 #include "toolkit/padding.h"
+#include "toolkit/semantics.h"
 #include "toolkit/sized_box.h"
 #include "toolkit/text.h"
 #include "toolkit/text_style.h"
@@ -23,11 +24,21 @@ struct ButtonLook {
     const char* label;
     double labelSize;
     toolkit::Color fill;
+    const char* name;         // for assistive technology
+    const char* description;
 };
 
 // One of the two caption buttons. The cursor is left to the bar (the arrow).
 toolkit::WidgetPtr captionButton(const ButtonLook& look, std::function<void(bool)> onHover,
                                  std::function<void()> onTap) {
+    toolkit::SemanticsOptions described;
+    described.role = toolkit::SemanticsRole::button;
+    described.name = look.name;
+    described.description = look.description;
+    described.order = TitleBar::buttonsReadingOrder;
+    described.defaultAction = TitleBar::pressVerb;
+    described.onDefaultAction = onTap;
+
     toolkit::BoxStyle style;
     style.width = TitleBar::buttonWidth;
     style.height = TitleBar::buttonHeight;
@@ -47,13 +58,15 @@ toolkit::WidgetPtr captionButton(const ButtonLook& look, std::function<void(bool
     toolkit::GestureOptions gestures;
     gestures.onTap = std::move(onTap);
 
-    return toolkit::mouseRegion(
-        std::move(hover),
-        toolkit::gestureDetector(
-            std::move(gestures),
-            toolkit::animatedBox(style, {TitleBar::buttonTransitionMs, toolkit::Curve::linear},
-                                 toolkit::text(look.label, labelStyle, toolkit::TextAlign::center,
-                                               toolkit::TextWrap::none))));
+    return toolkit::semantics(
+        std::move(described),
+        toolkit::mouseRegion(
+            std::move(hover),
+            toolkit::gestureDetector(
+                std::move(gestures),
+                toolkit::animatedBox(style, {TitleBar::buttonTransitionMs, toolkit::Curve::linear},
+                                     toolkit::text(look.label, labelStyle, toolkit::TextAlign::center,
+                                                   toolkit::TextWrap::none)))));
 }
 
 }  // namespace
@@ -109,13 +122,15 @@ toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
     captionStyle.weight = toolkit::FontWeight::bold;
     captionStyle.color = toolkit::Color(_noticeShown ? TitleBar::noticeColor : TitleBar::captionColor);
 
-    auto help = captionButton({"?", TitleBar::helpLabelSize, _helpHovered ? TitleBar::helpHoveredFill : TitleBar::helpIdleFill},
+    auto help = captionButton({"?", TitleBar::helpLabelSize, _helpHovered ? TitleBar::helpHoveredFill : TitleBar::helpIdleFill,
+                               TitleBar::helpName, TitleBar::helpDescription},
                               [this](bool hovered) { setHelpHovered(hovered); },
                               [this] {
                                   if (widget().onHelp) widget().onHelp();
                               });
     auto close = captionButton(
-        {"X", TitleBar::closeLabelSize, _closeHovered ? TitleBar::closeHoveredFill : TitleBar::closeIdleFill},
+        {"X", TitleBar::closeLabelSize, _closeHovered ? TitleBar::closeHoveredFill : TitleBar::closeIdleFill,
+         TitleBar::closeName, TitleBar::closeDescription},
         [this](bool hovered) { setCloseHovered(hovered); },
         // A failure goes to the general report of uncaught errors.
         [] { toolkit::detach(toolkit::WindowManager::instance().close()); });
@@ -126,7 +141,11 @@ toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
     // Two equal halves of the width the caption (or the notice) leaves free, so it stands centred.
     auto content = toolkit::row({
         toolkit::expanded(nullptr),
-        toolkit::text(captionText(), captionStyle, toolkit::TextAlign::center, toolkit::TextWrap::none),
+        // Read as the caption place reads: the notice while it shows.
+        toolkit::semantics({.role = toolkit::SemanticsRole::staticText, .name = captionText(),
+                            .order = TitleBar::captionReadingOrder},
+                           toolkit::text(captionText(), captionStyle, toolkit::TextAlign::center,
+                                         toolkit::TextWrap::none)),
         toolkit::expanded(toolkit::row(buttonsAtRight, {help, toolkit::gap(TitleBar::buttonGap), close})),
     });
 

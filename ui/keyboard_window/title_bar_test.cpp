@@ -74,6 +74,23 @@ TEST_F(TitleBarTest, ABlockedPasteShowsTheNoticeCentredInPlaceOfTheCaptionForFou
     EXPECT_TRUE(uncaught.messages().empty());
 }
 
+TEST_F(TitleBarTest, TheCaptionNodeReadsTheNoticeWhileItShows) {
+    // Read after the bar's buttons: "Aide", "Fermer", then the caption.
+    ASSERT_EQ(engine.semantics().size(), 3u);
+    EXPECT_EQ(engine.semantics()[2].name, "Dorvanex");
+    const std::uint64_t caption = engine.semantics()[2].id;
+
+    blockedPaste->notifyBlocked();
+    engine.pumpFrames();
+    ASSERT_EQ(engine.semantics().size(), 3u);
+    EXPECT_EQ(engine.semantics()[2].name, notice.first);
+    EXPECT_EQ(engine.semantics()[2].role, ENGINE_SEMANTICS_STATIC_TEXT);
+    EXPECT_EQ(engine.semantics()[2].id, caption) << "the same node, renamed";
+
+    pass(TitleBar::noticeDurationMs);
+    EXPECT_EQ(engine.semantics()[2].name, "Dorvanex");
+}
+
 TEST_F(TitleBarTest, AnotherBlockWhileTheNoticeShowsStartsItsTimeAgain) {
     blockedPaste->notifyBlocked();
     engine.pumpFrames();

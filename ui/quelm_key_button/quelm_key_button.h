@@ -28,14 +28,21 @@ public:
     static constexpr int labelWeight = 600;
     static constexpr std::uint32_t labelColor = 0xDE000000;  // black at 87 %
     static constexpr int transitionMs = 80;
+    // What a screen reader announces for the key's default action (the tap).
+    static constexpr const char* defaultActionVerb = "Taper";
 
-    QuelmKeyButton(std::string label, std::string character, std::weak_ptr<BlockedPasteNotifier> blockedPaste = {})
-        : label(std::move(label)), character(std::move(character)), blockedPaste(std::move(blockedPaste)) {}
+    QuelmKeyButton(std::string label, std::string character, std::weak_ptr<BlockedPasteNotifier> blockedPaste = {},
+                   std::string description = {})
+        : label(std::move(label)),
+          character(std::move(character)),
+          blockedPaste(std::move(blockedPaste)),
+          description(std::move(description)) {}
 
     std::string label;
     std::string character;  // what the key inserts
     // Told when the host refuses the paste because Windows would drop the keys; may be empty.
     std::weak_ptr<BlockedPasteNotifier> blockedPaste;
+    std::string description;  // how a screen reader says the letter; may be empty
 
     std::unique_ptr<toolkit::StateBase> createState() const override;
 };

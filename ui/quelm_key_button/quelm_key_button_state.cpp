@@ -12,6 +12,7 @@
 #include "toolkit/method_channel.h"
 #include "toolkit/mouse_region.h"
 #include "toolkit/platform_errors.h"
+#include "toolkit/semantics.h"
 #include "toolkit/text.h"
 
 namespace ui {
@@ -105,13 +106,23 @@ toolkit::WidgetPtr QuelmKeyButtonState::build(toolkit::BuildContext&) {
     };
     gestures.onTapCancel = [this] { setPressed(false); };
 
-    return toolkit::mouseRegion(
-        std::move(hover),
-        toolkit::gestureDetector(
-            std::move(gestures),
-            toolkit::animatedBox(look, {K::transitionMs, toolkit::Curve::linear},
-                                 toolkit::text(widget().label, labelStyle, toolkit::TextAlign::center,
-                                               toolkit::TextWrap::none))));
+    // Assistive technology presses the key as a tap does: the same insertion.
+    toolkit::SemanticsOptions described;
+    described.role = toolkit::SemanticsRole::button;
+    described.name = widget().label;
+    described.description = widget().description;
+    described.defaultAction = K::defaultActionVerb;
+    described.onDefaultAction = [this] { toolkit::detach(_insertCharacter()); };
+
+    return toolkit::semantics(
+        std::move(described),
+        toolkit::mouseRegion(
+            std::move(hover),
+            toolkit::gestureDetector(
+                std::move(gestures),
+                toolkit::animatedBox(look, {K::transitionMs, toolkit::Curve::linear},
+                                     toolkit::text(widget().label, labelStyle, toolkit::TextAlign::center,
+                                                   toolkit::TextWrap::none)))));
 }
 
 }  // namespace ui

@@ -4,7 +4,8 @@
 # Wine is told to prefer such a file as Windows does for a library that is no KnownDLL. A
 # control program run from those folders loads every copy (the planted set works); then the
 # keyboard starts (its current directory data\, so that folder counts as the current directory
-# too), types into the editor and closes with exit code 0, and no copy was loaded.
+# too), serves its accessibility tree (for which it loads oleacc.dll), types into the editor and
+# closes with exit code 0, and no copy was loaded.
 set -uo pipefail
 source "$DORVANEX_E2E_DIR/e2e_helpers.sh" || exit 1
 source "$DORVANEX_E2E_DIR/keyboard/keyboard_session.sh" || exit 1
@@ -59,6 +60,9 @@ cd "$folder/data" || e2e_fail "cannot enter $folder/data"
 ks_start_keyboard
 cd "$OLDPWD" || exit 1
 ks_focus_editor
+# A screen reader's first look: the keyboard reaches oleacc.dll to answer it.
+children=$(e2e_probe_value children accessible "$KS_TITLE") || e2e_fail "the probe cannot read the keyboard's accessible object"
+e2e_assert_eq 27 "$children" "the keyboard's accessible children"
 expected=""
 for key in 0 8 23; do
   ks_click_key "$key"

@@ -6,6 +6,7 @@
 // Exit codes: 0 success, 1 a Win32 call failed, 2 the window (or its edit control) was not
 // found, 64 bad usage.
 #include <windows.h>
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <fcntl.h>
@@ -486,11 +487,126 @@ int commandDpi() {
     return exitOk;
 }
 
+// ---- accessibility, as a screen reader or voice control reads it (MSAA, across processes) ----
+
+// The client area of the keyboard's view (the one child of its top-level window) as an
+// IAccessible; nullptr when the window or its object cannot be had.
+IAccessible* accessibleView(const std::wstring& title, int& code) {
+    HWND window = findTopLevel(title);
+    HWND view = window ? GetWindow(window, GW_CHILD) : nullptr;
+    if (!view) {
+        code = exitNotFound;
+        return nullptr;
+    }
+    IAccessible* object = nullptr;
+    const HRESULT got = AccessibleObjectFromWindow(view, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&object));
+    if (FAILED(got) || !object) {
+        std::fprintf(stderr, "probe: AccessibleObjectFromWindow failed (0x%08lx)\n", static_cast<unsigned long>(got));
+        code = exitFailed;
+        return nullptr;
+    }
+    return object;
+}
+
+VARIANT childVariant(long child) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = child;
+    return v;
+}
+
+std::string takeText(BSTR text) {
+    std::string out = text ? toUtf8(std::wstring(text, SysStringLen(text))) : std::string();
+    SysFreeString(text);
+    return out;
+}
+
+std::string roleName(long role) {
+    wchar_t name[64] = {};
+    const UINT length = GetRoleTextW(static_cast<DWORD>(role), name, 64);
+    return toUtf8(std::wstring(name, length));
+}
+
+// role|name|description|state|left top width height|default action
+std::string describeChild(IAccessible* object, long child) {
+    const VARIANT id = childVariant(child);
+    BSTR name = nullptr;
+    BSTR description = nullptr;
+    BSTR action = nullptr;
+    object->get_accName(id, &name);
+    object->get_accDescription(id, &description);
+    object->get_accDefaultAction(id, &action);
+    VARIANT role;
+    VariantInit(&role);
+    VARIANT state;
+    VariantInit(&state);
+    object->get_accRole(id, &role);
+    object->get_accState(id, &state);
+    long left = 0, top = 0, width = 0, height = 0;
+    object->accLocation(&left, &top, &width, &height, id);
+    std::string line = (role.vt == VT_I4 ? roleName(role.lVal) : std::string("?")) + "|" + escapeValue(takeText(name)) +
+                       "|" + escapeValue(takeText(description)) + "|" +
+                       (state.vt == VT_I4 ? hex(static_cast<unsigned long>(state.lVal)) : std::string("?")) + "|" +
+                       std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " +
+                       std::to_string(height) + "|" + escapeValue(takeText(action));
+    return line;
+}
+
+// The window's object, then one line per child in order:
+//   self=role|name|description|state|location|action
+//   children=N
+//   child=I|role|name|description|state|left top width height|action
+int commandAccessible(const std::wstring& title) {
+    int code = exitOk;
+    IAccessible* object = accessibleView(title, code);
+    if (!object) return code;
+    long count = 0;
+    if (FAILED(object->get_accChildCount(&count))) {
+        object->Release();
+        return fail("get_accChildCount");
+    }
+    printLine("self", describeChild(object, CHILDID_SELF));
+    printLine("children", std::to_string(count));
+    for (long child = 1; child <= count; ++child) {
+        printLine("child", std::to_string(child) + "|" + describeChild(object, child));
+    }
+    object->Release();
+    return exitOk;
+}
+
+// Does the default action of the first child named NAME, as voice control's "click NAME" does.
+int commandAccessibleDo(const std::wstring& title, const std::wstring& name) {
+    int code = exitOk;
+    IAccessible* object = accessibleView(title, code);
+    if (!object) return code;
+    long count = 0;
+    object->get_accChildCount(&count);
+    for (long child = 1; child <= count; ++child) {
+        BSTR childName = nullptr;
+        object->get_accName(childVariant(child), &childName);
+        const bool match = childName && name == std::wstring(childName, SysStringLen(childName));
+        SysFreeString(childName);
+        if (!match) continue;
+        const HRESULT done = object->accDoDefaultAction(childVariant(child));
+        object->Release();
+        if (FAILED(done)) {
+            std::fprintf(stderr, "probe: accDoDefaultAction failed (0x%08lx)\n", static_cast<unsigned long>(done));
+            return exitFailed;
+        }
+        printLine("done", std::to_string(child));
+        return exitOk;
+    }
+    object->Release();
+    return exitNotFound;
+}
+
 int usage() {
     std::fputs("usage: probe window TITLE | foreground | zorder | edit TITLE | focus TITLE | clipboard |\n"
                "             clipboard-formats | set-clipboard TEXT | objects PID | wait-window TITLE TIMEOUT_MS |\n"
                "             close TITLE | dpi | dialog TITLE | dismiss-dialog TITLE | class-windows CLASS |\n"
-               "             token TITLE\n",
+               "             token TITLE | accessible TITLE | accessible-do TITLE NAME\n",
                stderr);
     return exitUsage;
 }
@@ -500,6 +616,8 @@ int usage() {
 int main() {
     _setmode(_fileno(stdout), _O_BINARY);  // "\n", not "\r\n": the output is read by shell scripts
     becomeDpiAware();
+    // The accessibility commands talk COM to the keyboard's process.
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return fail("CoInitializeEx");
     int count = 0;
     LPWSTR* raw = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!raw) return fail("CommandLineToArgvW");
@@ -526,6 +644,8 @@ int main() {
     else if (command == L"dismiss-dialog" && operands == 1) code = commandDismissDialog(args[1]);
     else if (command == L"class-windows" && operands == 1) code = commandClassWindows(args[1]);
     else if (command == L"token" && operands == 1) code = commandToken(args[1]);
+    else if (command == L"accessible" && operands == 1) code = commandAccessible(args[1]);
+    else if (command == L"accessible-do" && operands == 2) code = commandAccessibleDo(args[1], args[2]);
     else return usage();
     std::fflush(stdout);
     return code;
