@@ -18,7 +18,7 @@ namespace headless {
 class HeadlessEmbedder final : public runtime::EngineEmbedder {
 public:
     void postToMain(std::function<void()> task) override;
-    void presentFrame(std::shared_ptr<const raster::Bitmap> frame) override;
+    void presentFrame(std::shared_ptr<const raster::Bitmap> frame, const runtime::FrameDamage& damage) override;
     void setCursor(int cursor) override;
     void log(const std::string& line) override;
 
@@ -27,6 +27,8 @@ public:
 
     const raster::Bitmap& lastFrame() const;
     int frameCount() const { return _frameCount; }
+    // What the last frame changed from the one before it.
+    const runtime::FrameDamage& lastDamage() const { return _lastDamage; }
     int cursor() const { return _cursor; }
     std::vector<std::string> logLines() const;
 
@@ -35,6 +37,7 @@ private:
     std::deque<std::function<void()>> _mainQueue;
     std::vector<std::string> _log;
     std::shared_ptr<const raster::Bitmap> _lastFrame;  // kept, not copied
+    runtime::FrameDamage _lastDamage;
     int _frameCount = 0;
     int _cursor = 0;  // ENGINE_CURSOR_DEFAULT
 };

@@ -149,6 +149,7 @@ void HeadlessEngine::onCall(const std::string& channel, const std::vector<std::u
     PlatformCall call;
     call.channel = channel;
     call.sequence = _nextSequence++;
+    call.framesBefore = _embedder.frameCount();
     auto decoded = codec::decodeMethodCall(bytes.data(), bytes.size());
     if (!decoded.ok()) {
         call.decoded = false;

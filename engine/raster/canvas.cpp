@@ -24,7 +24,9 @@ int clampCeil(double v, int lo, int hi) {
 
 }  // namespace
 
-Canvas::Canvas(Bitmap& target) : _target(target) {
+Canvas::Canvas(Bitmap& target, std::optional<PixelBounds> limit) : _target(target) {
+    const PixelBounds whole{0, 0, target.width, target.height};
+    _limit = limit ? limit->intersected(whole) : whole;
     _clips.push_back({0, 0, static_cast<double>(target.width), static_cast<double>(target.height)});
     _opacities.push_back(1.0);
 }
@@ -65,7 +67,7 @@ PixelBounds Canvas::visibleBounds() const {
     b.y0 = clampFloor(clip.top, 0, _target.height);
     b.x1 = clampCeil(clip.right, 0, _target.width);
     b.y1 = clampCeil(clip.bottom, 0, _target.height);
-    return b;
+    return b.intersected(_limit);
 }
 
 PixelBounds Canvas::visiblePart(const DeviceRect& rect) const {

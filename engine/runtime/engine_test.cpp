@@ -87,7 +87,10 @@ public:
         _tasks.push_back(std::move(task));
         _posted.notify_all();
     }
-    void presentFrame(std::shared_ptr<const raster::Bitmap> frame) override { frames.push_back(*frame); }
+    void presentFrame(std::shared_ptr<const raster::Bitmap> frame, const FrameDamage& damage) override {
+        frames.push_back(*frame);
+        damages.push_back(damage);
+    }
     void setCursor(int cursor) override { cursors.push_back(cursor); }
     void log(const std::string& line) override {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -132,6 +135,7 @@ public:
     }
 
     std::vector<raster::Bitmap> frames;
+    std::vector<FrameDamage> damages;
     std::vector<int> cursors;
     std::vector<std::string> logs;
 
