@@ -60,6 +60,7 @@ struct HeadlessOptions {
     runtime::LinkedApp linkedApp;
     std::string libraryPath;
     std::vector<std::string> arguments;
+    runtime::Repaint repaint = runtime::Repaint::changedParts;
 };
 
 // The app folder of this build (where the data step put data/).

@@ -62,6 +62,7 @@ struct Engine::Impl {
           clock(options.clock ? *options.clock : *ownClock),
           loop(clock),
           mode(options.loopMode),
+          repaint(options.repaint),
           bridge(std::make_shared<Bridge>()),
           text(fonts, unicode),
           rasterizer(text),
@@ -201,6 +202,7 @@ struct Engine::Impl {
         // The display list is only valid during this call, so it is drawn now, into a bitmap that
         // is handed to the main thread whole: the loop may start on the next frame meanwhile.
         // Only what changed is drawn, over a copy of the last frame's pixels.
+        if (repaint == Repaint::everything) damage.forget();
         FrameDamage changed = damage.compare(ops, count, pixelRatio, physicalWidth, physicalHeight);
         if (!changed.full && changed.rects.empty() && shownFrame) {
             present(shownFrame, std::move(changed));  // the same pixels: nothing to draw
@@ -383,6 +385,7 @@ struct Engine::Impl {
     const loop::Clock& clock;
     loop::EventLoop loop;
     const LoopMode mode;
+    const Repaint repaint;
     std::shared_ptr<Bridge> bridge;
     raster::UnicodeData unicode;  // set before the interface starts, read-only afterwards
 
