@@ -314,18 +314,31 @@ for b in raster_benchmark toolkit_benchmark; do
   fi
 done
 frame_once=$(find "$native" -name frame_once -type f -perm -u+x 2>/dev/null | head -n1)
-if [[ -n "$frame_once" ]] && command -v valgrind >/dev/null; then
-  cg=$(mktemp "${TMPDIR:-/tmp}/frame_once.callgrind.XXXXXX")
-  if valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$cg" "$frame_once" --ratio 1.5 >/dev/null 2>&1; then
-    instr=$(awk '/^totals:/ { t = $2 } /^summary:/ { s = $2 } END { print (t != "" ? t : s) }' "$cg")
-    row "one keyboard frame at ratio 1.5 (instructions)" "${instr:--}" "" "" "callgrind, headless engine"
+# One frame at ratio 1.5, counted by callgrind: a full repaint, and one key's hover or press change
+# (only the changed part repainted; target <= 1 M instructions).
+frame_label() {
+  case $1 in
+    full) echo "one keyboard frame at ratio 1.5 (instructions)" ;;
+    *) echo "one key's $1 change, ratio 1.5 (instructions)" ;;
+  esac
+}
+for change in full hover press; do
+  label=$(frame_label "$change")
+  if [[ -n "$frame_once" ]] && command -v valgrind >/dev/null; then
+    cg=$(mktemp "${TMPDIR:-/tmp}/frame_once.callgrind.XXXXXX")
+    if valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$cg" "$frame_once" --ratio 1.5 --change "$change" >/dev/null 2>&1; then
+      instr=$(awk '/^totals:/ { t = $2 } /^summary:/ { s = $2 } END { print (t != "" ? t : s) }' "$cg")
+      verdict="callgrind, headless engine"
+      [[ $change != full && -n "$instr" ]] && verdict="target <= 1000000: $( ((instr <= 1000000)) && echo met || echo "NOT met")"
+      row "$label" "${instr:--}" "" "" "$verdict"
+    else
+      row "$label" "failed" "" "" "see valgrind --tool=callgrind $frame_once --change $change"
+    fi
+    rm -f "$cg"
   else
-    row "one keyboard frame at ratio 1.5 (instructions)" "failed" "" "" "see valgrind --tool=callgrind $frame_once"
+    row "$label" "-" "" "" "frame_once not built in $native"
   fi
-  rm -f "$cg"
-else
-  row "one keyboard frame at ratio 1.5 (instructions)" "-" "" "" "frame_once not built in $native"
-fi
+done
 
 {
   echo "Dorvanex benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(wine --version 2>/dev/null), display $DISPLAY"
