@@ -255,6 +255,7 @@ TEST(KeyboardDamageTest, RepaintingOnlyWhatChangedGivesTheBytesOfAFullRepaint) {
         {"help button's fill, half-way", [](Engine& e) { e.pointerMove(420, 8); e.advanceTime(60'000); }, true},
         {"help opened", [](Engine& e) { e.click(420, 8); e.setSize(520, 640); e.advanceTime(settled); }, false},
         {"English hovered, half-way", [](Engine& e) { e.pointerMove(266, 60); e.advanceTime(60'000); }, true},
+        {"help in English: new texts", [](Engine& e) { e.click(266, 60); e.advanceTime(settled); }, false},
         {"help scrolled", [](Engine& e) { e.setSize(520, 400); e.pointerScroll(260, 200, 80); e.advanceTime(settled); }, false},
         {"help closed", [](Engine& e) { e.click(260, 371); e.setSize(490, 185); e.advanceTime(settled); }, false},
         {"a key hovered after the help", [&](Engine& e) { e.pointerMove(key.x, key.y); e.advanceTime(40'000); }, true},
