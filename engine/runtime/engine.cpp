@@ -228,6 +228,13 @@ struct Engine::Impl {
         shownDamage = changed;
         shownFrame = frames.share(std::move(target.bitmap), frameNumber);
         present(shownFrame, std::move(changed));
+        // The bitmap to draw the next frame into is kept while frames follow each other, and let
+        // go of once they stop.
+        if (trimTimer != 0) loop.cancel(trimTimer);
+        trimTimer = loop.postDelayed(idleTrimMicros, [this] {
+            trimTimer = 0;
+            frames.trim();
+        });
     }
 
     // Brings `bitmap`, which holds the pixels of frame `content`, to those of the shown frame.
@@ -402,6 +409,8 @@ struct Engine::Impl {
     std::shared_ptr<const raster::Bitmap> shownFrame;  // the last frame handed to the main thread
     FrameDamage shownDamage;                           // what it changed from the one before
     std::uint64_t frameNumber = 0;                     // of shownFrame
+    loop::TaskId trimTimer = 0;
+    static constexpr std::int64_t idleTrimMicros = 1'000'000;
     InterfaceLibrary library;
     EngineContext context;
     EngineApi api{};

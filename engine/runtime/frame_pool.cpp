@@ -28,4 +28,12 @@ std::shared_ptr<const raster::Bitmap> FramePool::share(std::unique_ptr<raster::B
     });
 }
 
+void FramePool::trim() {
+    std::vector<Buffer> dropped;
+    {
+        std::lock_guard<std::mutex> lock(_shelf->mutex);
+        dropped.swap(_shelf->free);
+    }
+}
+
 }  // namespace runtime

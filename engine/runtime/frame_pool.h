@@ -30,6 +30,8 @@ public:
     // The finished frame `number`, to be shown: read-only from now on. When its last holder lets
     // go (on any thread) the bitmap returns to the pool, remembering `number`.
     std::shared_ptr<const raster::Bitmap> share(std::unique_ptr<raster::Bitmap> bitmap, std::uint64_t number);
+    // Lets go of the waiting bitmaps, so that an idle view holds one frame's pixels only.
+    void trim();
 
 private:
     struct Shelf {
