@@ -381,26 +381,30 @@ for b in raster_benchmark toolkit_benchmark; do
   fi
 done
 frame_once=$(find "$native" -name frame_once -type f -perm -u+x 2>/dev/null | head -n1)
-if [[ -n "$frame_once" ]] && command -v valgrind >/dev/null; then
-  cg=$(mktemp "${TMPDIR:-/tmp}/frame_once.callgrind.XXXXXX")
-  # Warm: every glyph, shadow and box shape kept; cold: the first frame at this ratio, nothing kept.
-  for mode in warm cold; do
-    flags=(--ratio 1.5)
-    [[ $mode == cold ]] && flags+=(--cold)
-    label="one keyboard frame at ratio 1.5, $mode (instructions)"
+# One frame at ratio 1.5, counted by callgrind: a full repaint with every glyph, shadow and box
+# shape kept (warm) and with none (cold: the first frame at this ratio), and one key's hover or
+# press change (only the changed part repainted).
+for change in full cold hover press; do
+  case $change in
+    full) label="one keyboard frame at ratio 1.5, warm (instructions)"; flags=(--ratio 1.5); target=4000000 ;;
+    cold) label="one keyboard frame at ratio 1.5, cold (instructions)"; flags=(--ratio 1.5 --cold); target="" ;;
+    *) label="one key's $change change, ratio 1.5 (instructions)"; flags=(--ratio 1.5 --change "$change"); target=1000000 ;;
+  esac
+  if [[ -n "$frame_once" ]] && command -v valgrind >/dev/null; then
+    cg=$(mktemp "${TMPDIR:-/tmp}/frame_once.callgrind.XXXXXX")
     if valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$cg" "$frame_once" "${flags[@]}" >/dev/null 2>&1; then
       instr=$(awk '/^totals:/ { t = $2 } /^summary:/ { s = $2 } END { print (t != "" ? t : s) }' "$cg")
-      target=""
-      [[ $mode == warm ]] && target="target <= 4000000: $(meets "${instr:--}" 4000000)"
-      row "$label" "${instr:--}" "" "" "callgrind, headless engine; $target"
+      verdict="callgrind, headless engine"
+      [[ -n "$target" && -n "$instr" ]] && verdict="$verdict; target <= $target: $(meets "$instr" "$target")"
+      row "$label" "${instr:--}" "" "" "$verdict"
     else
       row "$label" "failed" "" "" "see valgrind --tool=callgrind $frame_once ${flags[*]}"
     fi
-  done
-  rm -f "$cg"
-else
-  row "one keyboard frame at ratio 1.5 (instructions)" "-" "" "" "frame_once not built in $native"
-fi
+    rm -f "$cg"
+  else
+    row "$label" "-" "" "" "frame_once not built in $native"
+  fi
+done
 
 {
   echo "Dorvanex benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(wine --version 2>/dev/null), display $DISPLAY"

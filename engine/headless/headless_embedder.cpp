@@ -9,8 +9,9 @@ void HeadlessEmbedder::postToMain(std::function<void()> task) {
     _mainQueue.push_back(std::move(task));
 }
 
-void HeadlessEmbedder::presentFrame(std::shared_ptr<const raster::Bitmap> frame) {
+void HeadlessEmbedder::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const runtime::FrameDamage& damage) {
     _lastFrame = std::move(frame);
+    _lastDamage = damage;
     ++_frameCount;
 }
 

@@ -18,7 +18,7 @@ namespace headless {
 class HeadlessEmbedder final : public runtime::EngineEmbedder {
 public:
     void postToMain(std::function<void()> task) override;
-    void presentFrame(std::shared_ptr<const raster::Bitmap> frame) override;
+    void presentFrame(std::shared_ptr<const raster::Bitmap> frame, const runtime::FrameDamage& damage) override;
     void presentAccessibilityTree(std::shared_ptr<const runtime::AccessibilityTree> tree) override;
     void setCursor(int cursor) override;
     void log(const std::string& line) override;
@@ -30,6 +30,8 @@ public:
     int frameCount() const { return _frameCount; }
     // The last accessibility tree handed over (empty before the first).
     const runtime::AccessibilityTree& accessibilityTree() const;
+    // What the last frame changed from the one before it.
+    const runtime::FrameDamage& lastDamage() const { return _lastDamage; }
     int cursor() const { return _cursor; }
     std::vector<std::string> logLines() const;
 
@@ -39,6 +41,7 @@ private:
     std::vector<std::string> _log;
     std::shared_ptr<const raster::Bitmap> _lastFrame;  // kept, not copied
     std::shared_ptr<const runtime::AccessibilityTree> _accessibilityTree;
+    runtime::FrameDamage _lastDamage;
     int _frameCount = 0;
     int _cursor = 0;  // ENGINE_CURSOR_DEFAULT
 };

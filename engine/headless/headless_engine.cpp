@@ -46,6 +46,7 @@ common::Result<std::unique_ptr<HeadlessEngine>, runtime::StartFailure> HeadlessE
     engineOptions.loopMode = runtime::LoopMode::manual;
     engineOptions.clock = &self->_clock;
     engineOptions.linkedApp = options.linkedApp;
+    engineOptions.repaint = options.repaint;
     auto engine = runtime::Engine::create(project, engineOptions, self->_embedder);
     if (!engine.ok()) return common::Unexpected(std::move(engine).error());
     self->_engine = std::move(engine).value();
@@ -149,6 +150,7 @@ void HeadlessEngine::onCall(const std::string& channel, const std::vector<std::u
     PlatformCall call;
     call.channel = channel;
     call.sequence = _nextSequence++;
+    call.framesBefore = _embedder.frameCount();
     auto decoded = codec::decodeMethodCall(bytes.data(), bytes.size());
     if (!decoded.ok()) {
         call.decoded = false;

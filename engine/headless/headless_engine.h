@@ -49,6 +49,7 @@ struct PlatformCall {
     std::string decodeError;           // why, when !decoded
     bool held = false;                 // still waiting for releaseHeld
     std::size_t sequence = 0;          // 0, 1, 2... over all calls since start (clearCalls keeps counting)
+    int framesBefore = 0;              // frames presented before the call reached the host
 };
 
 struct HeadlessOptions {
@@ -59,6 +60,7 @@ struct HeadlessOptions {
     runtime::LinkedApp linkedApp;
     std::string libraryPath;
     std::vector<std::string> arguments;
+    runtime::Repaint repaint = runtime::Repaint::changedParts;
 };
 
 // The app folder of this build (where the data step put data/).
@@ -94,6 +96,8 @@ public:
     // The last presented frame (physical pixels, premultiplied 0xAARRGGBB); empty before the first.
     const raster::Bitmap& frame() const { return _embedder.lastFrame(); }
     int frameCount() const { return _embedder.frameCount(); }
+    // The physical pixels in which the last frame differs from the one before it.
+    const runtime::FrameDamage& lastDamage() const { return _embedder.lastDamage(); }
     // The pixel under a logical point of the last frame (0 outside it).
     std::uint32_t pixelAt(double logicalX, double logicalY) const;
     int cursor() const { return _embedder.cursor(); }

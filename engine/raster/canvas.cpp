@@ -25,17 +25,11 @@ int clampCeil(double v, int lo, int hi) {
 
 }  // namespace
 
-Canvas::Canvas(Bitmap& target, RoundedBoxCoverageCache* boxes)
-    : Canvas(target, PixelBounds{0, 0, target.width, target.height}, boxes) {}
-
-Canvas::Canvas(Bitmap& target, const PixelBounds& area, RoundedBoxCoverageCache* boxes) : _target(target), _boxes(boxes) {
-    DeviceRect whole{0, 0, static_cast<double>(target.width), static_cast<double>(target.height)};
-    whole.left = std::max(whole.left, static_cast<double>(area.x0));
-    whole.top = std::max(whole.top, static_cast<double>(area.y0));
-    whole.right = std::min(whole.right, static_cast<double>(area.x1));
-    whole.bottom = std::min(whole.bottom, static_cast<double>(area.y1));
-    if (!(whole.right > whole.left) || !(whole.bottom > whole.top)) whole = {0, 0, 0, 0};
-    _clips.push_back(whole);
+Canvas::Canvas(Bitmap& target, std::optional<PixelBounds> limit, RoundedBoxCoverageCache* boxes)
+    : _target(target), _boxes(boxes) {
+    const PixelBounds whole{0, 0, target.width, target.height};
+    _limit = limit ? limit->intersected(whole) : whole;
+    _clips.push_back({0, 0, static_cast<double>(target.width), static_cast<double>(target.height)});
     _opacities.push_back(1.0);
 }
 
@@ -106,7 +100,7 @@ PixelBounds Canvas::visibleBounds() const {
     b.y0 = clampFloor(clip.top, 0, _target.height);
     b.x1 = clampCeil(clip.right, 0, _target.width);
     b.y1 = clampCeil(clip.bottom, 0, _target.height);
-    return b;
+    return b.intersected(_limit);
 }
 
 PixelBounds Canvas::visiblePart(const DeviceRect& rect) const {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "raster/bitmap.h"
 #include "raster/glyph_image.h"
+#include "raster/pixel_bounds.h"
 #include "raster/rounded_box_coverage_cache.h"
 #include "raster/rounded_rect.h"
 
@@ -17,11 +19,6 @@ struct DeviceRect {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// A rectangle of whole pixels, [x0, x1) × [y0, y1).
-struct PixelBounds {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
 
 // An 8-bit coverage mask (255 = fully covered) placed at (originX, originY) in device pixels.
 struct CoverageMask {
@@ -33,11 +30,13 @@ struct CoverageMask {
 
 class Canvas {
 public:
-    // `target` must hold width * height pixels. With `boxes`, rounded boxes filled at full
-    // opacity inside a pixel-aligned clip take their coverage from it (the same pixels, less work).
-    explicit Canvas(Bitmap& target, RoundedBoxCoverageCache* boxes = nullptr);
-    // The same, never touching a pixel outside `area` (a clip that cannot be popped).
-    Canvas(Bitmap& target, const PixelBounds& area, RoundedBoxCoverageCache* boxes = nullptr);
+    // `target` must hold width * height pixels. Nothing outside `limit` (the whole target when
+    // absent) is touched; unlike a clip, the limit leaves every pixel inside it exactly as an
+    // unlimited pass would paint it, so a frame can be repainted region by region. With `boxes`,
+    // rounded boxes filled at full opacity inside a pixel-aligned clip take their coverage from it
+    // (the same pixels, less work).
+    explicit Canvas(Bitmap& target, std::optional<PixelBounds> limit = std::nullopt,
+                    RoundedBoxCoverageCache* boxes = nullptr);
 
     // Intersects the clip with `rect`; a later popClip restores the previous clip.
     void pushClip(const DeviceRect& rect);
@@ -88,6 +87,7 @@ private:
 
     Bitmap& _target;
     RoundedBoxCoverageCache* _boxes = nullptr;
+    PixelBounds _limit;
     std::vector<DeviceRect> _clips;  // the front entry is the whole target
     std::vector<double> _opacities;  // the front entry is 1
 };

@@ -10,6 +10,7 @@
 #include "raster/rounded_rect.h"
 #include "raster/shadow_mask.h"
 
+
 namespace raster {
 
 namespace {
@@ -62,9 +63,52 @@ void drawBox(Canvas& canvas, ShadowCache& shadows, const EngineDrawOp& op, doubl
     }
 }
 
+// The pixel bounds of what drawBox touches, in device pixels; the shadow's part follows
+// buildShadowMask: the shape's whole pixels spread by ceil(3 sigma), plus one pixel for the
+// eighth-pixel rounding of cached masks.
+DeviceRect boxArea(const EngineDrawOp& op, double ratio) {
+    double radii[4];
+    for (int i = 0; i < 4; ++i) radii[i] = op.radii[i] * ratio;
+    const RoundedRect shape =
+        RoundedRect::make(op.x * ratio, op.y * ratio, (op.x + op.width) * ratio, (op.y + op.height) * ratio, radii);
+    if (shape.empty()) return {};
+    DeviceRect area{shape.left, shape.top, shape.right, shape.bottom};
+    if (hasAlpha(op.shadowColor)) {
+        const RoundedRect shadow = shape.translated(op.shadowOffsetX * ratio, op.shadowOffsetY * ratio);
+        // buildShadowMask may bound the deviation further, which only shortens the reach.
+        const double sigma = blurRadiusToSigma(op.shadowBlur) * ratio;
+        const double reach = (sigma > 0 ? std::ceil(3 * sigma) : 0) + 1;
+        area.left = std::min(area.left, std::floor(shadow.left) - reach);
+        area.top = std::min(area.top, std::floor(shadow.top) - reach);
+        area.right = std::max(area.right, std::ceil(shadow.right) + reach);
+        area.bottom = std::max(area.bottom, std::ceil(shadow.bottom) + reach);
+    }
+    return area;
+}
+
+// What Canvas::strokeLine touches.
+DeviceRect lineArea(double x0, double y0, double x1, double y1, double width) {
+    const double half = width / 2;
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    if (!(width > 0) || (dx == 0 && dy == 0)) return {};
+    const double spread = dx == 0 || dy == 0 ? half : half + 1;
+    return {std::min(x0, x1) - spread, std::min(y0, y1) - spread, std::max(x0, x1) + spread,
+            std::max(y0, y1) + spread};
+}
+
 }  // namespace
 
 Rasterizer::Rasterizer(TextLayout& text) : _text(text) {}
+
+namespace {
+
+bool usable(const Bitmap& target) {
+    return target.width > 0 && target.height > 0 &&
+           target.pixels.size() == static_cast<std::size_t>(target.width) * target.height;
+}
+
+}  // namespace
 
 void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target) {
     render(ops, count, pixelRatio, target, PixelBounds{0, 0, target.width, target.height});
@@ -73,17 +117,35 @@ void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixel
 void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target,
                         const PixelBounds& area) {
     _report = {};
-    const bool usableTarget = target.width > 0 && target.height > 0 &&
-                              target.pixels.size() == static_cast<std::size_t>(target.width) * target.height;
-    if (!usableTarget) {
+    if (!usable(target)) {
         std::fill(target.pixels.begin(), target.pixels.end(), 0u);
         _report.skipped = ops ? count : 0;
         return;
     }
+    renderArea(ops, count, pixelRatio, target, area, _report);
+}
+
+void Rasterizer::renderRegions(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target,
+                               const std::vector<PixelBounds>& regions) {
+    _report = {};
+    if (!usable(target)) return;
+    bool first = true;
+    for (const PixelBounds& region : regions) {
+        const PixelBounds part = region.intersected({0, 0, target.width, target.height});
+        if (part.empty()) continue;
+        // Every pass meets the same ops: the report tells of them once.
+        Report passReport;
+        renderArea(ops, count, pixelRatio, target, part, first ? _report : passReport);
+        first = false;
+    }
+}
+
+void Rasterizer::renderArea(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target,
+                            const PixelBounds& area, Report& report) {
     Canvas canvas(target, area, &_boxes);
     if (!(pixelRatio > 0) || !std::isfinite(pixelRatio) || ops == nullptr) {
         canvas.clear();
-        _report.skipped = ops ? count : 0;
+        report.skipped = ops ? count : 0;
         return;
     }
     const double r = pixelRatio;
@@ -92,6 +154,43 @@ void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixel
     const bool opaqueBackground = count > 0 && ops[0].kind == ENGINE_OP_BOX && validBox(ops[0]) && opaque(ops[0].fill);
     if (opaqueBackground) background = boxShape(ops[0], r);
     canvas.clear(opaqueBackground && !background.empty() ? &background : nullptr);
+    draw(ops, count, pixelRatio, canvas, report);
+}
+
+std::optional<DeviceRect> Rasterizer::paintedArea(const EngineDrawOp& op, double pixelRatio) {
+    const double r = pixelRatio;
+    if (!(r > 0) || !std::isfinite(r)) return DeviceRect{};
+    switch (op.kind) {
+        case ENGINE_OP_BOX:
+            return validBox(op) ? boxArea(op, r) : DeviceRect{};
+        case ENGINE_OP_LINE:
+            if (!allFinite({op.x, op.y, op.width, op.height, op.borderWidth}) || !hasAlpha(op.fill)) return DeviceRect{};
+            return lineArea(op.x * r, op.y * r, (op.x + op.width) * r, (op.y + op.height) * r, op.borderWidth * r);
+        case ENGINE_OP_TEXT: {
+            if (!allFinite({op.x, op.y}) || op.text == nullptr || op.textLength == 0) return DeviceRect{};
+            if (!_text.place(op.text, op.textLength, op.style, op.x, op.y, r, _glyphs).ok()) return DeviceRect{};
+            DeviceRect area{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+            for (const PlacedGlyph& g : _glyphs) {
+                if (g.image->width <= 0 || g.image->height <= 0) continue;
+                area.left = std::min(area.left, static_cast<double>(g.left));
+                area.top = std::min(area.top, static_cast<double>(g.top));
+                area.right = std::max(area.right, static_cast<double>(g.left) + g.image->width);
+                area.bottom = std::max(area.bottom, static_cast<double>(g.top) + g.image->height);
+            }
+            return area.right > area.left ? area : DeviceRect{};
+        }
+        case ENGINE_OP_PUSH_CLIP:
+        case ENGINE_OP_POP_CLIP:
+        case ENGINE_OP_PUSH_OPACITY:
+        case ENGINE_OP_POP_OPACITY:
+            return std::nullopt;
+        default:
+            return DeviceRect{};  // skipped by the rasteriser
+    }
+}
+
+void Rasterizer::draw(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Canvas& canvas, Report& report) {
+    const double r = pixelRatio;
     for (std::size_t i = 0; i < count; ++i) {
         const EngineDrawOp& op = ops[i];
         bool ok = true;
@@ -131,7 +230,7 @@ void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixel
                 if (!ok || op.textLength == 0) break;
                 if (!_text.place(op.text, op.textLength, op.style, op.x, op.y, r, _glyphs).ok()) {
                     if (!_text.fonts().hasAnyFont()) {
-                        ++_report.textWithoutFont;
+                        ++report.textWithoutFont;
                         continue;
                     }
                     ok = false;
@@ -146,9 +245,9 @@ void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixel
                 break;
         }
         if (ok) {
-            ++_report.drawn;
+            ++report.drawn;
         } else {
-            ++_report.skipped;
+            ++report.skipped;
         }
     }
 }

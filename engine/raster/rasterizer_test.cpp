@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -640,6 +641,127 @@ TEST(RasterizerWithoutFonts, TextIsReportedAndShapesStillDraw) {
     EXPECT_EQ(rasterizer.lastReport().textWithoutFont, 1u);
     EXPECT_EQ(rasterizer.lastReport().drawn, 1u);
     EXPECT_EQ(bitmap.at(2, 2), 0xFF000000u);
+}
+
+// ---- drawing part of a frame ----
+
+// A little of everything the keyboard draws: shadows (kept and built for the visible part),
+// borders, fractional clips, opacity, lines and text.
+std::vector<EngineDrawOp> mixedFrame(const std::string& label, std::uint32_t keyFill) {
+    EngineDrawOp key = boxOp(10.25, 12.5, 53.4, 33, keyFill, 4);
+    key.shadowColor = 0x59000000;
+    key.shadowOffsetY = 2;
+    key.shadowBlur = 3;
+    EngineDrawOp large = boxOp(80, 8, 190, 150, 0xFF5DADE2, 6);  // too large a shadow to keep
+    large.shadowColor = 0x80000000;
+    large.shadowBlur = 40;
+    large.borderWidth = 1.5;
+    large.borderColor = 0xFF222222;
+    return {boxOp(0, 0, 300, 200, 0xFF757575),
+            key,
+            textOp(label, 24, 16, "Dorvanex Mono", 20, 600, 0xDE000000),
+            clipOp(70.3, 20.6, 160.2, 110.7),
+            kindOp(ENGINE_OP_PUSH_OPACITY, 0.6),
+            large,
+            lineOp(90, 30, 120, 70, 2.5, 0xFFC0392B),
+            kindOp(ENGINE_OP_POP_OPACITY),
+            kindOp(ENGINE_OP_POP_CLIP),
+            lineOp(0, 180.5, 300, 0, 1, 0xFF000000)};
+}
+
+TEST_F(RasterizerTest, RegionsRepaintExactlyWhatAFullRenderPaintsAndNothingElse) {
+    const std::string before = "\u015C", after = "\u0166";
+    const auto oldOps = mixedFrame(before, 0xFFCCCCCC);
+    const auto newOps = mixedFrame(after, 0xFF888888);
+    struct Case {
+        const char* name;
+        std::vector<PixelBounds> regions;
+    };
+    const std::vector<Case> cases = {
+        {"one key", {{5, 8, 90, 70}}},
+        {"across a shadow's edge", {{60, 0, 85, 40}}},
+        {"inside the fractional clip, cut across its edges", {{100, 20, 250, 22}, {105, 129, 110, 140}}},
+        {"under the large shadow, away from its box", {{270, 150, 300, 200}}},
+        {"single pixels", {{0, 0, 1, 1}, {299, 199, 300, 200}, {150, 90, 151, 91}}},
+        {"partly outside the frame", {{-20, -20, 30, 30}, {280, 190, 400, 400}}},
+        {"the whole frame", {{0, 0, 450, 300}}},
+    };
+    for (const double ratio : {1.0, 1.5}) {
+        const int w = static_cast<int>(300 * ratio), h = static_cast<int>(200 * ratio);
+        const Bitmap full = render(newOps, w, h, ratio);
+        const Bitmap old = render(oldOps, w, h, ratio);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at ratio " + std::to_string(ratio));
+            Bitmap part = old;
+            rasterizer.renderRegions(newOps.data(), newOps.size(), ratio, part, c.regions);
+            EXPECT_EQ(rasterizer.lastReport().drawn, newOps.size());
+            std::size_t wrongInside = 0, touchedOutside = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const bool inside = std::any_of(c.regions.begin(), c.regions.end(), [&](const PixelBounds& r) {
+                        return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                    });
+                    if (inside) wrongInside += part.at(x, y) != full.at(x, y);
+                    if (!inside) touchedOutside += part.at(x, y) != old.at(x, y);
+                }
+            }
+            EXPECT_EQ(wrongInside, 0u);
+            EXPECT_EQ(touchedOutside, 0u);
+        }
+    }
+}
+
+TEST_F(RasterizerTest, AnOpsPaintedAreaHoldsEveryPixelItDraws) {
+    const std::string accented = "\u015C\u00C9", hooked = "\u0181";
+    EngineDrawOp shadowed = boxOp(20.3, 15.7, 40, 30, 0xFFCCCCCC, 4);
+    shadowed.shadowColor = 0xFF000000;
+    shadowed.shadowOffsetX = -3;
+    shadowed.shadowOffsetY = 5;
+    shadowed.shadowBlur = 6;
+    EngineDrawOp hardShadow = boxOp(30, 30, 20, 10, 0, 0);
+    hardShadow.shadowColor = 0xFF000000;
+    hardShadow.shadowOffsetX = 7.5;
+    EngineDrawOp bordered = boxOp(10.5, 10.5, 30, 20, 0, 3);
+    bordered.borderWidth = 2;
+    bordered.borderColor = 0xFF000000;
+    struct Case {
+        const char* name;
+        EngineDrawOp op;
+    };
+    const std::vector<Case> cases = {
+        {"box with a soft shadow", shadowed},
+        {"a hard shadow alone", hardShadow},
+        {"border", bordered},
+        {"slanted line", lineOp(10, 70, 60, -50, 3, 0xFF000000)},
+        {"level line", lineOp(5.5, 40.25, 70, 0, 1.5, 0xFF000000)},
+        {"accented capitals", textOp(accented, 12, 20, "Dorvanex Sans", 28, 700)},
+        {"hooked letter, semi-bold mono", textOp(hooked, 40, 30, "Dorvanex Mono", 20, 600)},
+    };
+    for (const double ratio : {1.0, 1.5, 2.25}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at ratio " + std::to_string(ratio));
+            const auto area = rasterizer.paintedArea(c.op, ratio);
+            ASSERT_TRUE(area.has_value());
+            const int w = static_cast<int>(100 * ratio), h = static_cast<int>(100 * ratio);
+            const Bitmap& drawn = render({c.op}, w, h, ratio);
+            std::size_t outside = 0, inside = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    if (drawn.at(x, y) == 0) continue;
+                    const bool in = x >= std::floor(area->left) && x < std::ceil(area->right) &&
+                                    y >= std::floor(area->top) && y < std::ceil(area->bottom);
+                    (in ? inside : outside) += 1;
+                }
+            }
+            EXPECT_GT(inside, 0u);
+            EXPECT_EQ(outside, 0u) << "drawn pixels outside the area";
+        }
+    }
+    EXPECT_FALSE(rasterizer.paintedArea(clipOp(0, 0, 5, 5), 1.0).has_value()) << "a clip draws nothing itself";
+    EngineDrawOp malformed = boxOp(0, 0, -4, 5, 0xFF000000);
+    const auto none = rasterizer.paintedArea(malformed, 1.0);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_FALSE(none->right > none->left) << "what the rasteriser skips changes nothing";
 }
 
 }  // namespace

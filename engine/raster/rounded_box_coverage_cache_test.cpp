@@ -38,7 +38,7 @@ const ShapeCase shapes[] = {
 // Fills `shape` over the patterned backdrop, with kept coverage or pixel by pixel.
 Bitmap filled(const RoundedRect& shape, std::uint32_t color, RoundedBoxCoverageCache* cache) {
     Bitmap b = patterned(48, 40);
-    Canvas canvas(b, cache);
+    Canvas canvas(b, std::nullopt, cache);
     canvas.fillRoundedRect(shape, color);
     return b;
 }

@@ -10,6 +10,8 @@
 #include "raster/rasterizer.h"
 #include "raster/text_layout.h"
 #include "raster/unicode_data.h"
+#include "runtime/damage_tracker.h"
+#include "runtime/frame_pool.h"
 #include "runtime/library_loader.h"
 #include "runtime/project_check.h"
 
@@ -60,9 +62,11 @@ struct Engine::Impl {
           clock(options.clock ? *options.clock : *ownClock),
           loop(clock),
           mode(options.loopMode),
+          repaint(options.repaint),
           bridge(std::make_shared<Bridge>()),
           text(fonts, unicode),
-          rasterizer(text) {
+          rasterizer(text),
+          damage(rasterizer) {
         bridge->impl = this;
         context.impl = this;
     }
@@ -119,6 +123,7 @@ struct Engine::Impl {
     void beginFrame() {
         frameScheduled = false;
         if (shutDown || !callbacks.onBeginFrame) return;
+        if (holdForInputCalls()) return;
         inBeginFrame = true;
         callbacks.onBeginFrame(callbacks.app, clock.nowMicros());
         inBeginFrame = false;
@@ -132,27 +137,136 @@ struct Engine::Impl {
         physicalHeight = height;
         pixelRatio = ratio;
         if (callbacks.onMetrics) callbacks.onMetrics(callbacks.app, width / ratio, height / ratio, ratio);
+        damage.forget();  // a new size or ratio: every pixel is drawn anew
         requestFrame();  // what was drawn no longer fits the view
     }
 
+    // ---- input first, pixels second ----
+    //
+    // The platform calls that a pointer event sends (a tap's clipboard call) hold the frames
+    // asked for meanwhile until their replies have reached the interface, so that the work those
+    // replies start (the paste request that follows the clipboard) leaves before the loop spends
+    // its time rasterising; the picture follows, at most one frame interval later.
+
+    void noteInputCall() {
+        if (inputCallsInFlight == 0) inputHoldDeadline = clock.nowMicros() + frameIntervalMicros;
+        ++inputCallsInFlight;
+    }
+
+    void inputCallAnswered(std::uint64_t generation) {
+        if (generation != inputHoldGeneration || inputCallsInFlight == 0) return;
+        if (--inputCallsInFlight == 0) releaseHeldFrame();
+    }
+
+    // True when the frame waits for input calls: it runs when the last one is answered, or at
+    // the deadline whatever the host does.
+    bool holdForInputCalls() {
+        if (inputCallsInFlight == 0) return false;
+        const std::int64_t now = clock.nowMicros();
+        if (now >= inputHoldDeadline) {
+            endInputHold();
+            return false;
+        }
+        frameHeld = true;
+        frameScheduled = true;  // requests meanwhile join the held frame
+        if (heldFrameTimer == 0) {
+            heldFrameTimer = loop.postDelayed(inputHoldDeadline - now, [this] {
+                heldFrameTimer = 0;
+                endInputHold();
+                releaseHeldFrame();
+            });
+        }
+        return true;
+    }
+
+    // Calls still unanswered at the deadline hold nothing any more.
+    void endInputHold() {
+        inputCallsInFlight = 0;
+        ++inputHoldGeneration;
+    }
+
+    void releaseHeldFrame() {
+        if (heldFrameTimer != 0) {
+            loop.cancel(heldFrameTimer);
+            heldFrameTimer = 0;
+        }
+        if (!frameHeld) return;
+        frameHeld = false;
+        loop.post([this] { beginFrame(); });
+    }
+
+    // ---- frames ----
+
     void submit(const EngineDrawOp* ops, std::size_t count) {
         if (!haveMetrics || physicalWidth == 0 || physicalHeight == 0) return;  // nothing to show yet
-        // The display list is only valid during this call, so it is drawn now, into a bitmap of
-        // its own that is handed to the main thread whole: the loop may start on the next frame
-        // meanwhile, and an idle keyboard holds one frame's pixels, not a copy on each side.
-        auto frame = std::make_shared<raster::Bitmap>();
-        frame->resize(physicalWidth, physicalHeight);
-        rasterizer.render(ops, count, pixelRatio, *frame);
-        embedder.postToMain([bridge = bridge, frame = std::shared_ptr<const raster::Bitmap>(std::move(frame))] {
+        // The display list is only valid during this call, so it is drawn now, into a bitmap that
+        // is handed to the main thread whole: the loop may start on the next frame meanwhile.
+        // Only what changed is drawn, over a copy of the last frame's pixels.
+        if (repaint == Repaint::everything) damage.forget();
+        FrameDamage changed = damage.compare(ops, count, pixelRatio, physicalWidth, physicalHeight);
+        if (!changed.full && changed.rects.empty() && shownFrame) {
+            present(shownFrame, std::move(changed));  // the same pixels: nothing to draw
+            return;
+        }
+        FramePool::Buffer target = frames.take();
+        raster::Bitmap& bitmap = *target.bitmap;
+        const bool sameSize = bitmap.width == physicalWidth && bitmap.height == physicalHeight;
+        const bool fromShown = shownFrame && shownFrame->width == physicalWidth && shownFrame->height == physicalHeight;
+        if (changed.full || !fromShown) {
+            if (!sameSize) bitmap.resize(physicalWidth, physicalHeight);
+            rasterizer.render(ops, count, pixelRatio, bitmap);
+            changed = FrameDamage::everything();
+        } else {
+            if (!sameSize) {
+                bitmap.resize(physicalWidth, physicalHeight);
+                target.content = 0;
+            }
+            catchUp(bitmap, target.content);
+            rasterizer.renderRegions(ops, count, pixelRatio, bitmap, changed.rects);
+        }
+        ++frameNumber;
+        shownDamage = changed;
+        shownFrame = frames.share(std::move(target.bitmap), frameNumber);
+        present(shownFrame, std::move(changed));
+        // The bitmap to draw the next frame into is kept while frames follow each other, and let
+        // go of once they stop.
+        if (trimTimer != 0) loop.cancel(trimTimer);
+        trimTimer = loop.postDelayed(idleTrimMicros, [this] {
+            trimTimer = 0;
+            frames.trim();
+        });
+    }
+
+    // Brings `bitmap`, which holds the pixels of frame `content`, to those of the shown frame.
+    void catchUp(raster::Bitmap& bitmap, std::uint64_t content) const {
+        if (content == frameNumber) return;
+        const raster::Bitmap& shown = *shownFrame;
+        const auto copy = [&](const raster::PixelBounds& rect) {
+            for (int y = rect.y0; y < rect.y1; ++y) {
+                const std::size_t row = static_cast<std::size_t>(y) * shown.width;
+                std::copy(shown.pixels.begin() + static_cast<std::ptrdiff_t>(row + rect.x0),
+                          shown.pixels.begin() + static_cast<std::ptrdiff_t>(row + rect.x1),
+                          bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(row + rect.x0));
+            }
+        };
+        if (content != 0 && content + 1 == frameNumber && !shownDamage.full) {
+            for (const auto& rect : shownDamage.rects) copy(rect);  // one frame behind: what it changed
+        } else {
+            copy({0, 0, shown.width, shown.height});
+        }
+    }
+
+    void present(std::shared_ptr<const raster::Bitmap> frame, FrameDamage changed) {
+        embedder.postToMain([bridge = bridge, frame = std::move(frame), changed = std::move(changed)] {
             Impl* impl = bridge->get();
-            if (impl) impl->presentOnMain(frame);
+            if (impl) impl->presentOnMain(frame, changed);
         });
     }
 
     // ---- on the main thread ----
 
-    void presentOnMain(const std::shared_ptr<const raster::Bitmap>& frame) {
-        embedder.presentFrame(frame);
+    void presentOnMain(const std::shared_ptr<const raster::Bitmap>& frame, const FrameDamage& changed) {
+        embedder.presentFrame(frame, changed);
         if (nextFrameCallback) {
             auto callback = std::move(nextFrameCallback);
             nextFrameCallback = nullptr;
@@ -160,16 +274,18 @@ struct Engine::Impl {
         }
     }
 
+    // `inputHold` is the hold generation of a call sent by a pointer event, 0 for the others.
     void dispatchOnMain(const std::string& channel, const std::vector<std::uint8_t>& bytes, EngineReplyFn reply,
-                        void* userData) {
-        messenger.dispatch(channel, bytes, [bridge = bridge, reply, userData](std::vector<std::uint8_t> answer) {
+                        void* userData, std::uint64_t inputHold) {
+        messenger.dispatch(channel, bytes, [bridge = bridge, reply, userData, inputHold](std::vector<std::uint8_t> answer) {
             // Any thread: a handler may answer later, from elsewhere, or after the engine is gone.
             std::lock_guard<std::mutex> lock(bridge->mutex);
             Impl* impl = bridge->impl;
-            if (!impl || !reply) return;
-            impl->loop.post([impl, reply, userData, answer = std::move(answer)] {
+            if (!impl) return;
+            impl->loop.post([impl, reply, userData, inputHold, answer = std::move(answer)] {
                 if (impl->shutDown) return;
-                reply(userData, answer.empty() ? nullptr : answer.data(), answer.size());
+                if (reply) reply(userData, answer.empty() ? nullptr : answer.data(), answer.size());
+                if (inputHold != 0) impl->inputCallAnswered(inputHold);
             });
         });
     }
@@ -191,9 +307,15 @@ struct Engine::Impl {
         }
         std::string name(channel);
         std::vector<std::uint8_t> bytes(data, data + size);
-        impl->embedder.postToMain([bridge = impl->bridge, name = std::move(name), bytes = std::move(bytes), reply, userData] {
+        std::uint64_t inputHold = 0;
+        if (impl->deliveringPointer) {
+            impl->noteInputCall();
+            inputHold = impl->inputHoldGeneration;
+        }
+        impl->embedder.postToMain([bridge = impl->bridge, name = std::move(name), bytes = std::move(bytes), reply, userData,
+                                   inputHold] {
             Impl* impl = bridge->get();
-            if (impl) impl->dispatchOnMain(name, bytes, reply, userData);
+            if (impl) impl->dispatchOnMain(name, bytes, reply, userData, inputHold);
         });
     }
 
@@ -286,6 +408,7 @@ struct Engine::Impl {
     const loop::Clock& clock;
     loop::EventLoop loop;
     const LoopMode mode;
+    const Repaint repaint;
     std::shared_ptr<Bridge> bridge;
     raster::UnicodeData unicode;  // set before the interface starts, read-only afterwards
 
@@ -297,6 +420,13 @@ struct Engine::Impl {
     raster::FontSystem fonts;
     raster::TextLayout text;  // shapes with `fonts` as `unicode` says
     raster::Rasterizer rasterizer;
+    DamageTracker damage;
+    FramePool frames;
+    std::shared_ptr<const raster::Bitmap> shownFrame;  // the last frame handed to the main thread
+    FrameDamage shownDamage;                           // what it changed from the one before
+    std::uint64_t frameNumber = 0;                     // of shownFrame
+    loop::TaskId trimTimer = 0;
+    static constexpr std::int64_t idleTrimMicros = 1'000'000;
     InterfaceLibrary library;
     EngineContext context;
     EngineApi api{};
@@ -306,6 +436,12 @@ struct Engine::Impl {
     bool haveMetrics = false;
     bool frameScheduled = false;
     bool inBeginFrame = false;
+    bool deliveringPointer = false;
+    int inputCallsInFlight = 0;
+    std::uint64_t inputHoldGeneration = 1;  // 0 marks the calls that hold nothing
+    std::int64_t inputHoldDeadline = 0;
+    bool frameHeld = false;
+    loop::TaskId heldFrameTimer = 0;
     static constexpr std::int64_t frameIntervalMicros = 16'667;  // 60 frames a second
     int physicalWidth = 0;
     int physicalHeight = 0;
@@ -463,7 +599,10 @@ void Engine::sendPointerEvent(const EnginePointerEvent& event) {
     }
     Impl* impl = _impl.get();
     impl->loop.post([impl, event] {
-        if (!impl->shutDown && impl->callbacks.onPointer) impl->callbacks.onPointer(impl->callbacks.app, &event);
+        if (impl->shutDown || !impl->callbacks.onPointer) return;
+        impl->deliveringPointer = true;
+        impl->callbacks.onPointer(impl->callbacks.app, &event);
+        impl->deliveringPointer = false;
     });
 }
 
@@ -476,7 +615,10 @@ void Engine::performSemanticsAction(std::uint64_t id) {
 
 void Engine::scheduleFrame() {
     Impl* impl = _impl.get();
-    impl->loop.post([impl] { impl->requestFrame(); });
+    impl->loop.post([impl] {
+        impl->damage.forget();  // a forced redraw draws every pixel
+        impl->requestFrame();
+    });
 }
 
 void Engine::setNextFrameCallback(std::function<void()> callback) { _impl->nextFrameCallback = std::move(callback); }
@@ -490,7 +632,8 @@ void Engine::reloadSystemFonts(std::function<void(FontRegistry&)> addSystemFonts
             FontRegistryAdapter registry(impl->fonts);
             addSystemFonts(registry);
         }
-        impl->requestFrame();  // text may now be drawn with other faces
+        impl->damage.forget();  // the same text may now be drawn with other faces
+        impl->requestFrame();
     });
 }
 

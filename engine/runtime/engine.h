@@ -26,6 +26,10 @@ namespace runtime {
 
 enum class LoopMode { ownThread, manual };
 
+// How much of each frame is drawn: only the parts that changed (with a full frame where that
+// cannot be told), or every pixel of every frame, as a reference.
+enum class Repaint { changedParts, everything };
+
 // An interface entry linked into the process (tests) instead of loaded from a file.
 struct LinkedApp {
     EngineAppAbiVersionFn abiVersion = nullptr;
@@ -37,6 +41,7 @@ struct EngineOptions {
     LoopMode loopMode = LoopMode::ownThread;
     const loop::Clock* clock = nullptr;  // nullptr: the steady clock
     LinkedApp linkedApp;                 // set: used instead of loading project.libraryPath
+    Repaint repaint = Repaint::changedParts;
 };
 
 class Engine {

@@ -7,6 +7,7 @@
 
 #include "raster/bitmap.h"
 #include "runtime/accessibility_tree.h"
+#include "runtime/frame_damage.h"
 
 namespace runtime {
 
@@ -15,9 +16,11 @@ public:
     virtual ~EngineEmbedder() = default;
     // Thread-safe: runs `task` on the host's main thread (Win32: a posted window message).
     virtual void postToMain(std::function<void()> task) = 0;
-    // Main thread: show the finished frame (physical pixels, never null). The engine never
-    // writes to a frame it has handed over, so keeping it until the next one costs no copy.
-    virtual void presentFrame(std::shared_ptr<const raster::Bitmap> frame) = 0;
+    // Main thread: show the finished frame (physical pixels, never null). Only the pixels in
+    // `damage` differ from the frame presented before; a full damage asks for all of it. The
+    // engine never writes to a frame it has handed over, so keeping it until the next one costs
+    // no copy.
+    virtual void presentFrame(std::shared_ptr<const raster::Bitmap> frame, const FrameDamage& damage) = 0;
     // Main thread: the window's accessibility tree changed (never null; the engine never changes a
     // tree it has handed over). Comes after the frame that shows the change.
     virtual void presentAccessibilityTree(std::shared_ptr<const AccessibilityTree> tree) = 0;

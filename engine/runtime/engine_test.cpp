@@ -36,6 +36,7 @@ struct TestApp {
     int framesBegun = 0;
     int shutdowns = 0;
     bool scheduleFrameInMain = false;
+    std::function<void()> onPointerWork;  // runs while a pointer event is delivered
 
     static std::int32_t abiVersion() { return ENGINE_API_VERSION; }
     static std::int32_t wrongAbiVersion() { return ENGINE_API_VERSION + 7; }
@@ -49,7 +50,9 @@ struct TestApp {
             static_cast<TestApp*>(self)->metrics.push_back({w, h, ratio});
         };
         callbacks->onPointer = [](void* self, const EnginePointerEvent* event) {
-            static_cast<TestApp*>(self)->pointers.push_back(*event);
+            auto& app = *static_cast<TestApp*>(self);
+            app.pointers.push_back(*event);
+            if (app.onPointerWork) app.onPointerWork();
         };
         callbacks->onBeginFrame = [](void* self, std::int64_t) {
             auto& app = *static_cast<TestApp*>(self);
@@ -91,7 +94,10 @@ public:
         _tasks.push_back(std::move(task));
         _posted.notify_all();
     }
-    void presentFrame(std::shared_ptr<const raster::Bitmap> frame) override { frames.push_back(*frame); }
+    void presentFrame(std::shared_ptr<const raster::Bitmap> frame, const FrameDamage& damage) override {
+        frames.push_back(*frame);
+        damages.push_back(damage);
+    }
     void presentAccessibilityTree(std::shared_ptr<const AccessibilityTree> tree) override {
         trees.push_back(std::move(tree));
         framesBeforeTree.push_back(frames.size());
@@ -142,6 +148,7 @@ public:
     std::vector<raster::Bitmap> frames;
     std::vector<std::shared_ptr<const AccessibilityTree>> trees;
     std::vector<std::size_t> framesBeforeTree;  // how many frames had been presented when each tree came
+    std::vector<FrameDamage> damages;
     std::vector<int> cursors;
     std::vector<std::string> logs;
 
@@ -342,6 +349,118 @@ TEST_F(EngineTest, FrameRequestsCollapseIntoOneFrame) {
     engine->setViewMetrics(8, 8, 1.0);  // unchanged: no new metrics, no new frame
     pump();
     EXPECT_EQ(app.metrics.size(), 1u);
+    EXPECT_EQ(app.framesBegun, 2);
+}
+
+// What a frame changed, as the embedder is told and as the pixels show.
+TEST_F(EngineTest, FramesDrawAndPresentOnlyWhatChangedAndEverythingWhenTheyMust) {
+    app.displayList = {fullBox(40, 20, 0xFF101010u), fullBox(4, 4, 0xFF0000FFu)};
+    start();
+    engine->setViewMetrics(40, 20, 1.0);
+    pump();
+    ASSERT_EQ(embedder.damages.size(), 1u);
+    EXPECT_TRUE(embedder.damages.back().full) << "the first frame";
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool full;
+        std::vector<raster::PixelBounds> rects;  // when not full
+    };
+    EngineDrawOp moved = fullBox(4, 4, 0xFF0000FFu);
+    moved.x = 30.5;  // half a pixel: the covered pixels round outwards
+    const std::vector<Case> cases = {
+        {"nothing changed", [] {}, false, {}},
+        {"the small box moves", [&] { app.displayList[1] = moved; }, false, {{0, 0, 4, 4}, {30, 0, 35, 4}}},
+        {"a forced redraw", [&] { engine->scheduleFrame(); }, true, {}},
+        {"new system fonts", [&] { engine->reloadSystemFonts(nullptr); }, true, {}},
+        {"a new size and ratio", [&] { engine->setViewMetrics(80, 40, 2.0); }, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = embedder.frames.size();
+        c.change();
+        app.api->scheduleFrame(app.api->context);
+        pump();
+        ASSERT_EQ(embedder.frames.size(), before + 1);
+        const FrameDamage& damage = embedder.damages.back();
+        EXPECT_EQ(damage.full, c.full);
+        if (!c.full) EXPECT_EQ(damage.rects, c.rects);
+        // Whatever was drawn, the frame is the whole picture.
+        const raster::Bitmap& frame = embedder.frames.back();
+        const double ratio = frame.width / 40.0;
+        const double boxLeft = app.displayList[1].x * ratio;
+        EXPECT_EQ(frame.at(static_cast<int>(boxLeft) + 2, 2), 0xFF0000FFu);
+        EXPECT_EQ(frame.at(static_cast<int>(boxLeft) + 2 + static_cast<int>(5 * ratio), 2), 0xFF101010u);
+        if (boxLeft > 4) EXPECT_EQ(frame.at(1, 1), 0xFF101010u) << "where the box was";
+    }
+}
+
+// A tap's platform calls go out before the loop rasterises the frame the tap asked for.
+class EngineInputHoldTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        app.displayList = {fullBox(8, 8, 0xFF202020u)};
+        start();
+        engine->messenger().setHandler("test/clipboard", [this](const Bytes&, std::unique_ptr<messenger::BinaryReply> reply) {
+            order.push_back("clipboard at frame " + std::to_string(app.framesBegun));
+            if (holdReplies) {
+                held.push_back(std::move(reply));
+            } else {
+                reply->send(codec::encodeSuccessReply(codec::EncodableValue()));
+            }
+        });
+        engine->setViewMetrics(8, 8, 1.0);
+        pump();
+    }
+    void sendClipboardAndAskForAFrame() {
+        send("test/clipboard", {"setText", codec::EncodableValue()}, clipboard);
+        app.api->scheduleFrame(app.api->context);
+    }
+    void tap() {
+        EnginePointerEvent up{};
+        up.kind = ENGINE_POINTER_UP;
+        engine->sendPointerEvent(up);
+    }
+
+    ReplyRecord clipboard;
+    std::vector<std::string> order;
+    bool holdReplies = false;
+    std::vector<std::unique_ptr<messenger::BinaryReply>> held;
+};
+
+TEST_F(EngineInputHoldTest, TheFrameOfATapWaitsForItsCallsReplies) {
+    app.onPointerWork = [this] { sendClipboardAndAskForAFrame(); };
+    tap();
+    pump();
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_EQ(order[0], "clipboard at frame 1") << "answered before the tap's frame began";
+    EXPECT_EQ(clipboard.calls, 1);
+    EXPECT_EQ(app.framesBegun, 2) << "the frame follows the reply at once";
+}
+
+TEST_F(EngineInputHoldTest, AnUnansweredCallHoldsTheFrameForOneFrameIntervalAtMost) {
+    holdReplies = true;
+    app.onPointerWork = [this] { sendClipboardAndAskForAFrame(); };
+    tap();
+    pump();
+    EXPECT_EQ(app.framesBegun, 1) << "held";
+    clock.advance(16'667);
+    pump();
+    EXPECT_EQ(app.framesBegun, 2) << "drawn at the deadline though the host has not answered";
+    // The late reply holds nothing any more: a later frame is not delayed by it.
+    held[0]->send(codec::encodeSuccessReply(codec::EncodableValue()));
+    app.api->scheduleFrame(app.api->context);
+    pump();
+    EXPECT_EQ(app.framesBegun, 3);
+}
+
+TEST_F(EngineInputHoldTest, CallsOutsidePointerEventsHoldNoFrame) {
+    holdReplies = true;
+    engine->loop().post([this] { sendClipboardAndAskForAFrame(); });  // e.g. the start-up's window calls
+    pump();
+    EXPECT_EQ(held.size(), 1u);
     EXPECT_EQ(app.framesBegun, 2);
 }
 

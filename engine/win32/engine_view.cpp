@@ -106,13 +106,23 @@ void EngineView::postToMain(std::function<void()> task) {
     }
 }
 
-void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame) {
+void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const runtime::FrameDamage& damage) {
     if (frame == nullptr) {
         return;
     }
+    const bool newSize = _frame == nullptr || _frame->width != frame->width || _frame->height != frame->height;
     _frame = std::move(frame);
-    if (_window != nullptr) {
+    if (_window == nullptr) {
+        return;
+    }
+    if (damage.full || newSize) {
         InvalidateRect(_window, nullptr, FALSE);
+        return;
+    }
+    // Only the changed pixels go to the window: WM_PAINT copies what is invalid.
+    for (const raster::PixelBounds& rect : damage.rects) {
+        const RECT area{rect.x0, rect.y0, rect.x1, rect.y1};
+        InvalidateRect(_window, &area, FALSE);
     }
 }
 
@@ -171,11 +181,35 @@ void EngineView::sendPointer(int kind, LPARAM position, double scrollDeltaY) {
     _engine->sendPointerEvent(event);
 }
 
+std::vector<RECT> EngineView::invalidRects() const {
+    std::vector<RECT> rects;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (region != nullptr && GetUpdateRgn(_window, region, FALSE) != ERROR) {
+        const DWORD bytes = GetRegionData(region, 0, nullptr);
+        std::vector<std::uint8_t> data(bytes);
+        auto* header = reinterpret_cast<RGNDATA*>(data.data());
+        if (bytes >= sizeof(RGNDATAHEADER) && GetRegionData(region, bytes, header) == bytes) {
+            const auto* first = reinterpret_cast<const RECT*>(header->Buffer);
+            rects.assign(first, first + header->rdh.nCount);
+        }
+    }
+    if (region != nullptr) {
+        DeleteObject(region);
+    }
+    return rects;
+}
+
 void EngineView::paint() {
+    // Asked before BeginPaint, which validates the window: the parts to copy, when the region
+    // can be read; otherwise the whole bounding rectangle BeginPaint gives.
+    std::vector<RECT> parts = invalidRects();
     PAINTSTRUCT paintStruct{};
     HDC dc = BeginPaint(_window, &paintStruct);
     if (dc == nullptr) {
         return;
+    }
+    if (parts.empty()) {
+        parts.push_back(paintStruct.rcPaint);
     }
     RECT area{};
     GetClientRect(_window, &area);
@@ -183,17 +217,29 @@ void EngineView::paint() {
     const int width = frame.width;
     const int height = frame.height;
     if (width > 0 && height > 0 && frame.pixels.size() >= static_cast<std::size_t>(width) * height) {
-        // 0xAARRGGBB in memory is B, G, R, A: a top-down 32-bit DIB. The premultiplied colour is
-        // the colour over black, and the frame is opaque where the interface draws.
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
-                          static_cast<UINT>(height), frame.pixels.data(), &info, DIB_RGB_COLORS);
+        for (const RECT& part : parts) {
+            const LONG left = std::max<LONG>(part.left, 0);
+            const LONG top = std::max<LONG>(part.top, 0);
+            const LONG right = std::min<LONG>(part.right, width);
+            const LONG bottom = std::min<LONG>(part.bottom, height);
+            if (right <= left || bottom <= top) {
+                continue;
+            }
+            // 0xAARRGGBB in memory is B, G, R, A: a top-down 32-bit DIB. The premultiplied colour
+            // is the colour over black, and the frame is opaque where the interface draws. The
+            // rows of the part are handed as a DIB of their own, so only they are read.
+            const LONG rows = bottom - top;
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            info.bmiHeader.biWidth = width;
+            info.bmiHeader.biHeight = -rows;
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            info.bmiHeader.biCompression = BI_RGB;
+            const std::uint32_t* firstRow = frame.pixels.data() + static_cast<std::size_t>(top) * width;
+            SetDIBitsToDevice(dc, left, top, static_cast<DWORD>(right - left), static_cast<DWORD>(rows), left, 0, 0,
+                              static_cast<UINT>(rows), firstRow, &info, DIB_RGB_COLORS);
+        }
     }
     // Whatever the frame does not cover yet (the view grew before the next frame) stays black.
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));

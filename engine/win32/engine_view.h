@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "raster/bitmap.h"
 #include "runtime/engine.h"
@@ -39,7 +40,7 @@ public:
 
     // EngineEmbedder
     void postToMain(std::function<void()> task) override;
-    void presentFrame(std::shared_ptr<const raster::Bitmap> frame) override;
+    void presentFrame(std::shared_ptr<const raster::Bitmap> frame, const runtime::FrameDamage& damage) override;
     void presentAccessibilityTree(std::shared_ptr<const runtime::AccessibilityTree> tree) override;
     void setCursor(int cursor) override;
     void log(const std::string& line) override;
@@ -53,6 +54,8 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wparam, LPARAM lparam);
     void sendPointer(int kind, LPARAM position, double scrollDeltaY = 0);
     void paint();
+    // The rectangles of the window's update region, in client pixels.
+    std::vector<RECT> invalidRects() const;
     void applyCursor() const;
 
     HWND _window = nullptr;

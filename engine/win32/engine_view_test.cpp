@@ -142,6 +142,42 @@ TEST_F(EngineViewTest, PresentsTheEnginesFrameAtTheViewsSize) {
     EXPECT_EQ(shown, RGB(0x33, 0x66, 0x99));
 }
 
+TEST_F(EngineViewTest, AFrameReachesTheWindowOnlyWhereItChanged) {
+    _engine->scheduleFrame();
+    settle();
+    ShowWindow(_parent, SW_SHOWNOACTIVATE);
+    UpdateWindow(_view->window());
+    const auto shownAt = [this](int x, int y) {
+        UpdateWindow(_view->window());
+        HDC dc = GetDC(_view->window());
+        const COLORREF shown = GetPixel(dc, x, y);
+        ReleaseDC(_view->window(), dc);
+        return shown;
+    };
+    ASSERT_EQ(shownAt(50, 50), RGB(0x33, 0x66, 0x99));
+
+    // A frame red all over that says only two rectangles changed: only they are copied.
+    auto red = std::make_shared<raster::Bitmap>();
+    red->resize(200, 100, 0xFFCC0000u);
+    _view->presentFrame(red, runtime::FrameDamage::only({{10, 10, 30, 20}, {150, 60, 151, 61}}));
+    EXPECT_EQ(shownAt(10, 10), RGB(0xCC, 0, 0));
+    EXPECT_EQ(shownAt(29, 19), RGB(0xCC, 0, 0));
+    EXPECT_EQ(shownAt(150, 60), RGB(0xCC, 0, 0));
+    EXPECT_EQ(shownAt(30, 15), RGB(0x33, 0x66, 0x99)) << "beside the rectangle";
+    EXPECT_EQ(shownAt(151, 60), RGB(0x33, 0x66, 0x99));
+    EXPECT_EQ(shownAt(50, 50), RGB(0x33, 0x66, 0x99));
+
+    // A part the system asks for (uncovered, say) comes from the frame as it is now.
+    RECT uncovered{40, 40, 60, 60};
+    InvalidateRect(_view->window(), &uncovered, FALSE);
+    EXPECT_EQ(shownAt(50, 50), RGB(0xCC, 0, 0));
+    EXPECT_EQ(shownAt(70, 50), RGB(0x33, 0x66, 0x99));
+
+    _view->presentFrame(red, runtime::FrameDamage::everything());
+    EXPECT_EQ(shownAt(70, 50), RGB(0xCC, 0, 0));
+    EXPECT_EQ(shownAt(199, 99), RGB(0xCC, 0, 0));
+}
+
 TEST_F(EngineViewTest, APressAndReleaseReachTheEngineWithCaptureHeldBetween) {
     send(WM_MOUSEMOVE, 0, MAKELPARAM(30, 40));
     send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(31, 41));

@@ -2,6 +2,8 @@
 // the platform calls it records.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui/testing/ui_test_support.h"  // readable values in failures
 
 #include "ui/quelm_key_button/quelm_key_button.h"
@@ -114,6 +116,49 @@ TEST_F(KeyboardPixelsTest, EveryKeyTypesItsOwnLetter) {
     EXPECT_TRUE(engine->logLines().empty());
 }
 
+// The letter does not wait for pixels: the clipboard call and the paste request that follows its
+// reply both reach the host before the frame that shows the released key.
+TEST_F(KeyboardPixelsTest, ATapsClipboardCallAndPasteRequestComeBeforeItsFrame) {
+    const auto p = fillPoint(keyRect(0, 2));
+    engine->pointerMove(p.x, p.y);
+    engine->advanceTime(keyTransition);
+    engine->pointerDown(p.x, p.y);
+    engine->advanceTime(keyTransition);
+    ASSERT_EQ(at(p), 0xFF888888u);
+    engine->clearCalls();
+    const int framesAtRelease = engine->frameCount();
+    engine->pointerUp(p.x, p.y);
+    const auto& calls = engine->calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].method, "setText");
+    EXPECT_EQ(calls[0].framesBefore, framesAtRelease);
+    EXPECT_EQ(calls[1].method, "paste");
+    EXPECT_EQ(calls[1].framesBefore, framesAtRelease) << "the paste request left before the frame";
+    EXPECT_GT(engine->frameCount(), framesAtRelease) << "the frame follows without waiting for time to pass";
+    engine->advanceTime(keyTransition);
+    EXPECT_EQ(at(p), 0xFFE0E0E0u) << "released, still hovered";
+}
+
+// A host that does not answer the clipboard call delays the picture by one frame at most.
+TEST_F(KeyboardPixelsTest, AnUnansweredClipboardCallDelaysTheReleasedKeyByOneFrameAtMost) {
+    engine->setReply("engine/clipboard", "setText", ProgrammedReply::hold());
+    const auto p = fillPoint(keyRect(2, 2));
+    engine->pointerMove(p.x, p.y);
+    engine->advanceTime(keyTransition);
+    engine->pointerDown(p.x, p.y);
+    engine->advanceTime(keyTransition);
+    const int framesAtRelease = engine->frameCount();
+    engine->pointerUp(p.x, p.y);
+    EXPECT_EQ(engine->frameCount(), framesAtRelease) << "held for the reply";
+    engine->advanceTime(frameMicros);
+    EXPECT_GT(engine->frameCount(), framesAtRelease) << "drawn anyway after one frame interval";
+    engine->advanceTime(keyTransition);
+    EXPECT_EQ(at(p), 0xFFE0E0E0u);
+    EXPECT_TRUE(engine->callsTo("quelm.keyboard/simulate").empty()) << "no paste request before the clipboard is set";
+    ASSERT_TRUE(engine->releaseOldestHeld());
+    EXPECT_EQ(engine->callsTo("quelm.keyboard/simulate", "paste").size(), 1u);
+}
+
 TEST_F(KeyboardPixelsTest, ASecondTapDoesNotWaitForTheFirst) {
     engine->setReply("engine/clipboard", "setText", ProgrammedReply::hold());
     const auto first = fillPoint(keyRect(0, 1)), second = fillPoint(keyRect(2, 6));
@@ -186,6 +231,73 @@ TEST_F(KeyboardPixelsTest, HelpPanelKeepsItsLanguageRowAndCloseButtonInPlace) {
     EXPECT_EQ(at({166, rowTop + 14}), 0xFF5DADE2u);
     EXPECT_EQ(at({260 - 55, shortCloseTop + 4}), 0xFFC0392Bu);
     EXPECT_NE(engine->frame().pixels, before.pixels) << "the content moved";
+}
+
+
+// The keyboard goes through the same steps twice, once repainting only what changed, once every
+// pixel of every frame (one interface runs at a time). After each step the frames must hold the
+// same bytes.
+TEST(KeyboardDamageTest, RepaintingOnlyWhatChangedGivesTheBytesOfAFullRepaint) {
+    using Engine = headless::HeadlessEngine;
+    struct Step {
+        const char* name;
+        std::function<void(Engine&)> act;
+        bool partial;  // ends with a frame that repainted a part only
+    };
+    const auto key = fillPoint(keyRect(1, 3)), neighbour = fillPoint(keyRect(1, 4));
+    const std::vector<Step> steps = {
+        {"hover in, half-way", [&](Engine& e) { e.pointerMove(key.x, key.y); e.advanceTime(40'000); }, true},
+        {"hover in, done", [](Engine& e) { e.advanceTime(keyTransition); }, true},
+        {"press, half-way", [&](Engine& e) { e.pointerDown(key.x, key.y); e.advanceTime(40'000); }, true},
+        {"press, done", [](Engine& e) { e.advanceTime(keyTransition); }, true},
+        {"release", [&](Engine& e) { e.pointerUp(key.x, key.y); e.advanceTime(keyTransition); }, true},
+        {"to the next key, half-way", [&](Engine& e) { e.pointerMove(neighbour.x, neighbour.y); e.advanceTime(40'000); }, true},
+        {"help button's fill, half-way", [](Engine& e) { e.pointerMove(420, 8); e.advanceTime(60'000); }, true},
+        {"help opened", [](Engine& e) { e.click(420, 8); e.setSize(520, 640); e.advanceTime(settled); }, false},
+        {"English hovered, half-way", [](Engine& e) { e.pointerMove(266, 60); e.advanceTime(60'000); }, true},
+        {"help in English: new texts", [](Engine& e) { e.click(266, 60); e.advanceTime(settled); }, false},
+        {"help scrolled", [](Engine& e) { e.setSize(520, 400); e.pointerScroll(260, 200, 80); e.advanceTime(settled); }, false},
+        {"help closed", [](Engine& e) { e.click(260, 371); e.setSize(490, 185); e.advanceTime(settled); }, false},
+        {"a key hovered after the help", [&](Engine& e) { e.pointerMove(key.x, key.y); e.advanceTime(40'000); }, true},
+    };
+    struct Shown {
+        raster::Bitmap frame;
+        runtime::FrameDamage damage;
+    };
+    const auto run = [&](double ratio, runtime::Repaint repaint, std::vector<Shown>& shown) {
+        std::string error;
+        const auto engine = testing::startHeadlessKeyboard(490, 185, ratio, error, repaint);
+        ASSERT_TRUE(engine) << error;
+        for (const Step& step : steps) {
+            step.act(*engine);
+            shown.push_back({engine->frame(), engine->lastDamage()});
+        }
+    };
+    for (const double ratio : {1.0, 1.5}) {
+        std::vector<Shown> changed, everything;
+        run(ratio, runtime::Repaint::changedParts, changed);
+        run(ratio, runtime::Repaint::everything, everything);
+        ASSERT_EQ(changed.size(), steps.size());
+        ASSERT_EQ(everything.size(), steps.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(std::string(steps[i].name) + " at ratio " + std::to_string(ratio));
+            const Shown& part = changed[i];
+            const Shown& whole = everything[i];
+            if (steps[i].partial) {
+                ASSERT_FALSE(part.damage.full);
+                ASSERT_FALSE(part.damage.rects.empty());
+                long long area = 0;
+                for (const auto& rect : part.damage.rects) area += rect.area();
+                EXPECT_LT(area, static_cast<long long>(part.frame.width) * part.frame.height / 4) << "a part only";
+            }
+            EXPECT_TRUE(whole.damage.full);
+            ASSERT_EQ(part.frame.width, whole.frame.width);
+            ASSERT_EQ(part.frame.height, whole.frame.height);
+            std::size_t differing = 0;
+            for (std::size_t p = 0; p < part.frame.pixels.size(); ++p) differing += part.frame.pixels[p] != whole.frame.pixels[p];
+            EXPECT_EQ(differing, 0u) << "pixels that differ from the full repaint";
+        }
+    }
 }
 
 }  // namespace

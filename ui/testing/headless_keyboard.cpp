@@ -39,8 +39,9 @@ void answerAsNormalWindow(headless::HeadlessEngine& engine) {
 }
 
 std::unique_ptr<headless::HeadlessEngine> startHeadlessKeyboard(double width, double height, double pixelRatio,
-                                                                std::string& error) {
+                                                                std::string& error, runtime::Repaint repaint) {
     headless::HeadlessOptions options;
+    options.repaint = repaint;
     options.linkedApp = runtime::LinkedApp{&linkedAbiVersion, &bindOnly};
     auto created = headless::HeadlessEngine::create(options);
     if (!created.ok()) {

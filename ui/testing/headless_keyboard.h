@@ -11,8 +11,9 @@ namespace ui::testing {
 
 // Started, sized to `width` × `height` logical pixels at `pixelRatio`, and settled (animations
 // done). nullptr with `error` set when the engine cannot start.
-std::unique_ptr<headless::HeadlessEngine> startHeadlessKeyboard(double width, double height, double pixelRatio,
-                                                                std::string& error);
+std::unique_ptr<headless::HeadlessEngine> startHeadlessKeyboard(
+    double width, double height, double pixelRatio, std::string& error,
+    runtime::Repaint repaint = runtime::Repaint::changedParts);
 
 // Programs the window_control and screen_info replies of a normal, visible window.
 void answerAsNormalWindow(headless::HeadlessEngine& engine);

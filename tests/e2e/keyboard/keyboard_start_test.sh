@@ -48,6 +48,19 @@ expect_pixel 20 52 "#cccccc" "face of the first key"
 expect_pixel 440 11 "#34495e" "the idle help button"
 expect_pixel 476 11 "#c0392b" "the idle close button"
 
+# A hovered key is repainted alone and reaches the screen: it brightens, its neighbour stays.
+pixel_is() { local got; got=$(ks_pixel "$1" "$2"); [[ "${got,,}" == "${3,,}" ]]; }
+read -r hx hy < <(_ks_to_screen 20 52)
+xdotool mousemove --sync "$hx" "$hy" || e2e_fail "xdotool could not move the pointer onto the first key"
+e2e_wait_for 10 "the hovered key to brighten" pixel_is "$hx" "$hy" "#e0e0e0" ||
+  e2e_fail "the hovered first key does not show #e0e0e0 (got $(ks_pixel "$hx" "$hy"))"
+expect_pixel 80 52 "#cccccc" "face of the second key while the first is hovered"
+expect_pixel 2 2 "#444444" "title bar while a key is hovered"
+ks_crop_window keyboard-hovered
+ks_pointer_away
+e2e_wait_for 10 "the key to return to idle" pixel_is "$hx" "$hy" "#cccccc" ||
+  e2e_fail "the first key stays $(ks_pixel "$hx" "$hy") after the pointer left"
+
 # Every state the window went through while starting: never shown at another size.
 e2e_wait_for 10 "the start-up watch to end" grep -q '^state' "$watch_log"
 shown_ms=$(sed -n 's/^shown //p' "$watch_log" | head -n1)
