@@ -145,6 +145,9 @@ protected:
         testing::serveEvents(_connection, [this](const xcb_generic_event_t* event) { serve(event); }, wait);
     }
     void serve(const xcb_generic_event_t* event) {
+        if (event->response_type == 0) {
+            ++_errors;  // an X error of the selection's requests, left for the host
+        }
         if (!_selection->handleEvent(event)) {
             ++_unclaimed;
         }
@@ -174,6 +177,7 @@ protected:
     xcb_window_t _window = XCB_WINDOW_NONE;
     std::unique_ptr<ClipboardSelection> _selection;
     int _unclaimed = 0;
+    int _errors = 0;
 };
 
 TEST(Latin1FromUtf8, KeepsOnlyTextsThatFitLatin1) {
@@ -286,6 +290,7 @@ TEST_F(ClipboardSelectionTest, ReaderThatVanishesMidTransferIsForgotten) {
         serveOwner();
     }
     EXPECT_EQ(_selection->transfersInProgress(), 0u);
+    EXPECT_EQ(_errors, 0) << "the vanished reader's BadWindow reached the host's loop";
     // The owner still serves the next reader.
     EXPECT_EQ(xclipRead("UTF8_STRING").output, std::string(1000, 'x'));
 }
@@ -446,7 +451,8 @@ public:
         _saveTargets = intern(_connection, "SAVE_TARGETS");
         _utf8 = intern(_connection, "UTF8_STRING");
         xcb_set_selection_owner(_connection, _window, _manager, XCB_CURRENT_TIME);
-        xcb_flush(_connection);
+        // Running once constructed: the owner's next question sees the manager.
+        std::free(xcb_get_selection_owner_reply(_connection, xcb_get_selection_owner(_connection, _manager), nullptr));
         _thread = std::thread([this] { run(); });
     }
     ~FakeClipboardManager() {
@@ -467,10 +473,7 @@ public:
 private:
     void run() {
         while (!_stop) {
-            xcb_generic_event_t* event = nullptr;
-            testing::serveEvents(
-                _connection, [&](const xcb_generic_event_t* e) { handle(e); }, 5ms);
-            (void)event;
+            testing::serveEvents(_connection, [&](const xcb_generic_event_t* e) { handle(e); }, 5ms);
         }
     }
     void handle(const xcb_generic_event_t* event) {

@@ -42,7 +42,7 @@ PrivateXvfb::PrivateXvfb() {
             dup2(devNull, STDERR_FILENO);
         }
         const std::string fd = std::to_string(pipeEnds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
                static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -71,7 +71,8 @@ PrivateXvfb::PrivateXvfb() {
     }
     number.pop_back();
     const std::string display = ":" + number;
-    // -displayfd is written once the server listens: the first connection succeeds.
+    // -displayfd is written once the server listens. Without -noreset the server would reset
+    // when this probe, its last client, leaves, and refuse connections meanwhile.
     xcb_connection_t* probe = xcb_connect(display.c_str(), nullptr);
     const bool connected = xcb_connection_has_error(probe) == 0;
     xcb_disconnect(probe);
