@@ -147,16 +147,19 @@ void ClipboardSelection::setText(std::string utf8, xcb_timestamp_t time, Complet
         text.latin1 = std::make_shared<const std::string>(std::move(*latin1));
     }
     text.utf8 = std::make_shared<const std::string>(std::move(utf8));
-    if (time != XCB_CURRENT_TIME) {
+    if (time != XCB_CURRENT_TIME && _waitingForTime.empty()) {
         take(std::move(text), time, done);
         return;
     }
-    // A zero-length append changes nothing but is answered by a PropertyNotify that carries the
-    // server's time; texts waiting for one are taken in order as the notifications arrive.
-    xcb_change_property(_connection, XCB_PROP_MODE_APPEND, _window, _atoms.timestampProperty, XCB_ATOM_STRING, 8, 0,
-                        nullptr);
-    xcb_flush(_connection);
-    _waitingForTime.push_back(WaitingText{std::move(text), std::move(done)});
+    if (time == XCB_CURRENT_TIME) {
+        // A zero-length append changes nothing but is answered by a PropertyNotify that carries
+        // the server's time; texts waiting for one are taken in order as the notifications arrive.
+        xcb_change_property(_connection, XCB_PROP_MODE_APPEND, _window, _atoms.timestampProperty, XCB_ATOM_STRING, 8,
+                            0, nullptr);
+        xcb_flush(_connection);
+    }
+    // A text with its own time behind one that waits for the server's waits too: call order.
+    _waitingForTime.push_back(WaitingText{std::move(text), time, std::move(done)});
 }
 
 void ClipboardSelection::take(OwnedText text, xcb_timestamp_t time, const Completion& done) {
@@ -172,7 +175,8 @@ void ClipboardSelection::take(OwnedText text, xcb_timestamp_t time, const Comple
                                    : "the X server did not answer for the clipboard's owner"));
         return;
     }
-    text.since = time;
+    // Already the owner, the server kept its own later time for the selection: so do we.
+    text.since = _owned && isEarlier(time, _owned->since) ? _owned->since : time;
     _owned = std::move(text);
     done(ClipboardResult{});
 }
@@ -208,10 +212,15 @@ bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
             if (notify.atom != _atoms.timestampProperty || notify.state != XCB_PROPERTY_NEW_VALUE) {
                 return false;
             }
-            if (!_waitingForTime.empty()) {
+            // This notification's time is the first waiting text's; those after it that came
+            // with their own time follow at once.
+            bool timeUsed = false;
+            while (!_waitingForTime.empty() && (!timeUsed || _waitingForTime.front().time != XCB_CURRENT_TIME)) {
                 WaitingText waiting = std::move(_waitingForTime.front());
                 _waitingForTime.pop_front();
-                take(std::move(waiting.text), notify.time, waiting.done);
+                const bool own = waiting.time != XCB_CURRENT_TIME;
+                take(std::move(waiting.text), own ? waiting.time : notify.time, waiting.done);
+                timeUsed = timeUsed || !own;
             }
             return true;
         }

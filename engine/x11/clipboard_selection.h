@@ -105,6 +105,7 @@ private:
     };
     struct WaitingText {
         OwnedText text;
+        xcb_timestamp_t time = XCB_CURRENT_TIME;  // CurrentTime: waits for the server's
         Completion done;
     };
     // A large text going to one reader's property piece by piece.

@@ -346,11 +346,15 @@ TEST_F(ClipboardSelectionTest, OwnsWithAServerTimeAndRefusesOlderRequests) {
 TEST_F(ClipboardSelectionTest, TextsWaitingForTheTimeAreTakenInOrder) {
     makeSelection();
     std::vector<std::string> completed;
-    for (const char* text : {"\xC9\x93", "\xC9\x97", "\xC6\xB4"}) {  // ɓ ɗ ƴ
-        _selection->setText(text, XCB_CURRENT_TIME, [&completed, text](const ClipboardResult& done) {
-            if (done.ok()) completed.push_back(text);
+    // ɓ and ƴ wait for the server's time; ɗ, between them, comes with a time of its own.
+    const std::vector<std::pair<const char*, xcb_timestamp_t>> texts = {
+        {"\xC9\x93", XCB_CURRENT_TIME}, {"\xC9\x97", 1}, {"\xC6\xB4", XCB_CURRENT_TIME}};
+    for (const auto& [text, time] : texts) {
+        _selection->setText(text, time, [&completed, text = std::string(text)](const ClipboardResult& done) {
+            completed.push_back(done.ok() ? text : "failed " + text);
         });
     }
+    EXPECT_TRUE(completed.empty()) << "a text was taken before the one asked first";
     const auto deadline = std::chrono::steady_clock::now() + waitLimit;
     while (completed.size() < 3 && std::chrono::steady_clock::now() < deadline) {
         serveOwner();
