@@ -37,8 +37,10 @@ if [[ "${BENCH_SKIP_BUILD:-0}" != 1 ]]; then
     cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDORVANEX_SANITIZE=OFF >/dev/null
   fi
   native_targets=()
+  # Listed once into a variable: `ninja … | grep -q` under pipefail fails when grep stops early.
+  all_targets=$(ninja -C "$native" -t targets all 2>/dev/null)
   for t in raster_benchmark toolkit_benchmark frame_once; do
-    ninja -C "$native" -t targets all 2>/dev/null | grep -q "^$t:" && native_targets+=("$t")
+    grep -q "^$t:" <<<"$all_targets" && native_targets+=("$t")
   done
   if ((${#native_targets[@]})); then
     cmake --build "$native" --target "${native_targets[@]}" >/dev/null || echo "bench: native benchmarks did not build" >&2
