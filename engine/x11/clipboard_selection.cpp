@@ -1,0 +1,465 @@
+#include "x11/clipboard_selection.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+#include "raster/utf8_decoder.h"
+
+namespace x11 {
+
+namespace {
+
+constexpr std::size_t largestPieceBytes = 256 * 1024;
+// Room for a ChangeProperty request's own fields within the server's request limit.
+constexpr std::size_t changePropertyHeaderBytes = 64;
+
+std::uint8_t eventType(const xcb_generic_event_t* event) {
+    return event->response_type & ~0x80;
+}
+
+template <class Reply>
+struct FreeReply {
+    void operator()(Reply* reply) const { std::free(reply); }
+};
+template <class Reply>
+using ReplyPointer = std::unique_ptr<Reply, FreeReply<Reply>>;
+
+common::Unexpected<ClipboardError> clipboardFailed(ClipboardFailure kind, std::string message) {
+    return common::Unexpected(ClipboardError{kind, std::move(message)});
+}
+
+// Timestamps wrap after 49 days; the server compares them the same way.
+bool isEarlier(xcb_timestamp_t time, xcb_timestamp_t than) {
+    return static_cast<std::int32_t>(time - than) < 0;
+}
+
+}  // namespace
+
+std::optional<std::string> latin1FromUtf8(std::string_view utf8) {
+    std::vector<char32_t> codePoints;
+    if (raster::decodeUtf8(utf8.data(), utf8.size(), codePoints) != 0) {
+        return std::nullopt;
+    }
+    std::string latin1;
+    latin1.reserve(codePoints.size());
+    for (char32_t codePoint : codePoints) {
+        if (codePoint > 0xFF) {
+            return std::nullopt;
+        }
+        latin1.push_back(static_cast<char>(codePoint));
+    }
+    return latin1;
+}
+
+common::Result<std::unique_ptr<ClipboardSelection>, std::string> ClipboardSelection::create(
+    xcb_connection_t* connection, xcb_window_t window, ClipboardSelectionOptions options) {
+    if (connection == nullptr || xcb_connection_has_error(connection) != 0) {
+        return common::Unexpected(std::string("clipboard: no X connection"));
+    }
+    SelectionAtoms atoms;
+    const std::array<std::pair<xcb_atom_t*, std::string_view>, 11> names = {{
+        {&atoms.clipboard, "CLIPBOARD"},
+        {&atoms.targets, "TARGETS"},
+        {&atoms.timestamp, "TIMESTAMP"},
+        {&atoms.multiple, "MULTIPLE"},
+        {&atoms.atomPair, "ATOM_PAIR"},
+        {&atoms.utf8String, "UTF8_STRING"},
+        {&atoms.text, "TEXT"},
+        {&atoms.incr, "INCR"},
+        {&atoms.clipboardManager, "CLIPBOARD_MANAGER"},
+        {&atoms.saveTargets, "SAVE_TARGETS"},
+        {&atoms.timestampProperty, "_DORVANEX_SELECTION_TIME"},
+    }};
+    // All requests first, then the replies: one round trip.
+    std::array<xcb_intern_atom_cookie_t, names.size() + 1> cookies{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(names[i].second.size()),
+                                     names[i].second.data());
+    }
+    constexpr std::string_view saveTargetsName = "_DORVANEX_SAVE_TARGETS";
+    cookies[names.size()] =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(saveTargetsName.size()), saveTargetsName.data());
+    xcb_get_window_attributes_cookie_t attributesCookie = xcb_get_window_attributes(connection, window);
+    bool interned = true;
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
+        ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        if (!reply) {
+            interned = false;
+            continue;
+        }
+        if (i < names.size()) {
+            *names[i].first = reply->atom;
+        } else {
+            atoms.saveTargetsProperty = reply->atom;
+        }
+    }
+    ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
+    if (!interned) {
+        return common::Unexpected(std::string("clipboard: the X server did not intern the selection's atoms"));
+    }
+    if (!attributes) {
+        return common::Unexpected(std::string("clipboard: the selection's window does not exist"));
+    }
+    // The timestamp we ask for arrives as a PropertyNotify on our window.
+    const std::uint32_t eventMask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &eventMask);
+
+    std::size_t pieceBytes = options.pieceBytes;
+    if (pieceBytes == 0) {
+        const std::size_t requestBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(connection)) * 4;
+        pieceBytes = std::min(largestPieceBytes, requestBytes - changePropertyHeaderBytes);
+    }
+    return std::unique_ptr<ClipboardSelection>(new ClipboardSelection(connection, window, atoms, options, pieceBytes));
+}
+
+ClipboardSelection::ClipboardSelection(xcb_connection_t* connection, xcb_window_t window, SelectionAtoms atoms,
+                                       ClipboardSelectionOptions options, std::size_t pieceBytes)
+    : _connection(connection), _window(window), _atoms(atoms), _options(options), _pieceBytes(pieceBytes) {}
+
+ClipboardSelection::~ClipboardSelection() {
+    for (const Transfer& transfer : _transfers) {
+        watchRequestor(transfer.requestor, false);
+    }
+    if (_owned) {
+        xcb_set_selection_owner(_connection, XCB_WINDOW_NONE, _atoms.clipboard, _owned->since);
+    }
+    xcb_flush(_connection);
+}
+
+void ClipboardSelection::setText(std::string utf8, xcb_timestamp_t time, Completion done) {
+    if (utf8.find('\0') != std::string::npos) {
+        // Readers take the text as a C string: whatever follows a NUL would be lost silently.
+        done(clipboardFailed(ClipboardFailure::invalidText, "text contains a NUL character"));
+        return;
+    }
+    std::vector<char32_t> codePoints;
+    if (raster::decodeUtf8(utf8.data(), utf8.size(), codePoints) != 0) {
+        done(clipboardFailed(ClipboardFailure::invalidText, "text is not valid UTF-8"));
+        return;
+    }
+    OwnedText text;
+    if (std::optional<std::string> latin1 = latin1FromUtf8(utf8)) {
+        text.latin1 = std::make_shared<const std::string>(std::move(*latin1));
+    }
+    text.utf8 = std::make_shared<const std::string>(std::move(utf8));
+    if (time != XCB_CURRENT_TIME) {
+        take(std::move(text), time, done);
+        return;
+    }
+    // A zero-length append changes nothing but is answered by a PropertyNotify that carries the
+    // server's time; texts waiting for one are taken in order as the notifications arrive.
+    xcb_change_property(_connection, XCB_PROP_MODE_APPEND, _window, _atoms.timestampProperty, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(_connection);
+    _waitingForTime.push_back(WaitingText{std::move(text), std::move(done)});
+}
+
+void ClipboardSelection::take(OwnedText text, xcb_timestamp_t time, const Completion& done) {
+    xcb_set_selection_owner(_connection, _window, _atoms.clipboard, time);
+    // The server ignores an owner change older than the last one: only asking tells.
+    ReplyPointer<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(_connection, xcb_get_selection_owner(_connection, _atoms.clipboard), nullptr));
+    if (!owner || owner->owner != _window) {
+        // The text we held, if any, is no longer the clipboard's either.
+        _owned.reset();
+        done(clipboardFailed(ClipboardFailure::failed,
+                             owner ? "another program took the clipboard later than this text's time"
+                                   : "the X server did not answer for the clipboard's owner"));
+        return;
+    }
+    text.since = time;
+    _owned = std::move(text);
+    done(ClipboardResult{});
+}
+
+bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
+    dropStalledTransfers();
+    switch (eventType(event)) {
+    case 0: {
+        // Requests to readers' windows are checked and their errors discarded at the source;
+        // none of ours is left to arrive here.
+        return false;
+    }
+    case XCB_SELECTION_REQUEST: {
+        const auto& request = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
+        if (request.owner != _window) {
+            return false;
+        }
+        serveRequest(request);
+        return true;
+    }
+    case XCB_SELECTION_CLEAR: {
+        const auto& clear = *reinterpret_cast<const xcb_selection_clear_event_t*>(event);
+        if (clear.owner != _window || clear.selection != _atoms.clipboard) {
+            return false;
+        }
+        // Transfers under way keep their own copy and finish (ICCCM); new requests are refused.
+        _owned.reset();
+        return true;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto& notify = *reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify.window == _window) {
+            if (notify.atom != _atoms.timestampProperty || notify.state != XCB_PROPERTY_NEW_VALUE) {
+                return false;
+            }
+            if (!_waitingForTime.empty()) {
+                WaitingText waiting = std::move(_waitingForTime.front());
+                _waitingForTime.pop_front();
+                take(std::move(waiting.text), notify.time, waiting.done);
+            }
+            return true;
+        }
+        if (!isTransferRequestor(notify.window)) {
+            return false;
+        }
+        if (notify.state == XCB_PROPERTY_DELETE) {
+            // The reader took the last piece: the next one, then the closing empty one.
+            for (Transfer& transfer : _transfers) {
+                if (transfer.requestor == notify.window && transfer.property == notify.atom) {
+                    continueTransfer(transfer);
+                    break;
+                }
+            }
+            const xcb_window_t requestor = notify.window;
+            std::erase_if(_transfers, [](const Transfer& transfer) { return transfer.finished; });
+            if (!isTransferRequestor(requestor)) {
+                watchRequestor(requestor, false);
+                xcb_flush(_connection);
+            }
+        }
+        return true;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto& destroy = *reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        if (!isTransferRequestor(destroy.window)) {
+            return false;
+        }
+        std::erase_if(_transfers, [&](const Transfer& transfer) { return transfer.requestor == destroy.window; });
+        return true;
+    }
+    case XCB_SELECTION_NOTIFY: {
+        const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(event);
+        if (notify.requestor != _window || notify.selection != _atoms.clipboardManager) {
+            return false;
+        }
+        _managerAnswer = notify.property != XCB_ATOM_NONE;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void ClipboardSelection::serveRequest(const xcb_selection_request_event_t& request) {
+    // Obsolete readers name no property: the target stands for it.
+    const xcb_atom_t property = request.property == XCB_ATOM_NONE ? request.target : request.property;
+    bool served = false;
+    const bool current = request.time == XCB_CURRENT_TIME || !_owned || !isEarlier(request.time, _owned->since);
+    if (_owned && request.selection == _atoms.clipboard && current) {
+        if (request.target == _atoms.multiple) {
+            served = request.property != XCB_ATOM_NONE && convertMultiple(request.requestor, property);
+        } else {
+            served = convert(request.requestor, request.target, property);
+        }
+    }
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = served ? property : xcb_atom_t{XCB_ATOM_NONE};
+    // xcb_send_event copies 32 bytes: the event is that size.
+    std::array<char, 32> buffer{};
+    static_assert(sizeof(notify) <= buffer.size());
+    std::copy_n(reinterpret_cast<const char*>(&notify), sizeof(notify), buffer.data());
+    xcb_discard_reply(_connection, xcb_send_event_checked(_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                                                          buffer.data())
+                                       .sequence);
+    xcb_flush(_connection);
+}
+
+bool ClipboardSelection::convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property) {
+    if (target == _atoms.targets) {
+        std::vector<xcb_atom_t> targets = {_atoms.targets, _atoms.timestamp, _atoms.multiple, _atoms.utf8String,
+                                           _atoms.text};
+        if (_owned->latin1) {
+            targets.push_back(XCB_ATOM_STRING);
+        }
+        changeForeignProperty(requestor, property, XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(targets.size()),
+                              targets.data());
+        return true;
+    }
+    if (target == _atoms.timestamp) {
+        const std::uint32_t since = _owned->since;
+        changeForeignProperty(requestor, property, XCB_ATOM_INTEGER, 32, 1, &since);
+        return true;
+    }
+    if (target == _atoms.utf8String) {
+        writeData(requestor, property, _atoms.utf8String, _owned->utf8);
+        return true;
+    }
+    if (target == _atoms.text) {
+        // TEXT lets the owner choose: Latin-1 for the older readers that ask it, else UTF-8.
+        if (_owned->latin1) {
+            writeData(requestor, property, XCB_ATOM_STRING, _owned->latin1);
+        } else {
+            writeData(requestor, property, _atoms.utf8String, _owned->utf8);
+        }
+        return true;
+    }
+    if (target == XCB_ATOM_STRING && _owned->latin1) {
+        writeData(requestor, property, XCB_ATOM_STRING, _owned->latin1);
+        return true;
+    }
+    return false;
+}
+
+bool ClipboardSelection::convertMultiple(xcb_window_t requestor, xcb_atom_t property) {
+    // The reader lists (target, property) pairs; each one we cannot serve becomes (target, None).
+    xcb_get_property_cookie_t cookie =
+        xcb_get_property(_connection, 0, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
+    ReplyPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(_connection, cookie, nullptr));
+    if (!reply || reply->format != 32 || reply->type == XCB_ATOM_NONE) {
+        return false;
+    }
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    std::vector<xcb_atom_t> pairs(values, values + count - count % 2);
+    bool changed = false;
+    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+        if (pairs[i] == _atoms.multiple || pairs[i + 1] == XCB_ATOM_NONE ||
+            !convert(requestor, pairs[i], pairs[i + 1])) {
+            pairs[i + 1] = XCB_ATOM_NONE;
+            changed = true;
+        }
+    }
+    if (changed) {
+        changeForeignProperty(requestor, property, reply->type, 32, static_cast<std::uint32_t>(pairs.size()),
+                              pairs.data());
+    }
+    return true;
+}
+
+void ClipboardSelection::writeData(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
+                                   const std::shared_ptr<const std::string>& data) {
+    if (data->size() <= _pieceBytes) {
+        changeForeignProperty(requestor, property, type, 8, static_cast<std::uint32_t>(data->size()), data->data());
+        return;
+    }
+    // Too large for one request: announce the size with INCR, then one piece per deletion.
+    // The deletions are seen only once we listen, so listen first.
+    watchRequestor(requestor, true);
+    const std::uint32_t size = static_cast<std::uint32_t>(std::min<std::size_t>(data->size(), UINT32_MAX));
+    changeForeignProperty(requestor, property, _atoms.incr, 32, 1, &size);
+    std::erase_if(_transfers, [&](const Transfer& transfer) {
+        return transfer.requestor == requestor && transfer.property == property;
+    });
+    _transfers.push_back(Transfer{requestor, property, type, data, 0, false, std::chrono::steady_clock::now()});
+}
+
+void ClipboardSelection::continueTransfer(Transfer& transfer) {
+    const std::size_t length = std::min(_pieceBytes, transfer.data->size() - transfer.offset);
+    changeForeignProperty(transfer.requestor, transfer.property, transfer.type, 8, static_cast<std::uint32_t>(length),
+                          transfer.data->data() + transfer.offset);
+    xcb_flush(_connection);
+    transfer.offset += length;
+    transfer.finished = length == 0;
+    transfer.lastProgress = std::chrono::steady_clock::now();
+}
+
+void ClipboardSelection::dropStalledTransfers() {
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<xcb_window_t> stalled;
+    for (const Transfer& transfer : _transfers) {
+        if (now - transfer.lastProgress > _options.transferStallLimit) {
+            stalled.push_back(transfer.requestor);
+        }
+    }
+    for (xcb_window_t requestor : stalled) {
+        endTransfersOf(requestor);
+    }
+}
+
+void ClipboardSelection::endTransfersOf(xcb_window_t requestor) {
+    const auto before = _transfers.size();
+    std::erase_if(_transfers, [&](const Transfer& transfer) { return transfer.requestor == requestor; });
+    if (_transfers.size() != before) {
+        watchRequestor(requestor, false);
+        xcb_flush(_connection);
+    }
+}
+
+void ClipboardSelection::watchRequestor(xcb_window_t requestor, bool watch) {
+    if (requestor == _window) {
+        return;  // our own window keeps the host's mask, which has PropertyChangeMask already
+    }
+    const std::uint32_t mask = watch ? XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY : 0;
+    // The reader may be gone already: its BadWindow is discarded rather than left to the host.
+    xcb_discard_reply(_connection,
+                      xcb_change_window_attributes_checked(_connection, requestor, XCB_CW_EVENT_MASK, &mask).sequence);
+}
+
+bool ClipboardSelection::isTransferRequestor(xcb_window_t window) const {
+    return std::any_of(_transfers.begin(), _transfers.end(),
+                       [&](const Transfer& transfer) { return transfer.requestor == window; });
+}
+
+void ClipboardSelection::changeForeignProperty(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
+                                               std::uint8_t format, std::uint32_t elements, const void* data) {
+    xcb_discard_reply(_connection, xcb_change_property_checked(_connection, XCB_PROP_MODE_REPLACE, requestor, property,
+                                                               type, format, elements, data)
+                                       .sequence);
+}
+
+bool ClipboardSelection::handOverToManager(std::chrono::milliseconds limit) {
+    if (!_owned) {
+        return false;
+    }
+    ReplyPointer<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
+        _connection, xcb_get_selection_owner(_connection, _atoms.clipboardManager), nullptr));
+    if (!manager || manager->owner == XCB_WINDOW_NONE) {
+        return false;
+    }
+    // The targets worth keeping: the text in each form we serve.
+    std::vector<xcb_atom_t> keep = {_atoms.utf8String, _atoms.text};
+    if (_owned->latin1) {
+        keep.push_back(XCB_ATOM_STRING);
+    }
+    xcb_change_property(_connection, XCB_PROP_MODE_REPLACE, _window, _atoms.saveTargetsProperty, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(keep.size()), keep.data());
+    xcb_convert_selection(_connection, _window, _atoms.clipboardManager, _atoms.saveTargets,
+                          _atoms.saveTargetsProperty, _owned->since);
+    xcb_flush(_connection);
+    _managerAnswer.reset();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!_managerAnswer) {
+        xcb_generic_event_t* event = xcb_poll_for_event(_connection);
+        if (event == nullptr) {
+            if (xcb_connection_has_error(_connection) != 0) {
+                break;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                     std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                break;
+            }
+            pollfd descriptor{xcb_get_file_descriptor(_connection), POLLIN, 0};
+            poll(&descriptor, 1, static_cast<int>(left.count()) + 1);
+            continue;
+        }
+        handleEvent(event);
+        std::free(event);
+    }
+    xcb_delete_property(_connection, _window, _atoms.saveTargetsProperty);
+    xcb_flush(_connection);
+    return _managerAnswer.value_or(false);
+}
+
+}  // namespace x11

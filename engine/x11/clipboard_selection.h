@@ -1,0 +1,154 @@
+// The CLIPBOARD selection of the X11 host: owns it on the host's connection and window and serves
+// the text to whoever asks, as the ICCCM describes (text targets, TARGETS, TIMESTAMP, MULTIPLE,
+// and INCR for texts larger than one request). The host's event loop hands it every event; it
+// keeps the ones that are its own.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+
+namespace x11 {
+
+enum class ClipboardFailure { invalidText, failed };
+
+struct ClipboardError {
+    ClipboardFailure kind = ClipboardFailure::failed;
+    std::string message;  // why, for the error reply
+};
+
+using ClipboardResult = common::Result<void, ClipboardError>;
+
+// How long a reader may leave an incremental transfer without asking for the next piece before
+// the transfer is dropped: a reader that died must not keep the text's copy forever.
+inline constexpr std::chrono::milliseconds defaultTransferStallLimit{5'000};
+
+struct ClipboardSelectionOptions {
+    // Texts longer than this go in pieces of this size (INCR). 0: the server's request limit,
+    // at most 256 KiB.
+    std::size_t pieceBytes = 0;
+    std::chrono::milliseconds transferStallLimit = defaultTransferStallLimit;
+};
+
+// The interned atoms the selection speaks in.
+struct SelectionAtoms {
+    xcb_atom_t clipboard = XCB_ATOM_NONE;
+    xcb_atom_t targets = XCB_ATOM_NONE;
+    xcb_atom_t timestamp = XCB_ATOM_NONE;
+    xcb_atom_t multiple = XCB_ATOM_NONE;
+    xcb_atom_t atomPair = XCB_ATOM_NONE;
+    xcb_atom_t utf8String = XCB_ATOM_NONE;
+    xcb_atom_t text = XCB_ATOM_NONE;
+    xcb_atom_t incr = XCB_ATOM_NONE;
+    xcb_atom_t clipboardManager = XCB_ATOM_NONE;
+    xcb_atom_t saveTargets = XCB_ATOM_NONE;
+    xcb_atom_t timestampProperty = XCB_ATOM_NONE;    // ours: a zero-length append yields the server's time
+    xcb_atom_t saveTargetsProperty = XCB_ATOM_NONE;  // ours: the targets we ask the manager to keep
+};
+
+// Owns CLIPBOARD for `window` on `connection` (both the host's, both outliving this object) and
+// serves its text. Single-threaded: every call and handleEvent on the thread of the host's loop.
+class ClipboardSelection {
+public:
+    using Completion = std::function<void(const ClipboardResult&)>;
+
+    // Interns its atoms and adds PropertyChangeMask to this client's event mask on `window`
+    // (keeping the rest of it); a host that later sets the window's event mask must keep that bit.
+    static common::Result<std::unique_ptr<ClipboardSelection>, std::string> create(
+        xcb_connection_t* connection, xcb_window_t window, ClipboardSelectionOptions options = {});
+
+    ClipboardSelection(const ClipboardSelection&) = delete;
+    ClipboardSelection& operator=(const ClipboardSelection&) = delete;
+    // Gives up the selection if still held; does not hand over (see handOverToManager).
+    ~ClipboardSelection();
+
+    // Makes `utf8` the CLIPBOARD's text. `time` is the timestamp of the user event that asked
+    // for it; XCB_CURRENT_TIME asks the server for one first (one round of events, as the ICCCM
+    // forbids owning with CurrentTime). `done` runs once the server has made this window the
+    // owner, or failed: at once for a given time or invalid text, else from handleEvent. Texts
+    // are taken in call order.
+    void setText(std::string utf8, xcb_timestamp_t time, Completion done);
+
+    // Handles `event` when it is the selection's own (a request for its text, the loss of the
+    // selection, a reader's progress through a transfer, an error of its requests to a reader,
+    // the timestamp it waited for, the manager's answer) and says whether it was.
+    bool handleEvent(const xcb_generic_event_t* event);
+
+    // At exit: if a clipboard manager runs and the text is still ours, asks it to keep the text
+    // (SAVE_TARGETS) and serves its reads until it answers or `limit` passes. Events of the
+    // connection that are not the selection's are dropped meanwhile. True once the manager
+    // answered that it keeps the text.
+    bool handOverToManager(std::chrono::milliseconds limit);
+
+    bool ownsClipboard() const { return _owned.has_value(); }
+    // Incremental transfers under way (readers of a large text).
+    std::size_t transfersInProgress() const { return _transfers.size(); }
+    const SelectionAtoms& atoms() const { return _atoms; }
+
+private:
+    struct OwnedText {
+        std::shared_ptr<const std::string> utf8;
+        // The same text in Latin-1 when every character fits, for STRING.
+        std::shared_ptr<const std::string> latin1;
+        xcb_timestamp_t since = XCB_CURRENT_TIME;
+    };
+    struct WaitingText {
+        OwnedText text;
+        Completion done;
+    };
+    // A large text going to one reader's property piece by piece.
+    struct Transfer {
+        xcb_window_t requestor = XCB_WINDOW_NONE;
+        xcb_atom_t property = XCB_ATOM_NONE;
+        xcb_atom_t type = XCB_ATOM_NONE;
+        std::shared_ptr<const std::string> data;
+        std::size_t offset = 0;
+        bool finished = false;  // the closing zero-length piece is written
+        std::chrono::steady_clock::time_point lastProgress;
+    };
+
+    ClipboardSelection(xcb_connection_t* connection, xcb_window_t window, SelectionAtoms atoms,
+                       ClipboardSelectionOptions options, std::size_t pieceBytes);
+
+    void take(OwnedText text, xcb_timestamp_t time, const Completion& done);
+    void serveRequest(const xcb_selection_request_event_t& request);
+    // Puts `target` of the text on (requestor, property); false when it cannot be served.
+    bool convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
+    bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
+    void writeData(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
+                   const std::shared_ptr<const std::string>& data);
+    void continueTransfer(Transfer& transfer);
+    void dropStalledTransfers();
+    void endTransfersOf(xcb_window_t requestor);
+    void watchRequestor(xcb_window_t requestor, bool watch);
+    bool isTransferRequestor(xcb_window_t window) const;
+    void changeForeignProperty(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, std::uint8_t format,
+                               std::uint32_t elements, const void* data);
+
+    xcb_connection_t* _connection;
+    xcb_window_t _window;
+    SelectionAtoms _atoms;
+    ClipboardSelectionOptions _options;
+    std::size_t _pieceBytes;
+    std::optional<OwnedText> _owned;
+    std::deque<WaitingText> _waitingForTime;
+    std::vector<Transfer> _transfers;
+    // The manager's answer to SAVE_TARGETS: unset while waiting.
+    std::optional<bool> _managerAnswer;
+};
+
+// Latin-1 bytes of `utf8` when every character is at most U+00FF, for STRING; nothing otherwise.
+std::optional<std::string> latin1FromUtf8(std::string_view utf8);
+
+}  // namespace x11
