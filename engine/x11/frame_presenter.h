@@ -8,6 +8,7 @@
 #include <xcb/shm.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -31,7 +31,7 @@ xcb_atom_t Connection::atom(std::string_view name) {
     if (auto found = _atoms.find(key); found != _atoms.end()) return found->second;
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         _connection, xcb_intern_atom(_connection, 0, static_cast<std::uint16_t>(key.size()), key.data()), nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     std::free(reply);
     if (atom != XCB_ATOM_NONE) _atoms.emplace(key, atom);
     return atom;

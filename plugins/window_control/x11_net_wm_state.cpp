@@ -44,7 +44,7 @@ void X11NetWmState::write(const std::vector<xcb_atom_t>& states) const {
 
 void X11NetWmState::set(bool on, const char* state, const char* secondState) {
     const xcb_atom_t first = _connection.atom(state);
-    const xcb_atom_t second = secondState != nullptr ? _connection.atom(secondState) : XCB_ATOM_NONE;
+    const xcb_atom_t second = secondState != nullptr ? _connection.atom(secondState) : xcb_atom_t{XCB_ATOM_NONE};
     if (mapped() && windowManagerRuns()) {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;

@@ -4,7 +4,6 @@
 
 #include "x11/x11_connection.h"
 #include "x11_net_wm_state.h"
-#include "x11_window_position.h"
 
 namespace plugins {
 namespace {
@@ -32,8 +31,6 @@ bool X11PointerDrag::start(std::string& error) {
         error = "the X server did not say where the pointer is";
         return false;
     }
-    const int rootX = pointer->root_x;
-    const int rootY = pointer->root_y;
     const bool buttonHeld = (pointer->mask & XCB_BUTTON_MASK_1) != 0;
     std::free(pointer);
     if (!buttonHeld) {
@@ -41,13 +38,8 @@ bool X11PointerDrag::start(std::string& error) {
         return true;
     }
     X11NetWmState state(connection, _registrar.topLevelWindow());
-    if (state.windowManagerSupports("_NET_WM_MOVERESIZE")) return startWindowManagerMove(rootX, rootY, error);
+    if (state.windowManagerSupports("_NET_WM_MOVERESIZE")) return startWindowManagerMove(_pressRootX, _pressRootY, error);
 
-    const std::optional<WindowOrigin> origin = windowOrigin(connection, _registrar.topLevelWindow());
-    if (!origin) {
-        error = "the X server did not say where the window is";
-        return false;
-    }
     // The view holds the button's implicit grab; an explicit one on it keeps the motion coming
     // wherever the pointer goes, and ends with the button.
     xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
@@ -62,10 +54,6 @@ bool X11PointerDrag::start(std::string& error) {
         return false;
     }
     _dragging = true;
-    _pointerStartX = rootX;
-    _pointerStartY = rootY;
-    _windowStartX = origin->x;
-    _windowStartY = origin->y;
     return true;
 }
 
@@ -95,12 +83,22 @@ bool X11PointerDrag::startWindowManagerMove(int rootX, int rootY, std::string& e
 }
 
 bool X11PointerDrag::handleEvent(const xcb_generic_event_t& event) {
+    if ((event.response_type & 0x7f) == XCB_BUTTON_PRESS) {
+        const auto& press = reinterpret_cast<const xcb_button_press_event_t&>(event);
+        if (press.event == _registrar.view() && press.detail == primaryButton) {
+            // The view fills the window from its top-left, so its coordinates are the window's.
+            _pressRootX = press.root_x;
+            _pressRootY = press.root_y;
+            _pressWindowX = press.event_x;
+            _pressWindowY = press.event_y;
+        }
+        return false;  // the view handles the press itself
+    }
     if (!_dragging) return false;
     switch (event.response_type & 0x7f) {
         case XCB_MOTION_NOTIFY: {
             const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-            const std::int32_t position[] = {_windowStartX + motion.root_x - _pointerStartX,
-                                             _windowStartY + motion.root_y - _pointerStartY};
+            const std::int32_t position[] = {motion.root_x - _pressWindowX, motion.root_y - _pressWindowY};
             xcb_configure_window(_registrar.connection().get(), _registrar.topLevelWindow(),
                                  XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
             _registrar.connection().flush();

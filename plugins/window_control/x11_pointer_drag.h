@@ -2,6 +2,8 @@
 // (_NET_WM_MOVERESIZE) when it offers one, else the window follows the pointer under our own
 // pointer grab until the button is released. Neither gives the window the focus: the grab is
 // the pointer's only, and the window manager's move is asked for, not a click on its frame.
+// The drag is asked for only once the interface's pan has won, some pixels after the press, so
+// both start from where the button went down: the point pressed stays under the pointer.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -31,10 +33,11 @@ private:
     x11::PluginRegistrar& _registrar;
     int _handlerId = 0;
     bool _dragging = false;
-    int _pointerStartX = 0;
-    int _pointerStartY = 0;
-    int _windowStartX = 0;
-    int _windowStartY = 0;
+    // Where the primary button last went down on the view: on the root and in the window.
+    int _pressRootX = 0;
+    int _pressRootY = 0;
+    int _pressWindowX = 0;
+    int _pressWindowY = 0;
 };
 
 }  // namespace plugins

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "method_arguments.h"
+#include "raster/utf8_decoder.h"
 #include "screen_info/x11_monitor_list.h"
 #include "win32/dpi_scale.h"
 #include "x11/x11_connection.h"
@@ -22,23 +23,9 @@ constexpr std::int32_t largestSize = 32767;  // X11's own limit of a window's si
 
 constexpr std::uint32_t iconicState = 3;  // WM_STATE's and WM_CHANGE_STATE's IconicState
 
-bool validUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        std::uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        const std::uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
+bool validUtf8(const std::string& text) {
+    std::vector<char32_t> decoded;
+    return raster::decodeUtf8(text.data(), text.size(), decoded) == 0;
 }
 
 }  // namespace
@@ -414,7 +401,7 @@ bool X11WindowControl::setTitle(const std::string& title) {
 void X11WindowControl::setBackground(std::uint32_t argb) {
     // A transparent background is no background: the view covers the window.
     const bool opaque = (argb >> 24) != 0;
-    const std::uint32_t value = opaque ? (argb & 0x00FFFFFF) : XCB_BACK_PIXMAP_NONE;
+    const std::uint32_t value = opaque ? (argb & 0x00FFFFFF) : std::uint32_t{XCB_BACK_PIXMAP_NONE};
     xcb_change_window_attributes(_registrar.connection().get(), _registrar.topLevelWindow(),
                                  opaque ? XCB_CW_BACK_PIXEL : XCB_CW_BACK_PIXMAP, &value);
 }
