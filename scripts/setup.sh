@@ -11,7 +11,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   nsis zip unzip valgrind
-  pkg-config libxcb1-dev libxcb-xtest0-dev libxkbcommon-dev libxkbcommon-x11-dev xclip x11-xkb-utils
+  pkg-config libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev xclip x11-xkb-utils
 )
 
 missing=()

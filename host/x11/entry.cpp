@@ -65,10 +65,17 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
 
-    installSimulateChannel(window->viewController()->engine()->messenger(), pasteShortcutFor(display));
+    std::string problem;
+    std::unique_ptr<PasteShortcutTypist> typist = PasteShortcutTypist::create(display, problem);
+    if (!typist) {
+        window.reset();
+        reportStartFailure(windowFailure("the X display cannot type the paste shortcut: " + problem));
+        return EXIT_FAILURE;
+    }
+    installSimulateChannel(window->viewController()->engine()->messenger(), typist->shortcut());
     window->setQuitOnClose(true);
 
-    const LoopEnd end = loop.run(display, *window, window->viewController()->mainThreadQueue());
+    const LoopEnd end = loop.run(display, *window, window->viewController()->mainThreadQueue(), *typist);
     window.reset();
     if (end == LoopEnd::connectionLost) {
         std::fprintf(stderr, "pelvorin: the connection to the X display was lost\n");
