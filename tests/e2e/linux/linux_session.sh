@@ -172,6 +172,23 @@ ls_read_rect() {
   [[ "$KS_W" =~ ^[0-9]+$ && "$KS_W" -gt 0 ]]
 }
 
+# The colour "RRGGBB" of the screen pixel at logical point LX LY of the keyboard.
+ls_pixel() {
+  local x y
+  read -r x y < <(_ks_to_screen "$1" "$2")
+  import -window root -crop "1x1+$x+$y" txt:- 2>/dev/null | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1
+}
+
+# Succeeds when colours "RRGGBB" A and B differ by at most 2 in each channel (shadows and
+# rounding shade flat areas by a step or two).
+ls_colour_near() {
+  local i
+  for i in 0 2 4; do
+    local a=$((16#${1:i:2})) b=$((16#${2:i:2}))
+    (((a - b) <= 2 && (b - a) <= 2)) || return 1
+  done
+}
+
 ls_size() { ls_read_rect && echo "${KS_W}x${KS_H}"; }
 
 _ls_keyboard_at_size() { ls_read_rect && [[ "${KS_W}x${KS_H}" == "$1" ]]; }

@@ -2,12 +2,16 @@
 # The keyboard's window with no window manager or under openbox: it never takes the focus from
 # the editor (at start, on a click, while dragged), "?" and the help panel's close button give
 # 520 x 640 and 490 x 185, a drag by the title bar moves it with the pointer, and "X" ends the
-# program with exit code 0. With a DPI argument (Xft.dpi) the keyboard opens scaled instead.
+# program with exit code 0. With a DPI argument (Xft.dpi) the keyboard opens scaled instead;
+# with put-image its frames go by plain PutImage, as over a display without shared memory.
 #
-#   linux_window_test.sh [openbox] [DPI]
+#   linux_window_test.sh [openbox] [DPI] [put-image]
 set -uo pipefail
 source "$DORVANEX_E2E_DIR/linux/linux_session.sh" || exit 1
 
+for arg in "$@"; do
+  [[ "$arg" == put-image ]] && export DORVANEX_X11_NO_SHM=1
+done
 ls_start_display "$@"
 ls_start_editor mousepad
 ls_start_keyboard
@@ -23,6 +27,15 @@ grep -q '_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_ABOVE' <<<"$props" || ls_fail "no
 grep -q "_NET_WM_PID(CARDINAL) = $LS_KEYBOARD_PID" <<<"$props" || ls_fail "_NET_WM_PID is not the keyboard's"
 grep -q 'WM_CLASS(STRING) = "pelvorin", "Dorvanex"' <<<"$props" || ls_fail "WM_CLASS is not pelvorin, Dorvanex"
 grep -q '_NET_WM_ICON(CARDINAL)' <<<"$props" || ls_fail "no _NET_WM_ICON"
+
+# The frames reach the screen: the title bar's grey, the keyboard's grey between the keys, a
+# key's light face.
+_ls_drawn() { ls_colour_near "$(ls_pixel 60 4)" 444444 && ls_colour_near "$(ls_pixel 5 100)" 757575; }
+ls_wait_for 5 "the keyboard's pixels on the screen" _ls_drawn ||
+  ls_fail "the screen shows $(ls_pixel 60 4) and $(ls_pixel 5 100) where the title bar and the keyboard stand"
+read -r kx ky < <(ks_key_logical_point 0)
+key_face=$(ls_pixel "$(awk -v x="$kx" 'BEGIN { print x + 15 }')" "$ky")
+ls_colour_near "${key_face^^}" CCCCCC || ls_fail "the first key's face is $key_face, not CCCCCC"
 
 scaled() { awk -v s="$KS_SCALE" -v w="$1" -v h="$2" 'BEGIN { printf "%dx%d\n", w * s, h * s }'; }
 keyboard_size=$(scaled 490 185)
