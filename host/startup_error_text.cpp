@@ -5,7 +5,6 @@ namespace {
 using runtime::StartFailure;
 using runtime::StartProblem;
 
-constexpr char executableName[] = "pelvorin.exe";
 // French puts a (no-break) space before a colon.
 constexpr char frenchLead[] = "Dorvanex ne peut pas d\u00e9marrer\u00a0: ";
 constexpr char englishLead[] = "Dorvanex cannot start: ";
@@ -20,23 +19,23 @@ struct Wording {
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 // Where a missing piece should have been.
-Wording whereItBelongs(const StartFailure& failure) {
+Wording whereItBelongs(const StartFailure& failure, const std::string& executableName) {
     if (failure.container.empty()) {
         return {std::string("\u00e0 c\u00f4t\u00e9 de ") + executableName, std::string("beside ") + executableName};
     }
     return {"dans le dossier " + quoted(failure.container), "in the " + quoted(failure.container) + " folder"};
 }
 
-Wording cause(const StartFailure& failure) {
+Wording cause(const StartFailure& failure, const std::string& executableName) {
     const std::string name = quoted(failure.name);
     switch (failure.problem) {
         case StartProblem::folderMissing: {
-            const Wording where = whereItBelongs(failure);
+            const Wording where = whereItBelongs(failure, executableName);
             return {"le dossier " + name + " est introuvable " + where.french,
                     "the " + name + " folder cannot be found " + where.english};
         }
         case StartProblem::fileMissing: {
-            const Wording where = whereItBelongs(failure);
+            const Wording where = whereItBelongs(failure, executableName);
             return {"le fichier " + name + " est introuvable " + where.french,
                     "the file " + name + " cannot be found " + where.english};
         }
@@ -75,8 +74,8 @@ bool installCanMend(StartProblem problem) {
 
 }  // namespace
 
-std::string startupErrorText(const StartFailure& failure) {
-    const Wording words = cause(failure);
+std::string startupErrorText(const StartFailure& failure, std::string_view executableName) {
+    const Wording words = cause(failure, std::string(executableName));
     // The full path says where to look; without a piece, the detail is all there is to say.
     const std::string where = !failure.path.empty()     ? " (" + failure.path + ")."
                               : !failure.detail.empty() ? " (" + failure.detail + ")."

@@ -3,11 +3,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "runtime/start_failure.h"
 
 inline constexpr char startupErrorTitle[] = "Dorvanex - erreur / error";
 
+// The program the words name: pelvorin.exe on Windows, pelvorin on X11.
+inline constexpr std::string_view windowsExecutableName = "pelvorin.exe";
+
 // UTF-8: the French paragraph, an empty line, the English paragraph. A failure without a
 // piece (a window the system refused) is described with its technical detail instead.
-std::string startupErrorText(const runtime::StartFailure& failure);
+std::string startupErrorText(const runtime::StartFailure& failure,
+                             std::string_view executableName = windowsExecutableName);

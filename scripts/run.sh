@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Windows program and starts the keyboard under Wine on the current X display.
+# Builds the Windows program and starts the keyboard under Wine on the current X display; with
+# --linux, builds the native X11 program and starts that instead. Other arguments go to the keyboard.
+#   scripts/run.sh [--linux] [ARGS...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+host=windows
+if [[ "${1:-}" == --linux ]]; then
+  host=linux
+  shift
+fi
 if [[ -z "${DISPLAY:-}" ]]; then
   echo "run: no X display (DISPLAY is not set). Start one, e.g. 'Xvfb :5 & export DISPLAY=:5', or run from a desktop session." >&2
   exit 2
@@ -11,6 +18,10 @@ if command -v xdpyinfo >/dev/null && ! xdpyinfo >/dev/null 2>&1; then
   exit 2
 fi
 scripts/setup.sh
+if [[ "$host" == linux ]]; then
+  scripts/build.sh linux
+  exec build/linux/app/pelvorin "$@"
+fi
 scripts/build.sh windows
 export WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/dorvanex/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"

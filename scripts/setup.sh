@@ -12,6 +12,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   nsis zip unzip valgrind
   pkg-config libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev xclip x11-xkb-utils
+  libxcb-shm0-dev libxcb-randr0-dev libxcb-icccm4-dev mousepad featherpad openbox
 )
 
 missing=()

@@ -1,0 +1,78 @@
+// The engine's view on X11: a child window of the host's top-level window that shows the
+// engine's finished frames (only what changed since the last one), turns pointer input into the
+// engine's pointer events (logical pixels) and shows the cursor the interface asked for.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "raster/bitmap.h"
+#include "runtime/engine.h"
+#include "runtime/engine_embedder.h"
+#include "x11/frame_presenter.h"
+#include "x11/main_thread_queue.h"
+
+namespace x11 {
+
+class Connection;
+
+class EngineView final : public runtime::EngineEmbedder {
+public:
+    // Creates the child of `parent`, `width` × `height` physical pixels at its top-left, mapped
+    // (it shows once its parent does). Main thread. valid() tells whether it exists; failure()
+    // says why not.
+    EngineView(Connection& connection, xcb_window_t parent, int width, int height, double pixelRatio,
+               MainThreadQueue& queue, PresenterOptions presenterOptions = {});
+    ~EngineView() override;
+    EngineView(const EngineView&) = delete;
+    EngineView& operator=(const EngineView&) = delete;
+
+    bool valid() const { return _presenter != nullptr; }
+    const std::string& failure() const { return _failure; }
+    xcb_window_t window() const { return _window; }
+    double pixelRatio() const { return _pixelRatio; }
+    PresentPath presentPath() const { return _presenter ? _presenter->path() : PresentPath::putImage; }
+
+    // The engine that receives this view's input and size; nullptr detaches it.
+    void attachEngine(runtime::Engine* engine);
+    void sendMetrics();
+    // Resizes the view (the host keeps it filling its window).
+    void resize(int width, int height);
+
+    // True when the event was for the view.
+    bool handleEvent(const xcb_generic_event_t& event);
+
+    // EngineEmbedder
+    void postToMain(std::function<void()> task) override;
+    void presentFrame(std::shared_ptr<const raster::Bitmap> frame, const runtime::FrameDamage& damage) override;
+    void presentAccessibilityTree(std::shared_ptr<const runtime::AccessibilityTree> tree) override;
+    void setCursor(int cursor) override;
+    void log(const std::string& line) override;
+
+    int cursor() const { return _cursor; }
+
+private:
+    void sendPointer(int kind, int x, int y, double scrollDeltaY = 0);
+    void presentWhole();
+
+    Connection& _connection;
+    MainThreadQueue& _queue;
+    xcb_window_t _window = 0;
+    double _pixelRatio = 1.0;
+    int _width = 0;
+    int _height = 0;
+    std::unique_ptr<FramePresenter> _presenter;
+    std::string _failure;
+    runtime::Engine* _engine = nullptr;
+    std::shared_ptr<const raster::Bitmap> _frame;  // the one on screen, kept as the engine handed it over
+    xcb_cursor_t _arrow = 0;
+    xcb_cursor_t _hand = 0;
+    int _cursor = ENGINE_CURSOR_DEFAULT;
+    bool _pressed = false;  // the primary button went down on the view (the server grabs for us)
+    std::mutex _logMutex;
+};
+
+}  // namespace x11

@@ -1,0 +1,96 @@
+#include "x11/view_controller.h"
+
+#include "x11/executable_directory.h"
+#include "x11/x11_connection.h"
+
+namespace x11 {
+namespace {
+
+common::Unexpected<runtime::StartFailure> startFailure(runtime::StartProblem problem, std::string detail) {
+    runtime::StartFailure failure;
+    failure.problem = problem;
+    failure.detail = std::move(detail);
+    return common::Unexpected(std::move(failure));
+}
+
+}  // namespace
+
+common::Result<std::unique_ptr<ViewController>, runtime::StartFailure> ViewController::create(
+    Connection& connection, xcb_window_t topLevel, const ViewOptions& options, const runtime::Project& project) {
+    std::unique_ptr<ViewController> controller(new ViewController(connection, topLevel));
+    if (auto started = controller->start(options, project); !started.ok()) {
+        return common::Unexpected(std::move(started).error());
+    }
+    return controller;
+}
+
+common::Result<void, runtime::StartFailure> ViewController::start(const ViewOptions& options,
+                                                                  const runtime::Project& project) {
+    if (!_queue.valid()) {
+        return startFailure(runtime::StartProblem::windowFailed, "cannot create the main thread's wake-up descriptor");
+    }
+    _view = std::make_unique<EngineView>(_connection, _topLevel, options.width, options.height, options.pixelRatio,
+                                         _queue, options.presenter);
+    if (!_view->valid()) {
+        const std::string detail = _view->failure();
+        _view.reset();
+        return startFailure(runtime::StartProblem::windowFailed, detail);
+    }
+    runtime::EngineOptions engineOptions;
+    engineOptions.executableDirectory = executableDirectory();
+    if (engineOptions.executableDirectory.empty()) {
+        _view.reset();
+        return startFailure(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
+    }
+    auto clipboard = ClipboardChannel::create(_connection);
+    if (!clipboard.ok()) {
+        _view.reset();
+        return startFailure(runtime::StartProblem::windowFailed, clipboard.error());
+    }
+    _clipboard = std::move(clipboard).value();
+    engineOptions.loopMode = runtime::LoopMode::ownThread;
+    auto engine = runtime::Engine::create(project, engineOptions, *_view);
+    if (!engine.ok()) {
+        _clipboard.reset();
+        _view.reset();
+        return common::Unexpected(std::move(engine).error());
+    }
+    _engine = std::move(engine).value();
+    _clipboard->install(_engine->messenger());
+    _view->attachEngine(_engine.get());
+    _view->sendMetrics();
+    return {};
+}
+
+ViewController::~ViewController() {
+    // No more input or size reaches the engine while it shuts down.
+    if (_view) _view->attachEngine(nullptr);
+    _engine.reset();
+    // Tasks the engine posted for the main thread refer to what goes next.
+    _queue.close();
+    _clipboard.reset();  // hands the last letter to a clipboard manager, if one runs
+    _registrars.clear();
+    _view.reset();
+}
+
+PluginRegistrar& ViewController::pluginRegistrar(const std::string& name) {
+    auto& registrar = _registrars[name];
+    if (!registrar) {
+        registrar = std::make_unique<ViewPluginRegistrar>(name, _engine->messenger(), _connection, _topLevel,
+                                                          _view->window(), _view->pixelRatio(), _handlers);
+    }
+    return *registrar;
+}
+
+bool ViewController::handleEvent(const xcb_generic_event_t& event) {
+    if (!_engine) return false;
+    if (_handlers.offer(event)) return true;
+    if (_clipboard && _clipboard->handleEvent(event)) return true;
+    return _view->handleEvent(event);
+}
+
+void ViewController::forceRedraw() {
+    if (_engine) _engine->scheduleFrame();
+}
+
+}  // namespace x11

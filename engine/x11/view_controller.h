@@ -1,0 +1,70 @@
+// What the X11 host embeds: the engine and its view, created together for a project, a window
+// and a size. A controller exists only with both; when either cannot start, create says why.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "common/result.h"
+#include "runtime/engine.h"
+#include "runtime/project.h"
+#include "runtime/start_failure.h"
+#include "x11/clipboard_channel.h"
+#include "x11/engine_view.h"
+#include "x11/event_handlers.h"
+#include "x11/main_thread_queue.h"
+#include "x11/view_plugin_registrar.h"
+
+namespace x11 {
+
+class Connection;
+
+struct ViewOptions {
+    int width = 0;  // physical pixels
+    int height = 0;
+    double pixelRatio = 1.0;
+    PresenterOptions presenter;
+};
+
+class ViewController {
+public:
+    // Main thread. Creates the view inside `topLevel`, loads and starts the interface library of
+    // `project` (paths relative to the executable's directory).
+    static common::Result<std::unique_ptr<ViewController>, runtime::StartFailure> create(
+        Connection& connection, xcb_window_t topLevel, const ViewOptions& options, const runtime::Project& project);
+    ~ViewController();  // shuts the engine down, then hands the clipboard over and destroys the view
+    ViewController(const ViewController&) = delete;
+    ViewController& operator=(const ViewController&) = delete;
+
+    runtime::Engine* engine() const { return _engine.get(); }
+    EngineView* view() const { return _engine ? _view.get() : nullptr; }
+    MainThreadQueue& mainThreadQueue() { return _queue; }
+
+    // The registrar for the plug-in `name` (one per name, kept while the controller lives).
+    PluginRegistrar& pluginRegistrar(const std::string& name);
+
+    // Offers an event to the plug-ins, the clipboard and the view, in that order; true when one
+    // took it.
+    bool handleEvent(const xcb_generic_event_t& event);
+    // Asks the interface for a frame even if nothing changed.
+    void forceRedraw();
+
+private:
+    ViewController(Connection& connection, xcb_window_t topLevel) : _connection(connection), _topLevel(topLevel) {}
+    common::Result<void, runtime::StartFailure> start(const ViewOptions& options, const runtime::Project& project);
+
+    Connection& _connection;
+    xcb_window_t _topLevel;
+    MainThreadQueue _queue;
+    EventHandlers _handlers;
+    std::unique_ptr<EngineView> _view;
+    std::map<std::string, std::unique_ptr<ViewPluginRegistrar>> _registrars;
+    std::unique_ptr<runtime::Engine> _engine;
+    // Owns the clipboard while the engine lives; goes after the engine, whose messenger calls it.
+    std::unique_ptr<ClipboardChannel> _clipboard;
+};
+
+}  // namespace x11

@@ -1,0 +1,75 @@
+#include "x11/x11_connection.h"
+
+#include <cstdlib>
+
+namespace x11 {
+
+common::Result<std::unique_ptr<Connection>, std::string> Connection::open(const char* display) {
+    const char* name = display != nullptr ? display : std::getenv("DISPLAY");
+    const std::string shown = name != nullptr && *name != '\0' ? name : "(DISPLAY is not set)";
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(name, &screenNumber);
+    if (connection == nullptr || xcb_connection_has_error(connection) != 0) {
+        if (connection != nullptr) xcb_disconnect(connection);
+        return common::Unexpected("cannot open the X display " + shown);
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    if (screens.rem == 0 || screens.data == nullptr) {
+        xcb_disconnect(connection);
+        return common::Unexpected("the X display " + shown + " has no screen " + std::to_string(screenNumber));
+    }
+    return std::unique_ptr<Connection>(new Connection(connection, screens.data));
+}
+
+Connection::~Connection() {
+    xcb_disconnect(_connection);
+}
+
+xcb_atom_t Connection::atom(std::string_view name) {
+    const std::string key(name);
+    if (auto found = _atoms.find(key); found != _atoms.end()) return found->second;
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        _connection, xcb_intern_atom(_connection, 0, static_cast<std::uint16_t>(key.size()), key.data()), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    if (atom != XCB_ATOM_NONE) _atoms.emplace(key, atom);
+    return atom;
+}
+
+std::string Connection::atomName(xcb_atom_t atom) const {
+    xcb_get_atom_name_reply_t* reply =
+        xcb_get_atom_name_reply(_connection, xcb_get_atom_name(_connection, atom), nullptr);
+    if (reply == nullptr) return {};
+    std::string name(xcb_get_atom_name_name(reply), static_cast<std::size_t>(xcb_get_atom_name_name_length(reply)));
+    std::free(reply);
+    return name;
+}
+
+void Connection::noteTime(xcb_timestamp_t time) {
+    if (time != XCB_CURRENT_TIME) _lastTime = time;
+}
+
+void Connection::noteEventTime(const xcb_generic_event_t& event) {
+    switch (event.response_type & 0x7f) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+        case XCB_MOTION_NOTIFY:
+            // The input events share their layout up to the time stamp.
+            noteTime(reinterpret_cast<const xcb_button_press_event_t&>(event).time);
+            break;
+        case XCB_ENTER_NOTIFY:
+        case XCB_LEAVE_NOTIFY:
+            noteTime(reinterpret_cast<const xcb_enter_notify_event_t&>(event).time);
+            break;
+        case XCB_PROPERTY_NOTIFY:
+            noteTime(reinterpret_cast<const xcb_property_notify_event_t&>(event).time);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace x11

@@ -1,0 +1,62 @@
+#include "x11/xft_dpi.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "win32/dpi_scale.h"
+#include "x11/x11_connection.h"
+
+namespace x11 {
+namespace {
+
+constexpr double largestDpi = 4800;  // anything above is a typing error, not a screen
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::optional<unsigned> xftDpiFromResources(std::string_view resources) {
+    std::optional<unsigned> dpi;
+    while (!resources.empty()) {
+        const std::size_t end = resources.find('\n');
+        const std::string_view line = resources.substr(0, end);
+        resources = end == std::string_view::npos ? std::string_view() : resources.substr(end + 1);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos || trimmed(line.substr(0, colon)) != "Xft.dpi") continue;
+        const std::string_view value = trimmed(line.substr(colon + 1));
+        double number = 0;
+        const auto [rest, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        // The last entry wins, as in the resource database itself.
+        if (error != std::errc() || rest != value.data() + value.size() || !std::isfinite(number) || number < 1 ||
+            number > largestDpi) {
+            dpi.reset();
+            continue;
+        }
+        dpi = static_cast<unsigned>(std::lround(number));
+    }
+    return dpi;
+}
+
+unsigned screenDpi(Connection& connection) {
+    xcb_connection_t* c = connection.get();
+    const xcb_atom_t resourceManager = connection.atom("RESOURCE_MANAGER");
+    if (resourceManager == XCB_ATOM_NONE) return win32::defaultDpi;
+    // The database is a few kilobytes at most; 64 K words is far beyond any real one.
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, connection.root(), resourceManager, XCB_ATOM_STRING, 0, 65536), nullptr);
+    if (reply == nullptr) return win32::defaultDpi;
+    const std::string_view text(static_cast<const char*>(xcb_get_property_value(reply)),
+                                static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    const std::optional<unsigned> dpi = reply->format == 8 ? xftDpiFromResources(text) : std::nullopt;
+    std::free(reply);
+    return dpi.value_or(win32::defaultDpi);
+}
+
+}  // namespace x11

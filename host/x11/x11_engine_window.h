@@ -1,0 +1,35 @@
+// The X11 host window filled with the engine's view: it starts the interface, registers the
+// plug-ins' native halves, lets them (and the clipboard and view) see the connection's events
+// first and shows the window once the interface has drawn its first frame.
+#pragma once
+
+#include <memory>
+
+#include "runtime/project.h"
+#include "runtime/start_failure.h"
+#include "x11/view_controller.h"
+#include "x11_window.h"
+
+class X11EngineWindow : public X11Window {
+public:
+    X11EngineWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
+                    x11::PresenterOptions presenter = {});
+    ~X11EngineWindow() override;  // releases the view controller first
+
+    x11::ViewController* viewController() const { return _viewController.get(); }
+    // Why the last onCreated failed (for the start-up's report); no problem otherwise.
+    const runtime::StartFailure& failure() const { return _failure; }
+
+    bool handleEvent(const xcb_generic_event_t& event) override;
+
+protected:
+    bool onCreated() override;
+    void onDestroyed() override;
+    void onResized(WindowSize size) override;
+
+private:
+    runtime::Project _project;
+    x11::PresenterOptions _presenter;
+    std::unique_ptr<x11::ViewController> _viewController;
+    runtime::StartFailure _failure;
+};

@@ -1,0 +1,28 @@
+// The X11 host's message loop: waits (without spinning) on the X connection, the engine's
+// main-thread queue, the termination signals and the paste typist's one deadline, hands each X
+// event to the typist and then the window, and runs the queued tasks, until the window asks to
+// quit, a signal ends the session or the connection breaks.
+#pragma once
+
+#include "paste_shortcut.h"
+#include "x11/main_thread_queue.h"
+#include "x11/x11_connection.h"
+#include "x11_window.h"
+
+enum class LoopEnd { windowClosed, signalled, connectionLost };
+
+class X11MainLoop {
+public:
+    // Blocks SIGTERM, SIGINT and SIGHUP for the process, so they arrive as readable events
+    // here and the keyboard ends as if closed (the clipboard is handed over).
+    X11MainLoop();
+    ~X11MainLoop();
+    X11MainLoop(const X11MainLoop&) = delete;
+    X11MainLoop& operator=(const X11MainLoop&) = delete;
+
+    LoopEnd run(x11::Connection& connection, X11Window& window, x11::MainThreadQueue& queue,
+                PasteShortcutTypist& typist);
+
+private:
+    int _signalFd = -1;
+};

@@ -1,0 +1,67 @@
+// The X11 host's top-level window, and what sets it apart from an ordinary one: it never takes
+// the keyboard focus (WM_HINTS input = False, no WM_TAKE_FOCUS, a user time of 0 so nothing
+// focuses it at map), so the user's editor keeps it while the keys are clicked. It is a
+// utility window without decorations, named "Dorvanex" with its class, process id and icon,
+// created at a fixed size; its subclass fills it with one child.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <string>
+
+#include "x11/x11_connection.h"
+
+struct WindowPoint {
+    int x = 0;
+    int y = 0;
+};
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+class X11Window {
+public:
+    X11Window(x11::Connection& connection, unsigned dpi);
+    virtual ~X11Window();
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
+
+    // `origin` and `size` in logical pixels, scaled by the DPI / 96 and truncated. Creates the
+    // window unmapped with its properties, then runs onCreated.
+    bool create(const std::string& title, WindowPoint origin, WindowSize size);
+    // Maps the window; returns whether it was mapped before.
+    bool show();
+    // Runs onDestroyed, then destroys the native window; with quit-on-close the program ends.
+    void destroy();
+    void setQuitOnClose(bool quit) { _quitOnClose = quit; }
+    // The window was closed while quit-on-close was set: the main loop ends.
+    bool quitRequested() const { return _quitRequested; }
+
+    xcb_window_t window() const { return _window; }
+    double scale() const;
+    WindowSize clientSize() const { return _clientSize; }
+
+    // Its own events (close, size); subclasses offer the rest to what they hold first.
+    virtual bool handleEvent(const xcb_generic_event_t& event);
+
+protected:
+    virtual bool onCreated() { return true; }
+    virtual void onDestroyed() {}
+    // The window's size changed (physical pixels).
+    virtual void onResized(WindowSize) {}
+
+    x11::Connection& connection() { return _connection; }
+
+private:
+    void setProperties(const std::string& title, WindowSize size);
+
+    x11::Connection& _connection;
+    unsigned _dpi;
+    xcb_window_t _window = 0;
+    WindowSize _clientSize;
+    bool _mapped = false;
+    bool _quitOnClose = false;
+    bool _quitRequested = false;
+};

@@ -1,0 +1,83 @@
+#include "x11_monitor_list.h"
+
+#include <xcb/randr.h>
+
+#include <cstdlib>
+
+#include "monitor_work_area.h"
+#include "x11/x11_connection.h"
+
+namespace plugins {
+namespace {
+
+// A CARDINAL property of the root window, as 32-bit values.
+std::vector<std::uint32_t> rootCardinals(x11::Connection& connection, const char* name) {
+    xcb_connection_t* c = connection.get();
+    const xcb_atom_t atom = connection.atom(name);
+    if (atom == XCB_ATOM_NONE) return {};
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, connection.root(), atom, XCB_ATOM_CARDINAL, 0, 1024), nullptr);
+    if (reply == nullptr) return {};
+    std::vector<std::uint32_t> values;
+    if (reply->format == 32) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+}  // namespace
+
+std::optional<PhysicalRect> desktopWorkArea(x11::Connection& connection) {
+    const std::vector<std::uint32_t> areas = rootCardinals(connection, "_NET_WORKAREA");
+    if (areas.size() < 4) return std::nullopt;
+    const std::vector<std::uint32_t> current = rootCardinals(connection, "_NET_CURRENT_DESKTOP");
+    std::size_t desktop = current.empty() ? 0 : current[0];
+    if ((desktop + 1) * 4 > areas.size()) desktop = 0;
+    const auto at = [&](std::size_t i) { return static_cast<long>(static_cast<std::int32_t>(areas[desktop * 4 + i])); };
+    return PhysicalRect{at(0), at(1), at(0) + at(2), at(1) + at(3)};
+}
+
+std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigned dpi) {
+    xcb_connection_t* c = connection.get();
+    const std::optional<PhysicalRect> work = desktopWorkArea(connection);
+    std::vector<MonitorDescription> monitors;
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
+    if (randr != nullptr && randr->present) {
+        xcb_randr_get_monitors_reply_t* reply =
+            xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, connection.root(), 1), nullptr);
+        if (reply != nullptr) {
+            for (auto it = xcb_randr_get_monitors_monitors_iterator(reply); it.rem > 0;
+                 xcb_randr_monitor_info_next(&it)) {
+                const xcb_randr_monitor_info_t& info = *it.data;
+                MonitorDescription monitor;
+                monitor.id = connection.atomName(info.name);
+                monitor.bounds = {info.x, info.y, info.x + static_cast<long>(info.width),
+                                  info.y + static_cast<long>(info.height)};
+                monitor.work = monitorWorkArea(monitor.bounds, work);
+                monitor.dpi = dpi;
+                monitor.primary = info.primary != 0;
+                monitors.push_back(std::move(monitor));
+            }
+            std::free(reply);
+        }
+    }
+    if (monitors.empty()) {
+        // No RandR (or a server that lists no monitor): the screen is the one monitor.
+        const xcb_screen_t* screen = connection.screen();
+        MonitorDescription monitor;
+        monitor.id = "screen";
+        monitor.bounds = {0, 0, screen->width_in_pixels, screen->height_in_pixels};
+        monitor.work = monitorWorkArea(monitor.bounds, work);
+        monitor.dpi = dpi;
+        monitors.push_back(std::move(monitor));
+    }
+    bool anyPrimary = false;
+    for (const MonitorDescription& monitor : monitors) anyPrimary = anyPrimary || monitor.primary;
+    // RandR leaves the primary unset until someone chooses one; the first then stands for it.
+    if (!anyPrimary) monitors.front().primary = true;
+    return monitors;
+}
+
+}  // namespace plugins

@@ -1,0 +1,21 @@
+// The monitors of an X11 screen: RandR's monitors (the whole screen when RandR has none), each
+// with its share of the window manager's work area and the screen's one DPI.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "monitor_description.h"
+
+namespace x11 {
+class Connection;
+}
+
+namespace plugins {
+
+std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigned dpi);
+
+// The window manager's work area of the current desktop (_NET_WORKAREA); nullopt without one.
+std::optional<PhysicalRect> desktopWorkArea(x11::Connection& connection);
+
+}  // namespace plugins
