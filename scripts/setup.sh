@@ -11,6 +11,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   nsis zip unzip valgrind
+  dpkg-dev lintian file
+  libxcb1-dev libxcb-xtest0-dev xvkbd matchbox-keyboard onboard
 )
 
 missing=()
