@@ -4,6 +4,7 @@
 # could measure, and says which targets were met.
 #
 #   scripts/bench.sh
+#   scripts/bench.sh --linux     the Linux keyboards instead (bench/linux/bench_linux.sh)
 #
 # Settings (optional): BENCH_WINDOWS_BUILD (default build/windows), BENCH_NATIVE_BUILD (default
 # build/bench-native: Release, no sanitizers, so callgrind and Google Benchmark see plain code),
@@ -11,6 +12,9 @@
 # the first warms Wine up and is dropped), BENCH_CLICKS (default 1000), BENCH_IDLE_S (default 10).
 set -uo pipefail
 cd "$(dirname "$0")/.."
+if [[ "${1:-}" == --linux ]]; then
+  exec bench/linux/bench_linux.sh
+fi
 root=$(pwd)
 win=${BENCH_WINDOWS_BUILD:-$root/build/windows}
 native=${BENCH_NATIVE_BUILD:-$root/build/bench-native}
