@@ -4,6 +4,7 @@
 # could measure, and says which targets were met.
 #
 #   scripts/bench.sh
+#   scripts/bench.sh --linux     the Linux keyboards instead (bench/linux/bench_linux.sh)
 #
 # Settings (optional): BENCH_WINDOWS_BUILD (default build/windows), BENCH_NATIVE_BUILD (default
 # build/bench-native: Release, no sanitizers, so callgrind and Google Benchmark see plain code),
@@ -16,6 +17,9 @@
 # measure, by the letter's arrival in an editor (keyboard_watch.exe in its edit mode).
 set -uo pipefail
 cd "$(dirname "$0")/.."
+if [[ "${1:-}" == --linux ]]; then
+  exec bench/linux/bench_linux.sh
+fi
 root=$(pwd)
 win=${BENCH_WINDOWS_BUILD:-$root/build/windows}
 native=${BENCH_NATIVE_BUILD:-$root/build/bench-native}

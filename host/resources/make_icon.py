@@ -2,6 +2,7 @@
 """Draws the application icon: the letter ɓ on the grey key square, as a multi-size .ico.
 
 Usage: make_icon.py OUTPUT.ico
+       make_icon.py --png SIZE OUTPUT.png   (one size, for the Linux desktop's icon theme)
 
 Only the standard library: the letter is built from shapes (stem, bowl, top hook) and every
 pixel is anti-aliased by sampling it on a grid. The images are 32-bit DIBs with their mask,
@@ -10,6 +11,7 @@ which every Windows version (and Wine) reads.
 import math
 import struct
 import sys
+import zlib
 
 SIZES = (16, 32, 128, 256)
 KEY_GREY = (0xCC, 0xCC, 0xCC)   # the key colour, 0xFFCCCCCC
@@ -99,9 +101,28 @@ def dib(size, rows):
     return header + bytes(pixels) + bytes(mask)
 
 
+def png(size, rows):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)  # no filter
+        for b, g, r, a in row:
+            raw += bytes((r, g, b, a))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + \
+        chunk(b"IEND", b"")
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--png" and sys.argv[2].isdigit() and 0 < int(sys.argv[2]) <= 1024:
+        size = int(sys.argv[2])
+        with open(sys.argv[3], "wb") as f:
+            f.write(png(size, render(size)))
+        return 0
     if len(sys.argv) != 2:
-        sys.stderr.write("usage: make_icon.py OUTPUT.ico\n")
+        sys.stderr.write("usage: make_icon.py OUTPUT.ico | make_icon.py --png SIZE OUTPUT.png\n")
         return 2
     images = [(size, dib(size, render(size))) for size in SIZES]
     out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
