@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 namespace raster {
 namespace {
 
-// A value that is only its size, named so that a test can tell which one it got back.
+// A value that is only its size, with a tag so that a test can tell which one it got back.
 struct Sized {
-    std::string name;
+    int tag;
     std::size_t size;
     std::size_t byteSize() const { return size; }
 };
@@ -41,9 +40,9 @@ TEST(ByteBudgetCache, InsertDropsTheLeastRecentlyUsedUntilTheNewValueFits) {
     };
     for (const Case& c : cases) {
         Cache cache(100);
-        for (int key : {1, 2, 3, 4}) cache.insert(key, {"v" + std::to_string(key), 20});
+        for (int key : {1, 2, 3, 4}) cache.insert(key, {key, 20});
         for (int key : c.touched) ASSERT_NE(cache.find(key), nullptr) << c.name;
-        EXPECT_EQ(cache.insert(5, {"v5", c.newSize}).name, "v5") << c.name;
+        EXPECT_EQ(cache.insert(5, {5, c.newSize}).tag, 5) << c.name;
         EXPECT_EQ(keptKeys(cache, {1, 2, 3, 4, 5}), c.kept) << c.name;
         std::size_t bytes = 0;
         for (int key : c.kept) bytes += cache.find(key)->size;
@@ -54,16 +53,16 @@ TEST(ByteBudgetCache, InsertDropsTheLeastRecentlyUsedUntilTheNewValueFits) {
 
 TEST(ByteBudgetCache, InsertingAKeyAgainReplacesItsValueAndItsBytes) {
     Cache cache(100);
-    cache.insert(1, {"first", 40});
-    cache.insert(2, {"other", 40});
+    cache.insert(1, {10, 40});
+    cache.insert(2, {20, 40});
     // The old 40 bytes of key 1 are not counted against the new value: nothing else goes.
-    cache.insert(1, {"second", 60});
-    EXPECT_EQ(cache.find(1)->name, "second");
-    EXPECT_EQ(cache.find(2)->name, "other");
+    cache.insert(1, {11, 60});
+    EXPECT_EQ(cache.find(1)->tag, 11);
+    EXPECT_EQ(cache.find(2)->tag, 20);
     EXPECT_EQ(cache.bytes(), 100u);
 
-    cache.insertKeepingOthers(2, {"third", 10});
-    EXPECT_EQ(cache.find(2)->name, "third");
+    cache.insertKeepingOthers(2, {21, 10});
+    EXPECT_EQ(cache.find(2)->tag, 21);
     EXPECT_EQ(cache.bytes(), 70u);
     EXPECT_EQ(cache.entries(), 2u);
 }
@@ -71,7 +70,7 @@ TEST(ByteBudgetCache, InsertingAKeyAgainReplacesItsValueAndItsBytes) {
 TEST(ByteBudgetCache, InsertKeepingOthersWaitsForTrimToHoldTheBudget) {
     Cache cache(50);
     std::vector<const Sized*> handedOut;
-    for (int key = 1; key <= 4; ++key) handedOut.push_back(&cache.insertKeepingOthers(key, {"v" + std::to_string(key), 20}));
+    for (int key = 1; key <= 4; ++key) handedOut.push_back(&cache.insertKeepingOthers(key, {key, 20}));
     EXPECT_EQ(cache.bytes(), 80u);
     // Everything handed out is still there until the trim.
     for (int key = 1; key <= 4; ++key) EXPECT_EQ(cache.find(key), handedOut[key - 1]);
