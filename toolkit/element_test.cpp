@@ -143,6 +143,21 @@ TEST_F(TreeTest, SetStateSchedulesOneFrameAndRebuildsOnlyThatElement) {
     EXPECT_FALSE(engine.frameScheduled());
 }
 
+TEST_F(TreeTest, SetStateIfChangedRebuildsOnlyForANewValue) {
+    auto handle = std::make_shared<std::weak_ptr<StateBase>>();
+    show({make<Tappable>(handle)});
+    engine.pumpFrames();
+    auto s = std::static_pointer_cast<TappableState>(handle->lock());
+    const int calls = engine.scheduleFrameCalls();
+    s->setStateIfChanged(s->taps, 0);
+    EXPECT_EQ(engine.scheduleFrameCalls(), calls) << "the same value: no frame";
+    EXPECT_FALSE(engine.frameScheduled());
+    s->setStateIfChanged(s->taps, 5);
+    EXPECT_EQ(engine.scheduleFrameCalls(), calls + 1);
+    EXPECT_TRUE(engine.pumpFrame());
+    EXPECT_EQ(texts(engine)[0], "taps 5");
+}
+
 TEST_F(TreeTest, AnIdleTreeRequestsNoFrame) {
     show({make<Counter>(journal, "idle"), mouseRegion({}, sizedBox(50, 50))});
     engine.pumpFrames();

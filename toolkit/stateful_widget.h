@@ -32,6 +32,13 @@ public:
     // Runs `change`, then schedules one rebuild of this element. After dispose the change still
     // runs but nothing is rebuilt (the element is gone).
     void setState(const std::function<void()>& change);
+    // Sets `field` to `value` through setState only when the value changes: hover and press
+    // events repeat, and an unchanged state must not cost a rebuild or a frame.
+    template <class T>
+    void setStateIfChanged(T& field, const T& value) {
+        if (field == value) return;
+        setState([&] { field = value; });
+    }
     bool mounted() const { return _element != nullptr; }
     // Valid while mounted.
     BuildContext& context() const { return *_element; }

@@ -67,25 +67,14 @@ void sendControlV() {
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_LBUTTONUP: {
+    if (message == WM_LBUTTONUP) {
         const double scale = floor_bench::screenDpi() / 96.0;
         const wchar_t letter = letterAt(static_cast<short>(LOWORD(lparam)) / scale,
                                         static_cast<short>(HIWORD(lparam)) / scale);
         if (letter && setClipboardLetter(window, letter)) sendControlV();
         return 0;
     }
-    case WM_PAINT:
-        floor_bench::paintBackground(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wparam, lparam);
-    }
+    return floor_bench::toolWindowDefault(window, message, wparam, lparam);
 }
 
 }  // namespace
@@ -93,5 +82,5 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const std::wstring title = floor_bench::argumentValue(L"--title", L"Dorvanex floor clicker");
     if (!floor_bench::createToolWindow(instance, windowProc, L"DorvanexFloorClicker", title)) return 1;
-    return floor_bench::runMessageLoop();
+    return win32_program::runMessageLoop();
 }

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <string>
+
+#include "win32_program.h"
 
 namespace floor_bench {
 
@@ -17,13 +18,11 @@ constexpr COLORREF background = RGB(0x75, 0x75, 0x75);
 
 inline std::wstring argumentValue(const wchar_t* name, const wchar_t* fallback) {
     std::wstring value = fallback;
-    int count = 0;
-    LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+    const auto args = win32_program::commandLineArguments();
     if (!args) return value;
-    for (int i = 1; i + 1 < count; ++i) {
-        if (std::wstring(args[i]) == name) value = args[i + 1];
+    for (std::size_t i = 0; i + 1 < args->size(); ++i) {
+        if ((*args)[i] == name) value = (*args)[i + 1];
     }
-    LocalFree(args);
     return value;
 }
 
@@ -46,13 +45,7 @@ inline void paintBackground(HWND window) {
 // Registers the class and shows the window without activating it; nullptr on failure.
 inline HWND createToolWindow(HINSTANCE instance, WNDPROC proc, const wchar_t* className, const std::wstring& title) {
     SetProcessDPIAware();
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = proc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = className;
-    if (!RegisterClassExW(&windowClass)) return nullptr;
+    if (!win32_program::registerWindowClass(instance, proc, className)) return nullptr;
     const int dpi = screenDpi();
     const auto scale = [dpi](int logical) { return MulDiv(logical, dpi, 96); };
     HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, className, title.c_str(),
@@ -64,15 +57,18 @@ inline HWND createToolWindow(HINSTANCE instance, WNDPROC proc, const wchar_t* cl
     return window;
 }
 
-inline int runMessageLoop() {
-    MSG message;
-    BOOL got;
-    while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
-        if (got == -1) return 1;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+// What both floors' windows do alike: never activate on a click, paint the background once,
+// end the program with the window.
+inline LRESULT toolWindowDefault(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_PAINT:
+        paintBackground(window);
+        return 0;
+    default:
+        return win32_program::mainWindowDefault(window, message, wparam, lparam);
     }
-    return static_cast<int>(message.wParam);
 }
 
 }  // namespace floor_bench

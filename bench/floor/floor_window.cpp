@@ -8,21 +8,11 @@
 namespace {
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_PAINT:
-        floor_bench::paintBackground(window);
-        return 0;
-    case WM_LBUTTONUP:
+    if (message == WM_LBUTTONUP) {
         PostMessageW(window, WM_CLOSE, 0, 0);
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wparam, lparam);
     }
+    return floor_bench::toolWindowDefault(window, message, wparam, lparam);
 }
 
 }  // namespace
@@ -30,5 +20,5 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const std::wstring title = floor_bench::argumentValue(L"--title", L"Dorvanex floor");
     if (!floor_bench::createToolWindow(instance, windowProc, L"DorvanexFloorWindow", title)) return 1;
-    return floor_bench::runMessageLoop();
+    return win32_program::runMessageLoop();
 }

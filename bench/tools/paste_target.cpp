@@ -10,14 +10,14 @@
 // when the clipboard held no text). Exits 0 when the window is closed or after S seconds
 // (default 3600), 1 when the window cannot be made, 64 on bad usage.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
-#include <cwchar>
 #include <string>
+
+#include "win32_program.h"
 
 namespace {
 
@@ -31,39 +31,27 @@ struct Options {
 
 unsigned long pasteCount = 0;
 
-bool parseNumber(const wchar_t* text, long& value) {
-    wchar_t* end = nullptr;
-    value = std::wcstol(text, &end, 10);
-    return end != text && *end == L'\0';
-}
-
 bool parseOptions(Options& options) {
-    int count = 0;
-    LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+    const auto args = win32_program::commandLineArguments();
     if (!args) return false;
-    bool ok = true;
-    for (int i = 1; ok && i < count; i += 2) {
-        const std::wstring name = args[i];
-        if (i + 1 >= count) {
-            ok = false;
-            break;
-        }
-        long number = 0;
+    for (std::size_t i = 0; i < args->size(); i += 2) {
+        const std::wstring& name = (*args)[i];
+        if (i + 1 >= args->size()) return false;
+        const std::wstring& value = (*args)[i + 1];
         if (name == L"--title") {
-            options.title = args[i + 1];
+            options.title = value;
             continue;
         }
-        ok = parseNumber(args[i + 1], number);
-        if (!ok) break;
-        if (name == L"--x") options.x = static_cast<int>(number);
-        else if (name == L"--y") options.y = static_cast<int>(number);
-        else if (name == L"--width" && number > 0) options.width = static_cast<int>(number);
-        else if (name == L"--height" && number > 0) options.height = static_cast<int>(number);
+        int number = 0;
+        if (!win32_program::parseInteger(value, number)) return false;
+        if (name == L"--x") options.x = number;
+        else if (name == L"--y") options.y = number;
+        else if (name == L"--width" && number > 0) options.width = number;
+        else if (name == L"--height" && number > 0) options.height = number;
         else if (name == L"--seconds" && number > 0) options.seconds = static_cast<unsigned long>(number);
-        else ok = false;
+        else return false;
     }
-    LocalFree(args);
-    return ok;
+    return true;
 }
 
 std::string clipboardCodePoints(HWND owner) {
@@ -101,11 +89,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case WM_TIMER:
         if (wparam == lifetimeTimer) DestroyWindow(window);
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     default:
-        return DefWindowProcW(window, message, wparam, lparam);
+        return win32_program::mainWindowDefault(window, message, wparam, lparam);
     }
 }
 
@@ -119,15 +104,11 @@ int main() {
         return 64;
     }
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = L"DorvanexPasteTarget";
-    if (!RegisterClassExW(&windowClass)) return 1;
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, options.title.c_str(), WS_OVERLAPPEDWINDOW,
+    const wchar_t* className = L"DorvanexPasteTarget";
+    if (!win32_program::registerWindowClass(instance, windowProc, className, win32_program::windowColorBrush())) {
+        return 1;
+    }
+    HWND window = CreateWindowExW(0, className, options.title.c_str(), WS_OVERLAPPEDWINDOW,
                                   options.x, options.y, options.width, options.height, nullptr, nullptr, instance,
                                   nullptr);
     if (!window) return 1;
@@ -136,12 +117,5 @@ int main() {
     SetTimer(window, lifetimeTimer, options.seconds * 1000, nullptr);
     std::printf("ready 0\n");
     std::fflush(stdout);
-    MSG message;
-    BOOL got;
-    while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
-        if (got == -1) return 1;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    return win32_program::runMessageLoop();
 }

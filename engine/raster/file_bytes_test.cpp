@@ -11,6 +11,8 @@
 #include <windows.h>
 #endif
 
+#include "common/utf8_path.h"
+
 namespace raster {
 namespace {
 
@@ -30,8 +32,7 @@ protected:
     std::string write(const std::string& name, const std::string& content) {
         const std::filesystem::path path = _dir / name;
         std::ofstream(path, std::ios::binary) << content;
-        const auto text = path.u8string();
-        return std::string(text.begin(), text.end());
+        return common::utf8Path(path);
     }
 
     std::filesystem::path _dir;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "common/utf8_path.h"
+
 namespace raster {
 
 namespace {
@@ -57,11 +59,6 @@ FaceChoice pickWeight(const std::vector<const FontFace*>& faces, int weight) {
     if (const FontFace* f = semi ? nearest(isSemiBold) : nearest(isBold)) return {f, Emboldening::none};
     if (const FontFace* f = nearest(isRegular)) return {f, semi ? Emboldening::semiBold : Emboldening::bold};
     return {nearest(any), Emboldening::none};
-}
-
-std::string toUtf8(const std::filesystem::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
 }
 
 }  // namespace
@@ -130,7 +127,7 @@ common::Result<std::string, std::string> FontSystem::loadBundledFonts(const std:
     bool any = false;
     for (int c = 0; c < 2; ++c) {
         for (int b = 0; b < 2; ++b) {
-            auto face = FontFace::load(toUtf8(dir / bundledFiles[c][b]), bundledFamilies[c], b ? 700 : 400,
+            auto face = FontFace::load(common::utf8Path(dir / bundledFiles[c][b]), bundledFamilies[c], b ? 700 : 400,
                                        _nextFaceId++);
             if (face.ok()) {
                 _bundled[c][b] = std::move(face).value();

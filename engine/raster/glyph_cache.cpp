@@ -12,48 +12,30 @@ std::size_t GlyphKeyHash::operator()(const GlyphKey& k) const {
 }
 
 const GlyphImage* GlyphCache::find(const GlyphKey& key) {
-    const auto it = _index.find(key);
-    if (it == _index.end()) {
-        ++_stats.misses;
-        return nullptr;
-    }
-    ++_stats.hits;
-    _entries.splice(_entries.begin(), _entries, it->second);
-    return &it->second->image;
+    const GlyphImage* kept = _kept.find(key);
+    ++(kept ? _stats.hits : _stats.misses);
+    return kept;
 }
 
 const GlyphImage* GlyphCache::insert(const GlyphKey& key, GlyphImage image) {
-    const auto it = _index.find(key);
-    if (it != _index.end()) {
-        _stats.bytes -= it->second->image.byteSize();
-        it->second->image = std::move(image);
-        _stats.bytes += it->second->image.byteSize();
-        _entries.splice(_entries.begin(), _entries, it->second);
-        return &it->second->image;
-    }
-    _entries.push_front(Entry{key, std::move(image)});
-    _index.emplace(key, _entries.begin());
-    _stats.bytes += _entries.front().image.byteSize();
-    _stats.entries = _entries.size();
-    return &_entries.front().image;
+    const GlyphImage* kept = &_kept.insertKeepingOthers(key, std::move(image));
+    countKept();
+    return kept;
 }
 
 void GlyphCache::trim() {
-    while (_stats.bytes > _budget && !_entries.empty()) {
-        const Entry& last = _entries.back();
-        _stats.bytes -= last.image.byteSize();
-        _index.erase(last.key);
-        _entries.pop_back();
-        ++_stats.evictions;
-    }
-    _stats.entries = _entries.size();
+    _stats.evictions += _kept.trim();
+    countKept();
 }
 
 void GlyphCache::clear() {
-    _index.clear();
-    _entries.clear();
-    _stats.bytes = 0;
-    _stats.entries = 0;
+    _kept.clear();
+    countKept();
+}
+
+void GlyphCache::countKept() {
+    _stats.bytes = _kept.bytes();
+    _stats.entries = _kept.entries();
 }
 
 }  // namespace raster

@@ -3,9 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
-#include <unordered_map>
-
+#include "raster/byte_budget_cache.h"
 #include "raster/glyph_image.h"
 
 namespace raster {
@@ -36,7 +34,7 @@ class GlyphCache {
 public:
     static constexpr std::size_t defaultBudgetBytes = 4u * 1024u * 1024u;
 
-    explicit GlyphCache(std::size_t budgetBytes = defaultBudgetBytes) : _budget(budgetBytes) {}
+    explicit GlyphCache(std::size_t budgetBytes = defaultBudgetBytes) : _kept(budgetBytes) {}
 
     // The cached image, or null (counted as a miss). A hit becomes the most recently used.
     const GlyphImage* find(const GlyphKey& key);
@@ -49,13 +47,9 @@ public:
     const GlyphCacheStats& stats() const { return _stats; }
 
 private:
-    struct Entry {
-        GlyphKey key;
-        GlyphImage image;
-    };
-    std::size_t _budget;
-    std::list<Entry> _entries;  // most recently used first
-    std::unordered_map<GlyphKey, std::list<Entry>::iterator, GlyphKeyHash> _index;
+    void countKept();
+
+    ByteBudgetCache<GlyphKey, GlyphImage, GlyphKeyHash> _kept;
     GlyphCacheStats _stats;
 };
 

@@ -7,6 +7,7 @@
 
 #include "raster/font_system.h"
 #include "raster/rasterizer.h"
+#include "raster/testing/draw_ops.h"
 #include "raster/text_layout.h"
 #include "raster/unicode_data.h"
 
@@ -17,17 +18,7 @@ const char* const letters[] = {"Ɓ", "ɓ", "Ɗ", "ɗ", "À", "à", "Ñ", "ñ", "
 constexpr double keyboardWidth = 490, keyboardHeight = 185, pixelRatio = 1.5;
 constexpr double keyWidth = 33 * 1.61803398875, keyHeight = 33, barHeight = 32;
 
-EngineDrawOp box(double x, double y, double w, double h, std::uint32_t fill, double radius) {
-    EngineDrawOp op{};
-    op.kind = ENGINE_OP_BOX;
-    op.x = x;
-    op.y = y;
-    op.width = w;
-    op.height = h;
-    for (double& r : op.radii) r = radius;
-    op.fill = fill;
-    return op;
-}
+using raster::testing::boxOp;
 
 EngineDrawOp centredText(raster::TextLayout& layout, const char* text, double cx, double cy, EngineTextStyle style) {
     const EngineTextMetrics m = layout.measure(text, std::char_traits<char>::length(text), style).valueOr(EngineTextMetrics{});
@@ -54,13 +45,13 @@ struct KeyboardFrame {
         auto data = raster::UnicodeData::load(DORVANEX_UNICODE_DATA);
         if (data.ok()) unicode = std::move(data).value();
         else std::fprintf(stderr, "%s\n", data.error().c_str());
-        ops.push_back(box(0, 0, keyboardWidth, keyboardHeight, 0xFF757575, 0));
-        ops.push_back(box(0, 0, keyboardWidth, barHeight, 0xFF444444, 0));
+        ops.push_back(boxOp(0, 0, keyboardWidth, keyboardHeight, 0xFF757575, 0));
+        ops.push_back(boxOp(0, 0, keyboardWidth, barHeight, 0xFF444444, 0));
         ops.push_back(centredText(layout, "Dorvanex", keyboardWidth / 2, barHeight / 2,
                                   EngineTextStyle{"Courier New", 12, 700, 0xFFDDDDDD}));
-        ops.push_back(box(keyboardWidth - 10 - 28 - 6 - 28, 5, 28, 22, 0xFF34495E, 3));
+        ops.push_back(boxOp(keyboardWidth - 10 - 28 - 6 - 28, 5, 28, 22, 0xFF34495E, 3));
         ops.push_back(centredText(layout, "?", keyboardWidth - 10 - 28 - 6 - 14, 16, EngineTextStyle{"", 14, 700, 0xFFFFFFFF}));
-        ops.push_back(box(keyboardWidth - 10 - 28, 5, 28, 22, 0xFFC0392B, 3));
+        ops.push_back(boxOp(keyboardWidth - 10 - 28, 5, 28, 22, 0xFFC0392B, 3));
         ops.push_back(centredText(layout, "X", keyboardWidth - 10 - 14, 16, EngineTextStyle{"", 13, 700, 0xFFFFFFFF}));
         // The grid: margins 10, 6, 10, 10; free height shared above, between and below the rows.
         const double gapX = (keyboardWidth - 20 - 8 * keyWidth) / 7;
@@ -70,7 +61,7 @@ struct KeyboardFrame {
             for (int col = 0; col < 8; ++col) {
                 const double x = 10 + col * (keyWidth + gapX);
                 const double y = gridTop + gapY + row * (keyHeight + gapY);
-                EngineDrawOp key = box(x, y, keyWidth, keyHeight, 0xFFCCCCCC, 4);
+                EngineDrawOp key = boxOp(x, y, keyWidth, keyHeight, 0xFFCCCCCC, 4);
                 key.shadowColor = 0x59000000;
                 key.shadowOffsetY = 2;
                 key.shadowBlur = 3;
@@ -129,7 +120,7 @@ void BM_ShadowedKey(benchmark::State& state) {
     raster::Rasterizer rasterizer(layout);
     raster::Bitmap bitmap;
     bitmap.resize(100, 70);
-    EngineDrawOp key = box(6, 6, keyWidth, keyHeight, 0xFFCCCCCC, 4);
+    EngineDrawOp key = boxOp(6, 6, keyWidth, keyHeight, 0xFFCCCCCC, 4);
     key.shadowColor = 0x59000000;
     key.shadowOffsetY = 2;
     key.shadowBlur = 3;

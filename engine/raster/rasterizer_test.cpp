@@ -15,6 +15,7 @@
 #include "raster/shadow_cache.h"
 #include "raster/shadow_mask.h"
 #include "raster/png_writer.h"
+#include "raster/testing/draw_ops.h"
 #include "raster/text_layout.h"
 #include "raster/unicode_data.h"
 
@@ -23,17 +24,7 @@ namespace {
 
 std::uint32_t alphaOf(std::uint32_t p) { return p >> 24; }
 
-EngineDrawOp boxOp(double x, double y, double w, double h, std::uint32_t fill, double radius = 0) {
-    EngineDrawOp op{};
-    op.kind = ENGINE_OP_BOX;
-    op.x = x;
-    op.y = y;
-    op.width = w;
-    op.height = h;
-    for (double& r : op.radii) r = radius;
-    op.fill = fill;
-    return op;
-}
+using testing::boxOp;
 
 EngineDrawOp lineOp(double x, double y, double dx, double dy, double width, std::uint32_t color) {
     EngineDrawOp op{};

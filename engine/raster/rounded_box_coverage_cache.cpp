@@ -23,7 +23,7 @@ const RoundedBoxCoverage* RoundedBoxCoverageCache::find(const RoundedRect& shape
     const double columns = std::ceil(shape.right) - ax;
     const double widestEnd = std::max({shape.radii[0], shape.radii[1], shape.radii[2], shape.radii[3]}) + 2;
     const double estimate = rows * (sizeof(RoundedBoxCoverage::Row) + 2 * widestEnd);
-    if (!(estimate <= _budget / 4) || !(columns < 1e9) || !(std::abs(shape.left) < RoundedRect::maxAnchor) ||
+    if (!(estimate <= _kept.budget() / 4) || !(columns < 1e9) || !(std::abs(shape.left) < RoundedRect::maxAnchor) ||
         !(std::abs(shape.top) < RoundedRect::maxAnchor)) {
         return nullptr;
     }
@@ -31,25 +31,14 @@ const RoundedBoxCoverage* RoundedBoxCoverageCache::find(const RoundedRect& shape
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v + 0.0); };
     const Key key{{bits(shape.left - ax), bits(shape.right - ax), bits(shape.top - ay), bits(shape.bottom - ay),
                    bits(shape.radii[0]), bits(shape.radii[1]), bits(shape.radii[2]), bits(shape.radii[3])}};
-    if (const auto it = _index.find(key); it != _index.end()) {
-        _entries.splice(_entries.begin(), _entries, it->second);
-        return &it->second->coverage;
-    }
+    if (const RoundedBoxCoverage* kept = _kept.find(key)) return kept;
     RoundedBoxCoverage coverage = RoundedBoxCoverage::build(shape);
     ++_builds;
-    if (coverage.byteSize() > _budget / 4) {
+    if (coverage.byteSize() > _kept.budget() / 4) {
         // Too costly to keep (a long edge all the way down): the caller fills directly.
         return nullptr;
     }
-    while (!_entries.empty() && _bytes + coverage.byteSize() > _budget) {
-        _bytes -= _entries.back().coverage.byteSize();
-        _index.erase(_entries.back().key);
-        _entries.pop_back();
-    }
-    _bytes += coverage.byteSize();
-    _entries.push_front(Entry{key, std::move(coverage)});
-    _index.emplace(key, _entries.begin());
-    return &_entries.front().coverage;
+    return &_kept.insert(key, std::move(coverage));
 }
 
 }  // namespace raster

@@ -4,9 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
-#include <unordered_map>
-
+#include "raster/byte_budget_cache.h"
 #include "raster/rounded_box_coverage.h"
 #include "raster/rounded_rect.h"
 
@@ -16,7 +14,7 @@ class RoundedBoxCoverageCache {
 public:
     static constexpr std::size_t defaultBudgetBytes = 512u * 1024u;
 
-    explicit RoundedBoxCoverageCache(std::size_t budgetBytes = defaultBudgetBytes) : _budget(budgetBytes) {}
+    explicit RoundedBoxCoverageCache(std::size_t budgetBytes = defaultBudgetBytes) : _kept(budgetBytes) {}
 
     // The coverage of `shape` relative to its anchor (anchorColumn, anchorRow): kept, or built
     // and kept. Shapes equal up to a move by whole pixels share one entry. Null when the shape
@@ -24,8 +22,8 @@ public:
     // valid until the next call.
     const RoundedBoxCoverage* find(const RoundedRect& shape);
 
-    std::size_t bytes() const { return _bytes; }
-    std::size_t entries() const { return _entries.size(); }
+    std::size_t bytes() const { return _kept.bytes(); }
+    std::size_t entries() const { return _kept.entries(); }
     std::uint64_t builds() const { return _builds; }
 
 private:
@@ -37,16 +35,9 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
-    struct Entry {
-        Key key;
-        RoundedBoxCoverage coverage;
-    };
 
-    std::size_t _budget;
-    std::size_t _bytes = 0;
+    ByteBudgetCache<Key, RoundedBoxCoverage, KeyHash> _kept;
     std::uint64_t _builds = 0;
-    std::list<Entry> _entries;  // most recently used first
-    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> _index;
 };
 
 }  // namespace raster

@@ -52,10 +52,7 @@ const CoverageMask* ShadowCache::find(const RoundedRect& shape, double sigma, in
     const Key key{q64(width), q64(height), q64(sigma),
                   {q64(shape.radii[0]), q64(shape.radii[1]), q64(shape.radii[2]), q64(shape.radii[3])},
                   fractionX8, fractionY8};
-    if (const auto it = _index.find(key); it != _index.end()) {
-        _entries.splice(_entries.begin(), _entries, it->second);
-        return &it->second->mask;
-    }
+    if (const CoverageMask* kept = _kept.find(key)) return kept;
 
     // Built in the anchor's frame, over every pixel the blur reaches.
     const double left = fractionX8 / 8.0;
@@ -67,15 +64,7 @@ const CoverageMask* ShadowCache::find(const RoundedRect& shape, double sigma, in
     CoverageMask mask = buildShadowMask(local, sigma, everywhere);
     ++_builds;
 
-    while (!_entries.empty() && _bytes + mask.byteSize() > _budget) {
-        _bytes -= _entries.back().mask.byteSize();
-        _index.erase(_entries.back().key);
-        _entries.pop_back();
-    }
-    _bytes += mask.byteSize();
-    _entries.push_front(Entry{key, std::move(mask)});
-    _index.emplace(key, _entries.begin());
-    return &_entries.front().mask;
+    return &_kept.insert(key, std::move(mask));
 }
 
 }  // namespace raster

@@ -4,9 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
-#include <unordered_map>
-
+#include "raster/byte_budget_cache.h"
 #include "raster/canvas.h"
 #include "raster/rounded_rect.h"
 
@@ -16,7 +14,7 @@ class ShadowCache {
 public:
     static constexpr std::size_t defaultBudgetBytes = 2u * 1024u * 1024u;
 
-    explicit ShadowCache(std::size_t budgetBytes = defaultBudgetBytes) : _budget(budgetBytes) {}
+    explicit ShadowCache(std::size_t budgetBytes = defaultBudgetBytes) : _kept(budgetBytes) {}
 
     // The mask of `shape` blurred by `sigma` (> 0), to be drawn moved by (dx, dy). The shape's
     // position is rounded to an eighth of a pixel, which no blurred edge shows. Null when the
@@ -24,7 +22,7 @@ public:
     // for the visible pixels only. The pointer is valid until the next call.
     const CoverageMask* find(const RoundedRect& shape, double sigma, int& dx, int& dy);
 
-    std::size_t bytes() const { return _bytes; }
+    std::size_t bytes() const { return _kept.bytes(); }
     std::uint64_t builds() const { return _builds; }
 
 private:
@@ -37,16 +35,9 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
-    struct Entry {
-        Key key;
-        CoverageMask mask;
-    };
 
-    std::size_t _budget;
-    std::size_t _bytes = 0;
+    ByteBudgetCache<Key, CoverageMask, KeyHash> _kept;
     std::uint64_t _builds = 0;
-    std::list<Entry> _entries;  // most recently used first
-    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> _index;
 };
 
 }  // namespace raster

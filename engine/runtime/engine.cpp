@@ -5,6 +5,7 @@
 #include <future>
 #include <mutex>
 
+#include "common/utf8_path.h"
 #include "raster/bitmap.h"
 #include "raster/font_system.h"
 #include "raster/rasterizer.h"
@@ -49,8 +50,7 @@ private:
 
 std::string joinPath(const std::string& directory, const std::string& relative) {
     const auto path = std::filesystem::u8path(directory) / std::filesystem::u8path(relative);
-    const auto text = path.lexically_normal().u8string();
-    return std::string(text.begin(), text.end());
+    return common::utf8Path(path.lexically_normal());
 }
 
 }  // namespace
@@ -455,10 +455,8 @@ common::Unexpected<StartFailure> failureOf(StartProblem problem, const std::stri
     failure.problem = problem;
     const auto full = std::filesystem::u8path(path);
     failure.path = path;
-    const auto name = full.filename().u8string();
-    const auto container = full.parent_path().filename().u8string();
-    failure.name.assign(name.begin(), name.end());
-    failure.container.assign(container.begin(), container.end());
+    failure.name = common::utf8Path(full.filename());
+    failure.container = common::utf8Path(full.parent_path().filename());
     failure.detail = std::move(detail);
     return common::Unexpected(std::move(failure));
 }

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "codec/standard_codec.h"
+#include "common/utf8_path.h"
 
 namespace runtime {
 namespace {
@@ -588,8 +589,7 @@ protected:
     }
     StartFailure failStart(LinkedApp linked = {&TestApp::abiVersion, &TestApp::main}, Project project = {}) {
         EngineOptions options = manualOptions(linked);
-        const auto text = dir.u8string();
-        options.executableDirectory.assign(text.begin(), text.end());
+        options.executableDirectory = common::utf8Path(dir);
         auto created = Engine::create(project, options, embedder);
         if (created.ok()) {
             ADD_FAILURE() << "the engine started";
@@ -601,16 +601,14 @@ protected:
         return failure;
     }
     std::string native(const fs::path& path) {
-        const auto text = fs::path(path).make_preferred().lexically_normal().u8string();
-        return std::string(text.begin(), text.end());
+        return common::utf8Path(fs::path(path).make_preferred().lexically_normal());
     }
     fs::path dir;
 };
 
 TEST_F(EngineStartTest, OneGoodFontIsEnough) {
     EngineOptions options = manualOptions();
-    const auto text = dir.u8string();
-    options.executableDirectory.assign(text.begin(), text.end());
+    options.executableDirectory = common::utf8Path(dir);
     const auto created = Engine::create({}, options, embedder);
     EXPECT_TRUE(created.ok()) << created.error().detail;
     EXPECT_TRUE(embedder.logged("LiberationMono-Regular.ttf")) << "the missing faces are named";

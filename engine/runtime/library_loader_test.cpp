@@ -6,15 +6,12 @@
 #include <fstream>
 #include <random>
 
+#include "common/utf8_path.h"
+
 namespace runtime {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string utf8(const fs::path& path) {
-    const auto text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 // A scratch folder with a text file and a directory, both named like the interface library.
 class LibraryLoaderTest : public ::testing::Test {
@@ -41,10 +38,10 @@ struct FailureCase {
 TEST_F(LibraryLoaderTest, EachFailureIsDistinctAndSaysWhy) {
     const std::string otherVersion = "built for engine ABI version " + std::to_string(ENGINE_API_VERSION + 1);
     const FailureCase cases[] = {
-        {"missing file", utf8(dir / "absent.so"), LoadFailure::missing, "does not exist"},
-        {"missing folder", utf8(dir / "no" / "such" / "app.so"), LoadFailure::missing, "does not exist"},
-        {"text file named app.so", utf8(dir / "app.so"), LoadFailure::notALibrary, "is not a loadable library"},
-        {"directory named app.so", utf8(dir / "folder" / "app.so"), LoadFailure::notALibrary, "is a directory"},
+        {"missing file", common::utf8Path(dir / "absent.so"), LoadFailure::missing, "does not exist"},
+        {"missing folder", common::utf8Path(dir / "no" / "such" / "app.so"), LoadFailure::missing, "does not exist"},
+        {"text file named app.so", common::utf8Path(dir / "app.so"), LoadFailure::notALibrary, "is not a loadable library"},
+        {"directory named app.so", common::utf8Path(dir / "folder" / "app.so"), LoadFailure::notALibrary, "is a directory"},
         {"library without entries", TEST_APP_NO_ENTRY, LoadFailure::noEntry, "does not export engine_app_abi_version"},
         {"other ABI version", TEST_APP_WRONG_ABI, LoadFailure::wrongAbiVersion, otherVersion.c_str()},
         {"relative path", "data/app.so", LoadFailure::relativePath, "is not an absolute path"},

@@ -4,16 +4,13 @@
 #include <system_error>
 #include <vector>
 
+#include "common/utf8_path.h"
+
 namespace runtime {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string utf8(const fs::path& path) {
-    const auto text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 }  // namespace
 
@@ -27,7 +24,7 @@ common::Result<void, StartFailure> checkPiecePresent(const std::string& executab
     std::string container;  // the folder reached so far; empty: the executable's own
     if (piece.is_absolute()) {
         current = piece.parent_path();
-        container = utf8(current.filename());
+        container = common::utf8Path(current.filename());
         steps.push_back(piece.filename());
     } else {
         current = fs::u8path(executableDirectory);
@@ -42,14 +39,14 @@ common::Result<void, StartFailure> checkPiecePresent(const std::string& executab
         const fs::file_status status = fs::status(current, ignored);
         const bool exists = fs::exists(status);
         if (exists && (last || fs::is_directory(status))) {
-            container = utf8(steps[i]);
+            container = common::utf8Path(steps[i]);
             continue;
         }
         const bool file = last && kind == PieceKind::file;
         StartFailure failure;
         failure.problem = file ? StartProblem::fileMissing : StartProblem::folderMissing;
-        failure.path = utf8(fs::path(current).make_preferred());
-        failure.name = utf8(steps[i]);
+        failure.path = common::utf8Path(fs::path(current).make_preferred());
+        failure.name = common::utf8Path(steps[i]);
         failure.container = container;
         failure.detail = std::string(file ? "the file '" : "the folder '") + failure.path +
                          (exists ? "' is not a folder" : "' does not exist");

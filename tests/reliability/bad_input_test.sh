@@ -28,6 +28,19 @@ readonly KEYBOARD_CLASS=DORVANEX_WINDOW
 
 keyboard_windows() { e2e_probe_value count class-windows "$KEYBOARD_CLASS"; }
 
+# Once the error box is found (it is as soon as it exists), waits up to 10 s for its icon and
+# text controls, which may follow a moment later; keeps the text in BOX_TEXT and checks that no
+# keyboard window, shown or hidden, stands beside the box.
+read_box() {
+  local name=$1 deadline=$((SECONDS + 10))
+  until [[ -n "$E2E_DIALOG_ICON" && -n "$E2E_DIALOG_TEXT" ]] || ((SECONDS >= deadline)); do
+    sleep 0.05
+    e2e_read_dialog "$BOX_TITLE" || break
+  done
+  BOX_TEXT=$E2E_DIALOG_TEXT
+  e2e_assert_eq 0 "$(keyboard_windows)" "$name: keyboard windows (shown or hidden) beside the box"
+}
+
 # Runs DIR's pelvorin.exe, which must refuse to start: waits for its error box, checks that no
 # keyboard window exists beside it, keeps the box's text in BOX_TEXT, dismisses it and sets
 # RUN_CODE to the exit code. Fails if a keyboard window ever shows or nothing happens in 60 s.
@@ -43,14 +56,7 @@ run_refused() {
     ((SECONDS < deadline)) || e2e_fail "$name: no error box within 60 s"
     sleep 0.05
   done
-  # The box is found as soon as it exists; its icon and text controls may follow a moment later.
-  deadline=$((SECONDS + 10))
-  until [[ -n "$E2E_DIALOG_ICON" && -n "$E2E_DIALOG_TEXT" ]] || ((SECONDS >= deadline)); do
-    sleep 0.05
-    e2e_read_dialog "$BOX_TITLE" || break
-  done
-  BOX_TEXT=$E2E_DIALOG_TEXT
-  e2e_assert_eq 0 "$(keyboard_windows)" "$name: keyboard windows (shown or hidden) beside the box"
+  read_box "$name"
   e2e_assert_eq 0x00000000 "$E2E_DIALOG_OWNER" "$name: the box's owner"
   [[ -n "$E2E_DIALOG_ICON" ]] || e2e_fail "$name: the box has no icon"
   local red
@@ -149,14 +155,7 @@ if shown; then
   check_types "no-fonts"
   e2e_log "no-fonts: the keys show their letters with system fonts"
 else
-  # The box is found as soon as it exists; its icon and text controls may follow a moment later.
-  deadline=$((SECONDS + 10))
-  until [[ -n "$E2E_DIALOG_ICON" && -n "$E2E_DIALOG_TEXT" ]] || ((SECONDS >= deadline)); do
-    sleep 0.05
-    e2e_read_dialog "$BOX_TITLE" || break
-  done
-  BOX_TEXT=$E2E_DIALOG_TEXT
-  e2e_assert_eq 0 "$(keyboard_windows)" "no-fonts: keyboard windows beside the box"
+  read_box no-fonts
   check_box no-fonts 'no usable font in the "fonts" folder' "$(e2e_windows_path "$dir/data/assets/fonts")"
   e2e_dismiss_dialog "$BOX_TITLE" || e2e_fail "no-fonts: cannot dismiss the box"
   code=0

@@ -119,8 +119,7 @@ toolkit::WidgetPtr closeButton(std::string_view label, std::function<void()> onC
 }  // namespace
 
 void HelpViewState::setEnglish(bool english) {
-    if (_english == english) return;  // the selected language: nothing changes
-    setState([&] { _english = english; });
+    setStateIfChanged(_english, english);  // the selected language: nothing changes
 }
 
 toolkit::WidgetPtr HelpViewState::build(toolkit::BuildContext&) {

@@ -24,13 +24,7 @@ protected:
         engine.pumpFrames();
     }
     static toolkit::Offset centreOf(const toolkit::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
-    void tapAt(toolkit::Offset p) {
-        engine.move(p.x, p.y);
-        engine.down(p.x, p.y);
-        engine.up(p.x, p.y);
-        engine.runPendingTasks();
-        engine.pumpFrames();
-    }
+    void tapAt(toolkit::Offset p) { testing::tapAt(engine, p); }
     toolkit::Rect langButton(int index) { return testing::rectOf(testing::boxesOfSize(engine, 92, 28).at(index)); }
     testing::CapturedOp langBox(int index) { return testing::boxesOfSize(engine, 92, 28).at(index); }
     std::vector<std::string> texts() { return engine.lastFrameTexts(); }

@@ -46,13 +46,7 @@ protected:
         }
         return {};
     }
-    void tapAt(toolkit::Offset p) {
-        engine.move(p.x, p.y);
-        engine.down(p.x, p.y);
-        engine.up(p.x, p.y);
-        engine.runPendingTasks();
-        engine.pumpFrames();
-    }
+    void tapAt(toolkit::Offset p) { testing::tapAt(engine, p); }
     toolkit::Offset helpButton() {
         const auto r = testing::rectOf(testing::boxesOfSize(engine, 28, 22).at(0));
         return {r.x + r.width / 2, r.y + r.height / 2};

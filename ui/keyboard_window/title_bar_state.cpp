@@ -100,20 +100,14 @@ void TitleBarState::stopListening() {
 }
 
 void TitleBarState::showNotice() {
-    if (!_noticeShown) setState([this] { _noticeShown = true; });
+    setStateIfChanged(_noticeShown, true);
     _noticeTimer = toolkit::Timer(std::chrono::milliseconds(TitleBar::noticeDurationMs),
                                   [this] { setState([this] { _noticeShown = false; }); });
 }
 
-void TitleBarState::setCloseHovered(bool hovered) {
-    if (_closeHovered == hovered) return;
-    setState([&] { _closeHovered = hovered; });
-}
+void TitleBarState::setCloseHovered(bool hovered) { setStateIfChanged(_closeHovered, hovered); }
 
-void TitleBarState::setHelpHovered(bool hovered) {
-    if (_helpHovered == hovered) return;
-    setState([&] { _helpHovered = hovered; });
-}
+void TitleBarState::setHelpHovered(bool hovered) { setStateIfChanged(_helpHovered, hovered); }
 
 toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
     toolkit::TextStyle captionStyle;

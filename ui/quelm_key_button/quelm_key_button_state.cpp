@@ -60,15 +60,9 @@ toolkit::Task<void> QuelmKeyButtonState::_insertCharacter() const {
     return insertCharacter(widget().character, _isMac(), widget().blockedPaste);
 }
 
-void QuelmKeyButtonState::setHovered(bool hovered) {
-    if (_hovered == hovered) return;
-    setState([&] { _hovered = hovered; });
-}
+void QuelmKeyButtonState::setHovered(bool hovered) { setStateIfChanged(_hovered, hovered); }
 
-void QuelmKeyButtonState::setPressed(bool pressed) {
-    if (_pressed == pressed) return;
-    setState([&] { _pressed = pressed; });
-}
+void QuelmKeyButtonState::setPressed(bool pressed) { setStateIfChanged(_pressed, pressed); }
 
 toolkit::WidgetPtr QuelmKeyButtonState::build(toolkit::BuildContext&) {
     using K = QuelmKeyButton;

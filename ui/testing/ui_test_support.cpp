@@ -33,6 +33,14 @@ std::vector<CapturedOp> textOps(const FakeEngine& engine, const std::string& tex
     return found;
 }
 
+void tapAt(FakeEngine& engine, toolkit::Offset point) {
+    engine.move(point.x, point.y);
+    engine.down(point.x, point.y);
+    engine.up(point.x, point.y);
+    engine.runPendingTasks();
+    engine.pumpFrames();
+}
+
 std::vector<std::string> callNames(const FakeEngine& engine, std::size_t from) {
     std::vector<std::string> names;
     const auto& messages = engine.messages();

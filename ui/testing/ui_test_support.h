@@ -29,6 +29,10 @@ CapturedOp boxOfSizeAt(const FakeEngine& engine, double width, double height, to
 // The text operations of the last frame whose text is exactly `text`.
 std::vector<CapturedOp> textOps(const FakeEngine& engine, const std::string& text);
 
+// A click at `point` as the user makes it (move, press, release), then the tasks it started and
+// the frames they asked for.
+void tapAt(FakeEngine& engine, toolkit::Offset point);
+
 // "channel method" for every recorded message from index `from`, e.g. "window_control setSize".
 std::vector<std::string> callNames(const FakeEngine& engine, std::size_t from = 0);
 // Answers every unanswered message with success (null) in order, repeating while answers cause

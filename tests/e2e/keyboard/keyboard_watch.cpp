@@ -26,21 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "win32_program.h"
+
 namespace {
 
 constexpr int exitFailed = 1;
 constexpr int exitNotFound = 2;
 constexpr int exitUsage = 64;
 constexpr int exitCannotStart = 125;
-
-// Physical pixels at any scaling, as the probe reports them.
-void becomeDpiAware() {
-    using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    // SetProcessDpiAwarenessContext: Windows 10 version 1703 and later.
-    auto setContext = reinterpret_cast<SetContext>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
-    if (!setContext || !setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) SetProcessDPIAware();
-}
 
 void printLine(const char* format, ...) {
     va_list args;
@@ -188,12 +181,10 @@ int usage() {
 
 int main() {
     _setmode(_fileno(stdout), _O_BINARY);  // "\n", not "\r\n": shell scripts read the output
-    becomeDpiAware();
-    int count = 0;
-    LPWSTR* raw = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!raw) return exitFailed;
-    const std::vector<std::wstring> args(raw + 1, raw + count);
-    LocalFree(raw);
+    win32_program::becomeDpiAware();  // physical pixels at any scaling, as the probe reports them
+    const auto arguments = win32_program::commandLineArguments();
+    if (!arguments) return exitFailed;
+    const std::vector<std::wstring>& args = *arguments;
     if (args.empty()) return usage();
 
     // 1 ms sleeps and ticks: the watcher's own share of a measured time stays under a millisecond.

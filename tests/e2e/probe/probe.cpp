@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "win32_program.h"
+
 namespace {
 
 constexpr int exitOk = 0;
@@ -26,14 +28,7 @@ constexpr int exitFailed = 1;
 constexpr int exitNotFound = 2;
 constexpr int exitUsage = 64;
 
-std::string toUtf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
+using win32_program::toUtf8;
 
 // Line breaks inside a value would break the one-key-per-line format: escape them.
 std::string escapeValue(const std::string& text) {
@@ -73,17 +68,6 @@ std::wstring windowTitle(HWND window) {
     const int copied = GetWindowTextW(window, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
     return text;
-}
-
-// Physical pixels, whatever the scaling: the probe must not be DPI-virtualised.
-void becomeDpiAware() {
-    using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    // SetProcessDpiAwarenessContext: Windows 10 version 1703 and later.
-    auto setContext = user32 ? reinterpret_cast<SetContext>(
-                                   reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")))
-                             : nullptr;
-    if (!setContext || !setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) SetProcessDPIAware();
 }
 
 HWND findTopLevel(const std::wstring& title) { return FindWindowW(nullptr, title.c_str()); }
@@ -615,14 +599,12 @@ int usage() {
 
 int main() {
     _setmode(_fileno(stdout), _O_BINARY);  // "\n", not "\r\n": the output is read by shell scripts
-    becomeDpiAware();
+    win32_program::becomeDpiAware();  // the probe must not be DPI-virtualised
     // The accessibility commands talk COM to the keyboard's process.
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return fail("CoInitializeEx");
-    int count = 0;
-    LPWSTR* raw = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!raw) return fail("CommandLineToArgvW");
-    std::vector<std::wstring> args(raw + 1, raw + count);
-    LocalFree(raw);
+    const auto arguments = win32_program::commandLineArguments();
+    if (!arguments) return fail("CommandLineToArgvW");
+    const std::vector<std::wstring>& args = *arguments;
     if (args.empty()) return usage();
 
     const std::wstring& command = args[0];

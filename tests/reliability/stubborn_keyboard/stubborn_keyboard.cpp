@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "win32_program.h"
 #include "win32_window.h"
 
 namespace {
@@ -22,24 +23,15 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 
 int main() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = windowClassName;
-    if (!RegisterClassExW(&windowClass)) return 70;
+    if (!win32_program::registerWindowClass(instance, windowProc, windowClassName, win32_program::windowColorBrush())) {
+        return 70;
+    }
     // Top right, clear of the installers' and editors' windows.
     HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, windowClassName, L"Dorvanex", WS_POPUP | WS_VISIBLE, 1000, 20,
                                   200, 80, nullptr, nullptr, instance, nullptr);
     if (!window) return 70;
     std::printf("ready\n");
     std::fflush(stdout);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    win32_program::runMessageLoop();
     return 0;
 }
