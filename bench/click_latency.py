@@ -67,12 +67,37 @@ class XTest:
         self._x11.XCloseDisplay(self._display)
 
 
+class LineReader:
+    """The lines a child process writes on its standard output, each waited for up to a time-out."""
+
+    def __init__(self, stream):
+        self._stream = stream
+        self._buffer = b""
+
+    def read(self, timeout):
+        """The next line without its newline, or None at the time-out or the end of the output."""
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self._buffer:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            ready, _, _ = select.select([self._stream], [], [], left)
+            if not ready:
+                return None
+            chunk = os.read(self._stream.fileno(), 4096)
+            if not chunk:
+                return None
+            self._buffer += chunk
+        line, self._buffer = self._buffer.split(b"\n", 1)
+        return line.decode()
+
+
 class Watcher:
     """Reads a watcher's lines: "ready N" first, then "COUNT [TEXT]" at every arrival."""
 
     def __init__(self, command):
         self._process = subprocess.Popen(shlex.split(command), stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
-        self._buffer = b""
+        self._lines = LineReader(self._process.stdout)
         line = self._read_line(30.0)
         if line is None or not line.startswith("ready "):
             self.stop()
@@ -81,20 +106,8 @@ class Watcher:
         self.text = None  # what the last arrival reported after its count, if anything
 
     def _read_line(self, timeout):
-        deadline = time.monotonic() + timeout
-        while b"\n" not in self._buffer:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                return None
-            ready, _, _ = select.select([self._process.stdout], [], [], left)
-            if not ready:
-                return None
-            chunk = os.read(self._process.stdout.fileno(), 4096)
-            if not chunk:
-                return None
-            self._buffer += chunk
-        line, self._buffer = self._buffer.split(b"\n", 1)
-        return line.decode().strip()
+        line = self._lines.read(timeout)
+        return None if line is None else line.strip()
 
     def wait_length(self, wanted, timeout):
         """Time at which the length reached `wanted`, or None on time-out."""

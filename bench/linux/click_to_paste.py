@@ -14,14 +14,13 @@ Exit 0 when every click brought exactly one letter, 1 otherwise.
 """
 import argparse
 import os
-import select
 import statistics
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from click_latency import XTest  # noqa: E402  (the Windows bench's XTest driver)
+from click_latency import LineReader, XTest  # noqa: E402  (the Windows bench's drivers)
 
 LETTER_TIMEOUT_S = 2.0
 HOLD_S = 0.03    # a finger's press, long enough for every keyboard to see it
@@ -31,27 +30,14 @@ SETTLE_S = 0.05  # between clicks: nothing left in flight
 class Target:
     def __init__(self, program):
         self._process = subprocess.Popen([program], stdout=subprocess.PIPE, stdin=subprocess.PIPE)
-        self._buffer = b""
+        self._lines = LineReader(self._process.stdout)
         line = self.read_line(10.0)
         if line is None or not line.startswith("ready "):
             self.stop()
             raise RuntimeError("paste_target did not start (got %r)" % line)
 
     def read_line(self, timeout):
-        deadline = time.monotonic() + timeout
-        while b"\n" not in self._buffer:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                return None
-            ready, _, _ = select.select([self._process.stdout], [], [], left)
-            if not ready:
-                return None
-            chunk = os.read(self._process.stdout.fileno(), 4096)
-            if not chunk:
-                return None
-            self._buffer += chunk
-        line, self._buffer = self._buffer.split(b"\n", 1)
-        return line.decode()
+        return self._lines.read(timeout)
 
     def drain(self, timeout):
         lines = []

@@ -461,14 +461,6 @@ common::Unexpected<StartFailure> failureOf(StartProblem problem, const std::stri
     return common::Unexpected(std::move(failure));
 }
 
-// A failure of no particular piece.
-common::Unexpected<StartFailure> failureOf(StartProblem problem, std::string detail) {
-    StartFailure failure;
-    failure.problem = problem;
-    failure.detail = std::move(detail);
-    return common::Unexpected(std::move(failure));
-}
-
 // The presence check's failure, said as the engine's.
 common::Unexpected<StartFailure> engineFailure(StartFailure failure) {
     failure.detail = "engine: " + failure.detail;
@@ -493,7 +485,7 @@ common::Result<std::unique_ptr<Engine>, StartFailure> Engine::create(const Proje
                                                                       const EngineOptions& options,
                                                                       EngineEmbedder& embedder) {
     if (options.executableDirectory.empty()) {
-        return failureOf(StartProblem::executableUnknown, "engine: no executable directory given");
+        return startFailure(StartProblem::executableUnknown, "engine: no executable directory given");
     }
     const std::string& base = options.executableDirectory;
     auto impl = std::make_unique<Impl>(options, embedder);
@@ -525,12 +517,12 @@ common::Result<std::unique_ptr<Engine>, StartFailure> Engine::create(const Proje
     std::string libraryPath;
     if (options.linkedApp.main || options.linkedApp.abiVersion) {
         if (!options.linkedApp.main || !options.linkedApp.abiVersion) {
-            return failureOf(StartProblem::wrongLibrary,
-                             "engine: the linked interface lacks its entry or its ABI version function");
+            return startFailure(StartProblem::wrongLibrary,
+                                "engine: the linked interface lacks its entry or its ABI version function");
         }
         const auto linked = checkInterfaceEntries("the linked interface", options.linkedApp.abiVersion,
                                                   options.linkedApp.main, ENGINE_APP_MAIN_SYMBOL);
-        if (!linked.ok()) return failureOf(problemOf(linked.error().kind), "engine: " + linked.error().message);
+        if (!linked.ok()) return startFailure(problemOf(linked.error().kind), "engine: " + linked.error().message);
         main = *linked;
     } else {
         if (auto present = checkPiecePresent(base, project.libraryPath, PieceKind::file); !present.ok()) {
@@ -563,7 +555,7 @@ common::Result<std::unique_ptr<Engine>, StartFailure> Engine::create(const Proje
     });
     if (status != 0) {
         const std::string detail = "engine: the interface's entry failed with code " + std::to_string(status);
-        if (libraryPath.empty()) return failureOf(StartProblem::interfaceFailed, detail);
+        if (libraryPath.empty()) return startFailure(StartProblem::interfaceFailed, detail);
         return failureOf(StartProblem::interfaceFailed, libraryPath, detail);
     }
     return std::unique_ptr<Engine>(new Engine(std::move(impl)));

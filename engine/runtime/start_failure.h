@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <utility>
+
+#include "common/result.h"
 
 namespace runtime {
 
@@ -29,5 +32,13 @@ struct StartFailure {
 
     bool failed() const { return problem != StartProblem::none; }
 };
+
+// A failure of no particular piece (a window, the executable's folder), for a Result.
+inline common::Unexpected<StartFailure> startFailure(StartProblem problem, std::string detail) {
+    StartFailure failure;
+    failure.problem = problem;
+    failure.detail = std::move(detail);
+    return common::Unexpected(std::move(failure));
+}
 
 }  // namespace runtime

@@ -30,17 +30,6 @@ std::string executableDirectory() {
     return utf8FromWide(path.substr(0, separator));
 }
 
-namespace {
-
-common::Unexpected<runtime::StartFailure> startFailure(runtime::StartProblem problem, std::string detail) {
-    runtime::StartFailure failure;
-    failure.problem = problem;
-    failure.detail = std::move(detail);
-    return common::Unexpected(std::move(failure));
-}
-
-}  // namespace
-
 common::Result<std::unique_ptr<ViewController>, runtime::StartFailure> ViewController::create(
     int width, int height, const runtime::Project& project) {
     std::unique_ptr<ViewController> controller(new ViewController());
@@ -53,7 +42,7 @@ common::Result<std::unique_ptr<ViewController>, runtime::StartFailure> ViewContr
 common::Result<void, runtime::StartFailure> ViewController::start(int width, int height,
                                                                   const runtime::Project& project) {
     if (!_poster.valid()) {
-        return startFailure(runtime::StartProblem::windowFailed,
+        return runtime::startFailure(runtime::StartProblem::windowFailed,
                             "cannot create the main-thread message window (error " + std::to_string(GetLastError()) + ")");
     }
     _view = std::make_unique<EngineView>(width, height, _poster);
@@ -61,13 +50,13 @@ common::Result<void, runtime::StartFailure> ViewController::start(int width, int
         const std::string detail =
             "cannot create the engine's view window (error " + std::to_string(GetLastError()) + ")";
         _view.reset();
-        return startFailure(runtime::StartProblem::windowFailed, detail);
+        return runtime::startFailure(runtime::StartProblem::windowFailed, detail);
     }
     runtime::EngineOptions options;
     options.executableDirectory = executableDirectory();
     if (options.executableDirectory.empty()) {
         _view.reset();
-        return startFailure(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
+        return runtime::startFailure(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
     }
     _clipboard = std::make_unique<ClipboardService>();
     if (!_clipboard->valid()) {
@@ -75,7 +64,7 @@ common::Result<void, runtime::StartFailure> ViewController::start(int width, int
             "cannot create the clipboard's owner window (error " + std::to_string(GetLastError()) + ")";
         _clipboard.reset();
         _view.reset();
-        return startFailure(runtime::StartProblem::windowFailed, detail);
+        return runtime::startFailure(runtime::StartProblem::windowFailed, detail);
     }
     options.loopMode = runtime::LoopMode::ownThread;
     auto engine = runtime::Engine::create(project, options, *_view);

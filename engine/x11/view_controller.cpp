@@ -4,17 +4,6 @@
 #include "x11/x11_connection.h"
 
 namespace x11 {
-namespace {
-
-common::Unexpected<runtime::StartFailure> startFailure(runtime::StartProblem problem, std::string detail) {
-    runtime::StartFailure failure;
-    failure.problem = problem;
-    failure.detail = std::move(detail);
-    return common::Unexpected(std::move(failure));
-}
-
-}  // namespace
-
 common::Result<std::unique_ptr<ViewController>, runtime::StartFailure> ViewController::create(
     Connection& connection, xcb_window_t topLevel, const ViewOptions& options, const runtime::Project& project) {
     std::unique_ptr<ViewController> controller(new ViewController(connection, topLevel));
@@ -27,25 +16,25 @@ common::Result<std::unique_ptr<ViewController>, runtime::StartFailure> ViewContr
 common::Result<void, runtime::StartFailure> ViewController::start(const ViewOptions& options,
                                                                   const runtime::Project& project) {
     if (!_queue.valid()) {
-        return startFailure(runtime::StartProblem::windowFailed, "cannot create the main thread's wake-up descriptor");
+        return runtime::startFailure(runtime::StartProblem::windowFailed, "cannot create the main thread's wake-up descriptor");
     }
     _view = std::make_unique<EngineView>(_connection, _topLevel, options.width, options.height, options.pixelRatio,
                                          _queue, options.presenter);
     if (!_view->valid()) {
         const std::string detail = _view->failure();
         _view.reset();
-        return startFailure(runtime::StartProblem::windowFailed, detail);
+        return runtime::startFailure(runtime::StartProblem::windowFailed, detail);
     }
     runtime::EngineOptions engineOptions;
     engineOptions.executableDirectory = executableDirectory();
     if (engineOptions.executableDirectory.empty()) {
         _view.reset();
-        return startFailure(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
+        return runtime::startFailure(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
     }
     auto clipboard = ClipboardChannel::create(_connection);
     if (!clipboard.ok()) {
         _view.reset();
-        return startFailure(runtime::StartProblem::windowFailed, clipboard.error());
+        return runtime::startFailure(runtime::StartProblem::windowFailed, clipboard.error());
     }
     _clipboard = std::move(clipboard).value();
     engineOptions.loopMode = runtime::LoopMode::ownThread;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "call_reply.h"
 #include "method_arguments.h"
 #include "win32/wide_string.h"
 #include "win32/win32_error.h"
@@ -32,20 +33,13 @@ codec::EncodableValue positionValue(const LogicalBounds& bounds) {
 }  // namespace
 
 // One call being answered: the window it acts on, its arguments and its reply.
-class WindowControl::Call {
+class WindowControl::Call : public CallReply {
 public:
     Call(HWND window, const codec::MethodCall& call, messenger::MethodResult& result)
-        : window(window), _call(call), _result(result) {}
+        : CallReply(call, result), window(window) {}
 
     const HWND window;
-    const codec::EncodableValue& arguments() const { return _call.arguments; }
 
-    void succeed(const codec::EncodableValue& value = codec::EncodableValue()) { _result.success(value); }
-    void fail(const std::string& message) { _result.error("failed", message); }
-    void badArguments(const char* expected) {
-        _result.error("bad-arguments",
-                      _call.method + " expects " + expected + ", got " + codec::toDebugString(_call.arguments));
-    }
     // Shows the window with `command`, leaving the foreground where it was, and succeeds.
     void show(int command) {
         showKeepingForeground(window, command);
@@ -62,17 +56,6 @@ public:
         }
     }
 
-    // The argument readers of the setters: a value, or nullopt once answered "bad-arguments".
-    std::optional<bool> flag() {
-        const std::optional<bool> value = boolArgument(_call.arguments, "value");
-        if (!value) badArguments("{\"value\": bool}");
-        return value;
-    }
-    std::optional<LogicalSize> size() {
-        const std::optional<LogicalSize> size = sizeArgument(_call.arguments);
-        if (!size) badArguments("{\"width\": double, \"height\": double}, not negative");
-        return size;
-    }
     // Succeeds with a part of the window's bounds, as `encode` puts it.
     void answerWithBounds(const WindowBounds& windowBounds, codec::EncodableValue (*encode)(const LogicalBounds&)) {
         LogicalBounds bounds;
@@ -83,10 +66,6 @@ public:
             fail(error);
         }
     }
-
-private:
-    const codec::MethodCall& _call;
-    messenger::MethodResult& _result;
 };
 
 struct WindowControl::Method {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "call_reply.h"
 #include "method_arguments.h"
 #include "raster/utf8_decoder.h"
 #include "screen_info/x11_monitor_list.h"
@@ -31,31 +32,9 @@ bool validUtf8(const std::string& text) {
 }  // namespace
 
 // One call being answered: its arguments and its reply.
-class X11WindowControl::Call {
+class X11WindowControl::Call : public CallReply {
 public:
-    Call(const codec::MethodCall& call, messenger::MethodResult& result) : _call(call), _result(result) {}
-
-    const codec::EncodableValue& arguments() const { return _call.arguments; }
-    void succeed(const codec::EncodableValue& value = codec::EncodableValue()) { _result.success(value); }
-    void fail(const std::string& message) { _result.error("failed", message); }
-    void badArguments(const char* expected) {
-        _result.error("bad-arguments",
-                      _call.method + " expects " + expected + ", got " + codec::toDebugString(_call.arguments));
-    }
-    std::optional<bool> flag() {
-        const std::optional<bool> value = boolArgument(_call.arguments, "value");
-        if (!value) badArguments("{\"value\": bool}");
-        return value;
-    }
-    std::optional<LogicalSize> size() {
-        const std::optional<LogicalSize> size = sizeArgument(_call.arguments);
-        if (!size) badArguments("{\"width\": double, \"height\": double}, not negative");
-        return size;
-    }
-
-private:
-    const codec::MethodCall& _call;
-    messenger::MethodResult& _result;
+    using CallReply::CallReply;
 };
 
 struct X11WindowControl::Method {
