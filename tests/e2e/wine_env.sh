@@ -266,6 +266,13 @@ wine_env_setup() {
   cp -a "$template" "$WINE_ENV_RUN_DIR/prefix" || return 1
   export WINEPREFIX="$WINE_ENV_RUN_DIR/prefix"
   _wine_env_start_watcher
+  # The prefix's server first, alone: two programs started at once in a fresh prefix (a program
+  # and the probe polling for its box) race to start it, and the loser's Wine fails with
+  # "chdir to …/server-…". The cleanup stops it with the prefix.
+  wineserver -p </dev/null >/dev/null 2>&1 || {
+    _wine_env_log "the prefix's wineserver did not start"
+    return 1
+  }
   if [[ -n "${DORVANEX_WINE_LOGPIXELS:-}" ]]; then
     wine_env_set_logpixels "$DORVANEX_WINE_LOGPIXELS" || return 1
   fi
