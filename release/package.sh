@@ -41,6 +41,7 @@ if ! find "$app_dir/data/assets" -name '*.ttf' -print -quit | grep -q .; then
   die "$app_dir/data/assets holds no .ttf font"
 fi
 [[ -f "$font_license" ]] || die "the fonts' licence $font_license is missing (install fonts-liberation2)"
+[[ -f "$here/../LICENSE" ]] || die "the program's licence $here/../LICENSE is missing"
 command -v makensis >/dev/null || die "makensis not found (install the Debian package nsis)"
 command -v zip >/dev/null || die "zip not found (install the Debian package zip)"
 
@@ -64,6 +65,7 @@ to_windows_text() { { printf '\xEF\xBB\xBF'; sed 's/\r$//; s/$/\r/' "$1"; } >"$2
 # The readme names the version and the installer: @VERSION@ stands for the label.
 sed "s/@VERSION@/$VERSION/g" "$here/LISEZMOI-README.txt" >"$work/LISEZMOI-README.txt"
 to_windows_text "$work/LISEZMOI-README.txt" "$stage/LISEZMOI-README.txt"
+to_windows_text "$here/../LICENSE" "$stage/LICENSE.txt"
 to_windows_text "$font_license" "$stage/FONTS-LICENSE.txt"
 
 # Fixed timestamps and a sorted order: a package says nothing about when it was made.

@@ -13,7 +13,7 @@ PACKAGES=(
   nsis zip unzip valgrind
   pkg-config libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev xclip x11-xkb-utils
   libxcb-shm0-dev libxcb-randr0-dev libxcb-icccm4-dev mousepad featherpad openbox
-  dpkg-dev lintian file xvkbd matchbox-keyboard onboard
+  dpkg-dev lintian file xvkbd matchbox-keyboard onboard appstream desktop-file-utils
 )
 
 missing=()

@@ -12,6 +12,8 @@
 #   DORVANEX_VERSION_LABEL  MAJOR.MINOR.PATCH+BUILD (the root CMakeLists.txt's label); the
 #                           package's version is MAJOR.MINOR.PATCH-BUILD
 #   DORVANEX_DEB_MAINTAINER "Name <address>" for the package's Maintainer field
+#   DORVANEX_HOMEPAGE       the project's web page for software centres; its images/ holds the
+#                           screenshots of docs/images
 set -euo pipefail
 
 readonly PACKAGE=dorvanex
@@ -24,11 +26,16 @@ die() { echo "package_deb: $*" >&2; exit 1; }
 VERSION="${DORVANEX_VERSION_LABEL:-}"
 [[ "$VERSION" =~ ^([0-9]+\.[0-9]+\.[0-9]+)\+([0-9]+)$ ]] ||
   die "DORVANEX_VERSION_LABEL must be MAJOR.MINOR.PATCH+BUILD (got '$VERSION'); scripts/release.sh passes it"
+readonly UPSTREAM_VERSION="${BASH_REMATCH[1]}"
 readonly DEBIAN_VERSION="${BASH_REMATCH[1]}-${BASH_REMATCH[2]}"
 MAINTAINER="${DORVANEX_DEB_MAINTAINER:-Dorvanex developers <support@example.org>}"
 # One line "Name <address>": the field and the changelog's trailer take it as it is.
 [[ "$MAINTAINER" =~ ^[^\<\>[:cntrl:]]+\ \<[^\<\>[:space:][:cntrl:]]+@[^\<\>[:space:][:cntrl:]]+\>$ ]] ||
   die "DORVANEX_DEB_MAINTAINER must read 'Name <address>' on one line (got '$MAINTAINER')"
+
+HOMEPAGE="${DORVANEX_HOMEPAGE:-https://example.org/dorvanex}"
+[[ "$HOMEPAGE" =~ ^https://[A-Za-z0-9.-]+(/[A-Za-z0-9._~/-]*)?$ && "$HOMEPAGE" != */ ]] ||
+  die "DORVANEX_HOMEPAGE must be an https:// address without a trailing slash (got '$HOMEPAGE')"
 
 [[ $# -ge 2 && $# -le 3 ]] || die "usage: package_deb.sh APP_DIR OUT_DIR [FONT_LICENSE]"
 app_dir="$1"
@@ -56,6 +63,7 @@ is_elf64 "$app_dir/data/app.so" || die "$app_dir/data/app.so is not an x86-64 Li
 [[ -d "$app_dir/data/assets" ]] || die "$app_dir/data/assets is missing (the bundled fonts)"
 find "$app_dir/data/assets" -name '*.ttf' -print -quit | grep -q . || die "$app_dir/data/assets holds no .ttf font"
 [[ -f "$font_license" ]] || die "the fonts' licence $font_license is missing (install fonts-liberation2)"
+grep -q '^Permission is hereby granted' "$root/LICENSE" 2>/dev/null || die "the program's licence $root/LICENSE is missing"
 grep -q '^Format: ' "$font_license" && grep -q '^Files: \*$' "$font_license" ||
   die "$font_license is not a machine-readable copyright file with a 'Files: *' paragraph"
 for tool in dpkg-deb dpkg-shlibdeps strip python3 gzip; do
@@ -69,7 +77,8 @@ trap 'rm -rf "$work"' EXIT
 stage="$work/stage"
 lib="$stage/usr/lib/$PACKAGE"
 doc="$stage/usr/share/doc/$PACKAGE"
-mkdir -p "$lib" "$stage/usr/bin" "$stage/usr/share/applications" "$stage/usr/share/man/man1" "$doc"
+mkdir -p "$lib" "$stage/usr/bin" "$stage/usr/share/applications" "$stage/usr/share/metainfo" \
+  "$stage/usr/share/man/man1" "$stage/usr/share/lintian/overrides" "$doc"
 
 install -m 0755 "$app_dir/pelvorin" "$lib/pelvorin"
 # Only what the program reads at run time: build leftovers stay out.
@@ -85,6 +94,7 @@ strip --strip-unneeded --remove-section=.comment --remove-section=.note "$lib/da
 # The program finds data/ beside its real path, so the command is a link to it.
 ln -s "../lib/$PACKAGE/pelvorin" "$stage/usr/bin/$PACKAGE"
 install -m 0644 "$here/dorvanex.desktop" "$stage/usr/share/applications/$PACKAGE.desktop"
+install -m 0644 "$here/lintian-overrides" "$stage/usr/share/lintian/overrides/$PACKAGE"
 for size in 16 32 48 128 256; do
   icon_dir="$stage/usr/share/icons/hicolor/${size}x${size}/apps"
   mkdir -p "$icon_dir"
@@ -101,6 +111,12 @@ changelog=${changelog//@MAINTAINER@/"$MAINTAINER"}
 changelog=${changelog//@DATE@/"$date_rfc2822"}
 printf '%s\n' "$changelog" | gzip -n -9 >"$doc/changelog.Debian.gz"
 
+metainfo="$stage/usr/share/metainfo/org.dorvanex.keyboard.metainfo.xml"
+release_date=$(LC_ALL=C date -u +%F -d "@${SOURCE_DATE_EPOCH:-946684800}")
+sed -e "s|@HOMEPAGE@|$HOMEPAGE|g" -e "s|@VERSION@|$UPSTREAM_VERSION|g" -e "s|@DATE@|$release_date|g" \
+  "$here/dorvanex.metainfo.xml" >"$metainfo"
+chmod 0644 "$metainfo"
+
 # The copyright file: our paragraph, then the fonts' upstream paragraphs re-pointed at where the
 # fonts are installed (the fonts package's own debian/* paragraphs describe nothing shipped here).
 {
@@ -112,6 +128,9 @@ printf '%s\n' "$changelog" | gzip -n -9 >"$doc/changelog.Debian.gz"
     /^Files: \*\n/ { sub(/^Files: \*/, "Files: " files) }
     { print }
   ' "$font_license"
+  # Our own licence, the LICENSE file at the root, as the stand-alone paragraph that "Files: *" names.
+  printf 'License: Expat\n'
+  sed -n '/^Permission is hereby granted/,$p' "$root/LICENSE" | sed -e 's/^$/./' -e 's/^/ /'
 } | sed -e '${/^$/d}' >"$doc/copyright"
 chmod 0644 "$doc/copyright"
 

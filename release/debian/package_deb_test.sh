@@ -70,12 +70,23 @@ EOF
   : >"$dir/data/libapp.a"
 }
 
-# lintian's verdict: no error (E:) tag. Warnings are printed for the record.
+# lintian's verdict: no error and no warning (E:, W:) tag. Informational and pedantic tags are
+# printed for the record.
 lintian_clean() {
   local out
   out=$(lintian --pedantic "$1" 2>&1)
   printf '%s\n' "$out" | grep -v '^running with root' | sed 's/^/lintian: /' >&2
-  ! grep -q '^E: ' <<<"$out"
+  ! grep -qE '^(E|W): ' <<<"$out"
+}
+
+# What software centres read: the AppStream metadata validates (without the network: its web
+# addresses are checked for form only) and names the desktop entry, and the desktop entry itself.
+desktop_metadata_valid() {
+  local extracted=$1 metainfo="$1/usr/share/metainfo/org.dorvanex.keyboard.metainfo.xml"
+  appstreamcli validate --no-net "$metainfo" >&2 || return 1
+  grep -q '<launchable type="desktop-id">dorvanex.desktop</launchable>' "$metainfo" || return 1
+  ! grep -q '@[A-Z]*@' "$metainfo" || return 1
+  desktop-file-validate "$extracted/usr/share/applications/dorvanex.desktop" >&2
 }
 
 # A scratch root with an empty dpkg database. The host's libraries stand in for the root's:
@@ -145,6 +156,7 @@ test_fixture() {
     "-rw-r--r-- ./usr/share/doc/dorvanex/copyright"
     "-rw-r--r-- ./usr/share/doc/dorvanex/changelog.Debian.gz"
     "-rw-r--r-- ./usr/share/man/man1/dorvanex.1.gz"
+    "-rw-r--r-- ./usr/share/metainfo/org.dorvanex.keyboard.metainfo.xml"
   )
   local e
   for e in "${expected_entries[@]}"; do
@@ -175,7 +187,10 @@ test_fixture() {
       bash -c "file \"\$1\" | grep -q \"PNG image data, \${2/x/ x }\"" _ "$icon" "$size"
   done
 
-  check "lintian finds no error" lintian_clean "$deb"
+  check "lintian finds no error and no warning" lintian_clean "$deb"
+  check "the AppStream metadata and the desktop entry validate" desktop_metadata_valid "$work/extracted"
+  check "the copyright file gives our code the MIT (Expat) licence" \
+    bash -c "grep -q '^License: Expat\$' \"\$1\" && grep -q '^ Permission is hereby granted' \"\$1\"" _ "$copyright"
 
   cp "$deb" "$work/first.deb"
   "$package" "$app" "$out" "$font_license" >/dev/null
@@ -228,7 +243,7 @@ test_linux_build() {
   local out="$work/out" deb root="$work/root"
   "$package" "$app" "$out" "$font_license" || { echo "FAIL: packaging $app" >&2; exit 1; }
   deb="$out/$deb_name"
-  check "lintian finds no error" lintian_clean "$deb"
+  check "lintian finds no error and no warning" lintian_clean "$deb"
   check "the program depends on the X libraries it links" \
     bash -c "dpkg-deb -f \"\$1\" Depends | grep -q libxcb" _ "$deb"
   check "apt can install it on this system (dependencies resolve)" dependencies_resolve "$deb"

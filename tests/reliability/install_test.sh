@@ -30,10 +30,12 @@ readonly KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\Dorvanex'
 
 # The zip is the runnable folder with the readme and the fonts' licence.
 listing=$(unzip -Z1 "$DORVANEX_ZIP") || e2e_fail "the zip cannot be read"
-for entry in Dorvanex/pelvorin.exe Dorvanex/data/app.so Dorvanex/LISEZMOI-README.txt Dorvanex/FONTS-LICENSE.txt; do
+for entry in Dorvanex/pelvorin.exe Dorvanex/data/app.so Dorvanex/LISEZMOI-README.txt Dorvanex/LICENSE.txt Dorvanex/FONTS-LICENSE.txt; do
   grep -qx "$entry" <<<"$listing" || e2e_fail "the zip lacks $entry"
 done
 grep -q '^Dorvanex/data/assets/.*\.ttf$' <<<"$listing" || e2e_fail "the zip holds no bundled font"
+licence=$(unzip -p "$DORVANEX_ZIP" Dorvanex/LICENSE.txt | sed $'1s/^\xEF\xBB\xBF//; s/\r$//')
+e2e_assert_eq "MIT License" "$(head -n1 <<<"$licence")" "the licence's first line"
 # The readme names this version and its installer: the packaging fills them in.
 readme=$(unzip -p "$DORVANEX_ZIP" Dorvanex/LISEZMOI-README.txt | sed $'1s/^\xEF\xBB\xBF//; s/\r$//')
 e2e_assert_eq "Dorvanex $VERSION_LABEL" "$(head -n1 <<<"$readme")" "the readme's first line"
