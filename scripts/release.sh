@@ -8,20 +8,51 @@
 # VERSION is the project's version label MAJOR.MINOR.PATCH+BUILD (the root CMakeLists.txt);
 # the Debian package's version is MAJOR.MINOR.PATCH-BUILD.
 #
-#   scripts/release.sh [all|windows|linux]     (default all)
+#   scripts/release.sh [all|windows|linux] [--require-credits]     (default all)
+#
+# The help panel's credits (DORVANEX_HELP_* build settings) and the Debian package's maintainer
+# and homepage (DORVANEX_DEB_MAINTAINER, DORVANEX_HOMEPAGE) default to example.org placeholders.
+# Every one still at its default is named at the end, with how to set it; with
+# --require-credits (or DORVANEX_REQUIRE_CREDITS=1), for distributors, the release stops there
+# with exit code 3 before it copies anything to dist/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build_cache.sh
-which=${1:-all}
-case "$which" in
-  all | windows | linux) ;;
-  *) echo "usage: scripts/release.sh [all|windows|linux]" >&2; exit 2 ;;
-esac
+source scripts/lib/release_credits.sh
+usage="usage: scripts/release.sh [all|windows|linux] [--require-credits]"
+which=all
+require_credits=${DORVANEX_REQUIRE_CREDITS:-0}
+for arg in "$@"; do
+  case "$arg" in
+    all | windows | linux) which=$arg ;;
+    --require-credits) require_credits=1 ;;
+    *) echo "$usage" >&2; exit 2 ;;
+  esac
+done
+[[ "$require_credits" == 0 || "$require_credits" == 1 ]] ||
+  { echo "release: DORVANEX_REQUIRE_CREDITS must be 0 or 1 (got '$require_credits')" >&2; exit 2; }
+
+# Says which credits are still defaults; stops the release when they must be set.
+check_credits() {
+  local preset=$1 lines
+  lines=$(release_credit_defaults ui/CMakeLists.txt "build/$preset")
+  if [[ "$preset" == linux ]]; then
+    [[ -n "${DORVANEX_DEB_MAINTAINER:-}" ]] || lines+=$'\n'"DORVANEX_DEB_MAINTAINER (environment)=Dorvanex developers <support@example.org>"
+    [[ -n "${DORVANEX_HOMEPAGE:-}" ]] || lines+=$'\n'"DORVANEX_HOMEPAGE (environment)=https://example.org/dorvanex"
+    lines=$(sed '/^$/d' <<<"$lines")
+  fi
+  release_report_credit_defaults "$preset" "$lines"
+  if [[ -n "$lines" && "$require_credits" == 1 ]]; then
+    echo "release: --require-credits: no release with default credits; nothing was copied to dist/" >&2
+    exit 3
+  fi
+}
 scripts/setup.sh
 mkdir -p dist
 
 if [[ "$which" != linux ]]; then
   scripts/build.sh windows
+  check_credits windows
   zip=$(build_cache_value build/windows DORVANEX_ZIP)
   setup=$(build_cache_value build/windows DORVANEX_SETUP)
   cp -f "$zip" "$setup" dist/
@@ -36,6 +67,7 @@ if [[ "$which" != windows ]]; then
     exit 1
   fi
   scripts/build.sh linux
+  check_credits linux
   # The label as the root CMakeLists.txt makes it from the project's version.
   label=$(sed -n 's/^project(dorvanex VERSION \([0-9]*\.[0-9]*\.[0-9]*\)\.\([0-9]*\).*/\1+\2/p' CMakeLists.txt)
   DORVANEX_VERSION_LABEL=$label release/debian/package_deb.sh build/linux/app dist

@@ -1,0 +1,31 @@
+# The help panel's credit settings that a release still leaves at their defaults (sourced by
+# scripts/release.sh and its test). The defaults are example.org placeholders that name no one:
+# a distributor sets them when configuring (README, "For developers").
+
+# release_credit_defaults UI_CMAKELISTS BUILD_DIR: prints one line "NAME=value" for every
+# DORVANEX_HELP_* setting of BUILD_DIR's cache whose value is still the default written in
+# UI_CMAKELISTS; fails when the tree is not configured.
+release_credit_defaults() {
+  local defaults_file=$1 cache="$2/CMakeCache.txt" line name default value
+  [[ -f "$cache" ]] || { echo "$cache is missing: configure the build first" >&2; return 1; }
+  while IFS= read -r line; do
+    [[ "$line" =~ ^set\((DORVANEX_HELP_[A-Z0-9_]+)\ \"(([^\"\\]|\\.)*)\"\ CACHE ]] || continue
+    name=${BASH_REMATCH[1]}
+    default=${BASH_REMATCH[2]}
+    grep -q "^$name:" "$cache" || { echo "$cache has no $name" >&2; return 1; }
+    value=$(sed -n "s/^$name:[A-Z]*=//p" "$cache")
+    [[ "$value" == "$default" ]] && printf '%s=%s\n' "$name" "$value"
+  done <"$defaults_file"
+  return 0
+}
+
+# release_report_credit_defaults PRESET LINES: says which settings are left and how to set them.
+release_report_credit_defaults() {
+  local preset=$1 lines=$2 first
+  [[ -n "$lines" ]] || return 0
+  first=$(head -n1 <<<"$lines")
+  echo "release: the help panel of the $preset build still shows these default credits:"
+  sed 's/^/release:   /' <<<"$lines"
+  echo "release: set each when configuring, then release again, e.g."
+  echo "release:   cmake --preset $preset -D${first%%=*}=... && scripts/release.sh"
+}
