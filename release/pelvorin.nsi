@@ -52,10 +52,17 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PRODUCT}"
 
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\pelvorin.exe"
+; The modern interface gives every page a one-space sub-caption, which Windows appends to the
+; window title ("Dorvanex Setup "): each page sets the plain title when it shows.
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW setWindowTitle
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW setWindowTitle
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW setWindowTitle
 !insertmacro MUI_PAGE_FINISH
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.setWindowTitle
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.setWindowTitle
 !insertmacro MUI_UNPAGE_INSTFILES
 
 ; The first language is the fallback when the user's own is neither.
@@ -68,6 +75,13 @@ LangString KeyboardNotClosed ${LANG_FRENCH} "Dorvanex est ouvert et ne s'est pas
 LangString KeyboardNotClosed ${LANG_ENGLISH} "Dorvanex is running and did not close within 5 seconds. Close it, then try again."
 LangString StillRunning ${LANG_FRENCH} "$INSTDIR\pelvorin.exe est encore utilisé (Dorvanex est peut-être ouvert dans une autre session). Fermez-le, puis recommencez."
 LangString StillRunning ${LANG_ENGLISH} "$INSTDIR\pelvorin.exe is still in use (Dorvanex may be open in another session). Close it, then try again."
+
+Function setWindowTitle
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^SetupCaption)"
+FunctionEnd
+Function un.setWindowTitle
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^UninstallCaption)"
+FunctionEnd
 
 ; Why this run stops; empty while all is well.
 Var failure

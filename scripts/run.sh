@@ -18,11 +18,14 @@ if command -v xdpyinfo >/dev/null && ! xdpyinfo >/dev/null 2>&1; then
   exit 2
 fi
 scripts/setup.sh
+# Only what starts: the program, its interface library and data/ (the tests are built by
+# scripts/test.sh).
+run_targets=(pelvorin app engine_data)
 if [[ "$host" == linux ]]; then
-  scripts/build.sh linux
+  scripts/build.sh linux "${run_targets[@]}"
   exec build/linux/app/pelvorin "$@"
 fi
-scripts/build.sh windows
+scripts/build.sh windows "${run_targets[@]}"
 export WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/dorvanex/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then

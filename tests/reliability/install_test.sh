@@ -105,6 +105,22 @@ snapshot() { (cd "$install_dir" && find . -type f ! -name '*.log' -print0 | LC_A
 
 same_as_packaged() { unzip -p "$DORVANEX_ZIP" "Dorvanex/$1" | cmp -s - "$install_dir/$1"; }
 
+# The installer's or uninstaller's window in the language Windows gives the program (French
+# first: a French system gets French), titled exactly so, with no trailing space; then the run
+# is ended without installing anything. $1 name, $2 language, $3 title, then the command.
+expect_window_title() {
+  local name=$1 language=$2 title=$3 pid
+  shift 3
+  LANG=$language LC_ALL=$language e2e_start "$name" "$@"
+  pid=$E2E_LAST_PID
+  e2e_probe wait-window "$title" 30000 >/dev/null || {
+    e2e_screenshot "$name"
+    e2e_fail "$name: no window titled exactly '$title' ($language)"
+  }
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
 # Starts the installed keyboard; sets KB_PID.
 start_keyboard() {
   e2e_start "pelvorin-$1" wine "$install_dir/pelvorin.exe"
@@ -119,6 +135,11 @@ expect_keyboard_closed() {
   e2e_assert_eq 0 "$status" "$1: exit code of the keyboard"
 }
 
+e2e_log "the installer speaks the system's language"
+expect_window_title setup-title-en en_US.UTF-8 "Dorvanex Setup" wine "$setup_exe"
+expect_window_title setup-title-fr fr_FR.UTF-8 "Installation de Dorvanex" wine "$setup_exe"
+[[ ! -e "$install_dir" ]] || e2e_fail "the installer started for its title installed something"
+
 e2e_log "installing silently"
 run_setup fresh
 e2e_assert_eq 0 "$RUN_CODE" "exit code of the silent install"
@@ -132,6 +153,9 @@ e2e_assert_eq "\"$install_win\\uninstall.exe\"" "$(reg_value UninstallString)" "
 quiet=$(reg_value QuietUninstallString)
 e2e_assert_eq "\"$install_win\\uninstall.exe\" /S" "$quiet" "QuietUninstallString"
 e2e_assert_eq "Dorvanex $VERSION_LABEL setup: installed in $install_win" "$(read_log "$setup_log")" "the installer's log"
+expect_window_title uninstall-title-en en_US.UTF-8 "Dorvanex Uninstall" wine "$install_dir/uninstall.exe" "_?=$install_win"
+expect_window_title uninstall-title-fr fr_FR.UTF-8 "Désinstallation de Dorvanex" wine "$install_dir/uninstall.exe" "_?=$install_win"
+[[ -f "$install_dir/pelvorin.exe" ]] || e2e_fail "the uninstaller started for its title removed the program"
 
 e2e_log "typing a letter with the installed program"
 # A stale program, so that the reinstall below shows whether it really replaced the running one.
