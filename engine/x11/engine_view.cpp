@@ -35,7 +35,7 @@ xcb_cursor_t fontCursor(xcb_connection_t* c, xcb_font_t font, std::uint16_t glyp
 
 EngineView::EngineView(Connection& connection, xcb_window_t parent, int width, int height, double pixelRatio,
                        MainThreadQueue& queue, PresenterOptions presenterOptions)
-    : _connection(connection), _queue(queue), _pixelRatio(pixelRatio), _width(width), _height(height) {
+    : _connection(connection), _queue(queue), _parent(parent), _pixelRatio(pixelRatio), _width(width), _height(height) {
     xcb_connection_t* c = connection.get();
     _window = xcb_generate_id(c);
     // No background: the frame covers the window, and a server-side clear first would flicker.
@@ -73,6 +73,8 @@ EngineView::EngineView(Connection& connection, xcb_window_t parent, int width, i
 }
 
 EngineView::~EngineView() {
+    _accessibility.reset();  // clients are cut off before the window goes
+    *_pressTarget = nullptr;
     _engine = nullptr;
     _presenter.reset();
     xcb_connection_t* c = _connection.get();
@@ -84,6 +86,20 @@ EngineView::~EngineView() {
 
 void EngineView::attachEngine(runtime::Engine* engine) {
     _engine = engine;
+    *_pressTarget = engine;
+    if (engine == nullptr || _accessibility != nullptr || _window == 0) return;
+    std::weak_ptr<runtime::Engine*> target = _pressTarget;
+    _accessibility = atspi::AccessibilityBridge::start(
+        _connection.get(), _window, _parent,
+        [this, target](std::uint64_t id) {
+            // The bridge's thread: the press is the main thread's, as a tap is.
+            _queue.post([target, id] {
+                if (std::shared_ptr<runtime::Engine*> engine = target.lock(); engine && *engine != nullptr) {
+                    (*engine)->performSemanticsAction(id);
+                }
+            });
+        },
+        [this](const std::string& line) { log(line); });
 }
 
 void EngineView::sendMetrics() {
@@ -119,8 +135,8 @@ void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const
     if (!damage.rects.empty()) _connection.flush();
 }
 
-void EngineView::presentAccessibilityTree(std::shared_ptr<const runtime::AccessibilityTree>) {
-    // No accessibility bridge is served on X11 yet: the tree is kept by nobody.
+void EngineView::presentAccessibilityTree(std::shared_ptr<const runtime::AccessibilityTree> tree) {
+    if (_accessibility != nullptr) _accessibility->present(std::move(tree));
 }
 
 void EngineView::presentWhole() {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "atspi/accessibility_bridge.h"
 #include "raster/bitmap.h"
 #include "runtime/engine.h"
 #include "runtime/engine_embedder.h"
@@ -61,6 +62,7 @@ private:
     Connection& _connection;
     MainThreadQueue& _queue;
     xcb_window_t _window = 0;
+    xcb_window_t _parent = 0;
     double _pixelRatio = 1.0;
     int _width = 0;
     int _height = 0;
@@ -72,6 +74,10 @@ private:
     xcb_cursor_t _hand = 0;
     int _cursor = ENGINE_CURSOR_DEFAULT;
     bool _pressed = false;  // the primary button went down on the view (the server grabs for us)
+    // The engine that presses asked through assistive technology reach; the tasks that carry
+    // them hold it weakly, so a press queued as the view goes does nothing.
+    std::shared_ptr<runtime::Engine*> _pressTarget = std::make_shared<runtime::Engine*>(nullptr);
+    std::unique_ptr<atspi::AccessibilityBridge> _accessibility;
     std::mutex _logMutex;
 };
 
