@@ -349,7 +349,7 @@ struct Engine::Impl {
     bool frameScheduled = false;
     bool inBeginFrame = false;
     bool deliveringPointer = false;
-    static constexpr std::int64_t frameIntervalMicros = 16'667;  // 60 frames a second
+    static constexpr std::int64_t frameIntervalMicros = 16'667;
     InputFrameHold inputFrameHold;
     loop::TaskId heldFrameTimer = 0;
     int physicalWidth = 0;
