@@ -8,6 +8,7 @@
 #include "toolkit/element.h"
 #include "toolkit/error_report.h"
 #include "toolkit/pointer_routing.h"
+#include "toolkit/semantics_publisher.h"
 #include "toolkit/task.h"
 #include "toolkit/text_style.h"
 #include "toolkit/ticker.h"
@@ -72,7 +73,10 @@ Binding& Binding::instance() {
 }
 
 Binding::Binding(const EngineApi& api)
-    : _api(api), _displayList(std::make_unique<DisplayList>()), _arena(std::make_unique<GestureArena>()) {}
+    : _api(api),
+      _displayList(std::make_unique<DisplayList>()),
+      _pointer(std::make_unique<PointerRouter>([this](int cursor) { _api.setCursor(_api.context, cursor); })),
+      _semantics(std::make_unique<SemanticsPublisher>(_api)) {}
 
 Binding::~Binding() = default;
 
@@ -194,9 +198,7 @@ void Binding::markNeedsLayout() {
 
 void Binding::elementUnmounted(Element& element) {
     _dirty.erase(std::remove(_dirty.begin(), _dirty.end(), &element), _dirty.end());
-    if (auto* hover = dynamic_cast<HoverTarget*>(&element))
-        _hovered.erase(std::remove(_hovered.begin(), _hovered.end(), hover), _hovered.end());
-    if (auto* participant = dynamic_cast<GestureParticipant*>(&element)) _arena->remove(*participant);
+    _pointer->elementUnmounted(element);
 }
 
 void Binding::startTicker(Ticker& ticker) {
@@ -234,53 +236,16 @@ void Binding::handleBeginFrame(std::int64_t frameTimeMicros) {
         _root->paint(*_displayList, {});
         const auto& ops = _displayList->ops();
         _api.submitFrame(_api.context, ops.data(), ops.size());
-        publishSemantics();
+        _semantics->publish(*_root, _viewSize, _pixelRatio);
     }
     _inFrame = false;
-    // The tree under a resting pointer may have changed.
-    if (!_pointerDown) updateHover(_pointer);
+    _pointer->treeChanged(_root.get());
     if (!_tickers.empty()) scheduleFrame();
-}
-
-void Binding::publishSemantics() {
-    SemanticsNodes nodes = _root ? collectSemantics(*_root, _viewSize) : SemanticsNodes{};
-    // The engine turns the rectangles into physical pixels: a new ratio moves them all.
-    if (_semanticsPublished && _semanticsRatio == _pixelRatio && sameSemantics(nodes, _semantics)) return;
-    std::vector<EngineSemanticsNode> out;
-    out.reserve(nodes.size());
-    for (const SemanticsNode& node : nodes) {
-        EngineSemanticsNode n{};
-        n.id = node.id;
-        n.role = node.role == SemanticsRole::button ? ENGINE_SEMANTICS_BUTTON : ENGINE_SEMANTICS_STATIC_TEXT;
-        n.flags = (node.selectable ? ENGINE_SEMANTICS_SELECTABLE : 0u) | (node.selected ? ENGINE_SEMANTICS_SELECTED : 0u) |
-                  (node.offscreen ? ENGINE_SEMANTICS_OFFSCREEN : 0u);
-        n.x = node.rect.x;
-        n.y = node.rect.y;
-        n.width = node.rect.width;
-        n.height = node.rect.height;
-        n.name = node.name.data();
-        n.nameLength = node.name.size();
-        n.description = node.description.data();
-        n.descriptionLength = node.description.size();
-        n.defaultAction = node.defaultAction.data();
-        n.defaultActionLength = node.defaultAction.size();
-        out.push_back(n);
-    }
-    _api.submitSemantics(_api.context, out.data(), out.size());
-    // The actions are looked up in the live tree when asked for: a kept copy could outlive its state.
-    for (SemanticsNode& node : nodes) node.action = nullptr;
-    _semantics = std::move(nodes);
-    _semanticsRatio = _pixelRatio;
-    _semanticsPublished = true;
 }
 
 void Binding::handleSemanticsAction(std::uint64_t id) {
     if (!_root || _shuttingDown) return;
-    for (const SemanticsNode& node : collectSemantics(*_root, _viewSize)) {
-        if (node.id != id) continue;
-        if (node.action) node.action();
-        return;
-    }
+    SemanticsPublisher::performAction(*_root, _viewSize, id);
 }
 
 void Binding::handleMetrics(double width, double height, double ratio) {
@@ -292,80 +257,7 @@ void Binding::handleMetrics(double width, double height, double ratio) {
     markNeedsLayout();
 }
 
-std::vector<Element*> Binding::hitTest(Offset position) const {
-    std::vector<Element*> path;
-    if (_root) _root->hitTest(path, position);
-    return path;
-}
-
-void Binding::handlePointer(const EnginePointerEvent& event) {
-    const Offset p{event.x, event.y};
-    switch (event.kind) {
-        case ENGINE_POINTER_MOVE:
-            _pointer = p;
-            if (_pointerDown) _arena->move(p);
-            updateHover(p);
-            break;
-        case ENGINE_POINTER_DOWN: {
-            _pointer = p;
-            std::vector<GestureParticipant*> members;
-            for (Element* e : hitTest(p))
-                if (auto* participant = dynamic_cast<GestureParticipant*>(e)) members.push_back(participant);
-            _pointerDown = true;
-            updateHover(p);
-            _arena->start(std::move(members), p);
-            break;
-        }
-        case ENGINE_POINTER_UP:
-            _pointer = p;
-            if (_pointerDown) {
-                _pointerDown = false;
-                _arena->up(p);
-            }
-            updateHover(p);
-            break;
-        case ENGINE_POINTER_CANCEL:
-            _pointerDown = false;
-            _arena->cancel();
-            break;
-        case ENGINE_POINTER_SCROLL:
-            for (Element* e : hitTest(p))
-                if (auto* target = dynamic_cast<WheelTarget*>(e); target && target->handleWheel(event.scrollDeltaY)) break;
-            break;
-        case ENGINE_POINTER_LEAVE:
-            _pointer.reset();
-            updateHover(std::nullopt);
-            break;
-        default:
-            break;  // a kind this toolkit does not know: nothing to do
-    }
-}
-
-void Binding::updateHover(std::optional<Offset> position) {
-    std::vector<HoverTarget*> now;
-    if (position)
-        for (Element* e : hitTest(*position))
-            if (auto* target = dynamic_cast<HoverTarget*>(e)) now.push_back(target);
-    const std::vector<HoverTarget*> before = std::exchange(_hovered, now);
-    auto contains = [](const std::vector<HoverTarget*>& list, HoverTarget* t) {
-        return std::find(list.begin(), list.end(), t) != list.end();
-    };
-    for (HoverTarget* t : before)  // deepest first
-        if (!contains(now, t)) t->pointerExited();
-    for (auto it = now.rbegin(); it != now.rend(); ++it)  // outermost first
-        if (!contains(before, *it)) (*it)->pointerEntered();
-    int cursor = ENGINE_CURSOR_DEFAULT;
-    for (HoverTarget* t : now) {
-        const MouseCursor c = t->cursor();
-        if (c == MouseCursor::defer) continue;
-        cursor = c == MouseCursor::click ? ENGINE_CURSOR_CLICK : ENGINE_CURSOR_DEFAULT;
-        break;
-    }
-    if (cursor != _cursor) {
-        _cursor = cursor;
-        _api.setCursor(_api.context, cursor);
-    }
-}
+void Binding::handlePointer(const EnginePointerEvent& event) { _pointer->handle(event, _root.get()); }
 
 void Binding::shutdown() {
     _shuttingDown = true;

@@ -25,7 +25,6 @@
 
 #include "engine_api.h"
 #include "toolkit/geometry.h"
-#include "toolkit/semantics_tree.h"
 #include "toolkit/widget.h"
 
 namespace toolkit {
@@ -34,8 +33,8 @@ class Element;
 class RootElement;
 class Ticker;
 class DisplayList;
-class GestureArena;
-class HoverTarget;
+class PointerRouter;
+class SemanticsPublisher;
 struct ResolvedTextStyle;
 
 struct TextMetrics {
@@ -80,7 +79,6 @@ public:
     // ---- frames ----
     // Asks the engine for one frame unless one is already asked for.
     void scheduleFrame();
-    bool frameRequested() const { return _frameRequested; }
     // True while onBeginFrame runs (ticking, building, layout, paint).
     bool inFrame() const { return _inFrame; }
     // Frame time of the frame being built, or of the last one (microseconds, engine clock).
@@ -92,7 +90,6 @@ public:
     // ---- used by elements ----
     void markNeedsBuild(Element& element);
     void markNeedsLayout();  // layout and paint run on the next frame
-    GestureArena& arena() { return *_arena; }
     void elementUnmounted(Element& element);
     void startTicker(Ticker& ticker);
     void stopTicker(Ticker& ticker);
@@ -113,12 +110,8 @@ private:
     void handlePointer(const EnginePointerEvent& event);
     void handleBeginFrame(std::int64_t frameTimeMicros);
     void shutdown();
-    // Hands the frame's accessibility nodes to the engine when they differ from the last ones.
-    void publishSemantics();
     void handleSemanticsAction(std::uint64_t id);
     void buildDirtyElements();
-    void updateHover(std::optional<Offset> position);
-    std::vector<Element*> hitTest(Offset position) const;
 
     struct PendingTask;
     struct PendingReply;
@@ -130,11 +123,8 @@ private:
     std::map<std::uint64_t, std::unique_ptr<PendingTask>> _tasks;
     std::map<PendingReply*, std::unique_ptr<PendingReply>> _replies;
     std::unique_ptr<DisplayList> _displayList;
-    std::unique_ptr<GestureArena> _arena;
-    std::vector<HoverTarget*> _hovered;
-    std::optional<Offset> _pointer;  // last known position inside the view
-    bool _pointerDown = false;
-    int _cursor = ENGINE_CURSOR_DEFAULT;
+    std::unique_ptr<PointerRouter> _pointer;
+    std::unique_ptr<SemanticsPublisher> _semantics;
     Size _viewSize;
     double _pixelRatio = 1;
     bool _frameRequested = false;
@@ -143,9 +133,6 @@ private:
     bool _fontWarningLogged = false;
     bool _shuttingDown = false;
     std::int64_t _frameTimeMicros = 0;
-    SemanticsNodes _semantics;  // as last handed over, without their actions
-    double _semanticsRatio = 1;
-    bool _semanticsPublished = false;
 };
 
 }  // namespace toolkit

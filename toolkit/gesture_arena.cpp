@@ -1,6 +1,7 @@
-#include "toolkit/pointer_routing.h"
+#include "toolkit/gesture_arena.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace toolkit {
 

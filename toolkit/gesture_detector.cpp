@@ -1,7 +1,7 @@
 #include "toolkit/gesture_detector.h"
 
 #include "toolkit/element.h"
-#include "toolkit/pointer_routing.h"
+#include "toolkit/gesture_arena.h"
 
 namespace toolkit {
 

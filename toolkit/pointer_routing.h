@@ -1,16 +1,20 @@
 // How pointer input reaches elements (used by the binding and the input elements; not needed by
-// interface code): hover targets, wheel targets, and the gesture arena in which the recognisers
-// under a press compete.
+// interface code): the targets it reaches, and the router that hit-tests each event and tells
+// the hover targets, the wheel targets and the gesture arena.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "engine_api.h"
 #include "toolkit/geometry.h"
+#include "toolkit/gesture_arena.h"
 #include "toolkit/mouse_region.h"
 
 namespace toolkit {
 
-class GestureArena;
+class Element;
 
 class HoverTarget {
 public:
@@ -27,36 +31,29 @@ public:
     virtual bool handleWheel(double deltaY) = 0;
 };
 
-// One recogniser under the press. Positions are in view coordinates.
-class GestureParticipant {
+// Routes the engine's pointer events into the element tree under `root`: presses into the
+// gesture arena, wheel turns to the innermost wheel target that can move, and hover changes
+// (with the cursor they ask for) to the hover targets.
+class PointerRouter {
 public:
-    virtual ~GestureParticipant() = default;
-    virtual void arenaDown(Offset position) = 0;
-    // May claim the arena (arena.claim(*this)) to win the gesture.
-    virtual void arenaMove(Offset position, GestureArena& arena) = 0;
-    // The release; returns true when it took the tap. `tapAvailable` is false once an inner
-    // participant took it or a pan won.
-    virtual bool arenaUp(Offset position, bool tapAvailable) = 0;
-    // Another gesture won, or the press was cancelled: stop, cancelling a tap in progress.
-    virtual void arenaReject() = 0;
-};
+    // `setCursor` tells the engine the EngineCursor to show; called only when it changes.
+    explicit PointerRouter(std::function<void(int)> setCursor) : _setCursor(std::move(setCursor)) {}
 
-class GestureArena {
-public:
-    // A new press: `members` deepest first.
-    void start(std::vector<GestureParticipant*> members, Offset position);
-    void move(Offset position);
-    void up(Offset position);
-    void cancel();
-    // The first claim wins and rejects every other member; later claims fail.
-    bool claim(GestureParticipant& member);
-    void remove(GestureParticipant& member);
-    bool active() const { return !_members.empty(); }
+    void handle(const EnginePointerEvent& event, Element* root);
+    // A frame changed the tree: what lies under a resting pointer may be something else now.
+    void treeChanged(Element* root);
+    // Forgets `element` if it is a target or an arena member.
+    void elementUnmounted(Element& element);
 
 private:
-    bool isMember(GestureParticipant* member) const;
-    std::vector<GestureParticipant*> _members;
-    GestureParticipant* _winner = nullptr;
+    void updateHover(std::optional<Offset> position, Element* root);
+
+    std::function<void(int)> _setCursor;
+    GestureArena _arena;
+    std::vector<HoverTarget*> _hovered;
+    std::optional<Offset> _pointer;  // last known position inside the view
+    bool _pointerDown = false;
+    int _cursor = ENGINE_CURSOR_DEFAULT;
 };
 
 }  // namespace toolkit

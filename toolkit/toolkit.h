@@ -6,6 +6,7 @@
 #include "toolkit/app.h"
 #include "toolkit/binding.h"
 #include "toolkit/box.h"
+#include "toolkit/button.h"
 #include "toolkit/centred_position.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/debug_log.h"

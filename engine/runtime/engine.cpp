@@ -11,8 +11,8 @@
 #include "raster/rasterizer.h"
 #include "raster/text_layout.h"
 #include "raster/unicode_data.h"
-#include "runtime/damage_tracker.h"
-#include "runtime/frame_pool.h"
+#include "runtime/frame_composer.h"
+#include "runtime/input_frame_hold.h"
 #include "runtime/library_loader.h"
 #include "runtime/project_check.h"
 
@@ -62,11 +62,11 @@ struct Engine::Impl {
           clock(options.clock ? *options.clock : *ownClock),
           loop(clock),
           mode(options.loopMode),
-          repaint(options.repaint),
           bridge(std::make_shared<Bridge>()),
           text(fonts, unicode),
           rasterizer(text),
-          damage(rasterizer) {
+          composer(rasterizer, loop, options.repaint),
+          inputFrameHold(clock, frameIntervalMicros) {
         bridge->impl = this;
         context.impl = this;
     }
@@ -137,123 +137,45 @@ struct Engine::Impl {
         physicalHeight = height;
         pixelRatio = ratio;
         if (callbacks.onMetrics) callbacks.onMetrics(callbacks.app, width / ratio, height / ratio, ratio);
-        damage.forget();  // a new size or ratio: every pixel is drawn anew
+        composer.redrawEverything();  // a new size or ratio
         requestFrame();  // what was drawn no longer fits the view
     }
 
-    // ---- input first, pixels second ----
-    //
-    // The platform calls that a pointer event sends (a tap's clipboard call) hold the frames
-    // asked for meanwhile until their replies have reached the interface, so that the work those
-    // replies start (the paste request that follows the clipboard) leaves before the loop spends
-    // its time rasterising; the picture follows, at most one frame interval later.
-
-    void noteInputCall() {
-        if (inputCallsInFlight == 0) inputHoldDeadline = clock.nowMicros() + frameIntervalMicros;
-        ++inputCallsInFlight;
-    }
+    // ---- input first, pixels second (InputFrameHold) ----
 
     void inputCallAnswered(std::uint64_t generation) {
-        if (generation != inputHoldGeneration || inputCallsInFlight == 0) return;
-        if (--inputCallsInFlight == 0) releaseHeldFrame();
+        if (inputFrameHold.callAnswered(generation)) runHeldFrame();
     }
 
     // True when the frame waits for input calls: it runs when the last one is answered, or at
     // the deadline whatever the host does.
     bool holdForInputCalls() {
-        if (inputCallsInFlight == 0) return false;
-        const std::int64_t now = clock.nowMicros();
-        if (now >= inputHoldDeadline) {
-            endInputHold();
-            return false;
-        }
-        frameHeld = true;
+        const std::optional<std::int64_t> wait = inputFrameHold.holdFrame();
+        if (!wait) return false;
         frameScheduled = true;  // requests meanwhile join the held frame
         if (heldFrameTimer == 0) {
-            heldFrameTimer = loop.postDelayed(inputHoldDeadline - now, [this] {
+            heldFrameTimer = loop.postDelayed(*wait, [this] {
                 heldFrameTimer = 0;
-                endInputHold();
-                releaseHeldFrame();
+                if (inputFrameHold.deadlineReached()) runHeldFrame();
             });
         }
         return true;
     }
 
-    // Calls still unanswered at the deadline hold nothing any more.
-    void endInputHold() {
-        inputCallsInFlight = 0;
-        ++inputHoldGeneration;
-    }
-
-    void releaseHeldFrame() {
+    void runHeldFrame() {
         if (heldFrameTimer != 0) {
             loop.cancel(heldFrameTimer);
             heldFrameTimer = 0;
         }
-        if (!frameHeld) return;
-        frameHeld = false;
         loop.post([this] { beginFrame(); });
     }
 
     // ---- frames ----
 
     void submit(const EngineDrawOp* ops, std::size_t count) {
-        if (!haveMetrics || physicalWidth == 0 || physicalHeight == 0) return;  // nothing to show yet
-        // The display list is only valid during this call, so it is drawn now, into a bitmap that
-        // is handed to the main thread whole: the loop may start on the next frame meanwhile.
-        // Only what changed is drawn, over a copy of the last frame's pixels.
-        if (repaint == Repaint::everything) damage.forget();
-        FrameDamage changed = damage.compare(ops, count, pixelRatio, physicalWidth, physicalHeight);
-        if (!changed.full && changed.rects.empty() && shownFrame) {
-            present(shownFrame, std::move(changed));  // the same pixels: nothing to draw
-            return;
-        }
-        FramePool::Buffer target = frames.take();
-        raster::Bitmap& bitmap = *target.bitmap;
-        const bool sameSize = bitmap.width == physicalWidth && bitmap.height == physicalHeight;
-        const bool fromShown = shownFrame && shownFrame->width == physicalWidth && shownFrame->height == physicalHeight;
-        if (changed.full || !fromShown) {
-            if (!sameSize) bitmap.resize(physicalWidth, physicalHeight);
-            rasterizer.render(ops, count, pixelRatio, bitmap);
-            changed = FrameDamage::everything();
-        } else {
-            if (!sameSize) {
-                bitmap.resize(physicalWidth, physicalHeight);
-                target.content = 0;
-            }
-            catchUp(bitmap, target.content);
-            rasterizer.renderRegions(ops, count, pixelRatio, bitmap, changed.rects);
-        }
-        ++frameNumber;
-        shownDamage = changed;
-        shownFrame = frames.share(std::move(target.bitmap), frameNumber);
-        present(shownFrame, std::move(changed));
-        // The bitmap to draw the next frame into is kept while frames follow each other, and let
-        // go of once they stop.
-        if (trimTimer != 0) loop.cancel(trimTimer);
-        trimTimer = loop.postDelayed(idleTrimMicros, [this] {
-            trimTimer = 0;
-            frames.trim();
-        });
-    }
-
-    // Brings `bitmap`, which holds the pixels of frame `content`, to those of the shown frame.
-    void catchUp(raster::Bitmap& bitmap, std::uint64_t content) const {
-        if (content == frameNumber) return;
-        const raster::Bitmap& shown = *shownFrame;
-        const auto copy = [&](const raster::PixelBounds& rect) {
-            for (int y = rect.y0; y < rect.y1; ++y) {
-                const std::size_t row = static_cast<std::size_t>(y) * shown.width;
-                std::copy(shown.pixels.begin() + static_cast<std::ptrdiff_t>(row + rect.x0),
-                          shown.pixels.begin() + static_cast<std::ptrdiff_t>(row + rect.x1),
-                          bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(row + rect.x0));
-            }
-        };
-        if (content != 0 && content + 1 == frameNumber && !shownDamage.full) {
-            for (const auto& rect : shownDamage.rects) copy(rect);  // one frame behind: what it changed
-        } else {
-            copy({0, 0, shown.width, shown.height});
-        }
+        if (!haveMetrics) return;  // nothing to show yet
+        auto frame = composer.compose(ops, count, pixelRatio, physicalWidth, physicalHeight);
+        if (frame) present(std::move(frame->pixels), std::move(frame->changed));
     }
 
     void present(std::shared_ptr<const raster::Bitmap> frame, FrameDamage changed) {
@@ -308,10 +230,7 @@ struct Engine::Impl {
         std::string name(channel);
         std::vector<std::uint8_t> bytes(data, data + size);
         std::uint64_t inputHold = 0;
-        if (impl->deliveringPointer) {
-            impl->noteInputCall();
-            inputHold = impl->inputHoldGeneration;
-        }
+        if (impl->deliveringPointer) inputHold = impl->inputFrameHold.callSent();
         impl->embedder.postToMain([bridge = impl->bridge, name = std::move(name), bytes = std::move(bytes), reply, userData,
                                    inputHold] {
             Impl* impl = bridge->get();
@@ -408,7 +327,6 @@ struct Engine::Impl {
     const loop::Clock& clock;
     loop::EventLoop loop;
     const LoopMode mode;
-    const Repaint repaint;
     std::shared_ptr<Bridge> bridge;
     raster::UnicodeData unicode;  // set before the interface starts, read-only afterwards
 
@@ -420,13 +338,7 @@ struct Engine::Impl {
     raster::FontSystem fonts;
     raster::TextLayout text;  // shapes with `fonts` as `unicode` says
     raster::Rasterizer rasterizer;
-    DamageTracker damage;
-    FramePool frames;
-    std::shared_ptr<const raster::Bitmap> shownFrame;  // the last frame handed to the main thread
-    FrameDamage shownDamage;                           // what it changed from the one before
-    std::uint64_t frameNumber = 0;                     // of shownFrame
-    loop::TaskId trimTimer = 0;
-    static constexpr std::int64_t idleTrimMicros = 1'000'000;
+    FrameComposer composer;
     InterfaceLibrary library;
     EngineContext context;
     EngineApi api{};
@@ -437,12 +349,9 @@ struct Engine::Impl {
     bool frameScheduled = false;
     bool inBeginFrame = false;
     bool deliveringPointer = false;
-    int inputCallsInFlight = 0;
-    std::uint64_t inputHoldGeneration = 1;  // 0 marks the calls that hold nothing
-    std::int64_t inputHoldDeadline = 0;
-    bool frameHeld = false;
+    static constexpr std::int64_t frameIntervalMicros = 16'667;
+    InputFrameHold inputFrameHold;
     loop::TaskId heldFrameTimer = 0;
-    static constexpr std::int64_t frameIntervalMicros = 16'667;  // 60 frames a second
     int physicalWidth = 0;
     int physicalHeight = 0;
     double pixelRatio = 1.0;
@@ -606,7 +515,7 @@ void Engine::performSemanticsAction(std::uint64_t id) {
 void Engine::scheduleFrame() {
     Impl* impl = _impl.get();
     impl->loop.post([impl] {
-        impl->damage.forget();  // a forced redraw draws every pixel
+        impl->composer.redrawEverything();  // a forced redraw
         impl->requestFrame();
     });
 }
@@ -622,7 +531,7 @@ void Engine::reloadSystemFonts(std::function<void(FontRegistry&)> addSystemFonts
             FontRegistryAdapter registry(impl->fonts);
             addSystemFonts(registry);
         }
-        impl->damage.forget();  // the same text may now be drawn with other faces
+        impl->composer.redrawEverything();  // the same text may now be drawn with other faces
         impl->requestFrame();
     });
 }

@@ -20,15 +20,12 @@
 #include "messenger/messenger.h"
 #include "runtime/engine_embedder.h"
 #include "runtime/project.h"
+#include "runtime/repaint.h"
 #include "runtime/start_failure.h"
 
 namespace runtime {
 
 enum class LoopMode { ownThread, manual };
-
-// How much of each frame is drawn: only the parts that changed (with a full frame where that
-// cannot be told), or every pixel of every frame, as a reference.
-enum class Repaint { changedParts, everything };
 
 // An interface entry linked into the process (tests) instead of loaded from a file.
 struct LinkedApp {

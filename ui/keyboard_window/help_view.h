@@ -31,11 +31,11 @@ public:
     static constexpr double smallSize = 12;
     static constexpr double bodySize = 14;
     static constexpr std::uint32_t textColor = 0xFFFFFFFF;
-    static constexpr std::uint32_t dimTextColor = 0xB3FFFFFF;       // white at 70 %
-    static constexpr std::uint32_t descriptionTint = 0x1FFFFFFF;    // white at 12 %
+    static constexpr std::uint32_t dimTextColor = 0xB3FFFFFF;
+    static constexpr std::uint32_t descriptionTint = 0x1FFFFFFF;
     static constexpr double descriptionRadius = 6;
     static constexpr double descriptionPadding = 10;
-    static constexpr std::uint32_t dividerColor = 0x4DFFFFFF;       // white at 30 %
+    static constexpr std::uint32_t dividerColor = 0x4DFFFFFF;
 
     explicit HelpView(std::function<void()> onClose) : onClose(std::move(onClose)) {}
 

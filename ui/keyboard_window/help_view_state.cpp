@@ -4,12 +4,10 @@
 #include <utility>
 
 #include "toolkit/box.h"
+#include "toolkit/button.h"
 #include "toolkit/divider.h"
 #include "toolkit/flex.h"
-#include "toolkit/gesture_detector.h"
-#include "toolkit/mouse_region.h"
 #include "toolkit/scroll_view.h"
-#include "toolkit/semantics.h"
 #include "toolkit/sized_box.h"
 #include "toolkit/text.h"
 #include "ui/keyboard_window/help_credits.h"
@@ -88,38 +86,25 @@ toolkit::WidgetPtr helpItems(const HelpTexts& texts) {
 }
 
 toolkit::WidgetPtr closeButton(std::string_view label, std::function<void()> onClose) {
-    toolkit::BoxStyle style;
-    style.width = H::closeWidth;
-    style.height = H::closeHeight;
-    style.fill = H::closeFill;
-    style.radius = toolkit::BorderRadius::circular(H::closeRadius);
-    style.alignment = toolkit::Alignment::center();
-
-    toolkit::MouseRegionOptions hover;
-    hover.cursor = toolkit::MouseCursor::click;
-    toolkit::GestureOptions gestures;
-    gestures.onTap = onClose;
-
-    toolkit::SemanticsOptions described;
-    described.role = toolkit::SemanticsRole::button;
-    described.name = std::string(label);
-    described.defaultAction = H::pressVerb;
-    described.onDefaultAction = std::move(onClose);
-
-    return toolkit::semantics(
-        std::move(described),
-        toolkit::mouseRegion(
-            std::move(hover),
-            toolkit::gestureDetector(
-                std::move(gestures),
-                toolkit::box(style, toolkit::text(std::string(label), textStyle(H::closeLabelSize, toolkit::FontWeight::bold),
-                                                  toolkit::TextAlign::center, toolkit::TextWrap::none)))));
+    toolkit::ButtonOptions button;
+    button.label = std::string(label);
+    button.labelStyle = textStyle(H::closeLabelSize, toolkit::FontWeight::bold);
+    button.look.width = H::closeWidth;
+    button.look.height = H::closeHeight;
+    button.look.fill = H::closeFill;
+    button.look.radius = toolkit::BorderRadius::circular(H::closeRadius);
+    button.look.alignment = toolkit::Alignment::center();
+    button.cursor = toolkit::MouseCursor::click;
+    button.onTap = std::move(onClose);
+    button.semantics.name = std::string(label);
+    button.semantics.defaultAction = H::pressVerb;
+    return toolkit::button(std::move(button));
 }
 
 }  // namespace
 
 void HelpViewState::setEnglish(bool english) {
-    setStateIfChanged(_english, english);  // the selected language: nothing changes
+    setStateIfChanged(_english, english);  // a tap on the language already shown rebuilds nothing
 }
 
 toolkit::WidgetPtr HelpViewState::build(toolkit::BuildContext&) {

@@ -4,11 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/animated_box.h"
 #include "toolkit/box.h"
+#include "toolkit/button.h"
 #include "toolkit/flex.h"
 #include "toolkit/gesture_detector.h"
-#include "toolkit/mouse_region.h"
 #include "toolkit/padding.h"
 #include "toolkit/semantics.h"
 #include "toolkit/sized_box.h"
@@ -31,42 +30,24 @@ struct ButtonLook {
 // One of the two caption buttons. The cursor is left to the bar (the arrow).
 toolkit::WidgetPtr captionButton(const ButtonLook& look, std::function<void(bool)> onHover,
                                  std::function<void()> onTap) {
-    toolkit::SemanticsOptions described;
-    described.role = toolkit::SemanticsRole::button;
-    described.name = look.name;
-    described.description = look.description;
-    described.order = TitleBar::buttonsReadingOrder;
-    described.defaultAction = TitleBar::pressVerb;
-    described.onDefaultAction = onTap;
-
-    toolkit::BoxStyle style;
-    style.width = TitleBar::buttonWidth;
-    style.height = TitleBar::buttonHeight;
-    style.fill = look.fill;
-    style.radius = toolkit::BorderRadius::circular(TitleBar::buttonRadius);
-    style.alignment = toolkit::Alignment::center();
-
-    toolkit::TextStyle labelStyle;
-    labelStyle.size = look.labelSize;
-    labelStyle.weight = toolkit::FontWeight::bold;
-    labelStyle.color = toolkit::Color(0xFFFFFFFF);
-
-    toolkit::MouseRegionOptions hover;
-    hover.onEnter = [onHover] { onHover(true); };
-    hover.onExit = [onHover] { onHover(false); };
-
-    toolkit::GestureOptions gestures;
-    gestures.onTap = std::move(onTap);
-
-    return toolkit::semantics(
-        std::move(described),
-        toolkit::mouseRegion(
-            std::move(hover),
-            toolkit::gestureDetector(
-                std::move(gestures),
-                toolkit::animatedBox(style, {TitleBar::buttonTransitionMs, toolkit::Curve::linear},
-                                     toolkit::text(look.label, labelStyle, toolkit::TextAlign::center,
-                                                   toolkit::TextWrap::none)))));
+    toolkit::ButtonOptions button;
+    button.label = look.label;
+    button.labelStyle.size = look.labelSize;
+    button.labelStyle.weight = toolkit::FontWeight::bold;
+    button.labelStyle.color = toolkit::Color(0xFFFFFFFF);
+    button.look.width = TitleBar::buttonWidth;
+    button.look.height = TitleBar::buttonHeight;
+    button.look.fill = look.fill;
+    button.look.radius = toolkit::BorderRadius::circular(TitleBar::buttonRadius);
+    button.look.alignment = toolkit::Alignment::center();
+    button.transition = toolkit::AnimationSpec{TitleBar::buttonTransitionMs, toolkit::Curve::linear};
+    button.onHover = std::move(onHover);
+    button.onTap = std::move(onTap);
+    button.semantics.name = look.name;
+    button.semantics.description = look.description;
+    button.semantics.order = TitleBar::buttonsReadingOrder;
+    button.semantics.defaultAction = TitleBar::pressVerb;
+    return toolkit::button(std::move(button));
 }
 
 }  // namespace

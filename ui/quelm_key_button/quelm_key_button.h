@@ -26,7 +26,7 @@ public:
     static constexpr const char* labelFamily = "Courier New";
     static constexpr double labelSize = 20;
     static constexpr int labelWeight = 600;
-    static constexpr std::uint32_t labelColor = 0xDE000000;  // black at 87 %
+    static constexpr std::uint32_t labelColor = 0xDE000000;
     static constexpr int transitionMs = 80;
     // What a screen reader announces for the key's default action (the tap).
     static constexpr const char* defaultActionVerb = "Taper";

@@ -4,16 +4,11 @@
 #include <utility>
 
 #include "codec/encodable_value.h"
-#include "toolkit/animated_box.h"
-#include "toolkit/box.h"
+#include "toolkit/button.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/debug_log.h"
-#include "toolkit/gesture_detector.h"
 #include "toolkit/method_channel.h"
-#include "toolkit/mouse_region.h"
 #include "toolkit/platform_errors.h"
-#include "toolkit/semantics.h"
-#include "toolkit/text.h"
 
 namespace ui {
 
@@ -66,57 +61,43 @@ void QuelmKeyButtonState::setPressed(bool pressed) { setStateIfChanged(_pressed,
 
 toolkit::WidgetPtr QuelmKeyButtonState::build(toolkit::BuildContext&) {
     using K = QuelmKeyButton;
-    toolkit::BoxStyle look;
-    look.width = K::width;
-    look.height = K::height;
-    look.fill = _pressed ? K::pressedFill : _hovered ? K::hoveredFill : K::idleFill;
-    look.radius = toolkit::BorderRadius::circular(K::cornerRadius);
+    toolkit::ButtonOptions key;
+    key.label = widget().label;
+    key.labelStyle.family = K::labelFamily;
+    key.labelStyle.size = K::labelSize;
+    key.labelStyle.weight = K::labelWeight;
+    key.labelStyle.color = toolkit::Color(K::labelColor);
+
+    key.look.width = K::width;
+    key.look.height = K::height;
+    key.look.fill = _pressed ? K::pressedFill : _hovered ? K::hoveredFill : K::idleFill;
+    key.look.radius = toolkit::BorderRadius::circular(K::cornerRadius);
     if (!_pressed) {
-        look.shadow = toolkit::BoxShadow{toolkit::Color(0xFF000000).withOpacity(K::shadowOpacity),
-                                         {0, K::shadowOffsetY}, K::shadowBlur};
+        key.look.shadow = toolkit::BoxShadow{toolkit::Color(0xFF000000).withOpacity(K::shadowOpacity),
+                                             {0, K::shadowOffsetY}, K::shadowBlur};
     }
-    look.alignment = toolkit::Alignment::center();
+    key.look.alignment = toolkit::Alignment::center();
+    key.transition = toolkit::AnimationSpec{K::transitionMs, toolkit::Curve::linear};
+    key.cursor = toolkit::MouseCursor::basic;
 
-    toolkit::TextStyle labelStyle;
-    labelStyle.family = K::labelFamily;
-    labelStyle.size = K::labelSize;
-    labelStyle.weight = K::labelWeight;
-    labelStyle.color = toolkit::Color(K::labelColor);
-
-    toolkit::MouseRegionOptions hover;
-    hover.onEnter = [this] { setHovered(true); };
-    hover.onExit = [this] {
-        setHovered(false);
-        setPressed(false);
+    key.onHover = [this](bool hovered) {
+        setHovered(hovered);
+        if (!hovered) setPressed(false);
     };
-    hover.cursor = toolkit::MouseCursor::basic;
-
-    toolkit::GestureOptions gestures;
-    gestures.onTapDown = [this] { setPressed(true); };
-    gestures.onTap = [this] {
+    key.onTapDown = [this] { setPressed(true); };
+    key.onTap = [this] {
         setPressed(false);
         // Not awaited: a second tap starts its own insertion at once.
         toolkit::detach(_insertCharacter());
     };
-    gestures.onTapCancel = [this] { setPressed(false); };
+    key.onTapCancel = [this] { setPressed(false); };
 
+    key.semantics.name = widget().label;
+    key.semantics.description = widget().description;
+    key.semantics.defaultAction = K::defaultActionVerb;
     // Assistive technology presses the key as a tap does: the same insertion.
-    toolkit::SemanticsOptions described;
-    described.role = toolkit::SemanticsRole::button;
-    described.name = widget().label;
-    described.description = widget().description;
-    described.defaultAction = K::defaultActionVerb;
-    described.onDefaultAction = [this] { toolkit::detach(_insertCharacter()); };
-
-    return toolkit::semantics(
-        std::move(described),
-        toolkit::mouseRegion(
-            std::move(hover),
-            toolkit::gestureDetector(
-                std::move(gestures),
-                toolkit::animatedBox(look, {K::transitionMs, toolkit::Curve::linear},
-                                     toolkit::text(widget().label, labelStyle, toolkit::TextAlign::center,
-                                                   toolkit::TextWrap::none)))));
+    key.semantics.onDefaultAction = [this] { toolkit::detach(_insertCharacter()); };
+    return toolkit::button(std::move(key));
 }
 
 }  // namespace ui
