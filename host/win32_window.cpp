@@ -1,6 +1,6 @@
 #include "win32_window.h"
 
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 #include "win32/monitor_dpi.h"
 #include "win32/system_library.h"
 
@@ -99,8 +99,8 @@ bool Win32Window::create(const std::wstring& title, WindowPoint origin, WindowSi
 
     const POINT target{origin.x, origin.y};
     HMONITOR monitor = MonitorFromPoint(target, MONITOR_DEFAULTTONEAREST);
-    const double scale = win32::scaleForDpi(win32::dpiForMonitor(monitor));
-    auto scaled = [scale](int logical) { return win32::toPhysicalPixels(logical, scale); };
+    const double scale = dpi::scaleForDpi(win32::dpiForMonitor(monitor));
+    auto scaled = [scale](int logical) { return dpi::toPhysicalPixels(logical, scale); };
 
     HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, windowClassName, title.c_str(),
                                   WS_OVERLAPPEDWINDOW, scaled(origin.x), scaled(origin.y), scaled(size.width),

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "loop/event_loop.h"
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 #include "win32/monitor_dpi.h"
 
 namespace win32 {
@@ -88,7 +88,7 @@ void EngineView::attachEngine(runtime::Engine* engine) {
 }
 
 double EngineView::pixelRatio() const {
-    return scaleForDpi(dpiForWindow(_window));
+    return dpi::scaleForDpi(dpiForWindow(_window));
 }
 
 void EngineView::sendMetrics() {
@@ -174,8 +174,8 @@ void EngineView::sendPointer(int kind, LPARAM position, double scrollDeltaY) {
     const double ratio = pixelRatio();
     EnginePointerEvent event{};
     event.kind = kind;
-    event.x = toLogicalPixels(GET_X_LPARAM(position), ratio);
-    event.y = toLogicalPixels(GET_Y_LPARAM(position), ratio);
+    event.x = dpi::toLogicalPixels(GET_X_LPARAM(position), ratio);
+    event.y = dpi::toLogicalPixels(GET_Y_LPARAM(position), ratio);
     event.scrollDeltaY = scrollDeltaY;
     event.timeMicros = nowMicros();
     _engine->sendPointerEvent(event);

@@ -34,11 +34,11 @@ GetDpiForWindowFn getDpiForWindowFunction() {
 UINT desktopDpi() {
     HDC screen = GetDC(nullptr);
     if (screen == nullptr) {
-        return defaultDpi;
+        return dpi::defaultDpi;
     }
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    const int logPixels = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : defaultDpi;
+    return logPixels > 0 ? static_cast<UINT>(logPixels) : dpi::defaultDpi;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "method_arguments.h"
 #include "raster/utf8_decoder.h"
 #include "screen_info/x11_monitor_list.h"
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 #include "x11/x11_connection.h"
 #include "x11_window_position.h"
 
@@ -204,8 +204,8 @@ const X11WindowControl::Method X11WindowControl::methods[] = {
      [](X11WindowControl& control, Call& call) {
          const PhysicalSize size = control.currentSize();
          const double scale = control._registrar.pixelRatio();
-         call.succeed(codec::EncodableValue(codec::EncodableMap{{"width", win32::toLogicalPixels(size.width, scale)},
-                                                                {"height", win32::toLogicalPixels(size.height, scale)}}));
+         call.succeed(codec::EncodableValue(codec::EncodableMap{{"width", dpi::toLogicalPixels(size.width, scale)},
+                                                                {"height", dpi::toLogicalPixels(size.height, scale)}}));
      }},
     {"setPosition",
      [](X11WindowControl& control, Call& call) {
@@ -220,8 +220,8 @@ const X11WindowControl::Method X11WindowControl::methods[] = {
              windowOrigin(control._registrar.connection(), control._registrar.topLevelWindow());
          if (!origin) return call.fail("the X server did not say where the window is");
          const double scale = control._registrar.pixelRatio();
-         call.succeed(codec::EncodableValue(codec::EncodableMap{{"x", win32::toLogicalPixels(origin->x, scale)},
-                                                                {"y", win32::toLogicalPixels(origin->y, scale)}}));
+         call.succeed(codec::EncodableValue(codec::EncodableMap{{"x", dpi::toLogicalPixels(origin->x, scale)},
+                                                                {"y", dpi::toLogicalPixels(origin->y, scale)}}));
      }},
     {"setAlwaysOnTop",
      [](X11WindowControl& control, Call& call) {
@@ -297,7 +297,7 @@ void X11WindowControl::resizeTo(PhysicalSize size) {
     const PhysicalRect current{geometry->x, geometry->y, geometry->x + currentSize().width,
                                geometry->y + currentSize().height};
     std::vector<PhysicalRect> workAreas;
-    for (const MonitorDescription& monitor : x11Monitors(connection, win32::defaultDpi)) {
+    for (const MonitorDescription& monitor : x11Monitors(connection, dpi::defaultDpi)) {
         workAreas.push_back(monitor.work);
     }
     const PhysicalRect start = _positionBeforeFit.startOf(current);
@@ -322,7 +322,7 @@ void X11WindowControl::resizeTo(PhysicalSize size) {
 void X11WindowControl::moveTo(const LogicalPoint& position) {
     const double scale = _registrar.pixelRatio();
     _positionBeforeFit.forget();
-    const std::int32_t values[] = {win32::toPhysicalPixels(position.x, scale), win32::toPhysicalPixels(position.y, scale)};
+    const std::int32_t values[] = {dpi::toPhysicalPixels(position.x, scale), dpi::toPhysicalPixels(position.y, scale)};
     xcb_configure_window(_registrar.connection().get(), _registrar.topLevelWindow(),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     writeSizeHints();  // the position hint follows, for a window manager that maps it later
