@@ -20,14 +20,7 @@ GetDpiForMonitorFn getDpiForMonitorFunction() {
 
 // Windows 10 version 1607 and later.
 GetDpiForWindowFn getDpiForWindowFunction() {
-    static const GetDpiForWindowFn function = [] {
-        HMODULE user32 = GetModuleHandleW(L"user32.dll");
-        if (user32 == nullptr) {
-            return GetDpiForWindowFn(nullptr);
-        }
-        return reinterpret_cast<GetDpiForWindowFn>(
-            reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
-    }();
+    static const GetDpiForWindowFn function = systemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
     return function;
 }
 
