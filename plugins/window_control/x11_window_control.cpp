@@ -9,9 +9,9 @@
 
 #include "call_reply.h"
 #include "method_arguments.h"
-#include "raster/utf8_decoder.h"
 #include "screen_info/x11_monitor_list.h"
 #include "common/dpi_scale.h"
+#include "common/utf8.h"
 #include "x11/x11_connection.h"
 #include "x11_window_position.h"
 
@@ -23,11 +23,6 @@ constexpr std::uint32_t motifDecorationsFlag = 2;
 constexpr std::int32_t largestSize = 32767;  // X11's own limit of a window's side
 
 constexpr std::uint32_t iconicState = 3;  // WM_STATE's and WM_CHANGE_STATE's IconicState
-
-bool validUtf8(const std::string& text) {
-    std::vector<char32_t> decoded;
-    return raster::decodeUtf8(text.data(), text.size(), decoded) == 0;
-}
 
 }  // namespace
 
@@ -362,7 +357,7 @@ void X11WindowControl::setTitleBarHidden(bool hidden) {
 }
 
 bool X11WindowControl::setTitle(const std::string& title) {
-    if (!validUtf8(title)) return false;
+    if (!common::isValidUtf8(title)) return false;
     x11::Connection& connection = _registrar.connection();
     const xcb_window_t window = _registrar.topLevelWindow();
     const auto length = static_cast<std::uint32_t>(title.size());
