@@ -48,13 +48,13 @@ void attachConsole() {
         if (GetStdHandle(STD_ERROR_HANDLE) == nullptr) {
             reopenOnConsole(stderr);
         }
-        win32::ViewController::resyncOutputStreams();
+        win32::ViewController::unbufferStandardError();
         return;
     }
     if (IsDebuggerPresent() && AllocConsole()) {
         reopenOnConsole(stdout);
         reopenOnConsole(stderr);
-        win32::ViewController::resyncOutputStreams();
+        win32::ViewController::unbufferStandardError();
     }
 }
 

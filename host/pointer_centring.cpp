@@ -2,7 +2,7 @@
 
 #include "screen_info/monitor_list.h"
 #include "toolkit/centred_position.h"
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ CentredOrigin centredOnPointerMonitor(const std::vector<plugins::MonitorDescript
         displays, toDisplay(*primary), {static_cast<double>(pointer.x), static_cast<double>(pointer.y)},
         {static_cast<double>(windowSize.cx), static_cast<double>(windowSize.cy)});
     // Truncated as the window plug-in truncates the interface's positions.
-    return {true, {win32::toPhysicalPixels(position.x, 1.0), win32::toPhysicalPixels(position.y, 1.0)}};
+    return {true, {dpi::toPhysicalPixels(position.x, 1.0), dpi::toPhysicalPixels(position.y, 1.0)}};
 }
 
 bool centreOnPointerMonitor(HWND window) {

@@ -1,6 +1,10 @@
 #include "win32_window.h"
 
-#include "win32/dpi_scale.h"
+#include <vector>
+
+#include "common/dpi_scale.h"
+#include "dpi_change_placement.h"
+#include "screen_info/monitor_list.h"
 #include "win32/monitor_dpi.h"
 #include "win32/system_library.h"
 
@@ -18,20 +22,33 @@ using DwmSetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
 constexpr wchar_t personalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr wchar_t lightThemeValue[] = L"AppsUseLightTheme";
 
+using EnableNonClientDpiScalingFn = BOOL(WINAPI*)(HWND);
+
 // Lets the system scale the caption and borders with the DPI (Windows 10 version 1607 and
 // later); the process is per-monitor aware through its manifest.
 void enableNonClientDpiScaling(HWND window) {
-    HMODULE user32 = LoadLibraryExW(L"User32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (user32 == nullptr) {
-        return;
-    }
-    using EnableNonClientDpiScalingFn = BOOL(WINAPI*)(HWND);
-    auto enable = reinterpret_cast<EnableNonClientDpiScalingFn>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "EnableNonClientDpiScaling")));
+    static const EnableNonClientDpiScalingFn enable =
+        win32::systemFunction<EnableNonClientDpiScalingFn>(L"user32.dll", "EnableNonClientDpiScaling");
     if (enable != nullptr) {
         enable(window);
     }
-    FreeLibrary(user32);
+}
+
+plugins::PhysicalRect physicalRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
+// The rectangle a WM_DPICHANGED points to, if this process can read it: a posted message may
+// carry NULL or an address that means something only in its sender.
+std::optional<plugins::PhysicalRect> readableRect(LPARAM lparam) {
+    if (lparam == 0) {
+        return std::nullopt;
+    }
+    RECT rect{};
+    SIZE_T read = 0;
+    if (!ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(lparam), &rect, sizeof(rect), &read) ||
+        read != sizeof(rect)) {
+        return std::nullopt;
+    }
+    return physicalRect(rect);
 }
 
 // Windows Vista and later; the dark caption attribute, Windows 10 20H1 and later (older ones
@@ -99,8 +116,8 @@ bool Win32Window::create(const std::wstring& title, WindowPoint origin, WindowSi
 
     const POINT target{origin.x, origin.y};
     HMONITOR monitor = MonitorFromPoint(target, MONITOR_DEFAULTTONEAREST);
-    const double scale = win32::scaleForDpi(win32::dpiForMonitor(monitor));
-    auto scaled = [scale](int logical) { return win32::toPhysicalPixels(logical, scale); };
+    const double scale = dpi::scaleForDpi(win32::dpiForMonitor(monitor));
+    auto scaled = [scale](int logical) { return dpi::toPhysicalPixels(logical, scale); };
 
     HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, windowClassName, title.c_str(),
                                   WS_OVERLAPPEDWINDOW, scaled(origin.x), scaled(origin.y), scaled(size.width),
@@ -108,6 +125,7 @@ bool Win32Window::create(const std::wstring& title, WindowPoint origin, WindowSi
     if (window == nullptr) {
         return false;
     }
+    _dpi = win32::dpiForWindow(window);
     updateTheme(window);
     return onCreated();
 }
@@ -190,6 +208,30 @@ LRESULT CALLBACK Win32Window::windowProc(HWND window, UINT message, WPARAM wpara
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
+void Win32Window::applyDpiChange(HWND window, WPARAM wparam, LPARAM lparam) {
+    RECT frame{};
+    if (!GetWindowRect(window, &frame)) {
+        return;
+    }
+    DpiChange change;
+    change.messageDpi = LOWORD(wparam);
+    change.systemDpi = win32::dpiForWindow(window);
+    change.currentDpi = _dpi;
+    change.window = physicalRect(frame);
+    change.suggested = readableRect(lparam);
+    std::vector<plugins::PhysicalRect> workAreas;
+    for (const plugins::MonitorDescription& monitor : plugins::allMonitors()) {
+        workAreas.push_back(monitor.work);
+    }
+    const std::optional<plugins::PhysicalRect> placed = placementForDpiChange(change, workAreas);
+    if (!placed) {
+        return;
+    }
+    _dpi = change.messageDpi;
+    SetWindowPos(window, nullptr, placed->left, placed->top, placed->width(), placed->height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT Win32Window::handleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_DESTROY:
@@ -199,12 +241,9 @@ LRESULT Win32Window::handleMessage(HWND window, UINT message, WPARAM wparam, LPA
                 PostQuitMessage(0);
             }
             return 0;
-        case WM_DPICHANGED: {
-            const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        case WM_DPICHANGED:
+            applyDpiChange(window, wparam, lparam);
             return 0;
-        }
         case WM_SIZE:
             if (_childContent != nullptr) {
                 fillClientArea(_childContent);

@@ -9,15 +9,7 @@
 #include <optional>
 #include <string>
 
-// Authored at 96 DPI; create() scales by the monitor's DPI / 96.
-struct WindowPoint {
-    int x = 0;
-    int y = 0;
-};
-struct WindowSize {
-    int width = 0;
-    int height = 0;
-};
+#include "top_level_geometry.h"
 
 // Number of Win32Window objects alive; the window class stays registered while one lives.
 extern int liveWindowCount;
@@ -36,8 +28,8 @@ public:
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
 
-    // Creates the native window, hidden, at `origin` with `size` (logical pixels) on the
-    // monitor nearest `origin`. False when the window cannot be created or onCreated fails.
+    // Creates the native window, hidden, at `origin` with `size` (logical pixels, authored at
+    // 96 DPI) on the monitor nearest `origin`, scaled by that monitor's DPI / 96. False when the window cannot be created or onCreated fails.
     bool create(const std::wstring& title, WindowPoint origin, WindowSize size);
     // Shows the window (SW_SHOWNORMAL); returns whether it was visible before.
     bool show();
@@ -65,8 +57,11 @@ private:
     static bool registerWindowClass();
     static void unregisterWindowClass();
     void fillClientArea(HWND child) const;
+    // WM_DPICHANGED: anyone may post it, so the system's word and a plausible rectangle decide.
+    void applyDpiChange(HWND window, WPARAM wparam, LPARAM lparam);
 
     HWND _window = nullptr;
+    unsigned _dpi = 0;  // the DPI the window is laid out for
     HWND _childContent = nullptr;
     bool _quitOnClose = false;
 };

@@ -90,17 +90,33 @@ TEST(Win32Window, AnswersMouseActivateWithNoActivate) {
     EXPECT_EQ(window.send(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCAPTION, WM_LBUTTONDOWN)), MA_NOACTIVATE);
 }
 
-TEST(Win32Window, DpiChangeMovesToTheSuggestedRectangle) {
+// Where a real change goes is decided by placementForDpiChange (its own table test); here the
+// system's DPI stays as it is, so every message is one that nothing confirms.
+TEST(Win32Window, DpiMessagesTheSystemDoesNotConfirmMoveNothing) {
     ProbeWindow window;
     ASSERT_TRUE(window.create(L"t", {10, 10}, {490, 185}));
+    const RECT before = windowRect(window.handle());
+    const UINT current = GetDpiForWindow(window.handle());
     RECT suggested{15, 15, 15 + 735, 15 + 277};
-    EXPECT_EQ(window.send(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested)), 0);
-    const RECT rect = windowRect(window.handle());
-    EXPECT_EQ(rect.left, 15);
-    EXPECT_EQ(rect.top, 15);
-    EXPECT_EQ(rect.right, 750);
-    EXPECT_EQ(rect.bottom, 292);
-    EXPECT_FALSE(IsWindowVisible(window.handle())) << "moving does not show";
+    const struct {
+        const char* name;
+        UINT dpi;
+        LPARAM rect;
+    } cases[] = {
+        {"another DPI with a rectangle", 144, reinterpret_cast<LPARAM>(&suggested)},
+        {"another DPI without a rectangle", 144, 0},
+        {"the current DPI with a rectangle", current, reinterpret_cast<LPARAM>(&suggested)},
+        {"the current DPI without a rectangle", current, 0},
+        {"an unreadable rectangle", 144, 0x10},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(window.send(WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), c.rect), 0) << c.name;
+        const RECT rect = windowRect(window.handle());
+        EXPECT_EQ(std::vector<LONG>({rect.left, rect.top, rect.right, rect.bottom}),
+                  std::vector<LONG>({before.left, before.top, before.right, before.bottom}))
+            << c.name;
+    }
+    EXPECT_FALSE(IsWindowVisible(window.handle())) << "a DPI message does not show the window";
 }
 
 TEST(Win32Window, ContentFillsTheClientAreaAndFollowsResizes) {

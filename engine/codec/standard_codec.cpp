@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+#include "common/utf8.h"
+
 namespace codec {
 
 namespace {
@@ -93,40 +95,6 @@ void putValue(ByteArray& out, const EncodableValue& value) {
 
 // ---- decoding ----
 
-// Offset of the first byte that breaks UTF-8 (overlong forms, surrogates, code points beyond
-// U+10FFFF, stray or missing continuation bytes), or `size` when all is well.
-std::size_t invalidUtf8At(const std::uint8_t* s, std::size_t size) {
-    std::size_t i = 0;
-    while (i < size) {
-        const std::uint8_t c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        std::uint32_t cp;
-        std::uint32_t minimum;
-        if ((c & 0xe0) == 0xc0) {
-            length = 2, cp = c & 0x1f, minimum = 0x80;
-        } else if ((c & 0xf0) == 0xe0) {
-            length = 3, cp = c & 0x0f, minimum = 0x800;
-        } else if ((c & 0xf8) == 0xf0) {
-            length = 4, cp = c & 0x07, minimum = 0x10000;
-        } else {
-            return i;
-        }
-        if (size - i < length) return i;
-        for (std::size_t k = 1; k < length; ++k) {
-            const std::uint8_t cc = s[i + k];
-            if ((cc & 0xc0) != 0x80) return i;
-            cp = (cp << 6) | (cc & 0x3f);
-        }
-        if (cp < minimum || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return i;
-        i += length;
-    }
-    return size;
-}
-
 const char* tagName(std::uint8_t tag) {
     switch (tag) {
     case tagNull: return "null";
@@ -200,7 +168,8 @@ public:
             std::size_t size;
             if (!readSize(size, "string", 1)) return false;
             const std::uint8_t* bytes = _data + _pos;
-            if (const std::size_t bad = invalidUtf8At(bytes, size); bad != size) {
+            if (const std::size_t bad = common::firstInvalidUtf8({reinterpret_cast<const char*>(bytes), size});
+                bad != size) {
                 return fail("invalid UTF-8 in string", _pos + bad);
             }
             out = EncodableValue(std::string(reinterpret_cast<const char*>(bytes), size));

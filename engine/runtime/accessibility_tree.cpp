@@ -2,23 +2,18 @@
 
 #include <cmath>
 
-#include "raster/utf8_decoder.h"
+#include "common/utf8.h"
 
 namespace runtime {
 
 namespace {
-
-bool isUtf8(const char* text, std::size_t length) {
-    std::vector<char32_t> decoded;
-    return raster::decodeUtf8(text, length, decoded) == 0;
-}
 
 // One text of a node, checked: `what` names it in the error.
 common::Result<std::string, std::string> textOf(const char* text, std::size_t length, std::size_t index,
                                                 const char* what) {
     if (length == 0) return std::string();
     if (!text) return common::Unexpected("node " + std::to_string(index) + " has a " + what + " length but no text");
-    if (!isUtf8(text, length)) return common::Unexpected("node " + std::to_string(index) + "'s " + what + " is not UTF-8");
+    if (!common::isValidUtf8({text, length})) return common::Unexpected("node " + std::to_string(index) + "'s " + what + " is not UTF-8");
     return std::string(text, length);
 }
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "loop/event_loop.h"
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 #include "win32/monitor_dpi.h"
 
 namespace win32 {
@@ -16,23 +16,6 @@ namespace {
 constexpr wchar_t viewClassName[] = L"DORVANEX_ENGINE_VIEW";
 // Logical pixels scrolled per wheel line; the system says how many lines a notch is.
 constexpr double scrollPixelsPerLine = 20.0;
-
-bool registerViewClass() {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    if (GetClassInfoExW(instance, viewClassName, &windowClass)) {
-        return true;
-    }
-    windowClass = WNDCLASSEXW{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = DefWindowProcW;  // replaced per window: the object is set after creation
-    windowClass.hInstance = instance;
-    windowClass.hCursor = nullptr;  // WM_SETCURSOR picks it
-    windowClass.lpszClassName = viewClassName;
-    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
 
 std::int64_t nowMicros() {
     // The engine's default clock, so pointer times compare with EngineApi.nowMicros.
@@ -51,27 +34,21 @@ double wheelLines() {
 }  // namespace
 
 EngineView::EngineView(int width, int height, MainThreadPoster& poster) : _poster(poster) {
-    if (!registerViewClass()) {
-        return;
-    }
     // Parked under the message-only parent until the host window adopts it with SetParent.
-    _window = CreateWindowExW(WS_EX_NOACTIVATE, viewClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
-                              HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (_window != nullptr) {
-        _accessibility = std::make_unique<AccessibilityServer>(_window);
-        SetWindowLongPtrW(_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        SetWindowLongPtrW(_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EngineView::windowProc));
+    if (createWindow({.className = viewClassName,
+                      .classStyle = CS_HREDRAW | CS_VREDRAW,
+                      .exStyle = WS_EX_NOACTIVATE,
+                      .style = WS_CHILD | WS_VISIBLE,
+                      .width = width,
+                      .height = height})) {
+        _accessibility = std::make_unique<AccessibilityServer>(window());
     }
 }
 
 EngineView::~EngineView() {
     _engine = nullptr;
     _accessibility.reset();  // clients holding the object are cut off before the window goes
-    if (_window != nullptr) {
-        SetWindowLongPtrW(_window, GWLP_USERDATA, 0);
-        DestroyWindow(_window);
-        _window = nullptr;
-    }
+    destroyWindow();
 }
 
 void EngineView::attachEngine(runtime::Engine* engine) {
@@ -88,15 +65,15 @@ void EngineView::attachEngine(runtime::Engine* engine) {
 }
 
 double EngineView::pixelRatio() const {
-    return scaleForDpi(dpiForWindow(_window));
+    return dpi::scaleForDpi(dpiForWindow(window()));
 }
 
 void EngineView::sendMetrics() {
-    if (_engine == nullptr || _window == nullptr) {
+    if (_engine == nullptr || window() == nullptr) {
         return;
     }
     RECT area{};
-    GetClientRect(_window, &area);
+    GetClientRect(window(), &area);
     _engine->setViewMetrics(area.right - area.left, area.bottom - area.top, pixelRatio());
 }
 
@@ -112,17 +89,17 @@ void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const
     }
     const bool newSize = _frame == nullptr || _frame->width != frame->width || _frame->height != frame->height;
     _frame = std::move(frame);
-    if (_window == nullptr) {
+    if (window() == nullptr) {
         return;
     }
     if (damage.full || newSize) {
-        InvalidateRect(_window, nullptr, FALSE);
+        InvalidateRect(window(), nullptr, FALSE);
         return;
     }
     // Only the changed pixels go to the window: WM_PAINT copies what is invalid.
     for (const raster::PixelBounds& rect : damage.rects) {
         const RECT area{rect.x0, rect.y0, rect.x1, rect.y1};
-        InvalidateRect(_window, &area, FALSE);
+        InvalidateRect(window(), &area, FALSE);
     }
 }
 
@@ -152,7 +129,7 @@ void EngineView::setCursor(int cursor) {
     _cursor = cursor;
     // The pointer is over the view already: show the new cursor without waiting for a move.
     POINT position{};
-    if (_window != nullptr && GetCursorPos(&position) && WindowFromPoint(position) == _window) {
+    if (window() != nullptr && GetCursorPos(&position) && WindowFromPoint(position) == window()) {
         applyCursor();
     }
 }
@@ -174,8 +151,8 @@ void EngineView::sendPointer(int kind, LPARAM position, double scrollDeltaY) {
     const double ratio = pixelRatio();
     EnginePointerEvent event{};
     event.kind = kind;
-    event.x = toLogicalPixels(GET_X_LPARAM(position), ratio);
-    event.y = toLogicalPixels(GET_Y_LPARAM(position), ratio);
+    event.x = dpi::toLogicalPixels(GET_X_LPARAM(position), ratio);
+    event.y = dpi::toLogicalPixels(GET_Y_LPARAM(position), ratio);
     event.scrollDeltaY = scrollDeltaY;
     event.timeMicros = nowMicros();
     _engine->sendPointerEvent(event);
@@ -184,7 +161,7 @@ void EngineView::sendPointer(int kind, LPARAM position, double scrollDeltaY) {
 std::vector<RECT> EngineView::invalidRects() const {
     std::vector<RECT> rects;
     HRGN region = CreateRectRgn(0, 0, 0, 0);
-    if (region != nullptr && GetUpdateRgn(_window, region, FALSE) != ERROR) {
+    if (region != nullptr && GetUpdateRgn(window(), region, FALSE) != ERROR) {
         const DWORD bytes = GetRegionData(region, 0, nullptr);
         std::vector<std::uint8_t> data(bytes);
         auto* header = reinterpret_cast<RGNDATA*>(data.data());
@@ -204,7 +181,7 @@ void EngineView::paint() {
     // can be read; otherwise the whole bounding rectangle BeginPaint gives.
     std::vector<RECT> parts = invalidRects();
     PAINTSTRUCT paintStruct{};
-    HDC dc = BeginPaint(_window, &paintStruct);
+    HDC dc = BeginPaint(window(), &paintStruct);
     if (dc == nullptr) {
         return;
     }
@@ -212,7 +189,7 @@ void EngineView::paint() {
         parts.push_back(paintStruct.rcPaint);
     }
     RECT area{};
-    GetClientRect(_window, &area);
+    GetClientRect(window(), &area);
     const raster::Bitmap& frame = presentedFrame();
     const int width = frame.width;
     const int height = frame.height;
@@ -251,15 +228,7 @@ void EngineView::paint() {
         RECT bottom{0, height, std::min<LONG>(width, area.right), area.bottom};
         FillRect(dc, &bottom, black);
     }
-    EndPaint(_window, &paintStruct);
-}
-
-LRESULT CALLBACK EngineView::windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<EngineView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) {
-        return DefWindowProcW(window, message, wparam, lparam);
-    }
-    return self->handleMessage(message, wparam, lparam);
+    EndPaint(window(), &paintStruct);
 }
 
 LRESULT EngineView::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -295,7 +264,7 @@ LRESULT EngineView::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
                 TRACKMOUSEEVENT track{};
                 track.cbSize = sizeof(track);
                 track.dwFlags = TME_LEAVE;
-                track.hwndTrack = _window;
+                track.hwndTrack = window();
                 _trackingLeave = TrackMouseEvent(&track) != FALSE;
             }
             sendPointer(ENGINE_POINTER_MOVE, lparam);
@@ -308,7 +277,7 @@ LRESULT EngineView::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_LBUTTONDOWN:
             _pressed = true;
-            SetCapture(_window);
+            SetCapture(window());
             sendPointer(ENGINE_POINTER_DOWN, lparam);
             return 0;
         case WM_LBUTTONUP:
@@ -316,7 +285,7 @@ LRESULT EngineView::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
                 // Cleared before releasing, so the WM_CAPTURECHANGED that follows is no cancel.
                 _pressed = false;
                 sendPointer(ENGINE_POINTER_UP, lparam);
-                if (GetCapture() == _window) {
+                if (GetCapture() == window()) {
                     ReleaseCapture();
                 }
             }
@@ -329,7 +298,7 @@ LRESULT EngineView::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_MOUSEWHEEL: {
             POINT position{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};  // screen coordinates
-            ScreenToClient(_window, &position);
+            ScreenToClient(window(), &position);
             // A notch towards the user (negative delta) reveals what is below: positive scroll.
             const double notches = -static_cast<double>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA;
             sendPointer(ENGINE_POINTER_SCROLL, MAKELPARAM(position.x, position.y),
@@ -339,7 +308,7 @@ LRESULT EngineView::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         default:
             break;
     }
-    return DefWindowProcW(_window, message, wparam, lparam);
+    return MessageOnlyWindow::handleMessage(message, wparam, lparam);
 }
 
 }  // namespace win32

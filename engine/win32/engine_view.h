@@ -16,10 +16,11 @@
 #include "runtime/engine_embedder.h"
 #include "win32/accessibility_server.h"
 #include "win32/main_thread_poster.h"
+#include "win32/message_only_window.h"
 
 namespace win32 {
 
-class EngineView final : public runtime::EngineEmbedder {
+class EngineView final : public runtime::EngineEmbedder, public MessageOnlyWindow {
 public:
     // Creates the child window (not yet parented: the host adopts it) of `width` × `height`
     // physical pixels. Main thread. valid() tells whether the window exists.
@@ -27,9 +28,6 @@ public:
     ~EngineView() override;
     EngineView(const EngineView&) = delete;
     EngineView& operator=(const EngineView&) = delete;
-
-    bool valid() const { return _window != nullptr; }
-    HWND window() const { return _window; }
 
     // The engine that receives this view's input and size; nullptr detaches it.
     void attachEngine(runtime::Engine* engine);
@@ -50,15 +48,13 @@ public:
     const runtime::AccessibilityTree& accessibilityTree() const;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT handleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     void sendPointer(int kind, LPARAM position, double scrollDeltaY = 0);
     void paint();
     // The rectangles of the window's update region, in client pixels.
     std::vector<RECT> invalidRects() const;
     void applyCursor() const;
 
-    HWND _window = nullptr;
     MainThreadPoster& _poster;
     runtime::Engine* _engine = nullptr;
     std::shared_ptr<const raster::Bitmap> _frame;  // kept as the engine handed it over: no copy

@@ -9,16 +9,17 @@
 #include <memory>
 #include <mutex>
 
+#include "win32/message_only_window.h"
+
 namespace win32 {
 
-class MainThreadPoster {
+class MainThreadPoster final : public MessageOnlyWindow {
 public:
     MainThreadPoster();   // on the main thread
     ~MainThreadPoster();  // tasks not run by then are dropped
     MainThreadPoster(const MainThreadPoster&) = delete;
     MainThreadPoster& operator=(const MainThreadPoster&) = delete;
 
-    bool valid() const { return _window != nullptr; }
     // Thread-safe. Tasks run in posting order. False (task dropped) once the poster is gone
     // or when the wake-up message cannot be posted.
     bool post(std::function<void()> task);
@@ -26,13 +27,11 @@ public:
     // message loop is never starved. A task may destroy the poster: draining then stops.
     void drain();
 
-    HWND window() const { return _window; }
-
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
-    HWND _window = nullptr;
     std::mutex _mutex;
+    HWND _target = nullptr;  // the window as other threads post to it: cleared, under the lock, before it goes
     std::deque<std::function<void()>> _tasks;
     bool _wakePending = false;  // one message in flight is enough for any number of tasks
     // Cleared by the destructor, so a drain in progress (maybe nested in a modal loop) notices.

@@ -20,25 +20,18 @@ GetDpiForMonitorFn getDpiForMonitorFunction() {
 
 // Windows 10 version 1607 and later.
 GetDpiForWindowFn getDpiForWindowFunction() {
-    static const GetDpiForWindowFn function = [] {
-        HMODULE user32 = GetModuleHandleW(L"user32.dll");
-        if (user32 == nullptr) {
-            return GetDpiForWindowFn(nullptr);
-        }
-        return reinterpret_cast<GetDpiForWindowFn>(
-            reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
-    }();
+    static const GetDpiForWindowFn function = systemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
     return function;
 }
 
 UINT desktopDpi() {
     HDC screen = GetDC(nullptr);
     if (screen == nullptr) {
-        return defaultDpi;
+        return dpi::defaultDpi;
     }
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    const int logPixels = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : defaultDpi;
+    return logPixels > 0 ? static_cast<UINT>(logPixels) : dpi::defaultDpi;
 }
 
 }  // namespace

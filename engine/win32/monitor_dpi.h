@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 
 namespace win32 {
 

@@ -15,7 +15,6 @@ public:
     int add(PluginRegistrar::TopLevelWindowDelegate delegate);
     void remove(int id);  // unknown ids are ignored
     std::optional<LRESULT> offer(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    bool empty() const { return _delegates.empty(); }
 
 private:
     std::vector<std::pair<int, PluginRegistrar::TopLevelWindowDelegate>> _delegates;

@@ -52,7 +52,6 @@ TEST(TopLevelDelegates, ADelegateMayRemoveItselfWhileBeingAsked) {
     EXPECT_EQ(delegates.offer(nullptr, WM_SIZE, 0, 0), std::nullopt);
     EXPECT_EQ(delegates.offer(nullptr, WM_SIZE, 0, 0), std::nullopt);
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(delegates.empty());
 }
 
 }  // namespace

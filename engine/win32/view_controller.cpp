@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "runtime/view_engine_start.h"
 #include "win32/system_fonts.h"
 #include "win32/wide_string.h"
 
@@ -41,42 +42,30 @@ common::Result<std::unique_ptr<ViewController>, runtime::StartFailure> ViewContr
 
 common::Result<void, runtime::StartFailure> ViewController::start(int width, int height,
                                                                   const runtime::Project& project) {
+    // On failure the destructor releases what was made so far.
     if (!_poster.valid()) {
         return runtime::startFailure(runtime::StartProblem::windowFailed,
                             "cannot create the main-thread message window (error " + std::to_string(GetLastError()) + ")");
     }
     _view = std::make_unique<EngineView>(width, height, _poster);
     if (!_view->valid()) {
-        const std::string detail =
-            "cannot create the engine's view window (error " + std::to_string(GetLastError()) + ")";
-        _view.reset();
-        return runtime::startFailure(runtime::StartProblem::windowFailed, detail);
+        return runtime::startFailure(runtime::StartProblem::windowFailed,
+                                     "cannot create the engine's view window (error " + std::to_string(GetLastError()) + ")");
     }
-    runtime::EngineOptions options;
-    options.executableDirectory = executableDirectory();
-    if (options.executableDirectory.empty()) {
-        _view.reset();
+    std::string directory = executableDirectory();
+    if (directory.empty()) {
         return runtime::startFailure(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
     }
     _clipboard = std::make_unique<ClipboardService>();
     if (!_clipboard->valid()) {
-        const std::string detail =
-            "cannot create the clipboard's owner window (error " + std::to_string(GetLastError()) + ")";
-        _clipboard.reset();
-        _view.reset();
-        return runtime::startFailure(runtime::StartProblem::windowFailed, detail);
+        return runtime::startFailure(runtime::StartProblem::windowFailed,
+                                     "cannot create the clipboard's owner window (error " + std::to_string(GetLastError()) + ")");
     }
-    options.loopMode = runtime::LoopMode::ownThread;
-    auto engine = runtime::Engine::create(project, options, *_view);
+    auto engine = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard);
     if (!engine.ok()) {
-        _clipboard.reset();
-        _view.reset();
         return common::Unexpected(std::move(engine).error());
     }
     _engine = std::move(engine).value();
-    _clipboard->install(_engine->messenger());
-    _view->attachEngine(_engine.get());
-    _view->sendMetrics();
     reloadSystemFonts();
     return {};
 }
@@ -122,7 +111,7 @@ void ViewController::forceRedraw() {
     }
 }
 
-void ViewController::resyncOutputStreams() {
+void ViewController::unbufferStandardError() {
     // The program writes through the C streams only (no C++ streams: their locale machinery
     // would cost resident memory for nothing); each engine line reaches the console at once.
     std::setvbuf(stderr, nullptr, _IONBF, 0);

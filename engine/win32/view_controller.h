@@ -47,9 +47,9 @@ public:
     void reloadSystemFonts();
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
-    // The process's standard streams were reopened (a new console): make the engine's output
-    // follow, unbuffered.
-    static void resyncOutputStreams();
+    // The process's standard streams were reopened (a new console): standard error, where the
+    // engine writes, goes out unbuffered.
+    static void unbufferStandardError();
 
 private:
     ViewController() = default;

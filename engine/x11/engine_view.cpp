@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "loop/event_loop.h"
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 #include "x11/x11_connection.h"
 
 namespace x11 {
@@ -166,8 +166,8 @@ void EngineView::sendPointer(int kind, int x, int y, double scrollDeltaY) {
     if (_engine == nullptr) return;
     EnginePointerEvent event{};
     event.kind = kind;
-    event.x = win32::toLogicalPixels(x, _pixelRatio);
-    event.y = win32::toLogicalPixels(y, _pixelRatio);
+    event.x = dpi::toLogicalPixels(x, _pixelRatio);
+    event.y = dpi::toLogicalPixels(y, _pixelRatio);
     event.scrollDeltaY = scrollDeltaY;
     event.timeMicros = nowMicros();
     _engine->sendPointerEvent(event);

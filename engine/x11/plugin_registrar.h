@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <string>
+#include <utility>
 
 #include "messenger/messenger.h"
 #include "x11/event_handlers.h"
@@ -16,16 +17,36 @@ class Connection;
 
 class PluginRegistrar {
 public:
-    virtual ~PluginRegistrar() = default;
-    virtual const std::string& name() const = 0;
-    virtual messenger::Messenger& messenger() = 0;
-    virtual Connection& connection() = 0;
-    virtual xcb_window_t view() const = 0;            // the engine's child window
-    virtual xcb_window_t topLevelWindow() const = 0;  // the host window that holds the view
+    PluginRegistrar(std::string name, messenger::Messenger& messenger, Connection& connection, xcb_window_t topLevel,
+                    xcb_window_t view, double pixelRatio, EventHandlers& handlers)
+        : _name(std::move(name)),
+          _messenger(messenger),
+          _connection(connection),
+          _topLevel(topLevel),
+          _view(view),
+          _pixelRatio(pixelRatio),
+          _handlers(handlers) {}
+    PluginRegistrar(const PluginRegistrar&) = delete;
+    PluginRegistrar& operator=(const PluginRegistrar&) = delete;
+
+    const std::string& name() const { return _name; }
+    messenger::Messenger& messenger() { return _messenger; }
+    Connection& connection() { return _connection; }
+    xcb_window_t view() const { return _view; }                // the engine's child window
+    xcb_window_t topLevelWindow() const { return _topLevel; }  // the host window that holds the view
     // Physical / logical pixels of the view: the screen's Xft.dpi / 96.
-    virtual double pixelRatio() const = 0;
-    virtual int addEventHandler(EventHandlers::Handler handler) = 0;
-    virtual void removeEventHandler(int id) = 0;
+    double pixelRatio() const { return _pixelRatio; }
+    int addEventHandler(EventHandlers::Handler handler) { return _handlers.add(std::move(handler)); }
+    void removeEventHandler(int id) { _handlers.remove(id); }
+
+private:
+    std::string _name;
+    messenger::Messenger& _messenger;
+    Connection& _connection;
+    xcb_window_t _topLevel;
+    xcb_window_t _view;
+    double _pixelRatio;
+    EventHandlers& _handlers;
 };
 
 }  // namespace x11

@@ -1,5 +1,6 @@
 #include "x11/view_controller.h"
 
+#include "runtime/view_engine_start.h"
 #include "x11/executable_directory.h"
 #include "x11/x11_connection.h"
 
@@ -15,39 +16,29 @@ common::Result<std::unique_ptr<ViewController>, runtime::StartFailure> ViewContr
 
 common::Result<void, runtime::StartFailure> ViewController::start(const ViewOptions& options,
                                                                   const runtime::Project& project) {
+    // On failure the destructor releases what was made so far.
     if (!_queue.valid()) {
         return runtime::startFailure(runtime::StartProblem::windowFailed, "cannot create the main thread's wake-up descriptor");
     }
     _view = std::make_unique<EngineView>(_connection, _topLevel, options.width, options.height, options.pixelRatio,
                                          _queue, options.presenter);
     if (!_view->valid()) {
-        const std::string detail = _view->failure();
-        _view.reset();
-        return runtime::startFailure(runtime::StartProblem::windowFailed, detail);
+        return runtime::startFailure(runtime::StartProblem::windowFailed, _view->failure());
     }
-    runtime::EngineOptions engineOptions;
-    engineOptions.executableDirectory = executableDirectory();
-    if (engineOptions.executableDirectory.empty()) {
-        _view.reset();
+    std::string directory = executableDirectory();
+    if (directory.empty()) {
         return runtime::startFailure(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
     }
     auto clipboard = ClipboardChannel::create(_connection);
     if (!clipboard.ok()) {
-        _view.reset();
         return runtime::startFailure(runtime::StartProblem::windowFailed, clipboard.error());
     }
     _clipboard = std::move(clipboard).value();
-    engineOptions.loopMode = runtime::LoopMode::ownThread;
-    auto engine = runtime::Engine::create(project, engineOptions, *_view);
+    auto engine = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard);
     if (!engine.ok()) {
-        _clipboard.reset();
-        _view.reset();
         return common::Unexpected(std::move(engine).error());
     }
     _engine = std::move(engine).value();
-    _clipboard->install(_engine->messenger());
-    _view->attachEngine(_engine.get());
-    _view->sendMetrics();
     return {};
 }
 
@@ -65,7 +56,7 @@ ViewController::~ViewController() {
 PluginRegistrar& ViewController::pluginRegistrar(const std::string& name) {
     auto& registrar = _registrars[name];
     if (!registrar) {
-        registrar = std::make_unique<ViewPluginRegistrar>(name, _engine->messenger(), _connection, _topLevel,
+        registrar = std::make_unique<PluginRegistrar>(name, _engine->messenger(), _connection, _topLevel,
                                                           _view->window(), _view->pixelRatio(), _handlers);
     }
     return *registrar;

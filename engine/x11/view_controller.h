@@ -16,7 +16,7 @@
 #include "x11/engine_view.h"
 #include "x11/event_handlers.h"
 #include "x11/main_thread_queue.h"
-#include "x11/view_plugin_registrar.h"
+#include "x11/plugin_registrar.h"
 
 namespace x11 {
 
@@ -61,7 +61,7 @@ private:
     MainThreadQueue _queue;
     EventHandlers _handlers;
     std::unique_ptr<EngineView> _view;
-    std::map<std::string, std::unique_ptr<ViewPluginRegistrar>> _registrars;
+    std::map<std::string, std::unique_ptr<PluginRegistrar>> _registrars;
     std::unique_ptr<runtime::Engine> _engine;
     // Owns the clipboard while the engine lives; goes after the engine, whose messenger calls it.
     std::unique_ptr<ClipboardChannel> _clipboard;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "net_wm_icon.h"
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 
 namespace {
 
@@ -26,15 +26,15 @@ X11Window::~X11Window() {
 }
 
 double X11Window::scale() const {
-    return win32::scaleForDpi(_dpi);
+    return dpi::scaleForDpi(_dpi);
 }
 
 bool X11Window::create(const std::string& title, WindowPoint origin, WindowSize size) {
     destroy();
     _quitRequested = false;
     const double factor = scale();
-    const WindowPoint position{win32::toPhysicalPixels(origin.x, factor), win32::toPhysicalPixels(origin.y, factor)};
-    const WindowSize physical{win32::toPhysicalPixels(size.width, factor), win32::toPhysicalPixels(size.height, factor)};
+    const WindowPoint position{dpi::toPhysicalPixels(origin.x, factor), dpi::toPhysicalPixels(origin.y, factor)};
+    const WindowSize physical{dpi::toPhysicalPixels(size.width, factor), dpi::toPhysicalPixels(size.height, factor)};
     xcb_connection_t* c = _connection.get();
     const xcb_window_t window = xcb_generate_id(c);
     const std::uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK;

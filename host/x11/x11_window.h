@@ -9,17 +9,8 @@
 
 #include <string>
 
+#include "top_level_geometry.h"
 #include "x11/x11_connection.h"
-
-struct WindowPoint {
-    int x = 0;
-    int y = 0;
-};
-
-struct WindowSize {
-    int width = 0;
-    int height = 0;
-};
 
 class X11Window {
 public:

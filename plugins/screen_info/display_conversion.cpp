@@ -1,18 +1,18 @@
 #include "display_conversion.h"
 
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 
 namespace plugins {
 namespace {
 
 codec::EncodableValue logical(long physical, double scale) {
-    return codec::EncodableValue(win32::toLogicalPixels(static_cast<double>(physical), scale));
+    return codec::EncodableValue(dpi::toLogicalPixels(static_cast<double>(physical), scale));
 }
 
 }  // namespace
 
 codec::EncodableValue displayToValue(const MonitorDescription& monitor) {
-    const double scale = win32::scaleForDpi(monitor.dpi);
+    const double scale = dpi::scaleForDpi(monitor.dpi);
     return codec::EncodableValue(codec::EncodableMap{
         {"id", monitor.id},
         {"x", logical(monitor.bounds.left, scale)},
@@ -28,7 +28,7 @@ codec::EncodableValue displayToValue(const MonitorDescription& monitor) {
 }
 
 codec::EncodableValue pointToValue(long x, long y, unsigned dpi) {
-    const double scale = win32::scaleForDpi(dpi);
+    const double scale = dpi::scaleForDpi(dpi);
     return codec::EncodableValue(codec::EncodableMap{{"x", logical(x, scale)}, {"y", logical(y, scale)}});
 }
 

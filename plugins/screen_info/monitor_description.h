@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 
 namespace plugins {
 
@@ -21,7 +21,7 @@ struct MonitorDescription {
     std::string id;       // stable for the session: the monitor's device name
     PhysicalRect bounds;  // full monitor rectangle
     PhysicalRect work;    // visible area (without task bar)
-    unsigned dpi = win32::defaultDpi;
+    unsigned dpi = dpi::defaultDpi;
     bool primary = false;
 };
 

@@ -12,7 +12,7 @@ namespace plugins {
 namespace {
 
 unsigned dpiOf(const x11::PluginRegistrar& registrar) {
-    return static_cast<unsigned>(registrar.pixelRatio() * win32::defaultDpi + 0.5);
+    return static_cast<unsigned>(registrar.pixelRatio() * dpi::defaultDpi + 0.5);
 }
 
 }  // namespace

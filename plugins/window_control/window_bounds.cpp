@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "monitor_list.h"
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 #include "win32/monitor_dpi.h"
 #include "win32/win32_error.h"
 
 namespace plugins {
 namespace {
 
-double scaleOf(HWND window) { return win32::scaleForDpi(win32::dpiForWindow(window)); }
+double scaleOf(HWND window) { return dpi::scaleForDpi(win32::dpiForWindow(window)); }
 
 std::vector<PhysicalRect> workAreas() {
     std::vector<PhysicalRect> areas;
@@ -66,8 +66,8 @@ bool WindowBounds::resizeWithinWorkArea(HWND window, PhysicalSize size, std::str
 bool WindowBounds::moveTo(HWND window, const LogicalPoint& position, std::string& error) {
     const double scale = scaleOf(window);
     _positionBeforeFit.forget();
-    if (!SetWindowPos(window, nullptr, win32::toPhysicalPixels(position.x, scale),
-                      win32::toPhysicalPixels(position.y, scale), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+    if (!SetWindowPos(window, nullptr, dpi::toPhysicalPixels(position.x, scale),
+                      dpi::toPhysicalPixels(position.y, scale), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
         error = win32::lastErrorText("SetWindowPos");
         return false;
     }
@@ -78,7 +78,7 @@ bool WindowBounds::read(HWND window, LogicalBounds& bounds, std::string& error) 
     PhysicalRect rect;
     if (!readWindowRect(window, rect, error)) return false;
     const double scale = scaleOf(window);
-    auto logical = [scale](long physical) { return win32::toLogicalPixels(static_cast<double>(physical), scale); };
+    auto logical = [scale](long physical) { return dpi::toLogicalPixels(static_cast<double>(physical), scale); };
     bounds = {{logical(rect.left), logical(rect.top)}, {logical(rect.width()), logical(rect.height())}};
     return true;
 }

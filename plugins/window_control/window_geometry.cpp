@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 
 namespace plugins {
 
 PhysicalSize toPhysical(const LogicalSize& size, double scale) {
-    return {win32::toPhysicalPixels(size.width, scale), win32::toPhysicalPixels(size.height, scale)};
+    return {dpi::toPhysicalPixels(size.width, scale), dpi::toPhysicalPixels(size.height, scale)};
 }
 
 PhysicalSize clampSize(PhysicalSize size, const SizeLimits& limits, double scale) {

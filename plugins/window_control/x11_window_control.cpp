@@ -9,9 +9,9 @@
 
 #include "call_reply.h"
 #include "method_arguments.h"
-#include "raster/utf8_decoder.h"
 #include "screen_info/x11_monitor_list.h"
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
+#include "common/utf8.h"
 #include "x11/x11_connection.h"
 #include "x11_window_position.h"
 
@@ -23,11 +23,6 @@ constexpr std::uint32_t motifDecorationsFlag = 2;
 constexpr std::int32_t largestSize = 32767;  // X11's own limit of a window's side
 
 constexpr std::uint32_t iconicState = 3;  // WM_STATE's and WM_CHANGE_STATE's IconicState
-
-bool validUtf8(const std::string& text) {
-    std::vector<char32_t> decoded;
-    return raster::decodeUtf8(text.data(), text.size(), decoded) == 0;
-}
 
 }  // namespace
 
@@ -204,8 +199,8 @@ const X11WindowControl::Method X11WindowControl::methods[] = {
      [](X11WindowControl& control, Call& call) {
          const PhysicalSize size = control.currentSize();
          const double scale = control._registrar.pixelRatio();
-         call.succeed(codec::EncodableValue(codec::EncodableMap{{"width", win32::toLogicalPixels(size.width, scale)},
-                                                                {"height", win32::toLogicalPixels(size.height, scale)}}));
+         call.succeed(codec::EncodableValue(codec::EncodableMap{{"width", dpi::toLogicalPixels(size.width, scale)},
+                                                                {"height", dpi::toLogicalPixels(size.height, scale)}}));
      }},
     {"setPosition",
      [](X11WindowControl& control, Call& call) {
@@ -220,8 +215,8 @@ const X11WindowControl::Method X11WindowControl::methods[] = {
              windowOrigin(control._registrar.connection(), control._registrar.topLevelWindow());
          if (!origin) return call.fail("the X server did not say where the window is");
          const double scale = control._registrar.pixelRatio();
-         call.succeed(codec::EncodableValue(codec::EncodableMap{{"x", win32::toLogicalPixels(origin->x, scale)},
-                                                                {"y", win32::toLogicalPixels(origin->y, scale)}}));
+         call.succeed(codec::EncodableValue(codec::EncodableMap{{"x", dpi::toLogicalPixels(origin->x, scale)},
+                                                                {"y", dpi::toLogicalPixels(origin->y, scale)}}));
      }},
     {"setAlwaysOnTop",
      [](X11WindowControl& control, Call& call) {
@@ -297,7 +292,7 @@ void X11WindowControl::resizeTo(PhysicalSize size) {
     const PhysicalRect current{geometry->x, geometry->y, geometry->x + currentSize().width,
                                geometry->y + currentSize().height};
     std::vector<PhysicalRect> workAreas;
-    for (const MonitorDescription& monitor : x11Monitors(connection, win32::defaultDpi)) {
+    for (const MonitorDescription& monitor : x11Monitors(connection, dpi::defaultDpi)) {
         workAreas.push_back(monitor.work);
     }
     const PhysicalRect start = _positionBeforeFit.startOf(current);
@@ -322,7 +317,7 @@ void X11WindowControl::resizeTo(PhysicalSize size) {
 void X11WindowControl::moveTo(const LogicalPoint& position) {
     const double scale = _registrar.pixelRatio();
     _positionBeforeFit.forget();
-    const std::int32_t values[] = {win32::toPhysicalPixels(position.x, scale), win32::toPhysicalPixels(position.y, scale)};
+    const std::int32_t values[] = {dpi::toPhysicalPixels(position.x, scale), dpi::toPhysicalPixels(position.y, scale)};
     xcb_configure_window(_registrar.connection().get(), _registrar.topLevelWindow(),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     writeSizeHints();  // the position hint follows, for a window manager that maps it later
@@ -362,7 +357,7 @@ void X11WindowControl::setTitleBarHidden(bool hidden) {
 }
 
 bool X11WindowControl::setTitle(const std::string& title) {
-    if (!validUtf8(title)) return false;
+    if (!common::isValidUtf8(title)) return false;
     x11::Connection& connection = _registrar.connection();
     const xcb_window_t window = _registrar.topLevelWindow();
     const auto length = static_cast<std::uint32_t>(title.size());

@@ -1,8 +1,8 @@
-#include "win32/dpi_scale.h"
+#include "common/dpi_scale.h"
 
 #include <gtest/gtest.h>
 
-namespace win32 {
+namespace dpi {
 namespace {
 
 TEST(DpiScale, ScaleIsTheDpiOver96AndUnknownCountsAs96) {
@@ -34,4 +34,4 @@ TEST(DpiScale, PhysicalToLogicalKeepsFractions) {
 }
 
 }  // namespace
-}  // namespace win32
+}  // namespace dpi

@@ -3,7 +3,7 @@
 // plug-ins, built and tested natively, scales exactly as the host and the view do.
 #pragma once
 
-namespace win32 {
+namespace dpi {
 
 inline constexpr unsigned defaultDpi = 96;
 
@@ -19,4 +19,4 @@ constexpr int toPhysicalPixels(double logical, double scale) { return static_cas
 // Physical / scale, not rounded: odd physical coordinates stay exact.
 constexpr double toLogicalPixels(double physical, double scale) { return physical / scale; }
 
-}  // namespace win32
+}  // namespace dpi
