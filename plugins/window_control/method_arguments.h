@@ -1,11 +1,12 @@
 // Reads the arguments of a "window_control" call: a map with string keys. Each reader returns
 // nullopt when the key is missing or holds the wrong type, which the channel answers with
-// "bad-arguments". Pure: no Win32.
+// "bad-arguments". Pure: no platform.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "codec/encodable_value.h"
 #include "window_geometry.h"
@@ -23,5 +24,9 @@ std::optional<double> numberArgument(const codec::EncodableValue& arguments, con
 std::optional<LogicalSize> sizeArgument(const codec::EncodableValue& arguments);
 // {"x", "y"}: finite (negative is a monitor left of or above the primary one).
 std::optional<LogicalPoint> pointArgument(const codec::EncodableValue& arguments);
+
+// Well-formed UTF-8: no stray or missing continuation byte, overlong form, surrogate or code
+// point beyond U+10FFFF.
+bool isValidUtf8(std::string_view text);
 
 }  // namespace plugins

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "method_arguments.h"
 
@@ -61,6 +62,30 @@ TEST(MethodArguments, ReadsOnlyTheRightTypes) {
     // Not a map at all.
     EXPECT_EQ(boolArgument(EncodableValue(), "flag"), std::nullopt);
     EXPECT_EQ(boolArgument(EncodableValue(true), "flag"), std::nullopt);
+}
+
+TEST(MethodArguments, Utf8IsWellFormedOrRefused) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {"empty", "", true},
+        {"ascii", "Dorvanex", true},
+        {"two-byte letters", "\xC9\x93 \xC5\x8B", true},  // ɓ ŋ
+        {"three bytes", "\xE2\x82\xAC", true},
+        {"four bytes, the last code point", "\xF4\x8F\xBF\xBF", true},
+        {"embedded zero", std::string("a\0b", 3), true},
+        {"truncated at the end", "ab\xC3", false},
+        {"stray continuation", "\x80", false},
+        {"missing continuation", "\xE2\x82x", false},
+        {"overlong slash", "\xC0\xAF", false},
+        {"overlong three bytes", "\xE0\x80\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"no such lead byte", "\xF8\x88\x80\x80\x80", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.name;
 }
 
 TEST(MethodArguments, SizeAndPointNeedBothFiniteCoordinates) {
