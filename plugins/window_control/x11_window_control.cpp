@@ -83,7 +83,9 @@ bool X11WindowControl::isMaximized() const {
 }
 
 WindowPlatform::Step X11WindowControl::maximize() {
-    if (!_state.windowManagerSupports(stateMaximizedVertically)) return failure("no running window manager can maximise");
+    if (!_state.windowManagerSupports(stateMaximizedVertically)) {
+        return failure("no running window manager can maximise");
+    }
     _state.set(true, stateMaximizedVertically, stateMaximizedHorizontally);
     return {};
 }
