@@ -1,6 +1,5 @@
 #include "window_control.h"
 
-#include "window_control_methods.h"
 #include "win32/wide_string.h"
 #include "win32/win32_error.h"
 
@@ -30,10 +29,6 @@ WindowPlatform::Step lastError(const char* function) {
 }
 
 }  // namespace
-
-void WindowControl::handle(const codec::MethodCall& call, messenger::MethodResult& result) {
-    answerWindowControlCall(*this, call, result);
-}
 
 bool WindowControl::hasWindow() const {
     const HWND handle = window();

@@ -13,9 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "codec/standard_codec.h"
 #include "full_screen_state.h"
-#include "messenger/method_channel.h"
 #include "pointer_drag.h"
 #include "win32/plugin_registrar.h"
 #include "window_background.h"
@@ -31,7 +29,6 @@ public:
 
     void attachView(HWND view) { _drag.attachView(view); }
 
-    void handle(const codec::MethodCall& call, messenger::MethodResult& result);
     std::optional<LRESULT> topLevelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
     bool hasWindow() const override;

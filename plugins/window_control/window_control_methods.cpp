@@ -164,6 +164,14 @@ void answerWindowControlCall(WindowPlatform& window, const codec::MethodCall& ca
     }
     Call answering(call, result);
     method->answer(window, answering);
+    window.callAnswered();
+}
+
+void installWindowControlChannel(messenger::Messenger& messenger, std::shared_ptr<WindowPlatform> window) {
+    messenger::MethodChannel(messenger, "window_control")
+        .setMethodCallHandler([window](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
+            answerWindowControlCall(*window, call, *result);
+        });
 }
 
 }  // namespace plugins

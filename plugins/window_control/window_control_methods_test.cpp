@@ -31,6 +31,7 @@ public:
     std::string failure;
     std::vector<std::string> requests;
     bool flags = false;  // every state reads as this
+    int answeredCalls = 0;
 
     bool hasWindow() const override { return window; }
 
@@ -80,6 +81,7 @@ public:
     }
     Step startDragging() override { return note("startDragging"); }
     Step close() override { return note("close"); }
+    void callAnswered() override { ++answeredCalls; }
 
 private:
     Step note(const std::string& request, bool value) { return note(request + (value ? " on" : " off")); }
@@ -145,9 +147,12 @@ TEST_F(WindowControlMethodsTest, EachSetterHandsItsCheckedValueToThePlatform) {
     };
     for (const auto& c : cases) {
         platform.requests.clear();
+        const int answeredBefore = platform.answeredCalls;
         const codec::MethodReply reply = call(c.method, c.args);
         EXPECT_EQ(reply.kind, Kind::success) << c.method << ": " << reply.errorMessage;
         EXPECT_EQ(platform.requests, std::vector<std::string>{c.request}) << c.method;
+        // The platform hears of the answer, so that X11 sends what the call queued.
+        EXPECT_EQ(platform.answeredCalls, answeredBefore + 1) << c.method;
     }
 }
 

@@ -59,6 +59,9 @@ public:
     virtual Step startDragging() = 0;
     // As the window manager's close would.
     virtual Step close() = 0;
+
+    // After each call's answer (X11 sends the requests it queued).
+    virtual void callAnswered() {}
 };
 
 }  // namespace plugins

@@ -1,6 +1,5 @@
 #include "x11_window_control.h"
 
-#include "window_control_methods.h"
 #include "x11/client_message.h"
 #include "x11/x11_connection.h"
 
@@ -28,8 +27,7 @@ X11WindowControl::X11WindowControl(x11::PluginRegistrar& registrar)
       _background(_connection, _window),
       _drag(registrar) {}
 
-void X11WindowControl::handle(const codec::MethodCall& call, messenger::MethodResult& result) {
-    answerWindowControlCall(*this, call, result);
+void X11WindowControl::callAnswered() {
     _connection.flush();
 }
 

@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <string>
 
-#include "codec/standard_codec.h"
-#include "messenger/method_channel.h"
 #include "window_platform.h"
 #include "x11/plugin_registrar.h"
 #include "x11_net_wm_state.h"
@@ -28,9 +26,6 @@ namespace plugins {
 class X11WindowControl : public WindowPlatform {
 public:
     explicit X11WindowControl(x11::PluginRegistrar& registrar);
-
-    // Answers the call, then sends what it asked of the server.
-    void handle(const codec::MethodCall& call, messenger::MethodResult& result);
 
     bool hasWindow() const override { return _window != XCB_WINDOW_NONE; }
 
@@ -63,6 +58,8 @@ public:
     void setBackground(std::uint32_t argb) override { _background.set(argb); }
     Step startDragging() override;
     Step close() override;
+    // Sends what the call asked of the server.
+    void callAnswered() override;
 
 private:
     x11::Connection& _connection;
