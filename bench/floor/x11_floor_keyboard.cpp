@@ -8,8 +8,10 @@
 #include <xcb/xtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "x11/event_type.h"
+#include "x11/xcb_reply.h"
 
 namespace {
 
@@ -46,10 +48,10 @@ int main() {
     xcb_flush(c);
 
     xcb_timestamp_t ownedSince = XCB_CURRENT_TIME;
-    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
-        switch (event->response_type & 0x7f) {
+    while (const auto event = x11::takeReply(xcb_wait_for_event(c))) {
+        switch (x11::eventType(*event)) {
         case XCB_BUTTON_RELEASE: {
-            ownedSince = reinterpret_cast<xcb_button_release_event_t*>(event)->time;
+            ownedSince = reinterpret_cast<xcb_button_release_event_t*>(event.get())->time;
             xcb_set_selection_owner(c, window, clipboard, ownedSince);
             const xcb_keycode_t control = x.keycodeOf(keysymControlL);
             const xcb_keycode_t v = x.keycodeOf(keysymV);
@@ -63,7 +65,7 @@ int main() {
             break;
         }
         case XCB_SELECTION_REQUEST: {
-            auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
+            auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event.get());
             xcb_atom_t property = request->property == XCB_ATOM_NONE ? request->target : request->property;
             if (request->target == targets) {
                 const xcb_atom_t offered[] = {targets, utf8, timestamp};
@@ -94,7 +96,6 @@ int main() {
         default:
             break;
         }
-        std::free(event);
     }
     return 0;
 }

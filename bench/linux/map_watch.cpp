@@ -22,6 +22,9 @@
 #include <cstring>
 #include <set>
 
+#include "x11/event_type.h"
+#include "x11/xcb_reply.h"
+
 int main(int argc, char** argv) {
     double timeoutSeconds = 30;
     std::set<xcb_window_t> ignored;
@@ -53,7 +56,7 @@ int main(int argc, char** argv) {
     xcb_connection_t* c = x.get();
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, x.screen()->root, XCB_CW_EVENT_MASK, &mask);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // the mask is in force
+    x11::takeReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // the mask is in force
 
     const std::int64_t started = bench::monotonicNanoseconds();
     const pid_t pid = fork();
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
     const std::int64_t deadline = started + static_cast<std::int64_t>(timeoutSeconds * 1e9);
     pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
     for (;;) {
-        xcb_generic_event_t* event = xcb_poll_for_event(c);
+        const auto event = x11::takeReply(xcb_poll_for_event(c));
         if (event == nullptr) {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -99,18 +102,15 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::int64_t now = bench::monotonicNanoseconds();
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-            auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+        if (x11::eventType(*event) == XCB_MAP_NOTIFY) {
+            auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
             if (map->event == x.screen()->root && ignored.count(map->window) == 0) {
-                xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, map->window), nullptr);
+                const auto g = x11::takeReply(xcb_get_geometry_reply(c, xcb_get_geometry(c, map->window), nullptr));
                 std::printf("pid %d map_us %lld window 0x%x x %d y %d width %d height %d\n", pid,
                             static_cast<long long>((now - started) / 1000), map->window, g ? g->x : 0, g ? g->y : 0,
                             g ? g->width : 0, g ? g->height : 0);
-                std::free(g);
-                std::free(event);
                 return 0;
             }
         }
-        std::free(event);
     }
 }

@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "x11/event_type.h"
+#include "x11/xcb_reply.h"
+
 namespace {
 
 constexpr xcb_keysym_t keysymV = 0x76;
@@ -46,7 +49,7 @@ int main(int argc, char** argv) {
 
     pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     for (;;) {
-        xcb_generic_event_t* event = xcb_poll_for_event(c);
+        const auto event = x11::takeReply(xcb_poll_for_event(c));
         if (event == nullptr) {
             if (xcb_connection_has_error(c)) {
                 return 1;
@@ -66,14 +69,14 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::int64_t now = bench::monotonicNanoseconds();
-        switch (event->response_type & 0x7f) {
+        switch (x11::eventType(*event)) {
         case XCB_MAP_NOTIFY:
             xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+            x11::takeReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
             std::printf("ready 0x%x\n", window);
             break;
         case XCB_KEY_PRESS: {
-            auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+            auto* key = reinterpret_cast<xcb_key_press_event_t*>(event.get());
             const xcb_keysym_t keysym = x.keysymOf(key->detail);
             if (isModifier(keysym)) {
                 break;
@@ -87,23 +90,22 @@ int main(int argc, char** argv) {
             break;
         }
         case XCB_SELECTION_NOTIFY: {
-            auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
+            auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event.get());
             if (notify->property == XCB_ATOM_NONE) {
                 std::printf("paste-failed %lld\n", static_cast<long long>(now));
                 break;
             }
-            xcb_get_property_reply_t* reply = xcb_get_property_reply(
-                c, xcb_get_property(c, 1, window, notify->property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+            const auto reply = x11::takeReply(xcb_get_property_reply(
+                c, xcb_get_property(c, 1, window, notify->property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
             const std::int64_t read = bench::monotonicNanoseconds();
             std::string hex;
             if (reply != nullptr) {
-                const auto* bytes = static_cast<const unsigned char*>(xcb_get_property_value(reply));
-                for (int i = 0; i < xcb_get_property_value_length(reply); ++i) {
+                const auto* bytes = static_cast<const unsigned char*>(xcb_get_property_value(reply.get()));
+                for (int i = 0; i < xcb_get_property_value_length(reply.get()); ++i) {
                     char pair[3];
                     std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
                     hex += pair;
                 }
-                std::free(reply);
             }
             std::printf("paste %lld %s\n", static_cast<long long>(read), hex.empty() ? "-" : hex.c_str());
             break;
@@ -115,6 +117,5 @@ int main(int argc, char** argv) {
         default:
             break;
         }
-        std::free(event);
     }
 }

@@ -1,8 +1,9 @@
 #include "x11_connection.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "x11/xcb_reply.h"
 
 namespace bench {
 
@@ -33,11 +34,9 @@ X11Connection::~X11Connection() {
 }
 
 xcb_atom_t X11Connection::atom(const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        _connection, xcb_intern_atom(_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    xcb_atom_t value = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(reply);
-    return value;
+    const auto reply = x11::takeReply(xcb_intern_atom_reply(
+        _connection, xcb_intern_atom(_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 xcb_window_t X11Connection::createWindow(int x, int y, int width, int height, const std::string& title,
@@ -59,17 +58,16 @@ void X11Connection::loadKeymap() {
     const xcb_setup_t* setup = xcb_get_setup(_connection);
     _minKeycode = setup->min_keycode;
     const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-    xcb_get_keyboard_mapping_reply_t* reply =
-        xcb_get_keyboard_mapping_reply(_connection, xcb_get_keyboard_mapping(_connection, _minKeycode, count), nullptr);
+    const auto reply = x11::takeReply(
+        xcb_get_keyboard_mapping_reply(_connection, xcb_get_keyboard_mapping(_connection, _minKeycode, count), nullptr));
     _keysyms.clear();
     _keysymsPerKeycode = 0;
     if (reply == nullptr) {
         return;
     }
     _keysymsPerKeycode = reply->keysyms_per_keycode;
-    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
-    _keysyms.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(reply));
-    std::free(reply);
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply.get());
+    _keysyms.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(reply.get()));
 }
 
 xcb_keycode_t X11Connection::keycodeOf(xcb_keysym_t keysym) const {

@@ -4,7 +4,9 @@
 
 #include "loop/event_loop.h"
 #include "common/dpi_scale.h"
+#include "x11/event_type.h"
 #include "x11/x11_connection.h"
+#include "x11/xcb_reply.h"
 
 namespace x11 {
 namespace {
@@ -46,13 +48,12 @@ EngineView::EngineView(Connection& connection, xcb_window_t parent, int width, i
             XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
             XCB_EVENT_MASK_STRUCTURE_NOTIFY,
     };
-    xcb_generic_error_t* error = xcb_request_check(
+    const auto error = takeReply(xcb_request_check(
         c, xcb_create_window_checked(c, XCB_COPY_FROM_PARENT, _window, parent, 0, 0, static_cast<std::uint16_t>(width),
                                      static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                                     connection.screen()->root_visual, mask, values));
+                                     connection.screen()->root_visual, mask, values)));
     if (error != nullptr) {
         _failure = "cannot create the engine's view window (X error " + std::to_string(error->error_code) + ")";
-        std::free(error);
         _window = 0;
         return;
     }
@@ -175,7 +176,7 @@ void EngineView::sendPointer(int kind, int x, int y, double scrollDeltaY) {
 
 bool EngineView::handleEvent(const xcb_generic_event_t& event) {
     if (_window == 0) return false;
-    switch (event.response_type & 0x7f) {
+    switch (eventType(event)) {
         case XCB_EXPOSE: {
             const auto& expose = reinterpret_cast<const xcb_expose_event_t&>(event);
             if (expose.window != _window) return false;

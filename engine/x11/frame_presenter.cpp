@@ -4,10 +4,10 @@
 #include <sys/shm.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "x11/x11_connection.h"
+#include "x11/xcb_reply.h"
 
 namespace x11 {
 namespace {
@@ -35,10 +35,7 @@ bool screenTakesOurPixels(const xcb_setup_t* setup, const xcb_screen_t* screen) 
 bool serverHasSharedMemory(xcb_connection_t* c) {
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shm_id);
     if (extension == nullptr || !extension->present) return false;
-    xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
-    const bool usable = version != nullptr;
-    std::free(version);
-    return usable;
+    return takeReply(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr)) != nullptr;
 }
 
 }  // namespace
@@ -84,14 +81,13 @@ bool FramePresenter::ensureSegment(std::size_t bytes) {
         return false;
     }
     const xcb_shm_seg_t segment = xcb_generate_id(c);
-    xcb_generic_error_t* error =
-        xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<std::uint32_t>(_segmentId), 0));
+    const auto error =
+        takeReply(xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<std::uint32_t>(_segmentId), 0)));
     // Marked for removal at once: the segment goes when both sides have detached, even if we
     // are killed.
     ::shmctl(_segmentId, IPC_RMID, nullptr);
     if (error != nullptr) {
         // A server on another machine cannot see our memory.
-        std::free(error);
         ::shmdt(_memory);
         _memory = nullptr;
         _segmentId = -1;
@@ -107,7 +103,7 @@ void FramePresenter::releaseSegment() {
     if (_segment != 0) {
         xcb_shm_detach(_connection.get(), _segment);
         // The server must have let go of it before our mapping goes.
-        std::free(xcb_get_input_focus_reply(_connection.get(), xcb_get_input_focus(_connection.get()), nullptr));
+        takeReply(xcb_get_input_focus_reply(_connection.get(), xcb_get_input_focus(_connection.get()), nullptr));
         _segment = 0;
     }
     if (_memory != nullptr) {

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "x11/event_type.h"
+#include "x11/xcb_reply.h"
+
 namespace x11 {
 
 common::Result<std::unique_ptr<Connection>, std::string> Connection::open(const char* display) {
@@ -29,21 +32,18 @@ Connection::~Connection() {
 xcb_atom_t Connection::atom(std::string_view name) {
     const std::string key(name);
     if (auto found = _atoms.find(key); found != _atoms.end()) return found->second;
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        _connection, xcb_intern_atom(_connection, 0, static_cast<std::uint16_t>(key.size()), key.data()), nullptr);
+    const auto reply = takeReply(xcb_intern_atom_reply(
+        _connection, xcb_intern_atom(_connection, 0, static_cast<std::uint16_t>(key.size()), key.data()), nullptr));
     const xcb_atom_t atom = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(reply);
     if (atom != XCB_ATOM_NONE) _atoms.emplace(key, atom);
     return atom;
 }
 
 std::string Connection::atomName(xcb_atom_t atom) const {
-    xcb_get_atom_name_reply_t* reply =
-        xcb_get_atom_name_reply(_connection, xcb_get_atom_name(_connection, atom), nullptr);
+    const auto reply = takeReply(xcb_get_atom_name_reply(_connection, xcb_get_atom_name(_connection, atom), nullptr));
     if (reply == nullptr) return {};
-    std::string name(xcb_get_atom_name_name(reply), static_cast<std::size_t>(xcb_get_atom_name_name_length(reply)));
-    std::free(reply);
-    return name;
+    return std::string(xcb_get_atom_name_name(reply.get()),
+                       static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
 }
 
 void Connection::noteTime(xcb_timestamp_t time) {
@@ -51,7 +51,7 @@ void Connection::noteTime(xcb_timestamp_t time) {
 }
 
 void Connection::noteEventTime(const xcb_generic_event_t& event) {
-    switch (event.response_type & 0x7f) {
+    switch (eventType(event)) {
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE:
         case XCB_BUTTON_PRESS:

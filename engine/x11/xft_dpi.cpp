@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "common/dpi_scale.h"
 #include "x11/x11_connection.h"
+#include "x11/xcb_reply.h"
 
 namespace x11 {
 namespace {
@@ -49,14 +49,13 @@ unsigned screenDpi(Connection& connection) {
     const xcb_atom_t resourceManager = connection.atom("RESOURCE_MANAGER");
     if (resourceManager == XCB_ATOM_NONE) return dpi::defaultDpi;
     // The database is a few kilobytes at most; 64 K words is far beyond any real one.
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, connection.root(), resourceManager, XCB_ATOM_STRING, 0, 65536), nullptr);
+    const auto reply = takeReply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, connection.root(), resourceManager, XCB_ATOM_STRING, 0, 65536), nullptr));
     if (reply == nullptr) return dpi::defaultDpi;
-    const std::string_view text(static_cast<const char*>(xcb_get_property_value(reply)),
-                                static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-    const std::optional<unsigned> dpi = reply->format == 8 ? xftDpiFromResources(text) : std::nullopt;
-    std::free(reply);
-    return dpi.value_or(dpi::defaultDpi);
+    const std::string_view text(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+    const std::optional<unsigned> resourceDpi = reply->format == 8 ? xftDpiFromResources(text) : std::nullopt;
+    return resourceDpi.value_or(dpi::defaultDpi);
 }
 
 }  // namespace x11

@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
+
+#include "x11/xcb_reply.h"
 
 namespace {
 
@@ -38,10 +39,9 @@ LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::Ma
                          PasteShortcutTypist& typist) {
     for (;;) {
         bool worked = false;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection.get())) {
+        while (const auto event = x11::takeReply(xcb_poll_for_event(connection.get()))) {
             connection.noteEventTime(*event);
             if (!typist.handleEvent(*event)) window.handleEvent(*event);
-            std::free(event);
             worked = true;
             if (window.quitRequested()) return LoopEnd::windowClosed;
         }

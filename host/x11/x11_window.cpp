@@ -11,6 +11,8 @@
 
 #include "net_wm_icon.h"
 #include "common/dpi_scale.h"
+#include "x11/event_type.h"
+#include "x11/xcb_reply.h"
 
 namespace {
 
@@ -39,16 +41,13 @@ bool X11Window::create(const std::string& title, WindowPoint origin, WindowSize 
     const xcb_window_t window = xcb_generate_id(c);
     const std::uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK;
     const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-    xcb_generic_error_t* error = xcb_request_check(
+    const auto error = x11::takeReply(xcb_request_check(
         c, xcb_create_window_checked(c, XCB_COPY_FROM_PARENT, window, _connection.root(),
                                      static_cast<std::int16_t>(position.x), static_cast<std::int16_t>(position.y),
                                      static_cast<std::uint16_t>(physical.width),
                                      static_cast<std::uint16_t>(physical.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                                     _connection.screen()->root_visual, mask, values));
-    if (error != nullptr) {
-        std::free(error);
-        return false;
-    }
+                                     _connection.screen()->root_visual, mask, values)));
+    if (error != nullptr) return false;
     _window = window;
     _clientSize = physical;
     _mapped = false;
@@ -127,7 +126,7 @@ void X11Window::destroy() {
 
 bool X11Window::handleEvent(const xcb_generic_event_t& event) {
     if (_window == 0) return false;
-    switch (event.response_type & 0x7f) {
+    switch (x11::eventType(event)) {
         case XCB_CLIENT_MESSAGE: {
             const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
             if (message.window != _window || message.type != _connection.atom("WM_PROTOCOLS") ||

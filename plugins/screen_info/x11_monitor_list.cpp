@@ -2,29 +2,17 @@
 
 #include <xcb/randr.h>
 
-#include <cstdlib>
-
 #include "monitor_work_area.h"
+#include "x11/window_property.h"
 #include "x11/x11_connection.h"
+#include "x11/xcb_reply.h"
 
 namespace plugins {
 namespace {
 
-// A CARDINAL property of the root window, as 32-bit values.
+// A CARDINAL property of the root window.
 std::vector<std::uint32_t> rootCardinals(x11::Connection& connection, const char* name) {
-    xcb_connection_t* c = connection.get();
-    const xcb_atom_t atom = connection.atom(name);
-    if (atom == XCB_ATOM_NONE) return {};
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, connection.root(), atom, XCB_ATOM_CARDINAL, 0, 1024), nullptr);
-    if (reply == nullptr) return {};
-    std::vector<std::uint32_t> values;
-    if (reply->format == 32) {
-        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return values;
+    return x11::read32BitProperty(connection, connection.root(), connection.atom(name), XCB_ATOM_CARDINAL);
 }
 
 }  // namespace
@@ -45,10 +33,10 @@ std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigne
     std::vector<MonitorDescription> monitors;
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
     if (randr != nullptr && randr->present) {
-        xcb_randr_get_monitors_reply_t* reply =
-            xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, connection.root(), 1), nullptr);
+        const auto reply =
+            x11::takeReply(xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, connection.root(), 1), nullptr));
         if (reply != nullptr) {
-            for (auto it = xcb_randr_get_monitors_monitors_iterator(reply); it.rem > 0;
+            for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
                  xcb_randr_monitor_info_next(&it)) {
                 const xcb_randr_monitor_info_t& info = *it.data;
                 MonitorDescription monitor;
@@ -60,7 +48,6 @@ std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigne
                 monitor.primary = info.primary != 0;
                 monitors.push_back(std::move(monitor));
             }
-            std::free(reply);
         }
     }
     if (monitors.empty()) {

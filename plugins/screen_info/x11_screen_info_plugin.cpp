@@ -1,11 +1,11 @@
 #include "x11_screen_info_plugin.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "display_conversion.h"
 #include "messenger/method_channel.h"
 #include "x11/x11_connection.h"
+#include "x11/xcb_reply.h"
 #include "x11_monitor_list.h"
 
 namespace plugins {
@@ -38,16 +38,13 @@ void registerX11ScreenInfoPlugin(x11::PluginRegistrar& registrar) {
                 result->error("failed", "no display is marked primary");
             } else if (call.method == "getCursorScreenPoint") {
                 xcb_connection_t* c = connection.get();
-                xcb_query_pointer_reply_t* pointer =
-                    xcb_query_pointer_reply(c, xcb_query_pointer(c, connection.root()), nullptr);
+                const auto pointer =
+                    x11::takeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection.root()), nullptr));
                 if (pointer == nullptr) {
                     result->error("failed", "the X server did not say where the pointer is");
                     return;
                 }
-                const long x = pointer->root_x;
-                const long y = pointer->root_y;
-                std::free(pointer);
-                result->success(pointToValue(x, y, dpiOf(registrar)));
+                result->success(pointToValue(pointer->root_x, pointer->root_y, dpiOf(registrar)));
             } else {
                 result->notImplemented();
             }

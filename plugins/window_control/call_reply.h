@@ -1,11 +1,12 @@
 // One "window_control" call being answered: its arguments, the readers of the setters'
-// arguments, and its reply. Both platform halves answer their calls through it.
+// arguments, and its reply.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "codec/encodable_value.h"
+#include "common/result.h"
 #include "messenger/method_channel.h"
 #include "method_arguments.h"
 
@@ -18,6 +19,8 @@ public:
     const codec::EncodableValue& arguments() const { return _call.arguments; }
     void succeed(const codec::EncodableValue& value = codec::EncodableValue()) { _result.success(value); }
     void fail(const std::string& message) { _result.error("failed", message); }
+    // Answers with the outcome of a step that may fail.
+    void finish(const common::Result<void, std::string>& step) { step ? succeed() : fail(step.error()); }
     void badArguments(const char* expected) {
         _result.error("bad-arguments",
                       _call.method + " expects " + expected + ", got " + codec::toDebugString(_call.arguments));

@@ -54,4 +54,5 @@ std::optional<LogicalPoint> pointArgument(const codec::EncodableValue& arguments
     return LogicalPoint{*x, *y};
 }
 
+
 }  // namespace plugins

@@ -1,11 +1,12 @@
 // Reads the arguments of a "window_control" call: a map with string keys. Each reader returns
 // nullopt when the key is missing or holds the wrong type, which the channel answers with
-// "bad-arguments". Pure: no Win32.
+// "bad-arguments". Pure: no platform.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "codec/encodable_value.h"
 #include "window_geometry.h"

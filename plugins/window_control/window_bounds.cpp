@@ -31,8 +31,8 @@ bool readWindowRect(HWND window, PhysicalRect& rect, std::string& error) {
 
 }  // namespace
 
-bool WindowBounds::setLimit(HWND window, Limit limit, const LogicalSize& size, std::string& error) {
-    (limit == Limit::minimum ? _limits.minimum : _limits.maximum) = size;
+bool WindowBounds::setLimit(HWND window, SizeLimit limit, const LogicalSize& size, std::string& error) {
+    _limits.set(limit, size);
     PhysicalRect rect;
     if (!readWindowRect(window, rect, error)) return false;
     const PhysicalSize current{static_cast<int>(rect.width()), static_cast<int>(rect.height())};

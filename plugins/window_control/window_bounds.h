@@ -19,10 +19,8 @@ struct LogicalBounds {
 
 class WindowBounds {
 public:
-    enum class Limit { minimum, maximum };
-
     // Sets one limit, then brings the current size within the limits.
-    bool setLimit(HWND window, Limit limit, const LogicalSize& size, std::string& error);
+    bool setLimit(HWND window, SizeLimit limit, const LogicalSize& size, std::string& error);
     // The size within the limits, and the window within its work area.
     bool resize(HWND window, const LogicalSize& size, std::string& error);
     // Where the interface places the window it takes as it is: a later shrink returns there.

@@ -1,11 +1,5 @@
 #include "window_control.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <string>
-
-#include "call_reply.h"
-#include "method_arguments.h"
 #include "win32/wide_string.h"
 #include "win32/win32_error.h"
 
@@ -22,219 +16,148 @@ void showKeepingForeground(HWND window, int command) {
     if (previous && previous != window && GetForegroundWindow() == window) SetForegroundWindow(previous);
 }
 
-codec::EncodableValue sizeValue(const LogicalBounds& bounds) {
-    return codec::EncodableValue(codec::EncodableMap{{"width", bounds.size.width}, {"height", bounds.size.height}});
+// A step of the window's parts, which report failure as `bool` and the words in `error`.
+template <typename Part>
+WindowPlatform::Step step(Part&& part) {
+    std::string error;
+    if (part(error)) return {};
+    return common::Unexpected(std::move(error));
 }
 
-codec::EncodableValue positionValue(const LogicalBounds& bounds) {
-    return codec::EncodableValue(codec::EncodableMap{{"x", bounds.position.x}, {"y", bounds.position.y}});
+WindowPlatform::Step lastError(const char* function) {
+    return common::Unexpected(win32::lastErrorText(function));
 }
 
 }  // namespace
 
-// One call being answered: the window it acts on, its arguments and its reply.
-class WindowControl::Call : public CallReply {
-public:
-    Call(HWND window, const codec::MethodCall& call, messenger::MethodResult& result)
-        : CallReply(call, result), window(window) {}
+bool WindowControl::hasWindow() const {
+    const HWND handle = window();
+    return handle && IsWindow(handle);
+}
 
-    const HWND window;
+WindowPlatform::Step WindowControl::setTitleBarHidden(bool hidden) {
+    return step([&](std::string& error) { return _frame.setTitleBarHidden(window(), hidden, error); });
+}
 
-    // Shows the window with `command`, leaving the foreground where it was, and succeeds.
-    void show(int command) {
-        showKeepingForeground(window, command);
-        succeed();
+WindowPlatform::Step WindowControl::setResizable(bool resizable) {
+    return step([&](std::string& error) { return _frame.setResizable(window(), resizable, error); });
+}
+
+bool WindowControl::isResizable() const {
+    return WindowFrame::isResizable(window());
+}
+
+WindowPlatform::Step WindowControl::setTitle(const std::string& title) {
+    const std::optional<std::wstring> wide = win32::tryWideFromUtf8(title);
+    if (!wide) return common::Unexpected(std::string("the title does not convert to UTF-16"));
+    if (!SetWindowTextW(window(), wide->c_str())) return lastError("SetWindowTextW");
+    return {};
+}
+
+void WindowControl::setSkipTaskbar(bool skip) {
+    // The window is a tool window by design, so it never has a task-bar button: skipping is
+    // already true, and "don't skip" keeps the tool window as it is.
+    const LONG_PTR exStyle = GetWindowLongPtrW(window(), GWL_EXSTYLE);
+    if (skip && !(exStyle & WS_EX_TOOLWINDOW)) SetWindowLongPtrW(window(), GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
+}
+
+WindowPlatform::Step WindowControl::setAlwaysOnTop(bool onTop) {
+    if (!SetWindowPos(window(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                      SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE)) {
+        return lastError("SetWindowPos");
     }
-    // Runs a step that may fail, `bool step(std::string& error)`, and answers with its outcome.
-    template <typename Step>
-    void run(Step&& step) {
-        std::string error;
-        if (step(error)) {
-            succeed();
-        } else {
-            fail(error);
-        }
-    }
+    return {};
+}
 
-    // Succeeds with a part of the window's bounds, as `encode` puts it.
-    void answerWithBounds(const WindowBounds& windowBounds, codec::EncodableValue (*encode)(const LogicalBounds&)) {
-        LogicalBounds bounds;
-        std::string error;
-        if (windowBounds.read(window, bounds, error)) {
-            succeed(encode(bounds));
-        } else {
-            fail(error);
-        }
-    }
-};
+bool WindowControl::isAlwaysOnTop() const {
+    return (GetWindowLongPtrW(window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
 
-struct WindowControl::Method {
-    enum class Window { required, notNeeded };
-    std::string_view name;
-    void (*answer)(WindowControl& control, Call& call);
-    // Only "initialize" is answered before the host has a window.
-    Window window = Window::required;
-};
+WindowPlatform::Step WindowControl::setFullScreen(bool on) {
+    return step([&](std::string& error) { return _fullScreen.set(window(), on, error); });
+}
 
-using Limit = WindowBounds::Limit;
+bool WindowControl::isMaximized() const {
+    return IsZoomed(window()) != FALSE;
+}
 
-const WindowControl::Method WindowControl::methods[] = {
-    {"initialize", [](WindowControl&, Call& call) { call.succeed(); }, Method::Window::notNeeded},
-    {"waitUntilReadyToShow", [](WindowControl&, Call& call) { call.succeed(); }},
+bool WindowControl::isMinimized() const {
+    return IsIconic(window()) != FALSE;
+}
 
-    // The frame and the window's state.
-    {"setTitleBarStyle",
-     [](WindowControl& control, Call& call) {
-         const std::optional<std::string> style = stringArgument(call.arguments(), "style");
-         if (!style || (*style != "hidden" && *style != "normal")) {
-             return call.badArguments("{\"style\": \"hidden\" | \"normal\"}");
-         }
-         // The window buttons are drawn by the interface either way; the flag is accepted as is.
-         call.run([&](std::string& error) {
-             return control._frame.setTitleBarHidden(call.window, *style == "hidden", error);
-         });
-     }},
-    {"setResizable",
-     [](WindowControl& control, Call& call) {
-         if (const std::optional<bool> value = call.flag()) {
-             call.run([&](std::string& error) { return control._frame.setResizable(call.window, *value, error); });
-         }
-     }},
-    {"isResizable", [](WindowControl&, Call& call) { call.succeed(WindowFrame::isResizable(call.window)); }},
-    {"setFullScreen",
-     [](WindowControl& control, Call& call) {
-         if (const std::optional<bool> value = call.flag()) {
-             call.run([&](std::string& error) { return control._fullScreen.set(call.window, *value, error); });
-         }
-     }},
-    {"isFullScreen", [](WindowControl& control, Call& call) { call.succeed(control._fullScreen.isOn()); }},
-    {"isMaximized", [](WindowControl&, Call& call) { call.succeed(IsZoomed(call.window) != FALSE); }},
-    {"isMinimized", [](WindowControl&, Call& call) { call.succeed(IsIconic(call.window) != FALSE); }},
-    {"isVisible", [](WindowControl&, Call& call) { call.succeed(IsWindowVisible(call.window) != FALSE); }},
-    {"isAlwaysOnTop",
-     [](WindowControl&, Call& call) {
-         call.succeed((GetWindowLongPtrW(call.window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
-     }},
+bool WindowControl::isVisible() const {
+    return IsWindowVisible(window()) != FALSE;
+}
 
-    // Showing and hiding, none of which activates.
-    {"maximize", [](WindowControl&, Call& call) { call.show(SW_MAXIMIZE); }},
-    {"unmaximize",
-     [](WindowControl&, Call& call) { IsZoomed(call.window) ? call.show(SW_SHOWNOACTIVATE) : call.succeed(); }},
-    {"minimize", [](WindowControl&, Call& call) { call.show(SW_SHOWMINNOACTIVE); }},
-    {"restore",
-     [](WindowControl&, Call& call) { IsIconic(call.window) ? call.show(SW_SHOWNOACTIVATE) : call.succeed(); }},
-    {"show",
-     [](WindowControl&, Call& call) {
-         if (!boolArgument(call.arguments(), "inactive")) return call.badArguments("{\"inactive\": bool}");
-         // Active or not, the keyboard must never take the focus from the user's editor.
-         if (IsIconic(call.window)) showKeepingForeground(call.window, SW_SHOWNOACTIVATE);
-         call.show(SW_SHOWNA);
-     }},
-    {"hide",
-     [](WindowControl&, Call& call) {
-         ShowWindow(call.window, SW_HIDE);
-         call.succeed();
-     }},
+WindowPlatform::Step WindowControl::maximize() {
+    showKeepingForeground(window(), SW_MAXIMIZE);
+    return {};
+}
 
-    // Looks.
-    {"setBackgroundColor",
-     [](WindowControl& control, Call& call) {
-         const std::optional<std::int64_t> color = integerArgument(call.arguments(), "color");
-         if (!color || *color < 0 || *color > 0xFFFFFFFFLL) return call.badArguments("{\"color\": 0xAARRGGBB}");
-         control._background.set(call.window, static_cast<std::uint32_t>(*color));
-         call.succeed();
-     }},
-    {"setSkipTaskbar",
-     [](WindowControl&, Call& call) {
-         const std::optional<bool> value = call.flag();
-         if (!value) return;
-         // The window is a tool window by design, so it never has a task-bar button: skipping
-         // is already true, and "don't skip" keeps the tool window as it is.
-         const LONG_PTR exStyle = GetWindowLongPtrW(call.window, GWL_EXSTYLE);
-         if (*value && !(exStyle & WS_EX_TOOLWINDOW)) {
-             SetWindowLongPtrW(call.window, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
-         }
-         call.succeed();
-     }},
-    {"setTitle",
-     [](WindowControl&, Call& call) {
-         const std::optional<std::string> title = stringArgument(call.arguments(), "title");
-         if (!title) return call.badArguments("{\"title\": string}");
-         const std::optional<std::wstring> wide = win32::tryWideFromUtf8(*title);
-         if (!wide) return call.badArguments("a title in valid UTF-8");
-         if (!SetWindowTextW(call.window, wide->c_str())) return call.fail(win32::lastErrorText("SetWindowTextW"));
-         call.succeed();
-     }},
+void WindowControl::unmaximize() {
+    if (IsZoomed(window())) showKeepingForeground(window(), SW_SHOWNOACTIVATE);
+}
 
-    // Size and position.
-    {"setMinimumSize",
-     [](WindowControl& control, Call& call) {
-         if (const std::optional<LogicalSize> size = call.size()) {
-             call.run([&](std::string& error) {
-                 return control._bounds.setLimit(call.window, Limit::minimum, *size, error);
-             });
-         }
-     }},
-    {"setMaximumSize",
-     [](WindowControl& control, Call& call) {
-         if (const std::optional<LogicalSize> size = call.size()) {
-             call.run([&](std::string& error) {
-                 return control._bounds.setLimit(call.window, Limit::maximum, *size, error);
-             });
-         }
-     }},
-    {"setSize",
-     [](WindowControl& control, Call& call) {
-         if (const std::optional<LogicalSize> size = call.size()) {
-             call.run([&](std::string& error) { return control._bounds.resize(call.window, *size, error); });
-         }
-     }},
-    {"getSize", [](WindowControl& control, Call& call) { call.answerWithBounds(control._bounds, sizeValue); }},
-    {"setPosition",
-     [](WindowControl& control, Call& call) {
-         const std::optional<LogicalPoint> point = pointArgument(call.arguments());
-         if (!point) return call.badArguments("{\"x\": double, \"y\": double}");
-         call.run([&](std::string& error) { return control._bounds.moveTo(call.window, *point, error); });
-     }},
-    {"getPosition", [](WindowControl& control, Call& call) { call.answerWithBounds(control._bounds, positionValue); }},
-    {"setAlwaysOnTop",
-     [](WindowControl&, Call& call) {
-         const std::optional<bool> value = call.flag();
-         if (!value) return;
-         if (!SetWindowPos(call.window, *value ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                           SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE)) {
-             return call.fail(win32::lastErrorText("SetWindowPos"));
-         }
-         call.succeed();
-     }},
+WindowPlatform::Step WindowControl::minimize() {
+    showKeepingForeground(window(), SW_SHOWMINNOACTIVE);
+    return {};
+}
 
-    // The title bar's drag and close button.
-    {"startDragging",
-     [](WindowControl& control, Call& call) {
-         call.run([&](std::string& error) { return control._drag.start(call.window, error); });
-     }},
-    {"close",
-     [](WindowControl&, Call& call) {
-         if (!PostMessageW(call.window, WM_CLOSE, 0, 0)) return call.fail(win32::lastErrorText("PostMessageW"));
-         call.succeed();
-     }},
-};
+void WindowControl::restore() {
+    if (IsIconic(window())) showKeepingForeground(window(), SW_SHOWNOACTIVATE);
+}
 
-void WindowControl::handle(const codec::MethodCall& call, messenger::MethodResult& result) {
-    const Method* const end = std::end(methods);
-    const Method* method =
-        std::find_if(std::begin(methods), end, [&](const Method& m) { return m.name == call.method; });
-    if (method == end) {
-        result.notImplemented();
-        return;
-    }
-    HWND window = _registrar.topLevelWindow();
-    if (method->window == Method::Window::required && (!window || !IsWindow(window))) {
-        result.error("failed", "there is no top-level window");
-        return;
-    }
-    Call answering(window, call, result);
-    method->answer(*this, answering);
+void WindowControl::show() {
+    if (IsIconic(window())) showKeepingForeground(window(), SW_SHOWNOACTIVATE);
+    showKeepingForeground(window(), SW_SHOWNA);
+}
+
+void WindowControl::hide() {
+    ShowWindow(window(), SW_HIDE);
+}
+
+WindowPlatform::Step WindowControl::setSizeLimit(SizeLimit limit, const LogicalSize& size) {
+    return step([&](std::string& error) { return _bounds.setLimit(window(), limit, size, error); });
+}
+
+WindowPlatform::Step WindowControl::resize(const LogicalSize& size) {
+    return step([&](std::string& error) { return _bounds.resize(window(), size, error); });
+}
+
+WindowPlatform::Step WindowControl::moveTo(const LogicalPoint& position) {
+    return step([&](std::string& error) { return _bounds.moveTo(window(), position, error); });
+}
+
+WindowPlatform::Reading<LogicalBounds> WindowControl::bounds() const {
+    LogicalBounds bounds;
+    std::string error;
+    if (!_bounds.read(window(), bounds, error)) return common::Unexpected(std::move(error));
+    return bounds;
+}
+
+WindowPlatform::Reading<LogicalSize> WindowControl::size() const {
+    const Reading<LogicalBounds> read = bounds();
+    if (!read) return common::Unexpected(read.error());
+    return read->size;
+}
+
+WindowPlatform::Reading<LogicalPoint> WindowControl::position() const {
+    const Reading<LogicalBounds> read = bounds();
+    if (!read) return common::Unexpected(read.error());
+    return read->position;
+}
+
+void WindowControl::setBackground(std::uint32_t argb) {
+    _background.set(window(), argb);
+}
+
+WindowPlatform::Step WindowControl::startDragging() {
+    return step([&](std::string& error) { return _drag.start(window(), error); });
+}
+
+WindowPlatform::Step WindowControl::close() {
+    if (!PostMessageW(window(), WM_CLOSE, 0, 0)) return lastError("PostMessageW");
+    return {};
 }
 
 std::optional<LRESULT> WindowControl::topLevelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -1,6 +1,6 @@
-// The "window_control" channel on the host's top-level window: each method found by name in
-// one table, which is also the list of the methods known; the window's messages go to the part
-// that answers them.
+// The "window_control" channel's platform half on the host's Win32 top-level window
+// (window_control_methods.h answers the calls); the window's messages go to the part that
+// answers them.
 //
 // The window is a no-activate tool window: nothing here may take the keyboard focus from the
 // user's editor. Every SetWindowPos carries SWP_NOACTIVATE, every ShowWindow hands back a
@@ -11,33 +11,61 @@
 #include <windows.h>
 
 #include <optional>
-#include <string_view>
+#include <string>
 
-#include "codec/standard_codec.h"
 #include "full_screen_state.h"
-#include "messenger/method_channel.h"
 #include "pointer_drag.h"
 #include "win32/plugin_registrar.h"
 #include "window_background.h"
 #include "window_bounds.h"
 #include "window_frame.h"
+#include "window_platform.h"
 
 namespace plugins {
 
-class WindowControl {
+class WindowControl : public WindowPlatform {
 public:
     explicit WindowControl(win32::PluginRegistrar& registrar) : _registrar(registrar), _drag(registrar) {}
 
     void attachView(HWND view) { _drag.attachView(view); }
 
-    // A method missing from the table is not implemented.
-    void handle(const codec::MethodCall& call, messenger::MethodResult& result);
     std::optional<LRESULT> topLevelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+    bool hasWindow() const override;
+
+    Step setTitleBarHidden(bool hidden) override;
+    Step setResizable(bool resizable) override;
+    bool isResizable() const override;
+    Step setTitle(const std::string& title) override;
+    void setSkipTaskbar(bool skip) override;
+    Step setAlwaysOnTop(bool onTop) override;
+    bool isAlwaysOnTop() const override;
+
+    Step setFullScreen(bool on) override;
+    bool isFullScreen() const override { return _fullScreen.isOn(); }
+    bool isMaximized() const override;
+    bool isMinimized() const override;
+    bool isVisible() const override;
+    Step maximize() override;
+    void unmaximize() override;
+    Step minimize() override;
+    void restore() override;
+    void show() override;
+    void hide() override;
+
+    Step setSizeLimit(SizeLimit limit, const LogicalSize& size) override;
+    Step resize(const LogicalSize& size) override;
+    Step moveTo(const LogicalPoint& position) override;
+    Reading<LogicalSize> size() const override;
+    Reading<LogicalPoint> position() const override;
+
+    void setBackground(std::uint32_t argb) override;
+    Step startDragging() override;
+    Step close() override;
+
 private:
-    class Call;
-    struct Method;
-    static const Method methods[];
+    HWND window() const { return _registrar.topLevelWindow(); }
+    Reading<LogicalBounds> bounds() const;
 
     win32::PluginRegistrar& _registrar;
     FullScreenState _fullScreen;

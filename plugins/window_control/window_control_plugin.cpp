@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "messenger/method_channel.h"
 #include "window_control.h"
+#include "window_control_methods.h"
 
 namespace plugins {
 
@@ -15,10 +15,7 @@ void registerWindowControlPlugin(win32::PluginRegistrar& registrar) {
     registrar.addTopLevelWindowDelegate([control](HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         return control->topLevelMessage(window, message, wparam, lparam);
     });
-    messenger::MethodChannel(registrar.messenger(), "window_control")
-        .setMethodCallHandler([control](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
-            control->handle(call, *result);
-        });
+    installWindowControlChannel(registrar.messenger(), control);
 }
 
 }  // namespace plugins

@@ -24,10 +24,14 @@ struct PhysicalSize {
 // Each side scaled and truncated as the host does when it creates the window.
 PhysicalSize toPhysical(const LogicalSize& size, double scale);
 
+enum class SizeLimit { minimum, maximum };
+
 // Limits in logical pixels as the interface set them; no maximum means unbounded.
 struct SizeLimits {
     std::optional<LogicalSize> minimum;
     std::optional<LogicalSize> maximum;
+
+    void set(SizeLimit limit, const LogicalSize& size) { (limit == SizeLimit::minimum ? minimum : maximum) = size; }
 };
 
 // The size kept within the limits at this scale. When a minimum exceeds the maximum, the

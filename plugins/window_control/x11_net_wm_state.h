@@ -1,7 +1,8 @@
 // The window's _NET_WM_STATE flags (above, full screen, maximised, skip taskbar): before the
 // window is mapped they are written to its property, which the window manager reads at map;
 // while mapped under a window manager they are asked of it with the client message the EWMH
-// prescribes, since it alone may change them then.
+// prescribes, since it alone may change them then. Beside them the ICCCM's iconic state:
+// minimised, and the request to minimise.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -24,6 +25,11 @@ public:
     bool has(const char* state) const;
     // Sets or clears one or two flags (maximising takes both axes at once).
     void set(bool on, const char* state, const char* secondState = nullptr);
+
+    // WM_STATE says IconicState.
+    bool iconic() const;
+    // Asks the window manager to minimise the window (WM_CHANGE_STATE).
+    void iconify();
 
     // A window manager runs (it names its check window on the root).
     bool windowManagerRuns() const;

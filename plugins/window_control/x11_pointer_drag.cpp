@@ -1,8 +1,9 @@
 #include "x11_pointer_drag.h"
 
-#include <cstdlib>
-
+#include "x11/client_message.h"
+#include "x11/event_type.h"
 #include "x11/x11_connection.h"
+#include "x11/xcb_reply.h"
 #include "x11_net_wm_state.h"
 
 namespace plugins {
@@ -26,14 +27,12 @@ X11PointerDrag::~X11PointerDrag() {
 bool X11PointerDrag::start(std::string& error) {
     x11::Connection& connection = _registrar.connection();
     xcb_connection_t* c = connection.get();
-    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, connection.root()), nullptr);
+    const auto pointer = x11::takeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection.root()), nullptr));
     if (pointer == nullptr) {
         error = "the X server did not say where the pointer is";
         return false;
     }
-    const bool buttonHeld = (pointer->mask & XCB_BUTTON_MASK_1) != 0;
-    std::free(pointer);
-    if (!buttonHeld) {
+    if ((pointer->mask & XCB_BUTTON_MASK_1) == 0) {
         // The button came up before the call arrived: the drag is over before it began.
         return true;
     }
@@ -42,14 +41,12 @@ bool X11PointerDrag::start(std::string& error) {
 
     // The view holds the button's implicit grab; an explicit one on it keeps the motion coming
     // wherever the pointer goes, and ends with the button.
-    xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
+    const auto grab = x11::takeReply(xcb_grab_pointer_reply(
         c,
         xcb_grab_pointer(c, 0, _registrar.view(), XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_RELEASE,
                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
-        nullptr);
-    const bool grabbed = grab != nullptr && grab->status == XCB_GRAB_STATUS_SUCCESS;
-    std::free(grab);
-    if (!grabbed) {
+        nullptr));
+    if (grab == nullptr || grab->status != XCB_GRAB_STATUS_SUCCESS) {
         error = "the pointer could not be grabbed for the move";
         return false;
     }
@@ -61,19 +58,9 @@ bool X11PointerDrag::startWindowManagerMove(int rootX, int rootY, std::string& e
     x11::Connection& connection = _registrar.connection();
     // The window manager grabs the pointer itself, which it cannot while we hold it.
     xcb_ungrab_pointer(connection.get(), XCB_CURRENT_TIME);
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = _registrar.topLevelWindow();
-    message.type = connection.atom("_NET_WM_MOVERESIZE");
-    message.data.data32[0] = static_cast<std::uint32_t>(rootX);
-    message.data.data32[1] = static_cast<std::uint32_t>(rootY);
-    message.data.data32[2] = moveResizeMove;
-    message.data.data32[3] = primaryButton;
-    message.data.data32[4] = sourceApplication;
-    xcb_send_event(connection.get(), 0, connection.root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
+    x11::sendToWindowManager(connection, _registrar.topLevelWindow(), connection.atom("_NET_WM_MOVERESIZE"),
+                             {static_cast<std::uint32_t>(rootX), static_cast<std::uint32_t>(rootY), moveResizeMove,
+                              primaryButton, sourceApplication});
     connection.flush();
     if (connection.failed()) {
         error = "the connection to the X server broke";
@@ -83,7 +70,7 @@ bool X11PointerDrag::startWindowManagerMove(int rootX, int rootY, std::string& e
 }
 
 bool X11PointerDrag::handleEvent(const xcb_generic_event_t& event) {
-    if ((event.response_type & 0x7f) == XCB_BUTTON_PRESS) {
+    if (x11::eventType(event) == XCB_BUTTON_PRESS) {
         const auto& press = reinterpret_cast<const xcb_button_press_event_t&>(event);
         if (press.event == _registrar.view() && press.detail == primaryButton) {
             // The view fills the window from its top-left, so its coordinates are the window's.
@@ -95,7 +82,7 @@ bool X11PointerDrag::handleEvent(const xcb_generic_event_t& event) {
         return false;  // the view handles the press itself
     }
     if (!_dragging) return false;
-    switch (event.response_type & 0x7f) {
+    switch (x11::eventType(event)) {
         case XCB_MOTION_NOTIFY: {
             const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
             const std::int32_t position[] = {motion.root_x - _pressWindowX, motion.root_y - _pressWindowY};

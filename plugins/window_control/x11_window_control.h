@@ -1,7 +1,8 @@
-// The "window_control" channel on the X11 host's top-level window: each method found by name
-// in one table, as on Windows, acting through ICCCM and EWMH: size limits are WM_NORMAL_HINTS,
-// always-on-top and the window states are _NET_WM_STATE, the caption is the Motif hints' and
-// close asks the window to close as the window manager would (WM_DELETE_WINDOW).
+// The "window_control" channel's platform half on the X11 host's top-level window
+// (window_control_methods.h answers the calls), through ICCCM and EWMH: size limits are
+// WM_NORMAL_HINTS, always-on-top and the window states are _NET_WM_STATE, the caption is the
+// Motif hints' and close asks the window to close as the window manager would
+// (WM_DELETE_WINDOW).
 //
 // Nothing here may give the window the focus: showing only maps it (its WM_HINTS refuse input),
 // and a drag is a move, never a click on a frame (x11_pointer_drag.h).
@@ -10,56 +11,64 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
-#include "codec/standard_codec.h"
-#include "messenger/method_channel.h"
-#include "window_geometry.h"
-#include "work_area_fit.h"
+#include "window_platform.h"
 #include "x11/plugin_registrar.h"
 #include "x11_net_wm_state.h"
 #include "x11_pointer_drag.h"
+#include "x11_window_background.h"
+#include "x11_window_bounds.h"
+#include "x11_window_frame.h"
 
 namespace plugins {
 
-class X11WindowControl {
+class X11WindowControl : public WindowPlatform {
 public:
     explicit X11WindowControl(x11::PluginRegistrar& registrar);
 
-    // A method missing from the table is not implemented.
-    void handle(const codec::MethodCall& call, messenger::MethodResult& result);
+    bool hasWindow() const override { return _window != XCB_WINDOW_NONE; }
+
+    Step setTitleBarHidden(bool hidden) override;
+    Step setResizable(bool resizable) override;
+    bool isResizable() const override { return _bounds.isResizable(); }
+    Step setTitle(const std::string& title) override;
+    void setSkipTaskbar(bool skip) override;
+    Step setAlwaysOnTop(bool onTop) override;
+    bool isAlwaysOnTop() const override;
+
+    Step setFullScreen(bool on) override;
+    bool isFullScreen() const override;
+    bool isMaximized() const override;
+    bool isMinimized() const override { return _state.iconic(); }
+    bool isVisible() const override { return _state.mapped(); }
+    Step maximize() override;
+    void unmaximize() override;
+    Step minimize() override;
+    void restore() override;
+    void show() override;
+    void hide() override;
+
+    Step setSizeLimit(SizeLimit limit, const LogicalSize& size) override;
+    Step resize(const LogicalSize& size) override;
+    Step moveTo(const LogicalPoint& position) override;
+    Reading<LogicalSize> size() const override { return _bounds.size(); }
+    Reading<LogicalPoint> position() const override;
+
+    void setBackground(std::uint32_t argb) override { _background.set(argb); }
+    Step startDragging() override;
+    Step close() override;
+    // Sends what the call asked of the server.
+    void callAnswered() override;
 
 private:
-    class Call;
-    struct Method;
-    static const Method methods[];
-
-    enum class Limit { minimum, maximum };
-    void setLimit(Limit limit, const LogicalSize& size);
-    void resize(const LogicalSize& size);
-    // Every resize goes through here: the size within the limits, the window within its
-    // monitor's work area, then the hints that let the window manager grant it.
-    void resizeTo(PhysicalSize size);
-    void moveTo(const LogicalPoint& position);
-    // WM_NORMAL_HINTS from the limits and whether the user may resize: fixed means min = max.
-    void writeSizeHints();
-    void setTitleBarHidden(bool hidden);
-    bool setTitle(const std::string& title);
-    void setBackground(std::uint32_t argb);
-    void requestClose();
-    PhysicalSize currentSize() const;
-
-    x11::PluginRegistrar& _registrar;
+    x11::Connection& _connection;
+    const xcb_window_t _window;
     X11NetWmState _state;
+    X11WindowFrame _frame;
+    X11WindowBounds _bounds;
+    X11WindowBackground _background;
     X11PointerDrag _drag;
-    SizeLimits _limits;
-    bool _resizable = false;  // the host creates the window at a fixed size
-    std::optional<PhysicalSize> _requestedSize;  // the window manager may grant a resize later
-    PositionBeforeFit _positionBeforeFit;
 };
-
-void registerX11WindowControlPlugin(x11::PluginRegistrar& registrar);
 
 }  // namespace plugins

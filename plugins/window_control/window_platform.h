@@ -1,0 +1,67 @@
+// What the "window_control" methods ask of the host's top-level window, one platform at a time
+// (Win32 in window_control.h, X11 in x11_window_control.h). The method table
+// (window_control_methods.h) has checked every argument before it calls here; a step that
+// fails says why in words the interface shows as they are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/result.h"
+#include "window_geometry.h"
+
+namespace plugins {
+
+class WindowPlatform {
+public:
+    using Step = common::Result<void, std::string>;
+    template <class T>
+    using Reading = common::Result<T, std::string>;
+
+    virtual ~WindowPlatform() = default;
+
+    // The host has its window (it is gone once closed).
+    virtual bool hasWindow() const = 0;
+
+    // The frame.
+    virtual Step setTitleBarHidden(bool hidden) = 0;
+    virtual Step setResizable(bool resizable) = 0;
+    virtual bool isResizable() const = 0;
+    // `title` is valid UTF-8.
+    virtual Step setTitle(const std::string& title) = 0;
+    virtual void setSkipTaskbar(bool skip) = 0;
+    virtual Step setAlwaysOnTop(bool onTop) = 0;
+    virtual bool isAlwaysOnTop() const = 0;
+
+    // Full screen and the window's states; none of them takes the keyboard focus.
+    virtual Step setFullScreen(bool on) = 0;
+    virtual bool isFullScreen() const = 0;
+    virtual bool isMaximized() const = 0;
+    virtual bool isMinimized() const = 0;
+    virtual bool isVisible() const = 0;
+    virtual Step maximize() = 0;
+    virtual void unmaximize() = 0;
+    virtual Step minimize() = 0;
+    virtual void restore() = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+
+    // The bounds, in logical pixels.
+    virtual Step setSizeLimit(SizeLimit limit, const LogicalSize& size) = 0;
+    virtual Step resize(const LogicalSize& size) = 0;
+    virtual Step moveTo(const LogicalPoint& position) = 0;
+    virtual Reading<LogicalSize> size() const = 0;
+    virtual Reading<LogicalPoint> position() const = 0;
+
+    // 0xAARRGGBB.
+    virtual void setBackground(std::uint32_t argb) = 0;
+    // The title bar's drag, asked for while the primary button is held.
+    virtual Step startDragging() = 0;
+    // As the window manager's close would.
+    virtual Step close() = 0;
+
+    // After each call's answer (X11 sends the requests it queued).
+    virtual void callAnswered() {}
+};
+
+}  // namespace plugins
