@@ -50,8 +50,8 @@ common::Result<void, StartFailure> checkPiecePresent(const std::string& executab
         failure.path = common::utf8Path(fs::path(current).make_preferred());
         failure.name = common::utf8Path(steps[i]);
         failure.container = container;
-        failure.detail = std::string(file ? "the file '" : "the folder '") + failure.path +
-                         (exists ? "' is not a folder" : "' does not exist");
+        failure.detail = exists ? "'" + failure.path + "', where a folder belongs, is not a folder"
+                                : std::string(file ? "the file '" : "the folder '") + failure.path + "' does not exist";
         return common::Unexpected(std::move(failure));
     }
     return {};
