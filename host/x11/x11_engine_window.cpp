@@ -1,8 +1,8 @@
 #include "x11_engine_window.h"
 
 #include "screen_info/x11_screen_info_plugin.h"
-#include "x11/executable_directory.h"
 #include "window_control/x11_window_control.h"
+#include "x11/executable_directory.h"
 
 X11EngineWindow::X11EngineWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
                                  x11::PresenterOptions presenter)
