@@ -5,9 +5,17 @@
 #include "screen_info/screen_info_plugin.h"
 #include "window_control/window_control_plugin.h"
 
+namespace {
+
+// Posted to the window by the first-frame watch's thread.
+constexpr UINT firstFrameOverdueMessage = WM_APP + 1;
+
+}  // namespace
+
 EngineWindow::EngineWindow(const runtime::Project& project) : _project(project) {}
 
 EngineWindow::~EngineWindow() {
+    _firstFrameDeadline.reset();
     _viewController.reset();
 }
 
@@ -30,12 +38,18 @@ bool EngineWindow::onCreated() {
     plugins::registerWindowControlPlugin(_viewController->pluginRegistrar("window_control"));
 
     setContent(_viewController->view()->window());
-    _viewController->engine()->setNextFrameCallback([this] { show(); });
+    _viewController->engine()->setNextFrameCallback([this] {
+        _firstFrameDeadline.reset();
+        show();
+    });
+    _firstFrameDeadline = std::make_unique<FirstFrameDeadline>(
+        [window = handle()] { PostMessageW(window, firstFrameOverdueMessage, 0, 0); });
     _viewController->forceRedraw();
     return true;
 }
 
 void EngineWindow::onDestroyed() {
+    _firstFrameDeadline.reset();
     _viewController.reset();
     Win32Window::onDestroyed();
 }
@@ -45,6 +59,14 @@ LRESULT EngineWindow::handleMessage(HWND window, UINT message, WPARAM wparam, LP
     // this, so it moves the window and does nothing else; its parameters are never read.
     if (message != 0 && message == SingleInstance::summonMessage()) {
         centreOnPointerMonitor(window);
+        return 0;
+    }
+    if (message == firstFrameOverdueMessage) {
+        // A wake-up that crossed the first frame, or from a watch before this one, finds none due.
+        if (_firstFrameDeadline && _firstFrameDeadline->overdue()) {
+            _failure = firstFrameMissed(win32::executableDirectory(), _project);
+            destroy();  // with quit-on-close the message loop ends, and the entry reports it
+        }
         return 0;
     }
     if (_viewController) {

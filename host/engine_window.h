@@ -1,10 +1,12 @@
 // The host window filled with the engine's view: it starts the interface, registers the
 // plug-ins' native halves, lets them see the window's messages first and shows the window
-// once the interface has drawn its first frame.
+// once the interface has drawn its first frame. An interface that draws none in time ends the
+// message loop with a start failure instead of lingering hidden.
 #pragma once
 
 #include <memory>
 
+#include "first_frame_deadline.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
 #include "win32/view_controller.h"
@@ -17,7 +19,8 @@ public:
 
     // The running view controller; nullptr before onCreated and after onDestroyed.
     win32::ViewController* viewController() const { return _viewController.get(); }
-    // Why the last onCreated failed (for the start-up's report); no problem otherwise.
+    // Why the last onCreated failed, or why the window went before its first frame (for the
+    // start-up's report); no problem otherwise.
     const runtime::StartFailure& failure() const { return _failure; }
 
 protected:
@@ -28,5 +31,7 @@ protected:
 private:
     runtime::Project _project;
     std::unique_ptr<win32::ViewController> _viewController;
+    // Lives from the interface's start to its first frame.
+    std::unique_ptr<FirstFrameDeadline> _firstFrameDeadline;
     runtime::StartFailure _failure;
 };

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "command_line.h"
 #include "engine_window.h"
+#include "first_frame_deadline.h"
 #include "paste_simulation.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
@@ -58,21 +60,22 @@ void attachConsole() {
     }
 }
 
-// How long a second start waits for a keyboard that is still starting to show its window.
-constexpr DWORD summonWaitMs = 10000;
+// How long a second start waits for a keyboard that is still starting to show its window:
+// longer than a start may take to draw, so a copy whose interface never draws has ended (and
+// released the keyboard to this one) before the wait is over.
+constexpr DWORD summonWaitMs =
+    static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(2 * firstFrameLimit).count());
 
-// A later start: the running keyboard comes to the pointer and this copy ends. False when this
-// copy is to be the keyboard after all (the running one ended meanwhile).
-bool handOverToRunningKeyboard(SingleInstance& instance) {
+enum class HandOver { done, becomeKeyboard, otherCopyHidden };
+
+// A later start: the running keyboard comes to the pointer and this copy ends. This copy is to
+// be the keyboard after all when the running one ended meanwhile.
+HandOver handOverToRunningKeyboard(SingleInstance& instance) {
     if (instance.summonRunningKeyboard(summonWaitMs)) {
         std::printf("pelvorin: the keyboard is already open; it was asked to come to the pointer\n");
-        return true;
+        return HandOver::done;
     }
-    if (instance.isFirst()) {
-        return false;
-    }
-    std::fprintf(stderr, "pelvorin: another copy holds the keyboard but shows no window; this one ends\n");
-    return true;
+    return instance.isFirst() ? HandOver::becomeKeyboard : HandOver::otherCopyHidden;
 }
 
 // The console line as before, then the box: started from Explorer, nobody sees a console.
@@ -94,8 +97,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     attachConsole();
     SingleInstance instance;
-    if (!instance.isFirst() && handOverToRunningKeyboard(instance)) {
-        return EXIT_SUCCESS;
+    if (!instance.isFirst()) {
+        switch (handOverToRunningKeyboard(instance)) {
+            case HandOver::done:
+                return EXIT_SUCCESS;
+            case HandOver::otherCopyHidden:
+                // Nothing on screen and nothing done: saying so is the only help this copy can give.
+                reportStartFailure(runtime::startFailure(runtime::StartProblem::otherCopyHidden,
+                                                         "another copy holds the keyboard but shows no window")
+                                       .error());
+                return EXIT_FAILURE;
+            case HandOver::becomeKeyboard:
+                break;
+        }
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
@@ -126,6 +140,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
 
     CoUninitialize();
+    // The window also ends when its interface drew nothing in time: a start that failed late.
+    const runtime::StartFailure failure = window->failure();
     window.reset();
+    if (failure.failed()) {
+        instance.release();
+        reportStartFailure(failure);
+        return EXIT_FAILURE;
+    }
     return EXIT_SUCCESS;
 }

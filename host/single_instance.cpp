@@ -30,6 +30,16 @@ std::wstring currentUserSid() {
     return text;
 }
 
+// The running keyboard's window once it shows. A hidden one is a copy still starting, or one
+// whose interface never drew: summoning it would leave nothing on screen.
+HWND visibleWindowOfClass(const wchar_t* windowClass) {
+    for (HWND window = FindWindowExW(nullptr, nullptr, windowClass, nullptr); window != nullptr;
+         window = FindWindowExW(nullptr, window, windowClass, nullptr)) {
+        if (IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::wstring SingleInstance::mutexName() {
@@ -69,9 +79,9 @@ bool SingleInstance::summonRunningKeyboard(DWORD timeoutMs) {
     const UINT message = summonMessage();
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
-        // The running copy may still be starting: its window appears within a moment, or the
+        // The running copy may still be starting: its window shows within a moment, or the
         // copy ends (a failed start releases the mutex) and this one takes over.
-        if (HWND running = FindWindowW(_windowClass, nullptr)) {
+        if (HWND running = visibleWindowOfClass(_windowClass)) {
             return message != 0 && PostMessageW(running, message, 0, 0) != FALSE;
         }
         if (GetTickCount64() >= deadline) return false;

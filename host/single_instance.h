@@ -1,7 +1,9 @@
 // One keyboard per user session. The first copy owns a named mutex in the session's own
-// namespace (Local\); a later copy finds the running keyboard's window and asks it, with a
-// registered message, to come to the monitor under the pointer, then ends. A copy that was
-// killed leaves the mutex abandoned, which the next start takes over.
+// namespace (Local\) from its start, so two starts at once never both load the interface; a
+// later copy waits for the running keyboard's window to show and asks it, with a registered
+// message, to come to the monitor under the pointer, then ends. It never defers to a window
+// that stays hidden: it takes over when the holder ends. A copy that was killed leaves the
+// mutex abandoned, which the next start takes over.
 #pragma once
 
 #include <windows.h>
@@ -23,9 +25,9 @@ public:
     // made at all: a start is never blocked by what it cannot check.
     bool isFirst() const { return _owned || _mutex == nullptr; }
 
-    // A later copy: waits up to `timeoutMs` for the running keyboard's window, then posts it the
-    // summons. False when no window appeared in time, or when the running copy ended meanwhile
-    // (isFirst() is then true: this copy goes on as the keyboard).
+    // A later copy: waits up to `timeoutMs` for the running keyboard's window to be visible,
+    // then posts it the summons. False when no window showed in time, or when the running copy
+    // ended meanwhile (isFirst() is then true: this copy goes on as the keyboard).
     bool summonRunningKeyboard(DWORD timeoutMs);
 
     // Lets a later start go on as the keyboard (this copy is ending without one).

@@ -55,7 +55,7 @@ HWND makeKeyboardStandIn() {
                            GetModuleHandleW(nullptr), nullptr);
 }
 
-TEST(SingleInstance, ALaterCopySummonsTheRunningKeyboardWithTheRegisteredMessage) {
+TEST(SingleInstance, ALaterCopySummonsTheRunningKeyboardOnceItsWindowShows) {
     const std::wstring name = testMutexName();
     FirstCopy first(name, /*crash=*/false);
     ASSERT_TRUE(first.claimed());
@@ -65,12 +65,20 @@ TEST(SingleInstance, ALaterCopySummonsTheRunningKeyboardWithTheRegisteredMessage
     EXPECT_FALSE(later.summonRunningKeyboard(200)) << "no keyboard window yet: nothing to summon";
     EXPECT_FALSE(later.isFirst());
 
+    // Created hidden, as the keyboard's window is until its first frame: not summoned, since
+    // that would leave nothing on screen.
     HWND keyboard = makeKeyboardStandIn();
     ASSERT_NE(keyboard, nullptr);
+    EXPECT_FALSE(later.summonRunningKeyboard(200)) << "a hidden window is no keyboard to hand over to";
+    MSG message{};
+    EXPECT_FALSE(PeekMessageW(&message, keyboard, SingleInstance::summonMessage(), SingleInstance::summonMessage(),
+                              PM_REMOVE));
+
+    ShowWindow(keyboard, SW_SHOWNOACTIVATE);
     ASSERT_NE(SingleInstance::summonMessage(), 0u);
     EXPECT_TRUE(later.summonRunningKeyboard(2000));
-    MSG message{};
-    ASSERT_TRUE(PeekMessageW(&message, keyboard, 0, 0, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageW(&message, keyboard, SingleInstance::summonMessage(), SingleInstance::summonMessage(),
+                             PM_REMOVE));
     EXPECT_EQ(message.message, SingleInstance::summonMessage());
     EXPECT_FALSE(later.isFirst()) << "summoning leaves the keyboard to the running copy";
     DestroyWindow(keyboard);

@@ -1,5 +1,5 @@
 // The words of the start-up error box: why pelvorin.exe cannot start, in French and then in
-// English, naming the piece at fault and its full path.
+// English, naming the piece at fault, its full path and what the user can do.
 #pragma once
 
 #include <string>
@@ -12,7 +12,9 @@ inline constexpr char startupErrorTitle[] = "Dorvanex - erreur / error";
 // The program the words name: pelvorin.exe on Windows, pelvorin on X11.
 inline constexpr std::string_view windowsExecutableName = "pelvorin.exe";
 
-// UTF-8: the French paragraph, an empty line, the English paragraph. A failure without a
-// piece (a window the system refused) is described with its technical detail instead.
+// UTF-8: the French paragraph, an empty line, the English paragraph, each naming the cause,
+// the piece's full path and what to do. A failure without a piece (a window the system
+// refused) is described with its technical detail instead; another copy that holds the
+// keyboard without showing it, in words alone.
 std::string startupErrorText(const runtime::StartFailure& failure,
                              std::string_view executableName = windowsExecutableName);

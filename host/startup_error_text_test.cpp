@@ -37,6 +37,7 @@ TEST(StartupErrorText, EachCauseIsNamedInBothLanguagesWithItsPath) {
         StartFailure failure;
         const char* french;
         const char* english;
+        const char* advice = "Reinstall Dorvanex";  // a broken install is mended by installing again
     };
     const Case cases[] = {
         {piece(StartProblem::folderMissing, "C:\\D\\data\\assets", "assets", "data"),
@@ -58,6 +59,14 @@ TEST(StartupErrorText, EachCauseIsNamedInBothLanguagesWithItsPath) {
          "a library that the file \"app.so\" needs cannot be found"},
         {piece(StartProblem::interfaceFailed, path, "app.so", "data"), "l'interface n'a pas pu d\u00e9marrer",
          "the interface failed to start"},
+        {piece(StartProblem::interfaceDrewNothing, path, "app.so", "data"),
+         "l'interface n'a rien affich\u00e9 dans les 5 secondes", "the interface showed nothing within 5 seconds"},
+        {piece(StartProblem::notAFolder, "C:\\D\\data\\assets", "assets", "data"),
+         "\"assets\" dans le dossier \"data\" est un fichier et non un dossier",
+         "\"assets\" in the \"data\" folder is a file, not a folder", "Delete or rename that file, then reinstall"},
+        {piece(StartProblem::fileLocked, path, "app.so", "data"),
+         "le fichier \"app.so\" est verrouill\u00e9 par un autre programme",
+         "the file \"app.so\" is locked by another program", "Close the program that is using it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.english);
@@ -72,8 +81,38 @@ TEST(StartupErrorText, EachCauseIsNamedInBothLanguagesWithItsPath) {
         EXPECT_NE(english.find(c.english), std::string::npos) << english;
         EXPECT_NE(french.find("(" + c.failure.path + ")."), std::string::npos) << french;
         EXPECT_NE(english.find("(" + c.failure.path + ")."), std::string::npos) << english;
-        EXPECT_NE(english.find("Reinstall"), std::string::npos) << "a broken install is mended by installing again";
+        EXPECT_NE(english.find(c.advice), std::string::npos) << english;
     }
+}
+
+// The console line was always exact; the box says the same cause, word for word.
+TEST(StartupErrorText, ADataFileAndAHeldLibraryAreNamedForWhatTheyAre) {
+    EXPECT_EQ(startupErrorText(piece(StartProblem::notAFolder, "C:\\Dorvanex\\data", "data", "")),
+              "Dorvanex ne peut pas d\u00e9marrer\u00a0: \"data\" \u00e0 c\u00f4t\u00e9 de pelvorin.exe est un fichier et "
+              "non un dossier (C:\\Dorvanex\\data). Supprimez ou renommez ce fichier, puis r\u00e9installez Dorvanex ou "
+              "d\u00e9compressez de nouveau toute l'archive.\n\n"
+              "Dorvanex cannot start: \"data\" beside pelvorin.exe is a file, not a folder (C:\\Dorvanex\\data). Delete "
+              "or rename that file, then reinstall Dorvanex or unzip the whole archive again.");
+    EXPECT_EQ(startupErrorText(piece(StartProblem::fileLocked, "C:\\Dorvanex\\data\\app.so", "app.so", "data")),
+              "Dorvanex ne peut pas d\u00e9marrer\u00a0: le fichier \"app.so\" est verrouill\u00e9 par un autre programme "
+              "(C:\\Dorvanex\\data\\app.so). Fermez le programme qui l'utilise (ou attendez la fin d'une "
+              "d\u00e9compression ou d'une analyse antivirus), puis relancez Dorvanex.\n\n"
+              "Dorvanex cannot start: the file \"app.so\" is locked by another program (C:\\Dorvanex\\data\\app.so). "
+              "Close the program that is using it (or wait until an unzip or a virus scan ends), then start Dorvanex "
+              "again.");
+}
+
+// Another copy's state is said in words; its technical detail is for the console only.
+TEST(StartupErrorText, AHiddenCopyNamesTheProcessToEndOnEachSystem) {
+    StartFailure failure;
+    failure.problem = StartProblem::otherCopyHidden;
+    failure.detail = "another copy holds the keyboard but shows no window";
+    EXPECT_EQ(startupErrorText(failure),
+              "Dorvanex ne peut pas d\u00e9marrer\u00a0: une autre copie de Dorvanex est d\u00e9j\u00e0 ouverte mais ne "
+              "montre aucun clavier. Arr\u00eatez le processus pelvorin.exe qui reste, puis relancez Dorvanex.\n\n"
+              "Dorvanex cannot start: another copy of Dorvanex is already running but shows no keyboard. End the "
+              "pelvorin.exe process that remains, then start Dorvanex again.");
+    EXPECT_NE(startupErrorText(failure, "pelvorin").find("End the pelvorin process"), std::string::npos);
 }
 
 TEST(StartupErrorText, ARefusedWindowGivesItsDetailAndNoInstallAdvice) {

@@ -380,6 +380,7 @@ StartProblem problemOf(LoadFailure failure) {
     switch (failure) {
         case LoadFailure::missing: return StartProblem::fileMissing;
         case LoadFailure::dependencyMissing: return StartProblem::dependencyMissing;
+        case LoadFailure::locked: return StartProblem::fileLocked;
         case LoadFailure::notALibrary: return StartProblem::notALibrary;
         case LoadFailure::noEntry:
         case LoadFailure::wrongAbiVersion:

@@ -11,7 +11,8 @@ namespace runtime {
 
 // relativePath: the path given was not absolute, so it was not even tried.
 // dependencyMissing: the file is a library, but one it needs cannot be found.
-enum class LoadFailure { missing, dependencyMissing, notALibrary, noEntry, wrongAbiVersion, relativePath };
+// locked: another process holds the file open without sharing it, so it cannot be read now.
+enum class LoadFailure { missing, dependencyMissing, locked, notALibrary, noEntry, wrongAbiVersion, relativePath };
 
 struct LoadError {
     LoadFailure kind = LoadFailure::missing;

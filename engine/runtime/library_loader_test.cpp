@@ -8,6 +8,10 @@
 
 #include "common/utf8_path.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace runtime {
 namespace {
 
@@ -79,6 +83,26 @@ TEST_F(LibraryLoaderTest, NamedEntryMustExist) {
     EXPECT_EQ(library.error().kind, LoadFailure::noEntry);
     EXPECT_NE(library.error().message.find("does not export no_such_entry"), std::string::npos) << library.error().message;
 }
+
+#if defined(_WIN32)
+// A library that another program holds open with no sharing (an unzip still writing it) is
+// named as held, not as "no valid library": it is one, and loads once the holder lets go.
+TEST_F(LibraryLoaderTest, ALibraryHeldOpenWithoutSharingIsReportedAsHeld) {
+    const fs::path copy = dir / "held.so";
+    fs::copy_file(fs::u8path(TEST_APP_GOOD), copy);
+    HANDLE holder = CreateFileW(copy.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const LoadResult held = loadInterfaceLibrary(common::utf8Path(copy));
+    CloseHandle(holder);
+    ASSERT_FALSE(held.ok());
+    EXPECT_EQ(held.error().kind, LoadFailure::locked) << held.error().message;
+    EXPECT_NE(held.error().message.find("is held open by another program"), std::string::npos) << held.error().message;
+
+    LoadResult released = loadInterfaceLibrary(common::utf8Path(copy));
+    ASSERT_TRUE(released.ok()) << released.error().message;
+    closeInterfaceLibrary(*released);
+}
+#endif
 
 }  // namespace
 }  // namespace runtime

@@ -44,12 +44,14 @@ common::Result<void, StartFailure> checkPiecePresent(const std::string& executab
         }
         const bool file = last && kind == PieceKind::file;
         StartFailure failure;
-        failure.problem = file ? StartProblem::fileMissing : StartProblem::folderMissing;
+        // A file where a folder belongs is named as such: "cannot be found" would send the
+        // user looking for something that is there.
+        failure.problem = file ? StartProblem::fileMissing : exists ? StartProblem::notAFolder : StartProblem::folderMissing;
         failure.path = common::utf8Path(fs::path(current).make_preferred());
         failure.name = common::utf8Path(steps[i]);
         failure.container = container;
-        failure.detail = std::string(file ? "the file '" : "the folder '") + failure.path +
-                         (exists ? "' is not a folder" : "' does not exist");
+        failure.detail = exists ? "'" + failure.path + "', where a folder belongs, is not a folder"
+                                : std::string(file ? "the file '" : "the folder '") + failure.path + "' does not exist";
         return common::Unexpected(std::move(failure));
     }
     return {};

@@ -14,8 +14,8 @@ enum class PieceKind { folder, file };
 
 // `path` is relative to `executableDirectory` (or absolute); both UTF-8. A piece that exists
 // passes whatever its type: whether it can be used is for its loader to say. The failure is
-// folderMissing for an absent (or non-folder) folder on the way or an absent folder piece,
-// fileMissing for an absent file piece.
+// folderMissing for an absent folder on the way or an absent folder piece, notAFolder for one
+// of those that is something else (a file), fileMissing for an absent file piece.
 common::Result<void, StartFailure> checkPiecePresent(const std::string& executableDirectory, const std::string& path,
                                                      PieceKind kind);
 

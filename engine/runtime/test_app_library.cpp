@@ -1,6 +1,7 @@
-// A tiny interface library for the loader and engine tests. Built in three variants: a good
+// A tiny interface library for the loader and engine tests. Built in four variants: a good
 // one (fills the view with opaque green on every frame), one built for another ABI version,
-// and one without the entry functions.
+// one without the entry functions, and one whose entry succeeds but which never draws a frame
+// (TEST_APP_NEVER_DRAWS), for the hosts' first-frame deadline.
 #include <cstdint>
 
 #include "engine_api.h"
@@ -19,12 +20,14 @@ void onMetrics(void*, double width, double height, double) {
 }
 
 void onBeginFrame(void*, std::int64_t) {
+#ifndef TEST_APP_NEVER_DRAWS
     EngineDrawOp op{};
     op.kind = ENGINE_OP_BOX;
     op.width = logicalWidth;
     op.height = logicalHeight;
     op.fill = 0xFF00FF00u;
     theApi->submitFrame(theApi->context, &op, 1);
+#endif
 }
 
 void onShutdown(void*) { theApi = nullptr; }

@@ -43,6 +43,10 @@ LoadResult loadInterfaceLibrary(const std::string& fullPath, const std::string& 
         if (code == ERROR_MOD_NOT_FOUND) {
             return loadFailed(LoadFailure::dependencyMissing, quoted + " needs a library that cannot be found: " + win32::errorText(code));
         }
+        // Opened by another program with no read sharing (an unzip or a scan in progress).
+        if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) {
+            return loadFailed(LoadFailure::locked, quoted + " is held open by another program: " + win32::errorText(code));
+        }
         // ERROR_BAD_EXE_FORMAT (193) and its kind: the file is there but is no DLL of this machine.
         return loadFailed(LoadFailure::notALibrary, quoted + " is not a loadable library: " + win32::errorText(code));
     }

@@ -76,7 +76,13 @@ int main(int argc, char** argv) {
     window->setQuitOnClose(true);
 
     const LoopEnd end = loop.run(display, *window, window->viewController()->mainThreadQueue(), *typist);
+    // The window also closes when its interface drew nothing in time: a start that failed late.
+    const runtime::StartFailure failure = window->failure();
     window.reset();
+    if (failure.failed()) {
+        reportStartFailure(failure);
+        return EXIT_FAILURE;
+    }
     if (end == LoopEnd::connectionLost) {
         std::fprintf(stderr, "pelvorin: the connection to the X display was lost\n");
         return EXIT_FAILURE;

@@ -2,12 +2,14 @@
 
 #include "screen_info/x11_screen_info_plugin.h"
 #include "window_control/x11_window_control_plugin.h"
+#include "x11/executable_directory.h"
 
 X11EngineWindow::X11EngineWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
                                  x11::PresenterOptions presenter)
     : X11Window(connection, dpi), _project(project), _presenter(presenter) {}
 
 X11EngineWindow::~X11EngineWindow() {
+    _firstFrameDeadline.reset();
     _viewController.reset();
 }
 
@@ -30,14 +32,38 @@ bool X11EngineWindow::onCreated() {
     plugins::registerX11ScreenInfoPlugin(_viewController->pluginRegistrar("screen_info"));
     plugins::registerX11WindowControlPlugin(_viewController->pluginRegistrar("window_control"));
 
-    _viewController->engine()->setNextFrameCallback([this] { show(); });
+    _viewController->engine()->setNextFrameCallback([this] {
+        _firstFrameDeadline.reset();
+        show();
+    });
+    _firstFrameDeadline = std::make_unique<FirstFrameDeadline>(
+        [this, &queue = _viewController->mainThreadQueue()] { queue.post([this] { onFirstFrameOverdue(); }); });
     _viewController->forceRedraw();
     connection().flush();
     return true;
 }
 
 void X11EngineWindow::onDestroyed() {
+    _firstFrameDeadline.reset();
     _viewController.reset();
+}
+
+void X11EngineWindow::onFirstFrameOverdue() {
+    // A wake-up that crossed the first frame finds no watch, or one not due.
+    if (!_firstFrameDeadline || !_firstFrameDeadline->overdue()) return;
+    _firstFrameDeadline.reset();
+    _failure = firstFrameMissed(x11::executableDirectory(), _project);
+    // Closed as the user's close is, through the window's own event: this runs as a task of the
+    // view controller's queue, which must not be destroyed under it.
+    xcb_client_message_event_t close{};
+    close.response_type = XCB_CLIENT_MESSAGE;
+    close.format = 32;
+    close.window = window();
+    close.type = connection().atom("WM_PROTOCOLS");
+    close.data.data32[0] = connection().atom("WM_DELETE_WINDOW");
+    // With no event mask the event goes to the window's creator: this program.
+    xcb_send_event(connection().get(), 0, window(), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+    connection().flush();
 }
 
 void X11EngineWindow::onResized(WindowSize size) {

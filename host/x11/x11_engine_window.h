@@ -1,10 +1,12 @@
 // The X11 host window filled with the engine's view: it starts the interface, registers the
 // plug-ins' native halves, lets them (and the clipboard and view) see the connection's events
-// first and shows the window once the interface has drawn its first frame.
+// first and shows the window once the interface has drawn its first frame. An interface that
+// draws none in time closes the window with a start failure instead of lingering hidden.
 #pragma once
 
 #include <memory>
 
+#include "first_frame_deadline.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
 #include "x11/view_controller.h"
@@ -17,7 +19,8 @@ public:
     ~X11EngineWindow() override;  // releases the view controller first
 
     x11::ViewController* viewController() const { return _viewController.get(); }
-    // Why the last onCreated failed (for the start-up's report); no problem otherwise.
+    // Why the last onCreated failed, or why the window closed before its first frame (for the
+    // start-up's report); no problem otherwise.
     const runtime::StartFailure& failure() const { return _failure; }
 
     bool handleEvent(const xcb_generic_event_t& event) override;
@@ -28,8 +31,13 @@ protected:
     void onResized(WindowSize size) override;
 
 private:
+    void onFirstFrameOverdue();
+
     runtime::Project _project;
     x11::PresenterOptions _presenter;
     std::unique_ptr<x11::ViewController> _viewController;
+    // Lives from the interface's start to its first frame; ends before the view controller,
+    // whose main-thread queue it posts to.
+    std::unique_ptr<FirstFrameDeadline> _firstFrameDeadline;
     runtime::StartFailure _failure;
 };

@@ -9,6 +9,7 @@
 //                       channel malformed bytes, unknown methods and odd arguments, records
 //                       each reply and writes "done" when all have come back
 //   "fail-start"        engine_app_main reports a failed start
+//   "never-draw"        engine_app_main succeeds, but no frame is ever drawn
 // DORVANEX_TEST_APP_LETTER: the letter put on the clipboard (default ɓ).
 #include <cstdio>
 #include <cstdlib>
@@ -207,6 +208,9 @@ void onPointer(void*, const EnginePointerEvent* event) {
 }
 
 void onBeginFrame(void*, int64_t) {
+    if (gApp.mode == "never-draw") {
+        return;
+    }
     EngineDrawOp box{};
     box.kind = ENGINE_OP_BOX;
     box.width = gApp.width;

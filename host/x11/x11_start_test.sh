@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# pelvorin (X11), start to exit, with a broken install: the window never shows, standard error
+# names the cause in French and then in English with the piece's path, and the program ends
+# with code 1. The cases: an interface library whose entry succeeds but which never draws (the
+# program gives up once the first-frame limit has passed), and a file where the data folder belongs.
+#
+# Needs DORVANEX_APP_DIR (pelvorin and data/ of a build), DORVANEX_NEVER_DRAWS_APP (the
+# never-drawing test library) and DORVANEX_E2E_DIR (tests/e2e).
+set -uo pipefail
+source "$DORVANEX_E2E_DIR/linux/linux_session.sh" || exit 1
+
+app=${DORVANEX_APP_DIR:?}
+never_draws=${DORVANEX_NEVER_DRAWS_APP:?}
+[[ -x "$app/pelvorin" ]] || ls_fail "no $app/pelvorin: build the pelvorin target"
+[[ -f "$never_draws" ]] || ls_fail "no $never_draws: build the test_app_never_draws target"
+nbsp=$'\xc2\xa0'  # French puts a no-break space before a colon
+
+make_case() {
+  local dir="$LS_RUN_DIR/$1"
+  mkdir -p "$dir" && cp "$app/pelvorin" "$dir/" && cp -r "$app/data" "$dir/data" || ls_fail "copying the app"
+  echo "$dir"
+}
+
+# Runs pelvorin in DIR; fails if its window ever shows or it still runs after 30 s (well past
+# the first-frame limit), else checks the exit code 1 and the two paragraphs on standard error.
+expect_refused() {
+  local dir=$1 french=$2 english=$3 name pid code deadline=$((SECONDS + 30))
+  name=$(basename "$dir")
+  ls_start "$name" "$dir/pelvorin"
+  pid=$LS_LAST_PID
+  while kill -0 "$pid" 2>/dev/null; do
+    [[ -z "$(_ls_find_window '^Dorvanex$')" ]] || ls_fail "$name: a keyboard window showed"
+    ((SECONDS < deadline)) || ls_fail "$name: pelvorin still runs 30 s after its start, with nothing on screen"
+    sleep 0.1
+  done
+  wait "$pid"
+  code=$?
+  ls_assert_eq 1 "$code" "$name: exit code"
+  local log="$LS_ARTIFACTS/$name.log"
+  grep -qxF -- "Dorvanex ne peut pas démarrer${nbsp}: $french" "$log" || { cat "$log" >&2; ls_fail "$name: not the French words"; }
+  grep -qxF -- "Dorvanex cannot start: $english" "$log" || { cat "$log" >&2; ls_fail "$name: not the English words"; }
+}
+
+ls_start_display
+
+dir=$(make_case never-draws) && cp "$never_draws" "$dir/data/app.so" || ls_fail "copying the library"
+expect_refused "$dir" \
+  "l'interface n'a rien affiché dans les 5 secondes ($dir/data/app.so). Réinstallez Dorvanex, ou décompressez de nouveau toute l'archive." \
+  "the interface showed nothing within 5 seconds ($dir/data/app.so). Reinstall Dorvanex, or unzip the whole archive again."
+
+dir=$(make_case data-file) && rm -rf "$dir/data" && echo "not a folder" >"$dir/data" || ls_fail "making data a file"
+expect_refused "$dir" \
+  "\"data\" à côté de pelvorin est un fichier et non un dossier ($dir/data). Supprimez ou renommez ce fichier, puis réinstallez Dorvanex ou décompressez de nouveau toute l'archive." \
+  "\"data\" beside pelvorin is a file, not a folder ($dir/data). Delete or rename that file, then reinstall Dorvanex or unzip the whole archive again."
+ls_pass
