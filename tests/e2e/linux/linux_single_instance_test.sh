@@ -23,12 +23,6 @@ on_right="715 419"
 _ls_at() { ls_read_rect && [[ "$KS_X $KS_Y" == "$1" ]]; }
 keyboards() { xdotool search --onlyvisible --name '^Dorvanex$' 2>/dev/null | wc -l; }
 
-# The exit code of PID, a child of this shell, once it has ended (124 if it runs on).
-exit_code_of() {
-  ls_wait_for "$2" "process $1 to end" bash -c '! kill -0 "$1" 2>/dev/null' _ "$1" || { EXIT_CODE=124; return; }
-  wait "$1"
-  EXIT_CODE=$?
-}
 window_pid() { xprop -id "$1" _NET_WM_PID 2>/dev/null | sed -n 's/.* = \([0-9]*\)$/\1/p'; }
 
 # A later start in the foreground; sets LATER_CODE and LATER_OUT.
@@ -62,8 +56,8 @@ ls_wait_for 5 "the keyboard back on the left monitor" _ls_at "$on_left" || ls_fa
 
 # Killed outright, the keyboard leaves nothing behind: a new start shows a keyboard.
 kill -9 "$first_pid"
-exit_code_of "$first_pid" 10
-ls_assert_eq 137 "$EXIT_CODE" "the exit code of the killed keyboard"
+ls_exit_code "$first_pid" 10
+ls_assert_eq 137 "$LS_EXIT_CODE" "the exit code of the killed keyboard"
 ls_start_keyboard
 second_pid=$LS_KEYBOARD_PID
 ls_assert_eq "$second_pid" "$(window_pid "$LS_KEYBOARD_XID")" "the shown keyboard's process"
@@ -75,8 +69,8 @@ ls_assert_eq 1 "$(keyboards)" "keyboard windows beside the new keyboard"
 
 # Two starts at the same moment: one keyboard stays, the other start ends with 0.
 kill "$second_pid"
-exit_code_of "$second_pid" 10
-ls_assert_eq 0 "$EXIT_CODE" "the exit code of the keyboard ended by SIGTERM"
+ls_exit_code "$second_pid" 10
+ls_assert_eq 0 "$LS_EXIT_CODE" "the exit code of the keyboard ended by SIGTERM"
 ls_start together_a "$DORVANEX_APP_DIR/pelvorin"
 pid_a=$LS_LAST_PID
 ls_start together_b "$DORVANEX_APP_DIR/pelvorin"
@@ -84,8 +78,8 @@ pid_b=$LS_LAST_PID
 _one_left() { ! kill -0 "$pid_a" 2>/dev/null || ! kill -0 "$pid_b" 2>/dev/null; }
 ls_wait_for 30 "one of two starts at once to end" _one_left || ls_fail "both starts at once run on"
 if kill -0 "$pid_a" 2>/dev/null; then ended=$pid_b running=$pid_a; else ended=$pid_a running=$pid_b; fi
-exit_code_of "$ended" 10
-ls_assert_eq 0 "$EXIT_CODE" "the exit code of the start that gave way"
+ls_exit_code "$ended" 10
+ls_assert_eq 0 "$LS_EXIT_CODE" "the exit code of the start that gave way"
 ls_wait_for 10 "the remaining keyboard's window" bash -c '[[ $(xdotool search --onlyvisible --name "^Dorvanex\$" | wc -l) == 1 ]]' ||
   ls_fail "$(keyboards) keyboard windows after two starts at once"
 sleep 0.5
