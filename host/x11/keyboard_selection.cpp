@@ -17,17 +17,17 @@ std::uint8_t eventType(const xcb_generic_event_t& event) {
     return event.response_type & 0x7f;
 }
 
-// A 32-bit client message to `destination`; false when the window does not exist.
-bool sendClientMessage(xcb_connection_t* c, xcb_window_t destination, xcb_window_t window, xcb_atom_t type,
-                       std::uint32_t eventMask, std::array<std::uint32_t, 5> data) {
+// A 32-bit client message of `type` to the client that made `window` (no event mask names
+// that client); false when the window does not exist.
+bool sendClientMessage(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
     message.type = type;
-    std::memcpy(message.data.data32, data.data(), sizeof message.data.data32);
+    message.data.data32[0] = XCB_CURRENT_TIME;
     xcb_generic_error_t* error = xcb_request_check(
-        c, xcb_send_event_checked(c, 0, destination, eventMask, reinterpret_cast<const char*>(&message)));
+        c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message)));
     if (error == nullptr) return true;
     std::free(error);
     return false;
@@ -57,10 +57,7 @@ xcb_window_t KeyboardSelection::owner() {
 }
 
 bool KeyboardSelection::summon(xcb_window_t owner) {
-    // With no event mask the message goes to the client that made the window: the keyboard.
-    return owner != 0 && _summons != XCB_ATOM_NONE &&
-           sendClientMessage(_connection.get(), owner, owner, _summons, XCB_EVENT_MASK_NO_EVENT,
-                             {XCB_CURRENT_TIME, 0, 0, 0, 0});
+    return owner != 0 && _summons != XCB_ATOM_NONE && sendClientMessage(_connection.get(), owner, _summons);
 }
 
 void KeyboardSelection::requestClaimTime(xcb_window_t window) {
@@ -87,10 +84,9 @@ KeyboardSelection::Claim KeyboardSelection::claim(xcb_window_t window, xcb_times
     // The server ignores a claim older than the current owner's: ask who holds it now.
     const xcb_window_t now = owner();
     if (now != window) return now != 0 ? Claim::heldByAnother : Claim::refused;
+    // No MANAGER announcement on the root (ICCCM 2.8): nothing waits for a keyboard to appear,
+    // and under openbox 3.6 the keyboard's own _NET_WM_STATE request was then at times lost.
     _owned = true;
-    // ICCCM 2.8: a new manager tells the root's listeners.
-    sendClientMessage(c, _connection.root(), _connection.root(), _connection.atom("MANAGER"),
-                      XCB_EVENT_MASK_STRUCTURE_NOTIFY, {time, _selection, window, 0, 0});
     return Claim::taken;
 }
 

@@ -32,7 +32,7 @@ public:
 
     enum class Claim { taken, heldByAnother, refused };
     // Takes the selection for `window` unless another keyboard holds it (the two started
-    // together and that one showed first). With `taken`, the owner is announced on the root.
+    // together and that one showed first).
     Claim claim(xcb_window_t window, xcb_timestamp_t time);
     bool owned() const { return _owned; }
 

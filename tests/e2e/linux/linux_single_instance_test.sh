@@ -16,6 +16,7 @@ xrandr --setmonitor left 640/169x1024/271+0+0 none && xrandr --setmonitor right 
   ls_fail "xrandr cannot set the monitors"
 ls_start_editor mousepad
 focus_before=$(ls_focus)
+active_before=$(ls_active_window)
 
 # The keyboard's place centred on a 640-wide monitor starting at X (490 x 185 at 96 dpi).
 on_left="75 419"
@@ -48,6 +49,7 @@ ls_assert_eq "$first_xid" "$(xdotool search --onlyvisible --name '^Dorvanex$' | 
 ls_assert_eq "$first_pid" "$(window_pid "$first_xid")" "the keyboard's process"
 kill -0 "$first_pid" 2>/dev/null || ls_fail "the first keyboard ended"
 ls_assert_eq "$focus_before" "$(ls_focus)" "the X input focus after the summons"
+ls_assert_eq "$active_before" "$(ls_active_window)" "_NET_ACTIVE_WINDOW after the summons"
 # Back to the left: the rule is the pointer's monitor each time, not a toggle.
 xdotool mousemove --sync 300 900
 later_start
