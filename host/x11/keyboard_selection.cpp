@@ -90,18 +90,16 @@ KeyboardSelection::Claim KeyboardSelection::claim(xcb_window_t window, xcb_times
     return Claim::taken;
 }
 
-bool KeyboardSelection::handleEvent(const xcb_generic_event_t& event, xcb_window_t window, bool& summoned) {
-    summoned = false;
+KeyboardSelection::Event KeyboardSelection::handleEvent(const xcb_generic_event_t& event, xcb_window_t window) {
     switch (eventType(event)) {
         case XCB_CLIENT_MESSAGE: {
             const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
-            if (message.window != window || message.type != _summons || _summons == XCB_ATOM_NONE) return false;
-            summoned = true;
-            return true;
+            if (message.window != window || message.type != _summons || _summons == XCB_ATOM_NONE) return Event::none;
+            return Event::summoned;
         }
         case XCB_SELECTION_REQUEST: {
             const auto& request = reinterpret_cast<const xcb_selection_request_event_t&>(event);
-            if (request.owner != window || request.selection != _selection) return false;
+            if (request.owner != window || request.selection != _selection) return Event::none;
             // The selection says who runs the keyboard; it holds no data to convert.
             xcb_selection_notify_event_t notify{};
             notify.response_type = XCB_SELECTION_NOTIFY;
@@ -115,15 +113,15 @@ bool KeyboardSelection::handleEvent(const xcb_generic_event_t& event, xcb_window
             xcb_connection_t* c = _connection.get();
             xcb_discard_reply(
                 c, xcb_send_event_checked(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, buffer.data()).sequence);
-            return true;
+            return Event::handled;
         }
         case XCB_SELECTION_CLEAR: {
             const auto& clear = reinterpret_cast<const xcb_selection_clear_event_t&>(event);
-            if (clear.owner != window || clear.selection != _selection) return false;
+            if (clear.owner != window || clear.selection != _selection) return Event::none;
             _owned = false;
-            return true;
+            return owner() != 0 ? Event::takenOver : Event::handled;
         }
         default:
-            return false;
+            return Event::none;
     }
 }

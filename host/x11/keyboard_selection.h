@@ -36,9 +36,13 @@ public:
     Claim claim(xcb_window_t window, xcb_timestamp_t time);
     bool owned() const { return _owned; }
 
-    // The summons, a conversion of the selection (refused: it offers no data) and the loss of
-    // it. True when `event` was one of these for `window`; `summoned` is set for the summons.
-    bool handleEvent(const xcb_generic_event_t& event, xcb_window_t window, bool& summoned);
+    enum class Event {
+        none,       // not the selection's
+        handled,    // a conversion of the selection, refused: it offers no data
+        summoned,   // a later start asks the keyboard to come to the pointer
+        takenOver,  // another keyboard took the selection (both claimed it at the same moment)
+    };
+    Event handleEvent(const xcb_generic_event_t& event, xcb_window_t window);
 
 private:
     x11::Connection& _connection;

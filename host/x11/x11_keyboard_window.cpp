@@ -37,13 +37,22 @@ bool X11KeyboardWindow::handleEvent(const xcb_generic_event_t& event) {
         claimSelection(*time);
         return true;
     }
-    bool summoned = false;
-    if (_selection.handleEvent(event, window(), summoned)) {
-        if (summoned) comeToPointer();
-        connection().flush();
-        return true;
+    switch (_selection.handleEvent(event, window())) {
+        case KeyboardSelection::Event::none:
+            return X11EngineWindow::handleEvent(event);
+        case KeyboardSelection::Event::handled:
+            break;
+        case KeyboardSelection::Event::summoned:
+            comeToPointer();
+            break;
+        case KeyboardSelection::Event::takenOver:
+            // Both claimed at once and the other's claim came later: that one is the keyboard.
+            _gaveWay = true;
+            destroy();
+            return true;
     }
-    return X11EngineWindow::handleEvent(event);
+    connection().flush();
+    return true;
 }
 
 void X11KeyboardWindow::claimSelection(xcb_timestamp_t time) {

@@ -12,7 +12,8 @@ public:
     X11KeyboardWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
                       x11::PresenterOptions presenter, KeyboardSelection& selection);
 
-    // The window closed because another keyboard held the selection when this one was shown.
+    // The window closed because another keyboard held the selection when this one was shown,
+    // or took it over from this one.
     bool gaveWay() const { return _gaveWay; }
 
     bool handleEvent(const xcb_generic_event_t& event) override;
