@@ -46,7 +46,8 @@ TEST(CommandLineOptionsTest, TextsNameTheProgramAsStartedAndTheBuildsVersion) {
     const std::string help = helpText("dorvanex");
     EXPECT_EQ(help.rfind("Usage: dorvanex [--help | --version]\n", 0), 0u);
     EXPECT_NE(help.find("--version  show the version and exit"), std::string::npos);
-    EXPECT_EQ(usageErrorText("pelvorin", "-x"), "pelvorin: unknown option '-x'\nUsage: pelvorin [--help | --version]\n");
+    EXPECT_EQ(usageErrorText("pelvorin", "-x"),
+              "pelvorin: unknown option '-x'\nUsage: pelvorin [--help | --version]\n");
 }
 
 TEST(CommandLineOptionsTest, TheProgramNameIsTheLastPathComponent) {

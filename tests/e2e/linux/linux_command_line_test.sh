@@ -42,7 +42,8 @@ run --help
 grep -q -- "--version  show the version and exit" <<<"$OUT" || ls_fail "the help does not list --version: $OUT"
 # The name it was started by, as through the package's dorvanex link.
 ln -s "$program" "$LS_RUN_DIR/dorvanex"
-ls_assert_eq "dorvanex (Dorvanex) $version" "$(env -u DISPLAY "$LS_RUN_DIR/dorvanex" --version)" "--version through a link"
+ls_assert_eq "dorvanex (Dorvanex) $version" "$(env -u DISPLAY "$LS_RUN_DIR/dorvanex" --version)" \
+  "--version through a link"
 
 # With a display the options still open nothing: no keyboard between start and exit.
 ls_start_display

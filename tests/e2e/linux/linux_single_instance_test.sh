@@ -82,7 +82,8 @@ ls_wait_for 30 "one of two starts at once to end" _one_left || ls_fail "both sta
 if kill -0 "$pid_a" 2>/dev/null; then ended=$pid_b running=$pid_a; else ended=$pid_a running=$pid_b; fi
 ls_exit_code "$ended" 10
 ls_assert_eq 0 "$LS_EXIT_CODE" "the exit code of the start that gave way"
-ls_wait_for 10 "the remaining keyboard's window" bash -c '[[ $(xdotool search --onlyvisible --name "^Dorvanex\$" | wc -l) == 1 ]]' ||
+_one_keyboard() { [[ "$(keyboards)" == 1 ]]; }
+ls_wait_for 10 "the remaining keyboard's window" _one_keyboard ||
   ls_fail "$(keyboards) keyboard windows after two starts at once"
 sleep 0.5
 ls_assert_eq 1 "$(keyboards)" "keyboard windows a moment after two starts at once"

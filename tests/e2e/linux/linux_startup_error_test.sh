@@ -55,7 +55,8 @@ check_error_window() {
   grep -qF "_NET_WM_NAME = \"$ERROR_TITLE\"" <<<"$props" || ls_fail "$name's window title: $props"
   grep -q '_NET_WM_WINDOW_TYPE = _NET_WM_WINDOW_TYPE_DIALOG' <<<"$props" || ls_fail "$name's window is no dialog"
   local message
-  message=$(xprop -id "$ERROR_XID" -notype -len 100000 _DORVANEX_MESSAGE | sed -e 's/^_DORVANEX_MESSAGE = "//' -e 's/"$//')
+  message=$(xprop -id "$ERROR_XID" -notype -len 100000 _DORVANEX_MESSAGE |
+    sed -e 's/^_DORVANEX_MESSAGE = "//' -e 's/"$//')
   # xprop writes a new line as \n and quotes with \".
   ls_assert_eq "$ERROR_TEXT" "$(printf '%b' "${message//\\\"/\"}")" "the words of $name's window"
   ls_read_rect "$ERROR_XID" || ls_fail "cannot read $name's window"
@@ -116,5 +117,6 @@ env -u DISPLAY "$no_data/pelvorin" >"$LS_ARTIFACTS/no_display.out" 2>"$LS_ARTIFA
 no_display_pid=$!
 ls_exit_code "$no_display_pid" 10
 ls_assert_eq 1 "$LS_EXIT_CODE" "the exit code without a display"
-grep -qF "Dorvanex cannot start" "$LS_ARTIFACTS/no_display.err" || ls_fail "no words on standard error without a display"
+grep -qF "Dorvanex cannot start" "$LS_ARTIFACTS/no_display.err" ||
+  ls_fail "no words on standard error without a display"
 ls_pass
