@@ -3,7 +3,7 @@
 # start brings the running keyboard to the monitor under the pointer, centred there, leaves the
 # editor's focus alone and exits with 0; two starts at once leave one keyboard; after a kill -9
 # of the keyboard (nothing left to clean up) a new start opens one again, and a start after it
-# hands over to the new one.
+# hands over to the new one; a start stopped before it showed anything holds back no other.
 #
 #   linux_single_instance_test.sh [openbox]
 set -uo pipefail
@@ -90,5 +90,23 @@ ls_assert_eq 1 "$(keyboards)" "keyboard windows a moment after two starts at onc
 kill -0 "$running" 2>/dev/null || ls_fail "no keyboard runs after two starts at once"
 ls_assert_eq "$running" "$(window_pid "$(xdotool search --onlyvisible --name '^Dorvanex$' | head -n1)")" \
   "the process of the keyboard left after two starts at once"
+kill "$running"
+ls_exit_code "$running" 10
+
+# A start stopped at once (before its window could show) holds nothing: a later start shows its
+# own keyboard, and the first, let go, hands over to that one.
+ls_start stopped "$DORVANEX_APP_DIR/pelvorin"
+stopped_pid=$LS_LAST_PID
+kill -STOP "$stopped_pid"
+ls_start_keyboard
+shown_pid=$LS_KEYBOARD_PID
+kill -CONT "$stopped_pid"
+ls_exit_code "$stopped_pid" 20
+ls_assert_eq 0 "$LS_EXIT_CODE" "the exit code of the start let go after another keyboard showed"
+grep -q "already open" "$LS_ARTIFACTS/stopped.log" ||
+  ls_fail "the start let go said: $(cat "$LS_ARTIFACTS/stopped.log")"
+ls_assert_eq 1 "$(keyboards)" "keyboard windows after the start let go"
+ls_assert_eq "$shown_pid" "$(window_pid "$(xdotool search --onlyvisible --name '^Dorvanex$' | head -n1)")" \
+  "the process of the keyboard left after the start let go"
 ls_assert_eq "$focus_before" "$(ls_focus)" "the X input focus at the end"
 ls_pass
