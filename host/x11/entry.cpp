@@ -1,19 +1,25 @@
-// pelvorin for X11: opens the keyboard window on the current display, installs the paste
-// request and runs the loop until the window is closed. A start that fails says why on
-// standard error and exits with 1, as the Windows program does.
+// pelvorin for X11: reads its options, then opens the keyboard window on the current display
+// (or hands over to the keyboard already shown there), installs the paste request and runs
+// the loop until the window is closed. A start that fails says why on standard error and in a
+// window of its own, and exits with 1, as the Windows program does.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "command_line_options.h"
+#include "keyboard_selection.h"
 #include "paste_request.h"
 #include "paste_shortcut.h"
 #include "program_arguments.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
 #include "startup_error_text.h"
+#include "startup_error_window.h"
 #include "x11/xft_dpi.h"
-#include "x11_engine_window.h"
+#include "x11_keyboard_window.h"
 #include "x11_main_loop.h"
 
 namespace {
@@ -24,10 +30,28 @@ constexpr WindowPoint windowOrigin{10, 10};
 constexpr WindowSize windowSize{490, 185};
 constexpr char executableName[] = "pelvorin";
 
-void reportStartFailure(const runtime::StartFailure& failure) {
-    std::fprintf(stderr, "pelvorin: %s\n%s\n", failure.detail.c_str(),
-                 startupErrorText(failure, executableName).c_str());
+// The console line as before, then the box: started from a menu, nobody sees a console.
+// Without a display there is only the line.
+void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* display) {
+    const std::string text = startupErrorText(failure, executableName);
+    std::fprintf(stderr, "pelvorin: %s\n%s\n", failure.detail.c_str(), text.c_str());
     std::fflush(stderr);
+    if (display == nullptr) return;
+    // The loop that turned the ending signals into events is not running: let them end the
+    // program while the box is up.
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGHUP);
+    pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+    if (!showStartupErrorWindow(*display, startupErrorTitle, text)) {
+        std::fprintf(stderr, "pelvorin: the error window could not be shown\n");
+    }
+}
+
+void reportHandOver() {
+    std::printf("pelvorin: the keyboard is already open; it was asked to come to the pointer\n");
 }
 
 runtime::StartFailure windowFailure(std::string detail) {
@@ -40,28 +64,51 @@ runtime::StartFailure windowFailure(std::string detail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string program = programName(argc > 0 ? argv[0] : nullptr);
+    const CommandLineOptions options = parseCommandLine(programArguments(argc, argv));
+    switch (options.action) {
+        case CommandAction::showHelp:
+            std::fputs(helpText(program).c_str(), stdout);
+            return EXIT_SUCCESS;
+        case CommandAction::showVersion:
+            std::fputs(versionText(program).c_str(), stdout);
+            return EXIT_SUCCESS;
+        case CommandAction::usageError:
+            std::fputs(usageErrorText(program, options.unknownOption).c_str(), stderr);
+            return usageErrorStatus;
+        case CommandAction::runKeyboard:
+            break;
+    }
+
     // Before any thread starts: the ending signals become events of the loop.
     X11MainLoop loop;
     auto connection = x11::Connection::open();
     if (!connection.ok()) {
-        reportStartFailure(windowFailure(connection.error()));
+        reportStartFailure(windowFailure(connection.error()), nullptr);
         return EXIT_FAILURE;
     }
     x11::Connection& display = **connection;
 
+    // One keyboard per user and display: a keyboard already shown comes to the pointer instead.
+    KeyboardSelection selection(display);
+    if (const xcb_window_t running = selection.owner(); running != 0 && selection.summon(running)) {
+        reportHandOver();
+        return EXIT_SUCCESS;
+    }
+
     runtime::Project project;  // data/assets, data/unicode.dat, data/app.so beside the program
-    project.arguments = programArguments(argc, argv);
+    project.arguments = options.interfaceArguments;
 
     x11::PresenterOptions presenter;
     if (const char* noShm = std::getenv("DORVANEX_X11_NO_SHM"); noShm != nullptr && std::string(noShm) == "1") {
         presenter.allowSharedMemory = false;
     }
-    auto window = std::make_unique<X11EngineWindow>(display, x11::screenDpi(display), project, presenter);
+    auto window = std::make_unique<X11KeyboardWindow>(display, x11::screenDpi(display), project, presenter, selection);
     if (!window->create(windowTitle, windowOrigin, windowSize)) {
         runtime::StartFailure failure = window->failure();
         if (!failure.failed()) failure = windowFailure("cannot create the keyboard window");
         window.reset();
-        reportStartFailure(failure);
+        reportStartFailure(failure, &display);
         return EXIT_FAILURE;
     }
 
@@ -69,7 +116,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<PasteShortcutTypist> typist = PasteShortcutTypist::create(display, problem);
     if (!typist) {
         window.reset();
-        reportStartFailure(windowFailure("the X display cannot type the paste shortcut: " + problem));
+        reportStartFailure(windowFailure("the X display cannot type the paste shortcut: " + problem), &display);
         return EXIT_FAILURE;
     }
     installSimulateChannel(window->viewController()->engine()->messenger(), typist->shortcut());
@@ -78,11 +125,13 @@ int main(int argc, char** argv) {
     const LoopEnd end = loop.run(display, *window, window->viewController()->mainThreadQueue(), *typist);
     // The window also closes when its interface drew nothing in time: a start that failed late.
     const runtime::StartFailure failure = window->failure();
+    const bool gaveWay = window->gaveWay();
     window.reset();
     if (failure.failed()) {
-        reportStartFailure(failure);
+        reportStartFailure(failure, &display);
         return EXIT_FAILURE;
     }
+    if (gaveWay) reportHandOver();
     if (end == LoopEnd::connectionLost) {
         std::fprintf(stderr, "pelvorin: the connection to the X display was lost\n");
         return EXIT_FAILURE;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# pelvorin (X11), start to exit, with a broken install: the window never shows, standard error
-# names the cause in French and then in English with the piece's path, and the program ends
-# with code 1. The cases: an interface library whose entry succeeds but which never draws (the
+# pelvorin (X11), start to exit, with a broken install: the keyboard window never shows, the
+# start-up error window does and standard error names the cause in French and then in English
+# with the piece's path, and once the error window is closed the program ends with code 1. The cases: an interface library whose entry succeeds but which never draws (the
 # program gives up once the first-frame limit has passed), and a file where the data folder belongs.
 #
 # Needs DORVANEX_APP_DIR (pelvorin and data/ of a build), DORVANEX_NEVER_DRAWS_APP (the
@@ -21,16 +21,23 @@ make_case() {
   echo "$dir"
 }
 
-# Runs pelvorin in DIR; fails if its window ever shows or it still runs after 30 s (well past
-# the first-frame limit), else checks the exit code 1 and the two paragraphs on standard error.
+# Runs pelvorin in DIR; fails if its keyboard window ever shows or it still runs after 30 s (well
+# past the first-frame limit) with no error window, closes the error window with Escape, then
+# checks the exit code 1 and the two paragraphs on standard error.
 expect_refused() {
-  local dir=$1 french=$2 english=$3 name pid code deadline=$((SECONDS + 30))
+  local dir=$1 french=$2 english=$3 name pid code error_xid deadline=$((SECONDS + 30))
   name=$(basename "$dir")
   ls_start "$name" "$dir/pelvorin"
   pid=$LS_LAST_PID
   while kill -0 "$pid" 2>/dev/null; do
     [[ -z "$(_ls_find_window '^Dorvanex$')" ]] || ls_fail "$name: a keyboard window showed"
-    ((SECONDS < deadline)) || ls_fail "$name: pelvorin still runs 30 s after its start, with nothing on screen"
+    error_xid=$(_ls_find_window '^Dorvanex - erreur / error$')
+    if [[ -n "$error_xid" ]]; then
+      xdotool mousemove --sync --window "$error_xid" 20 20 2>/dev/null
+      xdotool windowfocus --sync "$error_xid" 2>/dev/null
+      xdotool key Escape
+    fi
+    ((SECONDS < deadline)) || ls_fail "$name: pelvorin still runs 30 s after its start"
     sleep 0.1
   done
   wait "$pid"

@@ -187,6 +187,17 @@ test_fixture() {
       bash -c "file \"\$1\" | grep -q \"PNG image data, \${2/x/ x }\"" _ "$icon" "$size"
   done
 
+  local manual
+  manual=$(zcat "$work/extracted/usr/share/man/man1/dorvanex.1.gz")
+  check "the manual page carries the version" grep -q '"Dorvanex 1.0.0+1"' <<<"$manual"
+  local line
+  for line in '.SH OPTIONS' '.BR \-h ", " \-\-help' '.B \-\-version'; do
+    check "the manual page holds '$line'" grep -qxF -- "$line" <<<"$manual"
+  done
+  check "the manual page formats without warnings" \
+    bash -c '! LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null | grep -q .' _ \
+    "$work/extracted/usr/share/man/man1/dorvanex.1.gz"
+
   check "lintian finds no error and no warning" lintian_clean "$deb"
   check "the AppStream metadata and the desktop entry validate" desktop_metadata_valid "$work/extracted"
   check "the copyright file gives our code the MIT (Expat) licence" \
@@ -248,6 +259,10 @@ test_linux_build() {
     bash -c "dpkg-deb -f \"\$1\" Depends | grep -q libxcb" _ "$deb"
   check "apt can install it on this system (dependencies resolve)" dependencies_resolve "$deb"
   check "dpkg installs it into a scratch root" install_into_scratch_root "$deb" "$root" || finish
+
+  local version
+  version=$(env -u DISPLAY "$root/usr/bin/dorvanex" --version 2>&1)
+  check "the installed command prints its version (got: $version)" test "$version" = "dorvanex (Dorvanex) 1.0.0+1"
 
   start_xvfb || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
   "$root/usr/bin/dorvanex" >"$work/keyboard.log" 2>&1 &

@@ -16,6 +16,7 @@
 #   ls_click_key INDEX | ls_click X Y | ls_drag X1 Y1 X2 Y2 | ls_slide_off INDEX
 #   ls_editor_text                     select all + copy in the editor, then the clipboard's text
 #   ls_wait_for TIMEOUT WHAT CMD...    poll CMD until it succeeds
+#   ls_exit_code PID TIMEOUT           waits for a program started here to end: LS_EXIT_CODE
 #   ls_fail MSG | ls_assert_eq EXPECTED ACTUAL WHAT | ls_pass
 # The keyboard's geometry (ks_key_point, ks_help_point, ks_close_point, ks_caption_point,
 # ks_help_close_box, KS_LETTERS) is the Windows tests' own, from keyboard/keyboard_session.sh.
@@ -254,6 +255,14 @@ ls_editor_text() {
     sleep 0.1
   done
   printf '%s' "$text"
+}
+
+# Waits until PID, started by this shell, has ended; sets LS_EXIT_CODE (124 if it runs on).
+# Unlike ls_wait_exit it runs in this shell, which alone can wait for its own children.
+ls_exit_code() {
+  ls_wait_for "$2" "process $1 to end" bash -c '! kill -0 "$1" 2>/dev/null' _ "$1" || { LS_EXIT_CODE=124; return; }
+  wait "$1"
+  LS_EXIT_CODE=$?
 }
 
 # Waits until the keyboard process has ended; prints its exit code (124 if it runs on).

@@ -1,4 +1,4 @@
-#include "pointer_centring.h"
+#include "monitor_centring.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,11 @@ const std::vector<MonitorDescription> desk = {
 };
 
 TEST(PointerCentring, CentresInTheVisibleAreaOfTheMonitorUnderThePointer) {
-    const SIZE keyboard{490, 185};
+    const PixelSize keyboard{490, 185};
     struct Case {
         const char* name;
-        POINT pointer;
-        POINT expected;
+        PixelPoint pointer;
+        PixelPoint expected;
     };
     const Case cases[] = {
         {"on the primary", {100, 100}, {715, 427}},  // 960 - 245, 520 - 92.5 truncated
@@ -41,20 +41,14 @@ TEST(PointerCentring, CentresInTheVisibleAreaOfTheMonitorUnderThePointer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CentredOrigin origin = centredOnPointerMonitor(desk, c.pointer, keyboard);
-        ASSERT_TRUE(origin.found);
-        EXPECT_EQ(origin.origin.x, c.expected.x);
-        EXPECT_EQ(origin.origin.y, c.expected.y);
+        EXPECT_EQ(centredOnPointerMonitor(desk, c.pointer, keyboard), c.expected);
     }
 }
 
 TEST(PointerCentring, WithoutAPrimaryTheFirstMonitorServesAndWithoutMonitorsNothingMoves) {
     const std::vector<MonitorDescription> unmarked = {monitor("a", {0, 0, 800, 600}, {0, 0, 800, 600}, false)};
-    const CentredOrigin origin = centredOnPointerMonitor(unmarked, {-50, -50}, {200, 100});
-    ASSERT_TRUE(origin.found);
-    EXPECT_EQ(origin.origin.x, 300);
-    EXPECT_EQ(origin.origin.y, 250);
-    EXPECT_FALSE(centredOnPointerMonitor({}, {0, 0}, {200, 100}).found);
+    EXPECT_EQ(centredOnPointerMonitor(unmarked, {-50, -50}, {200, 100}), (PixelPoint{300, 250}));
+    EXPECT_FALSE(centredOnPointerMonitor({}, {0, 0}, {200, 100}).has_value());
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+// What the command line asks of pelvorin: the keyboard (the default), its help or its
+// version, or nothing because an option is unknown. The options come before anything opens a
+// display, so `--help` works without one.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class CommandAction { runKeyboard, showHelp, showVersion, usageError };
+
+struct CommandLineOptions {
+    CommandAction action = CommandAction::runKeyboard;
+    std::string unknownOption;             // with usageError: the option as given
+    std::vector<std::string> interfaceArguments;  // with runKeyboard: what the interface receives
+};
+
+// `arguments` without the program's path. The first option decides; "--" ends the options, and
+// what follows it (or any argument not starting with '-') goes to the interface.
+CommandLineOptions parseCommandLine(const std::vector<std::string>& arguments);
+
+// The exit status of a command line that cannot be understood.
+inline constexpr int usageErrorStatus = 2;
+
+// The texts printed; `program` is the name the program was started by.
+std::string helpText(std::string_view program);
+std::string versionText(std::string_view program);
+// On standard error after an unknown option: what was wrong and the short usage.
+std::string usageErrorText(std::string_view program, std::string_view unknownOption);
+
+// The name to show for argv[0]: its last path component, "pelvorin" when there is none.
+std::string programName(const char* argv0);

@@ -1,0 +1,127 @@
+#include "keyboard_selection.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr char selectionPrefix[] = "_DORVANEX_KEYBOARD_";
+constexpr char summonsName[] = "_DORVANEX_COME_TO_POINTER";
+// Written (empty) on the keyboard's own window for the server time that the claim needs.
+constexpr char claimTimeName[] = "_DORVANEX_KEYBOARD_CLAIM_TIME";
+
+std::uint8_t eventType(const xcb_generic_event_t& event) {
+    return event.response_type & 0x7f;
+}
+
+// A 32-bit client message of `type` to the client that made `window` (no event mask names
+// that client); false when the window does not exist.
+bool sendClientMessage(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message)));
+    if (error == nullptr) return true;
+    std::free(error);
+    return false;
+}
+
+}  // namespace
+
+std::string KeyboardSelection::selectionName(unsigned userId) {
+    return selectionPrefix + std::to_string(userId);
+}
+
+KeyboardSelection::KeyboardSelection(x11::Connection& connection)
+    : _connection(connection),
+      _selection(connection.atom(selectionName(static_cast<unsigned>(::getuid())))),
+      _summons(connection.atom(summonsName)),
+      _claimTimeProperty(connection.atom(claimTimeName)) {}
+
+xcb_window_t KeyboardSelection::owner() {
+    if (_selection == XCB_ATOM_NONE) return 0;
+    xcb_connection_t* c = _connection.get();
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, _selection), nullptr);
+    if (reply == nullptr) return 0;
+    const xcb_window_t window = reply->owner;
+    std::free(reply);
+    return window;
+}
+
+bool KeyboardSelection::summon(xcb_window_t owner) {
+    return owner != 0 && _summons != XCB_ATOM_NONE && sendClientMessage(_connection.get(), owner, _summons);
+}
+
+void KeyboardSelection::requestClaimTime(xcb_window_t window) {
+    xcb_change_property(_connection.get(), XCB_PROP_MODE_APPEND, window, _claimTimeProperty, XCB_ATOM_INTEGER, 32, 0,
+                        nullptr);
+}
+
+std::optional<xcb_timestamp_t> KeyboardSelection::claimTime(const xcb_generic_event_t& event,
+                                                            xcb_window_t window) const {
+    if (eventType(event) != XCB_PROPERTY_NOTIFY) return std::nullopt;
+    const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+    if (notify.window != window || notify.atom != _claimTimeProperty || notify.state != XCB_PROPERTY_NEW_VALUE) {
+        return std::nullopt;
+    }
+    return notify.time;
+}
+
+KeyboardSelection::Claim KeyboardSelection::claim(xcb_window_t window, xcb_timestamp_t time) {
+    if (_selection == XCB_ATOM_NONE) return Claim::refused;
+    const xcb_window_t current = owner();
+    if (current != 0 && current != window) return Claim::heldByAnother;
+    xcb_connection_t* c = _connection.get();
+    xcb_set_selection_owner(c, window, _selection, time);
+    // The server ignores a claim older than the current owner's: ask who holds it now.
+    const xcb_window_t now = owner();
+    if (now != window) return now != 0 ? Claim::heldByAnother : Claim::refused;
+    // No MANAGER announcement on the root (ICCCM 2.8): nothing waits for a keyboard to appear,
+    // and under openbox 3.6 the keyboard's own _NET_WM_STATE request was then at times lost.
+    _owned = true;
+    return Claim::taken;
+}
+
+KeyboardSelection::Event KeyboardSelection::handleEvent(const xcb_generic_event_t& event, xcb_window_t window) {
+    switch (eventType(event)) {
+        case XCB_CLIENT_MESSAGE: {
+            const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+            if (message.window != window || message.type != _summons || _summons == XCB_ATOM_NONE) return Event::none;
+            return Event::summoned;
+        }
+        case XCB_SELECTION_REQUEST: {
+            const auto& request = reinterpret_cast<const xcb_selection_request_event_t&>(event);
+            if (request.owner != window || request.selection != _selection) return Event::none;
+            // The selection says who runs the keyboard; it holds no data to convert.
+            xcb_selection_notify_event_t notify{};
+            notify.response_type = XCB_SELECTION_NOTIFY;
+            notify.time = request.time;
+            notify.requestor = request.requestor;
+            notify.selection = request.selection;
+            notify.target = request.target;
+            notify.property = XCB_ATOM_NONE;
+            std::array<char, 32> buffer{};
+            std::memcpy(buffer.data(), &notify, sizeof notify);
+            xcb_connection_t* c = _connection.get();
+            xcb_discard_reply(
+                c, xcb_send_event_checked(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, buffer.data()).sequence);
+            return Event::handled;
+        }
+        case XCB_SELECTION_CLEAR: {
+            const auto& clear = reinterpret_cast<const xcb_selection_clear_event_t&>(event);
+            if (clear.owner != window || clear.selection != _selection) return Event::none;
+            _owned = false;
+            return owner() != 0 ? Event::takenOver : Event::handled;
+        }
+        default:
+            return Event::none;
+    }
+}

@@ -1,0 +1,85 @@
+#include "x11_keyboard_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "x11_pointer_centring.h"
+
+X11KeyboardWindow::X11KeyboardWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
+                                     x11::PresenterOptions presenter, KeyboardSelection& selection)
+    : X11EngineWindow(connection, dpi, project, presenter), _selection(selection) {}
+
+bool X11KeyboardWindow::onCreated() {
+    _claimRequested = false;
+    if (!X11EngineWindow::onCreated()) return false;
+    // Property changes on the window bring the server time that the claim needs.
+    xcb_connection_t* c = connection().get();
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window()), nullptr);
+    if (attributes == nullptr) return false;
+    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    std::free(attributes);
+    xcb_change_window_attributes(c, window(), XCB_CW_EVENT_MASK, &mask);
+    return true;
+}
+
+bool X11KeyboardWindow::handleEvent(const xcb_generic_event_t& event) {
+    if (window() == 0) return false;
+    // Mapped after the first frame: the keyboard is visible from now on, so a later start may
+    // hand over to it.
+    if ((event.response_type & 0x7f) == XCB_MAP_NOTIFY &&
+        reinterpret_cast<const xcb_map_notify_event_t&>(event).window == window() && !_claimRequested) {
+        _claimRequested = true;
+        _selection.requestClaimTime(window());
+        connection().flush();
+    }
+    if (const auto time = _selection.claimTime(event, window())) {
+        claimSelection(*time);
+        return true;
+    }
+    switch (_selection.handleEvent(event, window())) {
+        case KeyboardSelection::Event::none:
+            return X11EngineWindow::handleEvent(event);
+        case KeyboardSelection::Event::handled:
+            break;
+        case KeyboardSelection::Event::summoned:
+            comeToPointer();
+            break;
+        case KeyboardSelection::Event::takenOver:
+            // Both claimed at once and the other's claim came later: that one is the keyboard.
+            _gaveWay = true;
+            destroy();
+            return true;
+    }
+    connection().flush();
+    return true;
+}
+
+void X11KeyboardWindow::claimSelection(xcb_timestamp_t time) {
+    switch (_selection.claim(window(), time)) {
+        case KeyboardSelection::Claim::taken:
+            return;
+        case KeyboardSelection::Claim::heldByAnother:
+            // Started together with another keyboard that showed first: that one stays.
+            if (_selection.summon(_selection.owner())) {
+                _gaveWay = true;
+                destroy();
+                return;
+            }
+            // It ended meanwhile: try again, this time finding the selection free.
+            _selection.requestClaimTime(window());
+            connection().flush();
+            return;
+        case KeyboardSelection::Claim::refused:
+            std::fprintf(stderr, "pelvorin: the X server refused the keyboard's selection; a later start will "
+                                 "open a second keyboard\n");
+            return;
+    }
+}
+
+void X11KeyboardWindow::comeToPointer() {
+    show();  // a keyboard hidden or minimised comes back
+    if (!centreOnPointerMonitor(connection(), window())) {
+        std::fprintf(stderr, "pelvorin: cannot read the pointer or the monitors to come to the pointer\n");
+    }
+}

@@ -1,0 +1,38 @@
+#include "x11_pointer_centring.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "monitor_centring.h"
+#include "screen_info/x11_monitor_list.h"
+#include "window_control/x11_window_position.h"
+
+namespace {
+
+std::optional<PixelPoint> pointerPosition(x11::Connection& connection) {
+    xcb_connection_t* c = connection.get();
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, connection.root()), nullptr);
+    if (reply == nullptr) return std::nullopt;
+    const PixelPoint pointer{reply->root_x, reply->root_y};
+    const bool onThisScreen = reply->same_screen != 0;
+    std::free(reply);
+    if (!onThisScreen) return std::nullopt;
+    return pointer;
+}
+
+}  // namespace
+
+bool centreOnPointerMonitor(x11::Connection& connection, xcb_window_t window) {
+    const std::optional<PixelPoint> pointer = pointerPosition(connection);
+    const std::optional<plugins::WindowGeometry> geometry = plugins::windowGeometry(connection, window);
+    if (!pointer || !geometry) return false;
+    // The DPI plays no part: the rule works in physical pixels.
+    const std::optional<PixelPoint> target = centredOnPointerMonitor(
+        plugins::x11Monitors(connection, dpi::defaultDpi), *pointer, {geometry->width, geometry->height});
+    if (!target) return false;
+    const std::int32_t values[] = {static_cast<std::int32_t>(target->x), static_cast<std::int32_t>(target->y)};
+    xcb_configure_window(connection.get(), window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    connection.flush();
+    return true;
+}
