@@ -1,9 +1,9 @@
 #include "paste_simulation.h"
 
 #include <array>
-#include <string_view>
 
 #include "foreground_process_token.h"
+#include "win32/win32_error.h"
 
 namespace {
 
@@ -34,7 +34,11 @@ void setInputBlockCheck(InputBlockCheck check) {
     gInputBlockCheck = check != nullptr ? check : &foregroundBlocksSyntheticInput;
 }
 
-void simulatePasteShortcut() {
+common::Result<void, PasteFailure> simulatePasteShortcut() {
+    // SendInput would report success for keys that never arrive: say so instead.
+    if (gInputBlockCheck()) {
+        return common::Unexpected(PasteFailure{elevatedTargetErrorCode, elevatedTargetMessage});
+    }
     // One call with all four records, so two requests can never interleave their keys.
     std::array<INPUT, 4> inputs = {
         keyRecord(VK_CONTROL, 0),
@@ -42,26 +46,18 @@ void simulatePasteShortcut() {
         keyRecord('V', KEYEVENTF_KEYUP),
         keyRecord(VK_CONTROL, KEYEVENTF_KEYUP),
     };
-    gInputSink(static_cast<UINT>(inputs.size()), inputs.data(), static_cast<int>(sizeof(INPUT)));
-}
-
-void handleSimulateCall(const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
-    // Length first, then content: "Paste" or "paste " are other methods.
-    constexpr std::string_view paste(pasteMethodName);
-    if (call.method.size() == paste.size() && call.method == paste) {
-        // SendInput would report success for keys that never arrive: say so instead.
-        if (gInputBlockCheck()) {
-            result->error(elevatedTargetErrorCode, elevatedTargetMessage);
-            return;
-        }
-        simulatePasteShortcut();
-        result->success();
-    } else {
-        result->notImplemented();
+    SetLastError(ERROR_SUCCESS);
+    const UINT sent = gInputSink(static_cast<UINT>(inputs.size()), inputs.data(), static_cast<int>(sizeof(INPUT)));
+    if (sent != inputs.size()) {
+        // Another desktop (the secure one, a locked session) or a blocking hook refused the keys.
+        return common::Unexpected(PasteFailure{
+            pasteFailedErrorCode, "Windows refused the Ctrl+V: " + win32::lastErrorText("SendInput")});
     }
+    return {};
 }
 
-void installSimulateChannel(messenger::Messenger& messenger) {
-    messenger::MethodChannel channel(messenger, simulateChannelName);
-    channel.setMethodCallHandler(&handleSimulateCall);
+PastePlatform win32PastePlatform() {
+    return PastePlatform{
+        [] { return static_cast<FocusedWindow>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow())); },
+        &simulatePasteShortcut};
 }
