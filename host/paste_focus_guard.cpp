@@ -16,7 +16,7 @@ const char* pasteVerdictMessage(PasteVerdict verdict) {
     switch (verdict) {
         case PasteVerdict::type: return "";
         case PasteVerdict::focusChanged:
-            return "another window has the keyboard focus than when the key was pressed: nothing was typed";
+            return "the keyboard focus has moved to another window since the key was pressed: nothing was typed";
         case PasteVerdict::tooLate:
             return "the paste came too long after the key was pressed: nothing was typed";
         case PasteVerdict::noPress: return "no key press is waiting for this paste: nothing was typed";
