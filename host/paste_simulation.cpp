@@ -3,6 +3,7 @@
 #include <array>
 
 #include "foreground_process_token.h"
+#include "win32/wide_string.h"
 #include "win32/win32_error.h"
 
 namespace {
@@ -34,30 +35,43 @@ void setInputBlockCheck(InputBlockCheck check) {
     gInputBlockCheck = check != nullptr ? check : &foregroundBlocksSyntheticInput;
 }
 
-common::Result<void, PasteFailure> simulatePasteShortcut() {
+common::Result<void, PasteFailure> simulatePasteShortcut(PasteShortcut shortcut) {
     // SendInput would report success for keys that never arrive: say so instead.
     if (gInputBlockCheck()) {
         return common::Unexpected(PasteFailure{elevatedTargetErrorCode, elevatedTargetMessage});
     }
     // One call with all four records, so two requests can never interleave their keys.
+    const bool shiftInsert = shortcut == PasteShortcut::shiftInsert;
+    const WORD modifier = shiftInsert ? VK_SHIFT : VK_CONTROL;
+    // The Insert key of the editing block, not the keypad's 0.
+    const WORD key = shiftInsert ? VK_INSERT : 'V';
+    const DWORD keyFlags = shiftInsert ? KEYEVENTF_EXTENDEDKEY : 0;
     std::array<INPUT, 4> inputs = {
-        keyRecord(VK_CONTROL, 0),
-        keyRecord('V', 0),
-        keyRecord('V', KEYEVENTF_KEYUP),
-        keyRecord(VK_CONTROL, KEYEVENTF_KEYUP),
+        keyRecord(modifier, 0),
+        keyRecord(key, keyFlags),
+        keyRecord(key, keyFlags | KEYEVENTF_KEYUP),
+        keyRecord(modifier, KEYEVENTF_KEYUP),
     };
     SetLastError(ERROR_SUCCESS);
     const UINT sent = gInputSink(static_cast<UINT>(inputs.size()), inputs.data(), static_cast<int>(sizeof(INPUT)));
     if (sent != inputs.size()) {
         // Another desktop (the secure one, a locked session) or a blocking hook refused the keys.
         return common::Unexpected(PasteFailure{
-            pasteFailedErrorCode, "Windows refused the Ctrl+V: " + win32::lastErrorText("SendInput")});
+            pasteFailedErrorCode, std::string("Windows refused the ") + (shiftInsert ? "Shift+Insert" : "Ctrl+V") +
+                                      ": " + win32::lastErrorText("SendInput")});
     }
     return {};
+}
+
+PasteShortcut foregroundPasteShortcut() {
+    wchar_t className[256] = {};
+    const HWND foreground = GetForegroundWindow();
+    const int length = foreground != nullptr ? GetClassNameW(foreground, className, 256) : 0;
+    return pasteShortcutForWindowClass(win32::utf8FromWide(std::wstring(className, length > 0 ? length : 0)));
 }
 
 PastePlatform win32PastePlatform() {
     return PastePlatform{
         [] { return static_cast<FocusedWindow>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow())); },
-        &simulatePasteShortcut};
+        [] { return simulatePasteShortcut(foregroundPasteShortcut()); }};
 }

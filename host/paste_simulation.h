@@ -1,11 +1,12 @@
-// The Windows half of the paste request: Ctrl+V typed with SendInput into the foreground
-// window, which is the focused window the request is judged by.
+// The Windows half of the paste request: the paste shortcut typed with SendInput into the
+// foreground window, which is the focused window the request is judged by.
 #pragma once
 
 #include <windows.h>
 
 #include "common/result.h"
 #include "paste_request.h"
+#include "paste_shortcut_choice.h"
 
 // The error code of a paste that Windows would drop: the foreground window belongs to a program
 // with higher rights (run as administrator).
@@ -24,10 +25,14 @@ using InputBlockCheck = bool (*)();
 // Replaces the check; nullptr restores foregroundBlocksSyntheticInput.
 void setInputBlockCheck(InputBlockCheck check);
 
-// Injects Control down, V down, V up, Control up in one call. When the foreground window would
-// drop the keys nothing is injected: "elevated-target"; when the system takes fewer than the
-// four records: "failed" with the system's reason.
-common::Result<void, PasteFailure> simulatePasteShortcut();
+// Injects the shortcut in one call: Control down, V down, V up, Control up (or Shift and Insert
+// likewise). When the foreground window would drop the keys nothing is injected:
+// "elevated-target"; when the system takes fewer than the four records: "failed" with the
+// system's reason.
+common::Result<void, PasteFailure> simulatePasteShortcut(PasteShortcut shortcut);
 
-// GetForegroundWindow and simulatePasteShortcut.
+// The shortcut that pastes in the foreground window, by its class.
+PasteShortcut foregroundPasteShortcut();
+
+// GetForegroundWindow, and simulatePasteShortcut with the foreground window's shortcut.
 PastePlatform win32PastePlatform();

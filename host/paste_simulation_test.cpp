@@ -52,13 +52,18 @@ protected:
     }
 };
 
-void expectPasteShortcut(const SendInputCall& call) {
+// Modifier down, key down, key up, modifier up: the records of `shortcut`.
+void expectPasteShortcut(const SendInputCall& call, PasteShortcut shortcut = PasteShortcut::controlV) {
     ASSERT_EQ(call.count, 4u);
     EXPECT_EQ(call.recordSize, static_cast<int>(sizeof(INPUT)));
     EXPECT_EQ(sizeof(INPUT), 40u);
     ASSERT_EQ(call.records.size(), 4u);
-    const WORD keys[4] = {VK_CONTROL, 'V', 'V', VK_CONTROL};
-    const DWORD flags[4] = {0, 0, KEYEVENTF_KEYUP, KEYEVENTF_KEYUP};
+    const bool shiftInsert = shortcut == PasteShortcut::shiftInsert;
+    const WORD modifier = shiftInsert ? VK_SHIFT : VK_CONTROL;
+    const WORD key = shiftInsert ? VK_INSERT : 'V';
+    const DWORD extended = shiftInsert ? KEYEVENTF_EXTENDEDKEY : 0;
+    const WORD keys[4] = {modifier, key, key, modifier};
+    const DWORD flags[4] = {0, extended, extended | KEYEVENTF_KEYUP, KEYEVENTF_KEYUP};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("record " + std::to_string(i));
         const INPUT& record = call.records[i];
@@ -71,27 +76,30 @@ void expectPasteShortcut(const SendInputCall& call) {
     }
 }
 
-TEST_F(PasteSimulationTest, TwoPastesInjectTwoCompleteSequencesInOrder) {
-    EXPECT_TRUE(simulatePasteShortcut().ok());
-    EXPECT_TRUE(simulatePasteShortcut().ok());
-    ASSERT_EQ(gCalls.size(), 2u);
-    expectPasteShortcut(gCalls[0]);
-    expectPasteShortcut(gCalls[1]);
+TEST_F(PasteSimulationTest, EachPasteInjectsItsShortcutWhole) {
+    EXPECT_TRUE(simulatePasteShortcut(PasteShortcut::controlV).ok());
+    EXPECT_TRUE(simulatePasteShortcut(PasteShortcut::shiftInsert).ok());
+    EXPECT_TRUE(simulatePasteShortcut(PasteShortcut::controlV).ok());
+    ASSERT_EQ(gCalls.size(), 3u);
+    expectPasteShortcut(gCalls[0], PasteShortcut::controlV);
+    expectPasteShortcut(gCalls[1], PasteShortcut::shiftInsert);
+    expectPasteShortcut(gCalls[2], PasteShortcut::controlV);
 }
 
 TEST_F(PasteSimulationTest, KeysWindowsRefusesAreAFailureWithItsReason) {
     setInputSink(&refuseSendInput);
-    const auto refused = simulatePasteShortcut();
+    const auto refused = simulatePasteShortcut(PasteShortcut::controlV);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().code, "failed");
-    EXPECT_NE(refused.error().message.find("SendInput failed (error 5"), std::string::npos) << refused.error().message;
+    EXPECT_NE(refused.error().message.find("Ctrl+V: SendInput failed (error 5"), std::string::npos)
+        << refused.error().message;
     ASSERT_EQ(gCalls.size(), 1u);
     expectPasteShortcut(gCalls[0]);
 }
 
 TEST_F(PasteSimulationTest, AForegroundWindowThatDropsKeysGetsNothing) {
     gForegroundBlocks = true;
-    const auto blocked = simulatePasteShortcut();
+    const auto blocked = simulatePasteShortcut(PasteShortcut::controlV);
     ASSERT_FALSE(blocked.ok());
     EXPECT_EQ(blocked.error().code, "elevated-target");
     EXPECT_NE(blocked.error().message.find("administrator"), std::string::npos) << blocked.error().message;
@@ -99,7 +107,7 @@ TEST_F(PasteSimulationTest, AForegroundWindowThatDropsKeysGetsNothing) {
 
     // Decided again for every paste: the user may have moved to another window.
     gForegroundBlocks = false;
-    EXPECT_TRUE(simulatePasteShortcut().ok());
+    EXPECT_TRUE(simulatePasteShortcut(PasteShortcut::shiftInsert).ok());
     ASSERT_EQ(gCalls.size(), 1u);
     EXPECT_EQ(gBlockChecks, 2);
 }
