@@ -40,10 +40,18 @@ void PasteFocusGuard::notePress(FocusedWindow focused) {
 }
 
 PasteVerdict PasteFocusGuard::admit(FocusedWindow focused) {
+    const std::int64_t now = _clock.nowMicros();
+    // A late note of this window while a recent one of it waits behind: most likely a press that
+    // brought no request, and either way the paste stays in the window its press saw.
+    const auto recentHere = [&](const Press& press) { return press.focused == focused && !isLate(press, now); };
+    while (_presses.size() > 1 && _presses.front().focused == focused && isLate(_presses.front(), now) &&
+           std::any_of(_presses.begin() + 1, _presses.end(), recentHere)) {
+        _presses.pop_front();
+    }
     if (_presses.empty()) return PasteVerdict::noPress;
     const Press press = _presses.front();
     _presses.pop_front();
     if (press.focused != focused) return PasteVerdict::focusChanged;
-    if (isLate(press, _clock.nowMicros())) return PasteVerdict::tooLate;
+    if (isLate(press, now)) return PasteVerdict::tooLate;
     return PasteVerdict::type;
 }

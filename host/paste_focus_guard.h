@@ -30,9 +30,10 @@ const char* pasteVerdictMessage(PasteVerdict verdict);
 // Each press may bring one paste request, and requests come in the order of their presses; so
 // a request is matched with the oldest press not matched yet. A press that brings none (the
 // title bar, the help, a slide off a key) leaves its note behind: it is passed over once it is
-// older than the limit and a later press is made with the same window focused, since a request
-// matched past it still types into the window its own press saw. A note of another window is
-// never passed over: a queued letter would then pour into the window the user went to.
+// older than the limit and a later press is made, or a recent one waits, with the same window
+// focused, since a request matched past it still types into the window its own press saw. A
+// note of another window is never passed over: a queued letter would then pour into the window
+// the user went to.
 class PasteFocusGuard {
 public:
     explicit PasteFocusGuard(const loop::Clock& clock, std::chrono::milliseconds limit = pasteAfterPressLimit);

@@ -110,6 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {60, request, editor},
                    {300, press, editor},
                    {60, request, editor}}},
+        GuardCase{"ALatePressIsPassedOverWhileARecentOneOfTheSameWindowWaits",
+                  {{0, press, editor},
+                   {1900, press, editor},  // not late yet: kept
+                   {200, request, editor},
+                   {10, request, editor, V::noPress}}},
+        GuardCase{"ALatePressIsKeptWhenOnlyLateOnesWaitBehindIt",
+                  {{0, press, editor},
+                   {100, press, editor},
+                   {2500, request, editor, V::tooLate},
+                   {10, request, editor, V::tooLate},
+                   {10, request, editor, V::noPress}}},
         // A press in another window is kept: a request matched past it could be one of its own.
         GuardCase{"AnOldPressOfAnotherWindowIsKept",
                   {{0, press, deafWindow}, {5000, press, editor}, {60, request, editor, V::focusChanged},

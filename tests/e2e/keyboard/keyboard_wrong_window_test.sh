@@ -2,8 +2,8 @@
 # A letter is typed only into the window that had the focus when its key was clicked. With the
 # focus in a window that ignores Ctrl+V, each letter waits for the one before to be pasted, so
 # fast clicks queue up; the user then clicks into the editor and even presses a key there while
-# the queue drains: not one queued letter may reach the editor. Once the queue is gone a key
-# types its letter into the editor as before.
+# the queue drains: not one of the queued letters may reach the editor. Once the queue is gone
+# a key types its letter into the editor as before.
 set -uo pipefail
 source "$DORVANEX_E2E_DIR/e2e_helpers.sh" || exit 1
 source "$(dirname "${BASH_SOURCE[0]}")/keyboard_session.sh" || exit 1
@@ -32,7 +32,8 @@ for index in "${keys[@]}"; do ks_click_key "$index"; done
 _foreground_is "$RECORDER_TITLE" || e2e_fail "the recorder lost the foreground during the clicks"
 ks_focus_editor
 # A key pressed in the editor while the queue still drains: its letter comes after the queued
-# ones, long after its click.
+# ones. It may reach the editor, its own window, if it comes soon enough after its click (the
+# probe's reads of the clipboard below take each letter at once and so hurry the queue on).
 ks_click_key 1
 
 # The last letter reaches the clipboard once every one before it was put and given up on.
@@ -40,7 +41,9 @@ _clipboard_is() { [[ "$(e2e_clipboard_text)" == "$1" ]]; }
 e2e_wait_for 30 "the queued letters to drain (the clipboard to hold ${KS_LETTERS[1]})" _clipboard_is "${KS_LETTERS[1]}" ||
   e2e_fail "the clipboard holds '$(e2e_clipboard_text)', not the last key's letter"
 sleep 1.5 # a paste answered just now would be in the editor within this
-e2e_assert_eq "" "$(ks_editor_text)" "the editor's text after the queued letters"
+after_queue=$(ks_editor_text)
+[[ -z "$after_queue" || "$after_queue" == "${KS_LETTERS[1]}" ]] ||
+  e2e_fail "the editor holds '$after_queue' after the queued letters: only ${KS_LETTERS[1]}, clicked there, may be in it"
 
 pastes=$(grep -c '^down V$' "$recorder_log")
 ((pastes >= 1)) || e2e_fail "the recorder received no Ctrl+V: the first letter should have been typed into it"
@@ -49,7 +52,9 @@ pastes=$(grep -c '^down V$' "$recorder_log")
 # The queue is empty: a key types into the editor again, exactly once.
 ks_click_key 2
 _editor_is() { [[ "$(ks_editor_text)" == "$1" ]]; }
-e2e_wait_for 10 "the editor to hold ${KS_LETTERS[2]}" _editor_is "${KS_LETTERS[2]}" ||
-  e2e_fail "the editor holds '$(ks_editor_text)', not ${KS_LETTERS[2]}"
-echo "figure: Ctrl+V typed into the window that ignores it: $pastes of ${#keys[@]}"
+e2e_wait_for 10 "the editor to hold ${after_queue}${KS_LETTERS[2]}" _editor_is "${after_queue}${KS_LETTERS[2]}" ||
+  e2e_fail "the editor holds '$(ks_editor_text)', not '${after_queue}${KS_LETTERS[2]}'"
+meanwhile=refused
+[[ -n "$after_queue" ]] && meanwhile=typed
+echo "figure: Ctrl+V typed into the window that ignores it: $pastes of ${#keys[@]}; the key clicked in the editor meanwhile: $meanwhile"
 e2e_pass
