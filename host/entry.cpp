@@ -14,6 +14,8 @@
 #include "command_line.h"
 #include "engine_window.h"
 #include "first_frame_deadline.h"
+#include "loop/event_loop.h"
+#include "paste_request.h"
 #include "paste_simulation.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
@@ -130,7 +132,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return EXIT_FAILURE;
     }
 
-    installSimulateChannel(window->viewController()->engine()->messenger());
+    loop::SteadyClock clock;
+    PasteRequest paste(win32PastePlatform(), clock);
+    runtime::Engine& engine = *window->viewController()->engine();
+    paste.install(engine.messenger());
+    engine.setPressStartCallback([&paste] { paste.notePress(); });
     window->setQuitOnClose(true);
 
     MSG message;

@@ -1,9 +1,10 @@
 #include "paste_simulation.h"
 
 #include <array>
-#include <string_view>
 
 #include "foreground_process_token.h"
+#include "win32/wide_string.h"
+#include "win32/win32_error.h"
 
 namespace {
 
@@ -34,34 +35,43 @@ void setInputBlockCheck(InputBlockCheck check) {
     gInputBlockCheck = check != nullptr ? check : &foregroundBlocksSyntheticInput;
 }
 
-void simulatePasteShortcut() {
-    // One call with all four records, so two requests can never interleave their keys.
-    std::array<INPUT, 4> inputs = {
-        keyRecord(VK_CONTROL, 0),
-        keyRecord('V', 0),
-        keyRecord('V', KEYEVENTF_KEYUP),
-        keyRecord(VK_CONTROL, KEYEVENTF_KEYUP),
-    };
-    gInputSink(static_cast<UINT>(inputs.size()), inputs.data(), static_cast<int>(sizeof(INPUT)));
-}
-
-void handleSimulateCall(const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
-    // Length first, then content: "Paste" or "paste " are other methods.
-    constexpr std::string_view paste(pasteMethodName);
-    if (call.method.size() == paste.size() && call.method == paste) {
-        // SendInput would report success for keys that never arrive: say so instead.
-        if (gInputBlockCheck()) {
-            result->error(elevatedTargetErrorCode, elevatedTargetMessage);
-            return;
-        }
-        simulatePasteShortcut();
-        result->success();
-    } else {
-        result->notImplemented();
+common::Result<void, PasteFailure> simulatePasteShortcut(PasteShortcut shortcut) {
+    // SendInput would report success for keys that never arrive: say so instead.
+    if (gInputBlockCheck()) {
+        return common::Unexpected(PasteFailure{elevatedTargetErrorCode, elevatedTargetMessage});
     }
+    // One call with all four records, so two requests can never interleave their keys.
+    const bool shiftInsert = shortcut == PasteShortcut::shiftInsert;
+    const WORD modifier = shiftInsert ? VK_SHIFT : VK_CONTROL;
+    // The Insert key of the editing block, not the keypad's 0.
+    const WORD key = shiftInsert ? VK_INSERT : 'V';
+    const DWORD keyFlags = shiftInsert ? KEYEVENTF_EXTENDEDKEY : 0;
+    std::array<INPUT, 4> inputs = {
+        keyRecord(modifier, 0),
+        keyRecord(key, keyFlags),
+        keyRecord(key, keyFlags | KEYEVENTF_KEYUP),
+        keyRecord(modifier, KEYEVENTF_KEYUP),
+    };
+    SetLastError(ERROR_SUCCESS);
+    const UINT sent = gInputSink(static_cast<UINT>(inputs.size()), inputs.data(), static_cast<int>(sizeof(INPUT)));
+    if (sent != inputs.size()) {
+        // Another desktop (the secure one, a locked session) or a blocking hook refused the keys.
+        return common::Unexpected(PasteFailure{
+            pasteFailedErrorCode, std::string("Windows refused the ") + (shiftInsert ? "Shift+Insert" : "Ctrl+V") +
+                                      ": " + win32::lastErrorText("SendInput")});
+    }
+    return {};
 }
 
-void installSimulateChannel(messenger::Messenger& messenger) {
-    messenger::MethodChannel channel(messenger, simulateChannelName);
-    channel.setMethodCallHandler(&handleSimulateCall);
+PasteShortcut foregroundPasteShortcut() {
+    wchar_t className[256] = {};
+    const HWND foreground = GetForegroundWindow();
+    const int length = foreground != nullptr ? GetClassNameW(foreground, className, 256) : 0;
+    return pasteShortcutForWindowClass(win32::utf8FromWide(std::wstring(className, length > 0 ? length : 0)));
+}
+
+PastePlatform win32PastePlatform() {
+    return PastePlatform{
+        [] { return static_cast<FocusedWindow>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow())); },
+        [] { return simulatePasteShortcut(foregroundPasteShortcut()); }};
 }

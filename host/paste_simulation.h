@@ -1,17 +1,13 @@
-// The paste request: the interface asks the host to type Ctrl+V into the application that has
-// the keyboard focus, after it has put the character on the clipboard.
+// The Windows half of the paste request: the paste shortcut typed with SendInput into the
+// foreground window, which is the focused window the request is judged by.
 #pragma once
 
 #include <windows.h>
 
-#include <memory>
+#include "common/result.h"
+#include "paste_request.h"
+#include "paste_shortcut_choice.h"
 
-#include "codec/standard_codec.h"
-#include "messenger/messenger.h"
-#include "messenger/method_channel.h"
-
-inline constexpr char simulateChannelName[] = "quelm.keyboard/simulate";
-inline constexpr char pasteMethodName[] = "paste";
 // The error code of a paste that Windows would drop: the foreground window belongs to a program
 // with higher rights (run as administrator).
 inline constexpr char elevatedTargetErrorCode[] = "elevated-target";
@@ -29,15 +25,14 @@ using InputBlockCheck = bool (*)();
 // Replaces the check; nullptr restores foregroundBlocksSyntheticInput.
 void setInputBlockCheck(InputBlockCheck check);
 
-// Injects Control down, V down, V up, Control up in one call. The count of events the system
-// accepted is not reported: the paste request has no failure path.
-void simulatePasteShortcut();
+// Injects the shortcut in one call: Control down, V down, V up, Control up (or Shift and Insert
+// likewise). When the foreground window would drop the keys nothing is injected:
+// "elevated-target"; when the system takes fewer than the four records: "failed" with the
+// system's reason.
+common::Result<void, PasteFailure> simulatePasteShortcut(PasteShortcut shortcut);
 
-// The channel's handler: "paste" (exactly) injects the shortcut and then replies success with
-// null, whatever its arguments; when the foreground window would drop the keys it injects
-// nothing and replies the error "elevated-target" instead. Any other method is answered "not
-// implemented".
-void handleSimulateCall(const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result);
+// The shortcut that pastes in the foreground window, by its class.
+PasteShortcut foregroundPasteShortcut();
 
-// Installs handleSimulateCall on `messenger`; the handler stays after the channel object is gone.
-void installSimulateChannel(messenger::Messenger& messenger);
+// GetForegroundWindow, and simulatePasteShortcut with the foreground window's shortcut.
+PastePlatform win32PastePlatform();

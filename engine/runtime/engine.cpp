@@ -333,6 +333,7 @@ struct Engine::Impl {
     // Main thread.
     messenger::Messenger messenger;
     std::function<void()> nextFrameCallback;
+    std::function<void()> pressStartCallback;
 
     // Loop.
     raster::FontSystem fonts;
@@ -497,6 +498,7 @@ void Engine::sendPointerEvent(const EnginePointerEvent& event) {
         _impl->embedder.log("engine: malformed pointer event dropped (kind " + std::to_string(event.kind) + ")");
         return;
     }
+    if (event.kind == ENGINE_POINTER_DOWN && _impl->pressStartCallback) _impl->pressStartCallback();
     Impl* impl = _impl.get();
     impl->loop.post([impl, event] {
         if (impl->shutDown || !impl->callbacks.onPointer) return;
@@ -507,6 +509,7 @@ void Engine::sendPointerEvent(const EnginePointerEvent& event) {
 }
 
 void Engine::performSemanticsAction(std::uint64_t id) {
+    if (_impl->pressStartCallback) _impl->pressStartCallback();
     Impl* impl = _impl.get();
     impl->loop.post([impl, id] {
         if (!impl->shutDown && impl->callbacks.onSemanticsAction) impl->callbacks.onSemanticsAction(impl->callbacks.app, id);
@@ -522,6 +525,8 @@ void Engine::scheduleFrame() {
 }
 
 void Engine::setNextFrameCallback(std::function<void()> callback) { _impl->nextFrameCallback = std::move(callback); }
+
+void Engine::setPressStartCallback(std::function<void()> callback) { _impl->pressStartCallback = std::move(callback); }
 
 void Engine::reloadSystemFonts(std::function<void(FontRegistry&)> addSystemFonts) {
     Impl* impl = _impl.get();

@@ -64,6 +64,9 @@ public:
     void performSemanticsAction(std::uint64_t id);
     // Called once, on the main thread, after the next frame has been presented.
     void setNextFrameCallback(std::function<void()> callback);
+    // Called on the main thread each time a press begins: the pointer goes down in the view, or
+    // assistive technology asks for a default action. Before the interface hears of it.
+    void setPressStartCallback(std::function<void()> callback);
     // Drops the system faces and calls `addSystemFonts` on the loop to register the current ones.
     void reloadSystemFonts(std::function<void(class FontRegistry&)> addSystemFonts);
 

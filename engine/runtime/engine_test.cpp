@@ -507,6 +507,22 @@ TEST_F(EngineTest, PointerEventsArriveInOrderAndMalformedOnesAreDropped) {
     EXPECT_TRUE(embedder.logged("malformed pointer event"));
 }
 
+TEST_F(EngineTest, APressStartsWithThePointerGoingDownOrAnAssistivePressBeforeTheInterfaceHearsOfIt) {
+    start();
+    std::vector<std::size_t> pointersSeenAtPress;
+    engine->setPressStartCallback([&] { pointersSeenAtPress.push_back(app.pointers.size()); });
+    engine->sendPointerEvent({ENGINE_POINTER_MOVE, 1, 1, 0, 100});
+    engine->sendPointerEvent({ENGINE_POINTER_DOWN, 1, 1, 0, 200});
+    engine->sendPointerEvent({ENGINE_POINTER_UP, 1, 1, 0, 300});
+    engine->sendPointerEvent({ENGINE_POINTER_SCROLL, 1, 1, 5.0, 400});
+    engine->sendPointerEvent({ENGINE_POINTER_DOWN, std::nan(""), 1, 0, 500});  // dropped: no press
+    engine->sendPointerEvent({ENGINE_POINTER_CANCEL, 1, 1, 0, 600});
+    EXPECT_EQ(pointersSeenAtPress, std::vector<std::size_t>{0}) << "noted at once, on the main thread";
+    pump();
+    engine->performSemanticsAction(7);
+    EXPECT_EQ(pointersSeenAtPress, (std::vector<std::size_t>{0, 5}));
+}
+
 TEST_F(EngineTest, TasksRunOnTheLoopClockAndCanBeCancelled) {
     start();
     clock.set(5000);

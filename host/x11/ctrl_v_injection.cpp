@@ -227,6 +227,10 @@ std::optional<std::chrono::steady_clock::time_point> CtrlVInjection::spareKeyDea
     return _spareLastUse + _spareKeyHold;
 }
 
+void CtrlVInjection::restoreSpareKeyWhenDue() {
+    if (const auto due = spareKeyDeadline(); due && *due <= std::chrono::steady_clock::now()) restoreSpareKey();
+}
+
 void CtrlVInjection::fakeKey(std::uint8_t type, xcb_keycode_t keycode) {
     xcb_test_fake_input(_connection, type, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
 }
@@ -287,7 +291,6 @@ bool CtrlVInjection::inject() {
     }
     xcb_flush(_connection);
     _lastV = v;
-    _lastControl = control;
     return true;
 }
 

@@ -15,6 +15,10 @@ struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
 
+// Why inject can fail, as the paste request's error says it.
+inline constexpr char ctrlVUntypableMessage[] =
+    "Ctrl+V cannot be typed: the keyboard layout has no Control key, or no key and no free keycode for v";
+
 // How long a keycode borrowed for `v` stays mapped after its last use: the target translates
 // the key with the mapping it fetches when it handles the key, which may be later than we send it.
 inline constexpr std::chrono::milliseconds defaultSpareKeyHold{1000};
@@ -46,10 +50,11 @@ public:
     std::optional<std::chrono::steady_clock::time_point> spareKeyDeadline() const;
     // Gives the borrowed keycode back to no symbol, unless someone has mapped it since.
     void restoreSpareKey();
+    // restoreSpareKey once spareKeyDeadline has passed; nothing before.
+    void restoreSpareKeyWhenDue();
 
-    // The keycodes of the last inject, for the host's diagnostics and the tests.
+    // What the last inject typed v with, for the tests.
     xcb_keycode_t lastVKeycode() const { return _lastV; }
-    xcb_keycode_t lastControlKeycode() const { return _lastControl; }
     bool lastUsedSpareKey() const { return _lastUsedSpare; }
 
 private:
@@ -79,6 +84,5 @@ private:
     xcb_keycode_t _spare = 0;
     std::chrono::steady_clock::time_point _spareLastUse;
     xcb_keycode_t _lastV = 0;
-    xcb_keycode_t _lastControl = 0;
     bool _lastUsedSpare = false;
 };

@@ -11,8 +11,10 @@
 
 #include "command_line_options.h"
 #include "keyboard_selection.h"
+#include "ctrl_v_injection.h"
+#include "loop/event_loop.h"
+#include "paste_platform_x11.h"
 #include "paste_request.h"
-#include "paste_shortcut.h"
 #include "program_arguments.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
@@ -113,16 +115,20 @@ int main(int argc, char** argv) {
     }
 
     std::string problem;
-    std::unique_ptr<PasteShortcutTypist> typist = PasteShortcutTypist::create(display, problem);
-    if (!typist) {
+    std::unique_ptr<CtrlVInjection> injection = CtrlVInjection::create(display.get(), problem);
+    if (!injection) {
         window.reset();
         reportStartFailure(windowFailure("the X display cannot type the paste shortcut: " + problem), &display);
         return EXIT_FAILURE;
     }
-    installSimulateChannel(window->viewController()->engine()->messenger(), typist->shortcut());
+    loop::SteadyClock clock;
+    PasteRequest paste(x11PastePlatform(display, *injection), clock);
+    runtime::Engine& engine = *window->viewController()->engine();
+    paste.install(engine.messenger());
+    engine.setPressStartCallback([&paste] { paste.notePress(); });
     window->setQuitOnClose(true);
 
-    const LoopEnd end = loop.run(display, *window, window->viewController()->mainThreadQueue(), *typist);
+    const LoopEnd end = loop.run(display, *window, window->viewController()->mainThreadQueue(), *injection);
     // The window also closes when its interface drew nothing in time: a start that failed late.
     const runtime::StartFailure failure = window->failure();
     const bool gaveWay = window->gaveWay();

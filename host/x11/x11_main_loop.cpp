@@ -36,17 +36,17 @@ X11MainLoop::~X11MainLoop() {
 }
 
 LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::MainThreadQueue& queue,
-                         PasteShortcutTypist& typist) {
+                         CtrlVInjection& injection) {
     for (;;) {
         bool worked = false;
         while (const auto event = x11::takeReply(xcb_poll_for_event(connection.get()))) {
             connection.noteEventTime(*event);
-            if (!typist.handleEvent(*event)) window.handleEvent(*event);
+            if (!injection.handleEvent(event.get())) window.handleEvent(*event);
             worked = true;
             if (window.quitRequested()) return LoopEnd::windowClosed;
         }
         if (queue.runPending() > 0) worked = true;
-        typist.onDeadline();
+        injection.restoreSpareKeyWhenDue();
         if (window.quitRequested()) return LoopEnd::windowClosed;
         if (connection.failed()) return LoopEnd::connectionLost;
         connection.flush();
@@ -57,7 +57,7 @@ LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::Ma
                         {_signalFd, POLLIN, 0}};
         const nfds_t count = _signalFd >= 0 ? 3 : 2;
         int timeoutMs = -1;
-        if (const auto due = typist.deadline()) {
+        if (const auto due = injection.spareKeyDeadline()) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
             timeoutMs = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 60'000));
         }

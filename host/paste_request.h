@@ -1,0 +1,55 @@
+// The paste request: the interface asks the host to type the paste shortcut into the window
+// that has the keyboard focus, after it has put the character on the clipboard. The channel,
+// its method and replies are the same on every platform; the platform finds the focused window
+// and types the shortcut.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "codec/standard_codec.h"
+#include "common/result.h"
+#include "loop/event_loop.h"
+#include "messenger/messenger.h"
+#include "messenger/method_channel.h"
+#include "paste_focus_guard.h"
+
+inline constexpr char simulateChannelName[] = "quelm.keyboard/simulate";
+inline constexpr char pasteMethodName[] = "paste";
+// The shortcut could not be typed (no XTest, the system refused the keys); the message says why.
+inline constexpr char pasteFailedErrorCode[] = "failed";
+
+// Why the shortcut was not typed: the reply's error code and message.
+struct PasteFailure {
+    std::string code;
+    std::string message;
+};
+
+// What the platform does for the paste request.
+struct PastePlatform {
+    // The window that has the keyboard focus now.
+    std::function<FocusedWindow()> focusedWindow;
+    // Types the shortcut into it, or says why it did not.
+    std::function<common::Result<void, PasteFailure>()> typeShortcut;
+};
+
+class PasteRequest {
+public:
+    PasteRequest(PastePlatform platform, const loop::Clock& clock);
+
+    // A press begins on the keyboard: the engine's press-start callback.
+    void notePress();
+
+    // "paste" (exactly), whatever its arguments: types the shortcut when the guard lets it and
+    // replies success with null; otherwise the guard's or the platform's error, nothing typed.
+    // Any other method is answered "not implemented".
+    void handle(const codec::MethodCall& call, messenger::MethodResult& result);
+
+    // Installs handle on `messenger`; it stays after the channel object is gone, and this
+    // object must outlive the messenger's use of it.
+    void install(messenger::Messenger& messenger);
+
+private:
+    PastePlatform _platform;
+    PasteFocusGuard _guard;
+};

@@ -1,0 +1,140 @@
+#include "paste_request.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "messenger/binary_reply.h"
+
+namespace {
+
+using Kind = codec::MethodReply::Kind;
+
+// The platform half, faked: a focused window that the test moves, and a shortcut that is
+// counted, or refused with a reason when told to.
+struct FakePlatform {
+    FocusedWindow focused = 0x42;
+    int typed = 0;
+    std::optional<PasteFailure> refusal;
+
+    PastePlatform platform() {
+        return PastePlatform{[this] { return focused; },
+                             [this]() -> common::Result<void, PasteFailure> {
+                                 if (refusal) return common::Unexpected(*refusal);
+                                 ++typed;
+                                 return {};
+                             }};
+    }
+};
+
+class PasteRequestTest : public testing::Test {
+protected:
+    // The reply to `method` through the channel, as the interface decodes it.
+    codec::MethodReply call(const std::string& method,
+                            const codec::EncodableValue& arguments = codec::EncodableMap{{"isMac", false},
+                                                                                         {"char", "\xc9\x93"}}) {
+        return send(codec::encodeMethodCall({method, arguments}));
+    }
+    codec::MethodReply send(const std::vector<std::uint8_t>& bytes) {
+        bool replied = false;
+        std::vector<std::uint8_t> replyBytes;
+        _messenger.dispatch(simulateChannelName, bytes, [&](std::vector<std::uint8_t> reply) {
+            replied = true;
+            replyBytes = std::move(reply);
+        });
+        EXPECT_TRUE(replied) << "the handler answers before it returns";
+        auto decoded = codec::decodeReply(replyBytes.data(), replyBytes.size());
+        EXPECT_TRUE(decoded.ok());
+        return decoded.ok() ? *decoded : codec::MethodReply{};
+    }
+
+    FakePlatform fake;
+    loop::ManualClock clock;
+    PasteRequest paste{fake.platform(), clock};
+    messenger::Messenger _messenger;
+
+    void SetUp() override { paste.install(_messenger); }
+};
+
+TEST_F(PasteRequestTest, APressedKeysPasteIsTypedWhateverItsArguments) {
+    using codec::EncodableMap;
+    using codec::EncodableValue;
+    const struct {
+        const char* name;
+        EncodableValue arguments;
+    } cases[] = {
+        {"the request as sent", EncodableMap{{"isMac", false}, {"char", "\xc9\x93"}}},
+        {"isMac true (not read)", EncodableMap{{"isMac", true}, {"char", "\xc3\xa9"}}},
+        {"no arguments", EncodableValue()},
+        {"empty map", EncodableMap{}},
+        {"char missing", EncodableMap{{"isMac", false}}},
+        {"differently typed", EncodableMap{{"isMac", "no"}, {"char", std::int64_t{0x253}}}},
+        {"a list instead of a map", codec::EncodableList{"\xc9\x93", false}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const int before = fake.typed;
+        paste.notePress();
+        const codec::MethodReply reply = call("paste", testCase.arguments);
+        EXPECT_EQ(reply.kind, Kind::success);
+        EXPECT_EQ(reply.result, EncodableValue());
+        EXPECT_EQ(fake.typed, before + 1);
+    }
+}
+
+TEST_F(PasteRequestTest, OtherMethodsAreNotImplementedAndTypeNothing) {
+    paste.notePress();
+    for (const std::string& method : std::vector<std::string>{"Paste", "PASTE", "paste ", " paste", "past", "pastee", "", "paste\n", "copy",
+                                     std::string("paste\0", 6)}) {
+        SCOPED_TRACE("method \"" + method + "\"");
+        EXPECT_EQ(call(method).kind, Kind::notImplemented);
+    }
+    EXPECT_EQ(fake.typed, 0);
+    EXPECT_EQ(call("paste").kind, Kind::success) << "the press is still waiting for its paste";
+}
+
+TEST_F(PasteRequestTest, ARefusedPasteIsAnErrorAndTypesNothing) {
+    const struct {
+        const char* name;
+        bool pressed;
+        FocusedWindow focusAtRequest;
+        std::int64_t afterMicros;
+        const char* code;
+    } cases[] = {
+        {"no press", false, 0x42, 0, "no-press"},
+        {"focus moved to another window", true, 0x43, 1000, "focus-changed"},
+        {"long after the press", true, 0x42, 2'500'000, "too-late"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fake.focused = 0x42;
+        if (testCase.pressed) paste.notePress();
+        fake.focused = testCase.focusAtRequest;
+        clock.advance(testCase.afterMicros);
+        const codec::MethodReply reply = call("paste");
+        EXPECT_EQ(reply.kind, Kind::error);
+        EXPECT_EQ(reply.errorCode, testCase.code);
+        EXPECT_NE(reply.errorMessage.find("nothing was typed"), std::string::npos) << reply.errorMessage;
+        EXPECT_EQ(fake.typed, 0);
+    }
+}
+
+TEST_F(PasteRequestTest, AShortcutThePlatformCannotTypeIsItsErrorWithItsReason) {
+    fake.refusal = PasteFailure{"failed", "no XTest"};
+    paste.notePress();
+    const codec::MethodReply reply = call("paste");
+    EXPECT_EQ(reply.kind, Kind::error);
+    EXPECT_EQ(reply.errorCode, "failed");
+    EXPECT_EQ(reply.errorMessage, "no XTest");
+}
+
+TEST_F(PasteRequestTest, BytesThatAreNoMethodCallTypeNothing) {
+    paste.notePress();
+    EXPECT_EQ(send({0xFF, 0x00, 0x13}).kind, Kind::error);
+    EXPECT_EQ(fake.typed, 0);
+}
+
+}  // namespace

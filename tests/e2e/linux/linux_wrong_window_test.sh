@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A letter is typed only into the window that had the focus when its key was clicked: ten
+# quick clicks while a window that ignores Ctrl+V has the focus (xev, which only prints the
+# keys it receives), then a click into mousepad and a key pressed there: mousepad holds that
+# one letter and none of the ten. Under openbox, where a click moves the focus.
+set -uo pipefail
+source "$DORVANEX_E2E_DIR/linux/linux_session.sh" || exit 1
+command -v xev >/dev/null || ls_fail "xev is not installed (scripts/setup.sh installs x11-utils)"
+
+ls_start_display openbox
+ls_start_editor mousepad
+ls_start_keyboard
+
+# Beside mousepad (top-left), clear of the centred keyboard.
+ls_start xev stdbuf -oL xev -geometry 300x250+850+20 -name "Dorvanex deaf window"
+_xev_up() { XEV_XID=$(_ls_find_window '^Dorvanex deaf window$'); [[ -n "$XEV_XID" ]]; }
+ls_wait_for 15 "xev's window" _xev_up || ls_fail "xev did not show its window"
+read -r xx xy < <(xdotool getwindowgeometry "$XEV_XID" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
+ls_click $((xx + 150)) $((xy + 125))
+_xev_focused() { [[ "$(ls_focus)" == "$XEV_XID" ]]; }
+ls_wait_for 10 "xev to have the focus" _xev_focused || ls_fail "xev never got the focus (it is $(ls_focus))"
+
+keys=(0 3 5 8 10 13 15 18 20 22)
+for index in "${keys[@]}"; do ls_click_key "$index"; done
+_xev_focused || ls_fail "xev lost the focus during the clicks"
+_ls_pastes_in_xev() { grep -c 'keysym 0x76, v)' "$LS_ARTIFACTS/xev.log"; }
+# Each Ctrl+V is a press and a release of v in xev's log.
+_ls_all_in_xev() { (($(_ls_pastes_in_xev) >= 2 * ${#keys[@]})); }
+ls_wait_for 10 "xev to receive the ten Ctrl+V" _ls_all_in_xev ||
+  ls_fail "xev received $(($(_ls_pastes_in_xev) / 2)) Ctrl+V of ${#keys[@]}"
+
+# Into mousepad, then one key there.
+ls_click 190 150
+ls_wait_for 10 "mousepad to have the focus" _ls_editor_focused || ls_fail "mousepad never got the focus back"
+ls_click_key 1
+_ls_clipboard_is() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$1" ]]; }
+ls_wait_for 5 "the clipboard to hold ${KS_LETTERS[1]}" _ls_clipboard_is "${KS_LETTERS[1]}" ||
+  ls_fail "key 1 did not put ${KS_LETTERS[1]} on the clipboard"
+_ls_editor_holds() { text=$(ls_editor_text); [[ "$text" == "${KS_LETTERS[1]}" ]]; }
+ls_wait_for 10 "mousepad to hold ${KS_LETTERS[1]}" _ls_editor_holds ||
+  ls_fail "mousepad holds '$text', not '${KS_LETTERS[1]}'"
+ls_pass
