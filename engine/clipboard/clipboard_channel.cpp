@@ -101,14 +101,22 @@ void ClipboardChannel::serveOnce() {
     Letter& front = _letters.front();
     const Clock::time_point now = _now();
     const Clock::time_point expiry = front.asked + _timings.handoverDeadline;
+    // What keeps it off the clipboard: the letter before it, unread, and a held clipboard's
+    // next try. It goes on if the clipboard was free for it by its deadline, however late the
+    // wake-up that tells.
     std::optional<Clock::time_point> blockedUntil;
-    if (_unreadUntil && now < *_unreadUntil) {
-        blockedUntil = *_unreadUntil;
+    std::optional<Clock::time_point> freeSince;
+    for (const std::optional<Clock::time_point>& end : {_unreadUntil, front.retryAt}) {
+        if (!end) {
+            continue;
+        }
+        if (now < *end) {
+            blockedUntil = std::max(blockedUntil.value_or(*end), *end);
+        } else {
+            freeSince = std::max(freeSince.value_or(*end), *end);
+        }
     }
-    if (front.retryAt && now < *front.retryAt) {
-        blockedUntil = std::max(blockedUntil.value_or(*front.retryAt), *front.retryAt);
-    }
-    if (!blockedUntil && now <= expiry) {
+    if (!blockedUntil && freeSince.value_or(now) <= expiry) {
         startPut();
         return;
     }
@@ -119,7 +127,7 @@ void ClipboardChannel::serveOnce() {
             finish(clipboardFailed(ClipboardFailure::expired,
                                    "the clipboard was not free for it within " +
                                        std::to_string(_timings.handoverDeadline.count()) +
-                                       " ms of this one's request; dropped rather than typed late"));
+                                       " ms of its request; dropped rather than typed late"));
         }
         _serveAgain = true;
         return;

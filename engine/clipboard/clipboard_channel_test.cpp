@@ -210,6 +210,18 @@ TEST_F(ClipboardChannelTest, ALetterBehindOneKeptTryingIsDroppedAtItsOwnDeadline
     EXPECT_EQ(_transport.clipboard, "d");
 }
 
+TEST_F(ClipboardChannelTest, AWakeUpThatComesLateStillPutsALetterFreedInTime) {
+    ASSERT_TRUE(ask("a").succeeded());
+    advance(5ms);
+    const Outcome& b = ask("b");
+    ASSERT_EQ(_transport.wakeAt, Clock::time_point{} + defaultHandoverDeadline);
+    // The timer for a's hand-over deadline fires after b's own deadline has passed too.
+    _now += 1010ms;
+    _transport.wakeAt.reset();
+    _channel->wake();
+    EXPECT_TRUE(b.succeeded());
+}
+
 TEST_F(ClipboardChannelTest, AHeldClipboardIsTriedAgainOnWakeUpsUntilTheBusyLimit) {
     struct Case {
         const char* name;
