@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "clipboard/clipboard_text.h"
 #include "raster/utf8_decoder.h"
 
 namespace x11 {
@@ -27,10 +28,6 @@ struct FreeReply {
 };
 template <class Reply>
 using ReplyPointer = std::unique_ptr<Reply, FreeReply<Reply>>;
-
-common::Unexpected<ClipboardError> clipboardFailed(ClipboardFailure kind, std::string message) {
-    return common::Unexpected(ClipboardError{kind, std::move(message)});
-}
 
 // Timestamps wrap after 49 days; the server compares them the same way.
 bool isEarlier(xcb_timestamp_t time, xcb_timestamp_t than) {
@@ -132,17 +129,12 @@ ClipboardSelection::~ClipboardSelection() {
 }
 
 void ClipboardSelection::setText(std::string utf8, xcb_timestamp_t time, Completion done) {
-    if (utf8.find('\0') != std::string::npos) {
-        // Readers take the text as a C string: whatever follows a NUL would be lost silently.
-        done(clipboardFailed(ClipboardFailure::invalidText, "text contains a NUL character"));
-        return;
-    }
-    std::vector<char32_t> codePoints;
-    if (raster::decodeUtf8(utf8.data(), utf8.size(), codePoints) != 0) {
-        done(clipboardFailed(ClipboardFailure::invalidText, "text is not valid UTF-8"));
+    if (ClipboardResult checked = clipboard::checkClipboardText(utf8); !checked.ok()) {
+        done(checked);
         return;
     }
     OwnedText text;
+    text.serial = ++_lastSerial;
     if (std::optional<std::string> latin1 = latin1FromUtf8(utf8)) {
         text.latin1 = std::make_shared<const std::string>(std::move(*latin1));
     }
@@ -170,7 +162,7 @@ void ClipboardSelection::take(OwnedText text, xcb_timestamp_t time, const Comple
     if (!owner || owner->owner != _window) {
         // The text we held, if any, is no longer the clipboard's either.
         _owned.reset();
-        done(clipboardFailed(ClipboardFailure::failed,
+        done(clipboard::clipboardFailed(ClipboardFailure::failed,
                              owner ? "another program took the clipboard later than this text's time"
                                    : "the X server did not answer for the clipboard's owner"));
         return;
@@ -204,6 +196,7 @@ bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
         }
         // Transfers under way keep their own copy and finish (ICCCM); new requests are refused.
         _owned.reset();
+        tell(SelectionHandOver::taken);
         return true;
     }
     case XCB_PROPERTY_NOTIFY: {
@@ -229,9 +222,11 @@ bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
         }
         if (notify.state == XCB_PROPERTY_DELETE) {
             // The reader took the last piece: the next one, then the closing empty one.
+            bool readWhole = false;
             for (Transfer& transfer : _transfers) {
                 if (transfer.requestor == notify.window && transfer.property == notify.atom) {
                     continueTransfer(transfer);
+                    readWhole = transfer.finished && _owned && _owned->serial == transfer.serial;
                     break;
                 }
             }
@@ -240,6 +235,9 @@ bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
             if (!isTransferRequestor(requestor)) {
                 watchRequestor(requestor, false);
                 xcb_flush(_connection);
+            }
+            if (readWhole) {
+                tell(SelectionHandOver::read);
             }
         }
         return true;
@@ -269,6 +267,7 @@ void ClipboardSelection::serveRequest(const xcb_selection_request_event_t& reque
     // Obsolete readers name no property: the target stands for it.
     const xcb_atom_t property = request.property == XCB_ATOM_NONE ? request.target : request.property;
     bool served = false;
+    _servedWhole = false;
     const bool current = request.time == XCB_CURRENT_TIME || !_owned || !isEarlier(request.time, _owned->since);
     if (_owned && request.selection == _atoms.clipboard && current) {
         if (request.target == _atoms.multiple) {
@@ -292,6 +291,15 @@ void ClipboardSelection::serveRequest(const xcb_selection_request_event_t& reque
                                                           buffer.data())
                                        .sequence);
     xcb_flush(_connection);
+    if (served && _servedWhole) {
+        tell(SelectionHandOver::read);
+    }
+}
+
+void ClipboardSelection::tell(SelectionHandOver handOver) {
+    if (_handOverListener) {
+        _handOverListener(handOver);
+    }
 }
 
 bool ClipboardSelection::convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property) {
@@ -311,20 +319,18 @@ bool ClipboardSelection::convert(xcb_window_t requestor, xcb_atom_t target, xcb_
         return true;
     }
     if (target == _atoms.utf8String) {
-        writeData(requestor, property, _atoms.utf8String, _owned->utf8);
+        _servedWhole = writeData(requestor, property, _atoms.utf8String, _owned->utf8) || _servedWhole;
         return true;
     }
     if (target == _atoms.text) {
         // TEXT lets the owner choose: Latin-1 for the older readers that ask it, else UTF-8.
-        if (_owned->latin1) {
-            writeData(requestor, property, XCB_ATOM_STRING, _owned->latin1);
-        } else {
-            writeData(requestor, property, _atoms.utf8String, _owned->utf8);
-        }
+        const bool whole = _owned->latin1 ? writeData(requestor, property, XCB_ATOM_STRING, _owned->latin1)
+                                          : writeData(requestor, property, _atoms.utf8String, _owned->utf8);
+        _servedWhole = whole || _servedWhole;
         return true;
     }
     if (target == XCB_ATOM_STRING && _owned->latin1) {
-        writeData(requestor, property, XCB_ATOM_STRING, _owned->latin1);
+        _servedWhole = writeData(requestor, property, XCB_ATOM_STRING, _owned->latin1) || _servedWhole;
         return true;
     }
     return false;
@@ -356,11 +362,11 @@ bool ClipboardSelection::convertMultiple(xcb_window_t requestor, xcb_atom_t prop
     return true;
 }
 
-void ClipboardSelection::writeData(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
+bool ClipboardSelection::writeData(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
                                    const std::shared_ptr<const std::string>& data) {
     if (data->size() <= _pieceBytes) {
         changeForeignProperty(requestor, property, type, 8, static_cast<std::uint32_t>(data->size()), data->data());
-        return;
+        return true;
     }
     // Too large for one request: announce the size with INCR, then one piece per deletion.
     // The deletions are seen only once we listen, so listen first.
@@ -370,7 +376,9 @@ void ClipboardSelection::writeData(xcb_window_t requestor, xcb_atom_t property, 
     std::erase_if(_transfers, [&](const Transfer& transfer) {
         return transfer.requestor == requestor && transfer.property == property;
     });
-    _transfers.push_back(Transfer{requestor, property, type, data, 0, false, std::chrono::steady_clock::now()});
+    _transfers.push_back(
+        Transfer{requestor, property, type, data, 0, false, std::chrono::steady_clock::now(), _owned->serial});
+    return false;
 }
 
 void ClipboardSelection::continueTransfer(Transfer& transfer) {

@@ -387,6 +387,40 @@ TEST_F(ClipboardSelectionTest, LosingTheSelectionStopsServingAndAnOlderTimeFails
     EXPECT_EQ(xclipRead("UTF8_STRING").output, "\xC5\xA7");
 }
 
+// What the clipboard channel waits for: a reader that received the text (whole, also by INCR),
+// not one that only asked which targets there are; and another client taking the clipboard.
+TEST_F(ClipboardSelectionTest, TellsWhenAReaderReceivedTheTextAndWhenTheClipboardIsTaken) {
+    makeSelection(ClipboardSelectionOptions{16, std::chrono::minutes(10)});
+    std::vector<SelectionHandOver> told;
+    _selection->setHandOverListener([&](SelectionHandOver handOver) { told.push_back(handOver); });
+    ASSERT_TRUE(put("\xC9\x93").ok());
+    EXPECT_EQ(xclipRead("TARGETS").status, 0);
+    EXPECT_TRUE(told.empty()) << "asking for the targets is no paste";
+    EXPECT_EQ(xclipRead("UTF8_STRING").output, "\xC9\x93");
+    EXPECT_EQ(told, (std::vector<SelectionHandOver>{SelectionHandOver::read}));
+
+    told.clear();
+    ASSERT_TRUE(put(std::string(100, 'z')).ok());  // in pieces of 16 bytes
+    {
+        Reader reader(_xvfb.display());
+        reader.ask(intern(reader.connection, "UTF8_STRING"));
+        ASSERT_EQ(reader.answer([this] { serveOwner(); }), reader.property);
+        EXPECT_TRUE(told.empty()) << "told before the reader had the pieces";
+    }  // the reader goes without taking them
+    EXPECT_EQ(xclipRead("UTF8_STRING").output, std::string(100, 'z'));
+    EXPECT_EQ(told, (std::vector<SelectionHandOver>{SelectionHandOver::read}));
+
+    told.clear();
+    Reader other(_xvfb.display());
+    xcb_set_selection_owner(other.connection, other.window, other.clipboard, XCB_CURRENT_TIME);
+    xcb_flush(other.connection);
+    const auto deadline = std::chrono::steady_clock::now() + waitLimit;
+    while (told.empty() && std::chrono::steady_clock::now() < deadline) {
+        serveOwner();
+    }
+    EXPECT_EQ(told, (std::vector<SelectionHandOver>{SelectionHandOver::taken}));
+}
+
 TEST_F(ClipboardSelectionTest, RejectsTextThatIsNotCleanUtf8) {
     makeSelection();
     ASSERT_TRUE(put("\xC3\xA0").ok());

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     installSimulateChannel(window->viewController()->engine()->messenger(), typist->shortcut());
     window->setQuitOnClose(true);
 
-    const LoopEnd end = loop.run(display, *window, window->viewController()->mainThreadQueue(), *typist);
+    const LoopEnd end = loop.run(display, *window, *window->viewController(), *typist);
     window.reset();
     if (end == LoopEnd::connectionLost) {
         std::fprintf(stderr, "pelvorin: the connection to the X display was lost\n");
