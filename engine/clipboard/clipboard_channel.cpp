@@ -116,7 +116,7 @@ void ClipboardChannel::serveOnce() {
             freeSince = std::max(freeSince.value_or(*end), *end);
         }
     }
-    if (!blockedUntil && freeSince.value_or(now) <= expiry) {
+    if (!blockedUntil && freeSince.value_or(front.asked) <= expiry) {
         startPut();
         return;
     }
