@@ -34,6 +34,11 @@ bool isEarlier(xcb_timestamp_t time, xcb_timestamp_t than) {
     return static_cast<std::int32_t>(time - than) < 0;
 }
 
+// Sequence numbers wrap too.
+bool isSequenceBefore(std::uint32_t sequence, std::uint32_t than) {
+    return static_cast<std::int32_t>(sequence - than) < 0;
+}
+
 }  // namespace
 
 std::optional<std::string> latin1FromUtf8(std::string_view utf8) {
@@ -175,11 +180,12 @@ void ClipboardSelection::take(OwnedText text, xcb_timestamp_t time, const Comple
 
 bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
     dropStalledTransfers();
+    // The server answers in order: what it sends now follows any error of the requests before.
+    forgetForeignRequestsBefore(event->full_sequence);
     switch (eventType(event)) {
     case 0: {
-        // Requests to readers' windows are checked and their errors discarded at the source;
-        // none of ours is left to arrive here.
-        return false;
+        // An error of a request to a reader's window (the reader went away): ours to drop.
+        return isForeignRequest(event->full_sequence);
     }
     case XCB_SELECTION_REQUEST: {
         const auto& request = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
@@ -287,9 +293,7 @@ void ClipboardSelection::serveRequest(const xcb_selection_request_event_t& reque
     std::array<char, 32> buffer{};
     static_assert(sizeof(notify) <= buffer.size());
     std::copy_n(reinterpret_cast<const char*>(&notify), sizeof(notify), buffer.data());
-    xcb_discard_reply(_connection, xcb_send_event_checked(_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                                                          buffer.data())
-                                       .sequence);
+    noteForeignRequest(xcb_send_event(_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, buffer.data()));
     xcb_flush(_connection);
     if (served && _servedWhole) {
         tell(SelectionHandOver::read);
@@ -419,8 +423,7 @@ void ClipboardSelection::watchRequestor(xcb_window_t requestor, bool watch) {
     }
     const std::uint32_t mask = watch ? XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY : 0;
     // The reader may be gone already: its BadWindow is discarded rather than left to the host.
-    xcb_discard_reply(_connection,
-                      xcb_change_window_attributes_checked(_connection, requestor, XCB_CW_EVENT_MASK, &mask).sequence);
+    noteForeignRequest(xcb_change_window_attributes(_connection, requestor, XCB_CW_EVENT_MASK, &mask));
 }
 
 bool ClipboardSelection::isTransferRequestor(xcb_window_t window) const {
@@ -430,9 +433,32 @@ bool ClipboardSelection::isTransferRequestor(xcb_window_t window) const {
 
 void ClipboardSelection::changeForeignProperty(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
                                                std::uint8_t format, std::uint32_t elements, const void* data) {
-    xcb_discard_reply(_connection, xcb_change_property_checked(_connection, XCB_PROP_MODE_REPLACE, requestor, property,
-                                                               type, format, elements, data)
-                                       .sequence);
+    noteForeignRequest(
+        xcb_change_property(_connection, XCB_PROP_MODE_REPLACE, requestor, property, type, format, elements, data));
+}
+
+void ClipboardSelection::noteForeignRequest(xcb_void_cookie_t cookie) {
+    if (!_foreignRequests.empty() && cookie.sequence == _foreignRequests.back().last + 1) {
+        _foreignRequests.back().last = cookie.sequence;  // the usual case: one run while serving
+        return;
+    }
+    _foreignRequests.push_back(SequenceRun{cookie.sequence, cookie.sequence});
+    if (_foreignRequests.size() > maxForeignRequestRuns) {
+        // Forgotten: should one of its requests fail, its error reaches the host, which ignores it.
+        _foreignRequests.pop_front();
+    }
+}
+
+void ClipboardSelection::forgetForeignRequestsBefore(std::uint32_t sequence) {
+    while (!_foreignRequests.empty() && isSequenceBefore(_foreignRequests.front().last, sequence)) {
+        _foreignRequests.pop_front();
+    }
+}
+
+bool ClipboardSelection::isForeignRequest(std::uint32_t sequence) const {
+    return std::any_of(_foreignRequests.begin(), _foreignRequests.end(), [&](const SequenceRun& run) {
+        return !isSequenceBefore(sequence, run.first) && !isSequenceBefore(run.last, sequence);
+    });
 }
 
 bool ClipboardSelection::handOverToManager(std::chrono::milliseconds limit) {

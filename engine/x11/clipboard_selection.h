@@ -32,6 +32,10 @@ enum class SelectionHandOver {
     taken,  // another client owns CLIPBOARD now
 };
 
+// Runs of our requests to readers' windows remembered at most, for their errors: a flood of
+// requests makes one run, so this bounds only the odd mix with the host's own requests.
+inline constexpr std::size_t maxForeignRequestRuns = 64;
+
 // How long a reader may leave an incremental transfer without asking for the next piece before
 // the transfer is dropped: a reader that died must not keep the text's copy forever.
 inline constexpr std::chrono::milliseconds defaultTransferStallLimit{5'000};
@@ -101,6 +105,8 @@ public:
     bool ownsClipboard() const { return _owned.has_value(); }
     // Incremental transfers under way (readers of a large text).
     std::size_t transfersInProgress() const { return _transfers.size(); }
+    // Runs of requests to readers' windows whose errors may still come (bounded, see above).
+    std::size_t foreignRequestRuns() const { return _foreignRequests.size(); }
     const SelectionAtoms& atoms() const { return _atoms; }
 
 private:
@@ -145,6 +151,12 @@ private:
     void endTransfersOf(xcb_window_t requestor);
     void watchRequestor(xcb_window_t requestor, bool watch);
     bool isTransferRequestor(xcb_window_t window) const;
+    // Requests to readers' windows go unchecked (a checked request costs a record and a search
+    // per request inside xcb until the server's answer passes it, which a flood of requests
+    // made grow without end); their sequence numbers are kept here as runs, to claim their errors.
+    void noteForeignRequest(xcb_void_cookie_t cookie);
+    void forgetForeignRequestsBefore(std::uint32_t sequence);
+    bool isForeignRequest(std::uint32_t sequence) const;
     void changeForeignProperty(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, std::uint8_t format,
                                std::uint32_t elements, const void* data);
 
@@ -160,6 +172,11 @@ private:
     bool _servedWhole = false;
     std::deque<WaitingText> _waitingForTime;
     std::vector<Transfer> _transfers;
+    struct SequenceRun {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+    };
+    std::deque<SequenceRun> _foreignRequests;
     // The manager's answer to SAVE_TARGETS: unset while waiting.
     std::optional<bool> _managerAnswer;
 };
