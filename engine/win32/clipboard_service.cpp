@@ -1,12 +1,11 @@
 #include "win32/clipboard_service.h"
 
-#include <climits>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <utility>
 
-#include "messenger/method_channel.h"
 #include "win32/wide_string.h"
 #include "win32/win32_error.h"
 
@@ -15,19 +14,15 @@ namespace win32 {
 namespace {
 
 constexpr wchar_t ownerClassName[] = L"DORVANEX_CLIPBOARD_OWNER";
-// Posted to the owner window: serve the queue once the reader that triggered a render (or the
-// program that emptied the clipboard) has closed the clipboard again.
-constexpr UINT serveQueueMessage = WM_APP + 1;
-constexpr UINT_PTR serveQueueTimer = 1;
+// Posted to the owner window once the reader that triggered a render (or the program that
+// emptied the clipboard) has closed the clipboard again.
+constexpr UINT textReadMessage = WM_APP + 1;
+constexpr UINT clipboardTakenMessage = WM_APP + 2;
+constexpr UINT_PTR wakeTimer = 1;
 
-// Another program (a clipboard manager, a reader being served) may hold the clipboard for a moment.
-constexpr UINT openRetryMillis = 10;
 // Only on exit, where the thread may wait: a few tries, briefly.
 constexpr int exitOpenAttempts = 5;
-
-common::Unexpected<ClipboardError> clipboardFailed(ClipboardFailure kind, std::string message) {
-    return common::Unexpected(ClipboardError{kind, std::move(message)});
-}
+constexpr DWORD exitOpenRetryMillis = 10;
 
 bool registerOwnerClass() {
     WNDCLASSEXW windowClass{};
@@ -42,22 +37,6 @@ bool registerOwnerClass() {
     windowClass.hInstance = instance;
     windowClass.lpszClassName = ownerClassName;
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
-// Checks `utf8` and converts it; the reason when it cannot go onto the clipboard as it is.
-common::Result<std::wstring, ClipboardError> toUtf16(const std::string& utf8) {
-    if (utf8.find('\0') != std::string::npos) {
-        // CF_UNICODETEXT ends at the first NUL: the rest would be lost silently.
-        return clipboardFailed(ClipboardFailure::invalidText, "text contains a NUL character");
-    }
-    if (utf8.size() > static_cast<std::size_t>(INT_MAX / 2)) {
-        return clipboardFailed(ClipboardFailure::invalidText, "text is too long");
-    }
-    std::optional<std::wstring> utf16 = tryWideFromUtf8(utf8);
-    if (!utf16) {
-        return clipboardFailed(ClipboardFailure::invalidText, "text is not valid UTF-8");
-    }
-    return std::move(*utf16);
 }
 
 // Hands `text` to the clipboard that the caller (or the reader being served) has open.
@@ -107,9 +86,8 @@ bool setMarker(const ClipboardMarker& marker) {
 
 }  // namespace
 
-ClipboardService::ClipboardService(std::span<const ClipboardMarker> markers,
-                                   ClipboardTimings timings)
-    : _markers(markers), _timings(timings) {
+ClipboardService::ClipboardService(std::span<const ClipboardMarker> markers, clipboard::ClipboardTimings timings)
+    : _markers(markers), _channel(*this, timings) {
     if (!registerOwnerClass()) {
         return;
     }
@@ -122,103 +100,76 @@ ClipboardService::ClipboardService(std::span<const ClipboardMarker> markers,
 }
 
 ClipboardService::~ClipboardService() {
-    _queue.clear();
     if (_window != nullptr) {
         // The system sends WM_RENDERALLFORMATS while the window goes: the pending text stays.
         DestroyWindow(_window);
     }
 }
 
-void ClipboardService::setText(const std::string& utf8, Completion done) {
-    auto converted = toUtf16(utf8);
-    if (converted.ok() && _window == nullptr) {
-        converted = clipboardFailed(ClipboardFailure::failed, "the clipboard owner window could not be created");
-    }
-    if (!converted.ok()) {
-        // Refused text changes nothing, so it need not wait its turn.
-        done(ClipboardResult(common::Unexpected(converted.error())));
+void ClipboardService::put(const std::string& utf8, PutCompletion done) {
+    if (_window == nullptr) {
+        done({clipboard::PutStatus::failed, "the clipboard owner window could not be created"});
         return;
     }
-    Request request;
-    request.text = std::move(*converted);
-    request.done = std::move(done);
-    _queue.push_back(std::move(request));
-    if (_queue.size() == 1) {
-        // Otherwise the texts before it have their timer or posted message to go on from; serving
-        // now would only retry the front sooner than its spacing.
-        serveQueue();
-    }
-}
-
-void ClipboardService::serveQueue() {
-    if (_serving) {
-        return;  // a completion asked again: the loop below carries on
-    }
-    _serving = true;
-    KillTimer(_window, serveQueueTimer);
-    while (!_queue.empty()) {
-        if (_pending) {
-            const auto remaining = _pending->deadline - std::chrono::steady_clock::now();
-            if (remaining > std::chrono::steady_clock::duration::zero()) {
-                const auto millis = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
-                SetTimer(_window, serveQueueTimer, static_cast<UINT>(millis), nullptr);
-                break;
-            }
-        }
-        Request& front = _queue.front();
-        ClipboardResult result = ClipboardWrite{};
-        if (!tryPut(front, result)) {
-            const auto now = std::chrono::steady_clock::now();
-            if (!front.firstRefusal) {
-                front.firstRefusal = now;
-            }
-            if (now - *front.firstRefusal < _timings.busyLimit) {
-                SetTimer(_window, serveQueueTimer, openRetryMillis, nullptr);
-                break;
-            }
-            result = clipboardFailed(ClipboardFailure::busy, "the clipboard is held by another program");
-        }
-        Request served = std::move(front);
-        _queue.pop_front();
-        served.done(result);
-    }
-    _serving = false;
-}
-
-void ClipboardService::schedule() {
-    if (_serveScheduled || _queue.empty()) {
+    std::optional<std::wstring> text = tryWideFromUtf8(utf8);
+    if (!text) {
+        done({clipboard::PutStatus::failed, "text is not valid UTF-8"});
         return;
     }
-    _serveScheduled = PostMessageW(_window, serveQueueMessage, 0, 0) != FALSE;
-}
-
-bool ClipboardService::tryPut(Request& request, ClipboardResult& result) {
     if (!OpenClipboard(_window)) {
-        return false;
+        done({clipboard::PutStatus::busy, {}});
+        return;
     }
+    clipboard::PutResult result;
     _inTransaction = true;
     _pending.reset();  // emptying drops whatever text of ours was still unread
     if (!EmptyClipboard()) {
-        result = clipboardFailed(ClipboardFailure::failed, lastErrorText("EmptyClipboard"));
+        result = {clipboard::PutStatus::failed, lastErrorText("EmptyClipboard")};
     } else {
         // A NULL handle announces the text; its data is asked for when someone reads it. The
         // call returns NULL on success too, so the announcement is checked by its effect.
         SetClipboardData(CF_UNICODETEXT, nullptr);
         if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) {
-            result = clipboardFailed(ClipboardFailure::failed, lastErrorText("SetClipboardData"));
+            result = {clipboard::PutStatus::failed, lastErrorText("SetClipboardData")};
         } else {
-            _pending = PendingText{std::move(request.text), std::chrono::steady_clock::now() + _timings.handoverDeadline};
-            // The letter is what the user asked for: a refused marker leaves it on the clipboard
-            // (and pasteable) rather than failing the click; the result says it went unmarked.
-            result->privacyMarked = true;
-            for (const ClipboardMarker& marker : _markers) {
-                result->privacyMarked = setMarker(marker) && result->privacyMarked;
-            }
+            _pending = std::move(*text);
+            setMarkers();
         }
     }
     CloseClipboard();
     _inTransaction = false;
-    return true;
+    done(result);
+}
+
+void ClipboardService::setMarkers() {
+    for (const ClipboardMarker& marker : _markers) {
+        // The letter is what the user asked for: a refused marker leaves it on the clipboard
+        // (and pasteable) rather than failing the click, but clipboard history or the cloud
+        // clipboard may keep it, and that is worth a line.
+        if (!setMarker(marker) && !_refusedMarkerNamed) {
+            _refusedMarkerNamed = true;
+            std::fprintf(stderr, "pelvorin: the clipboard marker \"%s\" could not be set; letters may reach clipboard history\n",
+                         utf8FromWide(marker.format).c_str());
+            std::fflush(stderr);
+        }
+    }
+}
+
+void ClipboardService::requestWake(std::optional<clipboard::Clock::time_point> time) {
+    if (_window == nullptr) {
+        return;
+    }
+    if (!time) {
+        KillTimer(_window, wakeTimer);
+        return;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*time - clipboard::Clock::now()).count();
+    // USER_TIMER_MINIMUM: a shorter delay is raised to it anyway.
+    SetTimer(_window, wakeTimer, static_cast<UINT>(std::max<long long>(left, USER_TIMER_MINIMUM)), nullptr);
+}
+
+void ClipboardService::postHandoverEnd(UINT message) {
+    PostMessageW(_window, message, 0, 0);
 }
 
 void ClipboardService::renderPending() {
@@ -226,9 +177,9 @@ void ClipboardService::renderPending() {
         return;
     }
     // Served inside the reader's transaction: no OpenClipboard here.
-    setTextData(_pending->text);
+    setTextData(*_pending);
     _pending.reset();
-    schedule();
+    postHandoverEnd(textReadMessage);
 }
 
 void ClipboardService::renderAllOnExit() {
@@ -239,7 +190,7 @@ void ClipboardService::renderAllOnExit() {
     bool opened = false;
     for (int attempt = 0; attempt < exitOpenAttempts && !opened; ++attempt) {
         if (attempt > 0) {
-            Sleep(openRetryMillis);
+            Sleep(exitOpenRetryMillis);
         }
         opened = OpenClipboard(_window) != FALSE;
     }
@@ -247,7 +198,7 @@ void ClipboardService::renderAllOnExit() {
         return;
     }
     if (GetClipboardOwner() == _window) {
-        setTextData(_pending->text);
+        setTextData(*_pending);
     }
     CloseClipboard();
     _pending.reset();
@@ -282,16 +233,19 @@ LRESULT ClipboardService::handleMessage(UINT message, WPARAM wparam, LPARAM lpar
             if (!_inTransaction) {
                 // Someone else took the clipboard: our unread text is gone with it.
                 _pending.reset();
-                schedule();
+                postHandoverEnd(clipboardTakenMessage);
             }
             return 0;
-        case serveQueueMessage:
-            _serveScheduled = false;
-            serveQueue();
+        case textReadMessage:
+            _channel.textRead();
+            return 0;
+        case clipboardTakenMessage:
+            _channel.clipboardTaken();
             return 0;
         case WM_TIMER:
-            if (wparam == serveQueueTimer) {
-                serveQueue();
+            if (wparam == wakeTimer) {
+                KillTimer(_window, wakeTimer);  // one wake per request
+                _channel.wake();
                 return 0;
             }
             break;
@@ -299,33 +253,6 @@ LRESULT ClipboardService::handleMessage(UINT message, WPARAM wparam, LPARAM lpar
             break;
     }
     return DefWindowProcW(_window, message, wparam, lparam);
-}
-
-void ClipboardService::install(messenger::Messenger& messenger) {
-    messenger::MethodChannel channel(messenger, clipboardChannelName);
-    channel.setMethodCallHandler([this](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
-        if (call.method != "setText") {
-            result->notImplemented();
-            return;
-        }
-        const codec::EncodableValue* text = call.arguments.find("text");
-        const std::string* utf8 = text != nullptr ? text->get<std::string>() : nullptr;
-        if (utf8 == nullptr) {
-            result->error("bad-arguments", "setText expects {\"text\": string}");
-            return;
-        }
-        // Shared only because a std::function must be copyable; the completion is its one user.
-        std::shared_ptr<messenger::MethodResult> reply(std::move(result));
-        setText(*utf8, [reply](const ClipboardResult& outcome) {
-            if (outcome.ok()) {
-                reply->success();
-            } else if (outcome.error().kind == ClipboardFailure::invalidText) {
-                reply->error("bad-arguments", outcome.error().message);
-            } else {
-                reply->error("failed", outcome.error().message);
-            }
-        });
-    });
 }
 
 }  // namespace win32

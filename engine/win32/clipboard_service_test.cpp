@@ -18,6 +18,12 @@
 namespace win32 {
 namespace {
 
+using clipboard::ClipboardFailure;
+using clipboard::ClipboardResult;
+using clipboard::ClipboardTimings;
+using clipboard::clipboardChannelName;
+using clipboard::defaultBusyLimit;
+
 using namespace std::chrono_literals;
 
 // Long enough that no test reaches it by accident, however loaded the machine.
@@ -217,7 +223,7 @@ protected:
         Outcome outcome;
         _service->setText(text, outcome.completion());
         EXPECT_TRUE(pumpUntil([&] { return outcome.arrived(); })) << "no completion";
-        return outcome.result.value_or(ClipboardResult(common::Unexpected(ClipboardError{ClipboardFailure::failed, "no completion"})));
+        return outcome.result.value_or(ClipboardResult(clipboard::clipboardFailed(ClipboardFailure::failed, "no completion")));
     }
 
     // The messenger goes first: its handler calls the service.
@@ -250,20 +256,27 @@ TEST_F(ClipboardServiceTest, ATextReplacesWhateverWasOnTheClipboard) {
 
     const ClipboardResult result = setTextDirectly("\xc5\x8a");
     ASSERT_TRUE(result.ok()) << result.error().message;
-    EXPECT_TRUE(result->privacyMarked);
     EXPECT_FALSE(hasFormat(foreignFormat));
     EXPECT_EQ(clipboardText(), L"\u014a");
 }
 
-TEST_F(ClipboardServiceTest, ARefusedMarkerStillLeavesTheTextAndTheOtherMarkers) {
-    // An empty name is refused by RegisterClipboardFormat.
-    static constexpr ClipboardMarker markers[] = {{L"", 1}, {L"DorvanexTestMarker", 7}};
+TEST_F(ClipboardServiceTest, ARefusedMarkerStillLeavesTheTextAndTheOtherMarkersAndIsNamedOnce) {
+    // A name longer than an atom's 255 characters is refused by RegisterClipboardFormat.
+    static const std::wstring tooLong = L"DorvanexRefusedMarker" + std::wstring(300, L'x');
+    static const ClipboardMarker markers[] = {{tooLong.c_str(), 1}, {L"DorvanexTestMarker", 7}};
+    ASSERT_EQ(RegisterClipboardFormatW(tooLong.c_str()), 0u) << "the system takes the long name";
+    testing::internal::CaptureStderr();
     makeService({noDeadline, defaultBusyLimit}, markers);
     const ClipboardResult result = setTextDirectly("\xc3\xab");
     ASSERT_TRUE(result.ok()) << result.error().message;
-    EXPECT_FALSE(result->privacyMarked);
     EXPECT_EQ(textReadElsewhere(), L"\u00eb");
     EXPECT_EQ(clipboardDword(L"DorvanexTestMarker"), DWORD{7});
+    // A second letter, refused the same marker, adds no line.
+    ASSERT_TRUE(setTextDirectly("\xc3\xac").ok());
+    const std::string output = testing::internal::GetCapturedStderr();
+    const std::string name = "DorvanexRefusedMarker" + std::string(300, 'x');
+    EXPECT_EQ(output, "pelvorin: the clipboard marker \"" + name +
+                          "\" could not be set; letters may reach clipboard history\n");
 }
 
 TEST_F(ClipboardServiceTest, ASecondTextWaitsUntilTheFirstIsRead) {
@@ -280,21 +293,26 @@ TEST_F(ClipboardServiceTest, ASecondTextWaitsUntilTheFirstIsRead) {
     EXPECT_EQ(textReadElsewhere(), L"\u01b3");
 }
 
-TEST_F(ClipboardServiceTest, WaitingTextsArePutInCallOrderEachAfterTheOneBeforeIsRead) {
-    const std::vector<std::string> letters = {"\xc6\x81", "\xc9\x93", "\xc6\x8a", "\xc9\x97", "\xc3\x80"};
+// Quick clicks into a target that pastes late: one letter waits behind the unread one, more
+// are refused, and each that went on is the one the next paste reads.
+TEST_F(ClipboardServiceTest, AtMostOneTextWaitsBehindTheUnreadOne) {
+    const std::vector<std::string> letters = {"\xc6\x81", "\xc9\x93", "\xc6\x8a", "\xc9\x97"};
     std::vector<Outcome> outcomes(letters.size());
     for (std::size_t i = 0; i < letters.size(); ++i) {
         _service->setText(letters[i], outcomes[i].completion());
     }
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-        SCOPED_TRACE(letters[i]);
-        ASSERT_TRUE(pumpUntil([&] { return outcomes[i].arrived(); }));
-        EXPECT_TRUE(outcomes[i].result->ok()) << outcomes[i].result->error().message;
-        for (std::size_t later = i + 1; later < letters.size(); ++later) {
-            EXPECT_FALSE(outcomes[later].arrived()) << "letter " << later << " went before " << i << " was read";
-        }
-        EXPECT_EQ(textReadElsewhere(), wide(letters[i]));
+    ASSERT_TRUE(outcomes[0].arrived());
+    EXPECT_TRUE(outcomes[0].result->ok());
+    EXPECT_FALSE(outcomes[1].arrived()) << "went on before the first was read";
+    for (std::size_t refused : {2u, 3u}) {
+        ASSERT_TRUE(outcomes[refused].arrived());
+        ASSERT_FALSE(outcomes[refused].result->ok());
+        EXPECT_EQ(outcomes[refused].result->error().kind, ClipboardFailure::letterWaiting);
     }
+    EXPECT_EQ(textReadElsewhere(), wide(letters[0]));
+    ASSERT_TRUE(pumpUntil([&] { return outcomes[1].arrived(); }));
+    EXPECT_TRUE(outcomes[1].result->ok());
+    EXPECT_EQ(textReadElsewhere(), wide(letters[1]));
 }
 
 TEST_F(ClipboardServiceTest, AWaitingTextGoesOnAtTheDeadlineWhenNobodyReads) {
@@ -389,16 +407,21 @@ TEST_F(ClipboardServiceTest, WaitsForAClipboardHeldByAnotherProgram) {
     EXPECT_EQ(clipboardText(), L"\u01b4");
 }
 
-TEST_F(ClipboardServiceTest, TextsArrivingWhileAnotherProgramHoldsTheClipboardAllGoOn) {
-    // The later texts must neither go before the first nor make it give up sooner.
-    const std::vector<std::string> letters = {"\xc3\x89", "\xc3\xa9", "\xc3\x8b", "\xc3\xab", "\xc3\x93", "\xc3\xb3"};
+TEST_F(ClipboardServiceTest, ATextArrivingWhileAnotherProgramHoldsTheClipboardWaitsItsTurn) {
+    // The second must neither go before the first nor make it give up sooner; a third is refused.
+    const std::vector<std::string> letters = {"\xc3\x89", "\xc3\xa9", "\xc3\x8b"};
     std::vector<Outcome> outcomes(letters.size());
-    ClipboardHolder holder(25);
-    ASSERT_TRUE(holder.holding());
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-        _service->setText(letters[i], outcomes[i].completion());
+    {
+        ClipboardHolder holder(25);
+        ASSERT_TRUE(holder.holding());
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            _service->setText(letters[i], outcomes[i].completion());
+        }
+        ASSERT_TRUE(outcomes[2].arrived());
+        EXPECT_EQ(outcomes[2].result->error().kind, ClipboardFailure::letterWaiting);
+        EXPECT_FALSE(outcomes[0].arrived());
     }
-    for (std::size_t i = 0; i < letters.size(); ++i) {
+    for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(letters[i]);
         ASSERT_TRUE(pumpUntil([&] { return outcomes[i].arrived(); }));
         EXPECT_TRUE(outcomes[i].result->ok()) << outcomes[i].result->error().message;
@@ -416,7 +439,7 @@ TEST_F(ClipboardServiceTest, AClipboardThatStaysHeldIsAFailureNotASuccess) {
         const codec::MethodReply reply = setText("after");
         EXPECT_EQ(reply.kind, codec::MethodReply::Kind::error);
         EXPECT_EQ(reply.errorCode, "failed");
-        EXPECT_FALSE(reply.errorMessage.empty());
+        EXPECT_EQ(reply.errorMessage, "the clipboard is held by another program");
     }
     EXPECT_EQ(clipboardText(), L"before");
 }

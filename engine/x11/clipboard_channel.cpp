@@ -1,12 +1,13 @@
 #include "x11/clipboard_channel.h"
 
-#include "codec/standard_codec.h"
-#include "messenger/method_channel.h"
+#include <cstdlib>
+
 #include "x11/x11_connection.h"
 
 namespace x11 {
 
-common::Result<std::unique_ptr<ClipboardChannel>, std::string> ClipboardChannel::create(Connection& connection) {
+common::Result<std::unique_ptr<ClipboardChannel>, std::string> ClipboardChannel::create(
+    Connection& connection, clipboard::ClipboardTimings timings) {
     xcb_connection_t* c = connection.get();
     // An unmapped input-only window: the selection's owner, never seen, never focused.
     const xcb_window_t window = xcb_generate_id(c);
@@ -19,15 +20,25 @@ common::Result<std::unique_ptr<ClipboardChannel>, std::string> ClipboardChannel:
         std::free(error);
         return common::Unexpected(detail);
     }
-    std::unique_ptr<ClipboardChannel> channel(new ClipboardChannel(connection, window));
+    std::unique_ptr<ClipboardChannel> channel(new ClipboardChannel(connection, window, timings));
     auto selection = ClipboardSelection::create(c, window);
     if (!selection.ok()) return common::Unexpected("the clipboard: " + selection.error());
     channel->_selection = std::move(selection).value();
+    ClipboardChannel* self = channel.get();
+    channel->_selection->setHandOverListener([self](SelectionHandOver handOver) {
+        if (handOver == SelectionHandOver::read) {
+            self->_channel.textRead();
+        } else {
+            self->_channel.clipboardTaken();
+        }
+    });
     return channel;
 }
 
 ClipboardChannel::~ClipboardChannel() {
     if (_selection) {
+        // The manager's reads are no paste: nothing more goes on the clipboard now.
+        _selection->setHandOverListener(nullptr);
         _selection->handOverToManager(managerHandoverLimit);
         _selection.reset();
     }
@@ -35,38 +46,28 @@ ClipboardChannel::~ClipboardChannel() {
     _connection.flush();
 }
 
-void ClipboardChannel::install(messenger::Messenger& messenger) {
-    messenger::MethodChannel channel(messenger, clipboardChannelName);
-    channel.setMethodCallHandler([this](const codec::MethodCall& call,
-                                        std::unique_ptr<messenger::MethodResult> result) {
-        if (call.method != "setText") {
-            result->notImplemented();
-            return;
+void ClipboardChannel::put(const std::string& utf8, PutCompletion done) {
+    // The click that asked for the letter is the latest input the server told us of.
+    _selection->setText(utf8, _connection.lastTime(), [done = std::move(done)](const ClipboardResult& outcome) {
+        if (outcome.ok()) {
+            done({});
+        } else {
+            done({clipboard::PutStatus::failed, outcome.error().message});
         }
-        const codec::EncodableValue* text = call.arguments.find("text");
-        if (text == nullptr || !text->is<std::string>()) {
-            result->error("bad-arguments", "setText expects {\"text\": string}, got " +
-                                               codec::toDebugString(call.arguments));
-            return;
-        }
-        std::shared_ptr<messenger::MethodResult> reply(std::move(result));
-        // The click that asked for the letter is the latest input the server told us of.
-        _selection->setText(*text->get<std::string>(), _connection.lastTime(),
-                            [reply](const ClipboardResult& outcome) {
-                                if (outcome.ok()) {
-                                    reply->success();
-                                } else if (outcome.error().kind == ClipboardFailure::invalidText) {
-                                    reply->error("bad-arguments", outcome.error().message);
-                                } else {
-                                    reply->error("failed", outcome.error().message);
-                                }
-                            });
-        _connection.flush();
     });
+    _connection.flush();
 }
 
 bool ClipboardChannel::handleEvent(const xcb_generic_event_t& event) {
     return _selection && _selection->handleEvent(&event);
+}
+
+void ClipboardChannel::onWakeTime() {
+    if (_wakeAt && clipboard::Clock::now() >= *_wakeAt) {
+        _wakeAt.reset();
+        _channel.wake();
+        _connection.flush();
+    }
 }
 
 }  // namespace x11

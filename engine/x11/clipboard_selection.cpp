@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "clipboard/clipboard_text.h"
 #include "raster/utf8_decoder.h"
 
 namespace x11 {
@@ -28,13 +29,14 @@ struct FreeReply {
 template <class Reply>
 using ReplyPointer = std::unique_ptr<Reply, FreeReply<Reply>>;
 
-common::Unexpected<ClipboardError> clipboardFailed(ClipboardFailure kind, std::string message) {
-    return common::Unexpected(ClipboardError{kind, std::move(message)});
-}
-
 // Timestamps wrap after 49 days; the server compares them the same way.
 bool isEarlier(xcb_timestamp_t time, xcb_timestamp_t than) {
     return static_cast<std::int32_t>(time - than) < 0;
+}
+
+// Sequence numbers wrap too.
+bool isSequenceBefore(std::uint32_t sequence, std::uint32_t than) {
+    return static_cast<std::int32_t>(sequence - than) < 0;
 }
 
 }  // namespace
@@ -132,17 +134,12 @@ ClipboardSelection::~ClipboardSelection() {
 }
 
 void ClipboardSelection::setText(std::string utf8, xcb_timestamp_t time, Completion done) {
-    if (utf8.find('\0') != std::string::npos) {
-        // Readers take the text as a C string: whatever follows a NUL would be lost silently.
-        done(clipboardFailed(ClipboardFailure::invalidText, "text contains a NUL character"));
-        return;
-    }
-    std::vector<char32_t> codePoints;
-    if (raster::decodeUtf8(utf8.data(), utf8.size(), codePoints) != 0) {
-        done(clipboardFailed(ClipboardFailure::invalidText, "text is not valid UTF-8"));
+    if (ClipboardResult checked = clipboard::checkClipboardText(utf8); !checked.ok()) {
+        done(checked);
         return;
     }
     OwnedText text;
+    text.serial = ++_lastSerial;
     if (std::optional<std::string> latin1 = latin1FromUtf8(utf8)) {
         text.latin1 = std::make_shared<const std::string>(std::move(*latin1));
     }
@@ -170,7 +167,7 @@ void ClipboardSelection::take(OwnedText text, xcb_timestamp_t time, const Comple
     if (!owner || owner->owner != _window) {
         // The text we held, if any, is no longer the clipboard's either.
         _owned.reset();
-        done(clipboardFailed(ClipboardFailure::failed,
+        done(clipboard::clipboardFailed(ClipboardFailure::failed,
                              owner ? "another program took the clipboard later than this text's time"
                                    : "the X server did not answer for the clipboard's owner"));
         return;
@@ -183,11 +180,12 @@ void ClipboardSelection::take(OwnedText text, xcb_timestamp_t time, const Comple
 
 bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
     dropStalledTransfers();
+    // The server answers in order: what it sends now follows any error of the requests before.
+    forgetForeignRequestsBefore(event->full_sequence);
     switch (eventType(event)) {
     case 0: {
-        // Requests to readers' windows are checked and their errors discarded at the source;
-        // none of ours is left to arrive here.
-        return false;
+        // An error of a request to a reader's window (the reader went away): ours to drop.
+        return isForeignRequest(event->full_sequence);
     }
     case XCB_SELECTION_REQUEST: {
         const auto& request = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
@@ -204,6 +202,7 @@ bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
         }
         // Transfers under way keep their own copy and finish (ICCCM); new requests are refused.
         _owned.reset();
+        tell(SelectionHandOver::taken);
         return true;
     }
     case XCB_PROPERTY_NOTIFY: {
@@ -229,9 +228,11 @@ bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
         }
         if (notify.state == XCB_PROPERTY_DELETE) {
             // The reader took the last piece: the next one, then the closing empty one.
+            bool readWhole = false;
             for (Transfer& transfer : _transfers) {
                 if (transfer.requestor == notify.window && transfer.property == notify.atom) {
                     continueTransfer(transfer);
+                    readWhole = transfer.finished && _owned && _owned->serial == transfer.serial;
                     break;
                 }
             }
@@ -240,6 +241,9 @@ bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
             if (!isTransferRequestor(requestor)) {
                 watchRequestor(requestor, false);
                 xcb_flush(_connection);
+            }
+            if (readWhole) {
+                tell(SelectionHandOver::read);
             }
         }
         return true;
@@ -269,6 +273,7 @@ void ClipboardSelection::serveRequest(const xcb_selection_request_event_t& reque
     // Obsolete readers name no property: the target stands for it.
     const xcb_atom_t property = request.property == XCB_ATOM_NONE ? request.target : request.property;
     bool served = false;
+    _servedWhole = false;
     const bool current = request.time == XCB_CURRENT_TIME || !_owned || !isEarlier(request.time, _owned->since);
     if (_owned && request.selection == _atoms.clipboard && current) {
         if (request.target == _atoms.multiple) {
@@ -288,10 +293,17 @@ void ClipboardSelection::serveRequest(const xcb_selection_request_event_t& reque
     std::array<char, 32> buffer{};
     static_assert(sizeof(notify) <= buffer.size());
     std::copy_n(reinterpret_cast<const char*>(&notify), sizeof(notify), buffer.data());
-    xcb_discard_reply(_connection, xcb_send_event_checked(_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                                                          buffer.data())
-                                       .sequence);
+    noteForeignRequest(xcb_send_event(_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, buffer.data()));
     xcb_flush(_connection);
+    if (served && _servedWhole) {
+        tell(SelectionHandOver::read);
+    }
+}
+
+void ClipboardSelection::tell(SelectionHandOver handOver) {
+    if (_handOverListener) {
+        _handOverListener(handOver);
+    }
 }
 
 bool ClipboardSelection::convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property) {
@@ -311,20 +323,18 @@ bool ClipboardSelection::convert(xcb_window_t requestor, xcb_atom_t target, xcb_
         return true;
     }
     if (target == _atoms.utf8String) {
-        writeData(requestor, property, _atoms.utf8String, _owned->utf8);
+        _servedWhole = writeData(requestor, property, _atoms.utf8String, _owned->utf8) || _servedWhole;
         return true;
     }
     if (target == _atoms.text) {
         // TEXT lets the owner choose: Latin-1 for the older readers that ask it, else UTF-8.
-        if (_owned->latin1) {
-            writeData(requestor, property, XCB_ATOM_STRING, _owned->latin1);
-        } else {
-            writeData(requestor, property, _atoms.utf8String, _owned->utf8);
-        }
+        const bool whole = _owned->latin1 ? writeData(requestor, property, XCB_ATOM_STRING, _owned->latin1)
+                                          : writeData(requestor, property, _atoms.utf8String, _owned->utf8);
+        _servedWhole = whole || _servedWhole;
         return true;
     }
     if (target == XCB_ATOM_STRING && _owned->latin1) {
-        writeData(requestor, property, XCB_ATOM_STRING, _owned->latin1);
+        _servedWhole = writeData(requestor, property, XCB_ATOM_STRING, _owned->latin1) || _servedWhole;
         return true;
     }
     return false;
@@ -356,11 +366,11 @@ bool ClipboardSelection::convertMultiple(xcb_window_t requestor, xcb_atom_t prop
     return true;
 }
 
-void ClipboardSelection::writeData(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
+bool ClipboardSelection::writeData(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
                                    const std::shared_ptr<const std::string>& data) {
     if (data->size() <= _pieceBytes) {
         changeForeignProperty(requestor, property, type, 8, static_cast<std::uint32_t>(data->size()), data->data());
-        return;
+        return true;
     }
     // Too large for one request: announce the size with INCR, then one piece per deletion.
     // The deletions are seen only once we listen, so listen first.
@@ -370,7 +380,9 @@ void ClipboardSelection::writeData(xcb_window_t requestor, xcb_atom_t property, 
     std::erase_if(_transfers, [&](const Transfer& transfer) {
         return transfer.requestor == requestor && transfer.property == property;
     });
-    _transfers.push_back(Transfer{requestor, property, type, data, 0, false, std::chrono::steady_clock::now()});
+    _transfers.push_back(
+        Transfer{requestor, property, type, data, 0, false, std::chrono::steady_clock::now(), _owned->serial});
+    return false;
 }
 
 void ClipboardSelection::continueTransfer(Transfer& transfer) {
@@ -411,8 +423,7 @@ void ClipboardSelection::watchRequestor(xcb_window_t requestor, bool watch) {
     }
     const std::uint32_t mask = watch ? XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY : 0;
     // The reader may be gone already: its BadWindow is discarded rather than left to the host.
-    xcb_discard_reply(_connection,
-                      xcb_change_window_attributes_checked(_connection, requestor, XCB_CW_EVENT_MASK, &mask).sequence);
+    noteForeignRequest(xcb_change_window_attributes(_connection, requestor, XCB_CW_EVENT_MASK, &mask));
 }
 
 bool ClipboardSelection::isTransferRequestor(xcb_window_t window) const {
@@ -422,9 +433,32 @@ bool ClipboardSelection::isTransferRequestor(xcb_window_t window) const {
 
 void ClipboardSelection::changeForeignProperty(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
                                                std::uint8_t format, std::uint32_t elements, const void* data) {
-    xcb_discard_reply(_connection, xcb_change_property_checked(_connection, XCB_PROP_MODE_REPLACE, requestor, property,
-                                                               type, format, elements, data)
-                                       .sequence);
+    noteForeignRequest(
+        xcb_change_property(_connection, XCB_PROP_MODE_REPLACE, requestor, property, type, format, elements, data));
+}
+
+void ClipboardSelection::noteForeignRequest(xcb_void_cookie_t cookie) {
+    if (!_foreignRequests.empty() && cookie.sequence == _foreignRequests.back().last + 1) {
+        _foreignRequests.back().last = cookie.sequence;  // the usual case: one run while serving
+        return;
+    }
+    _foreignRequests.push_back(SequenceRun{cookie.sequence, cookie.sequence});
+    if (_foreignRequests.size() > maxForeignRequestRuns) {
+        // Forgotten: should one of its requests fail, its error reaches the host, which ignores it.
+        _foreignRequests.pop_front();
+    }
+}
+
+void ClipboardSelection::forgetForeignRequestsBefore(std::uint32_t sequence) {
+    while (!_foreignRequests.empty() && isSequenceBefore(_foreignRequests.front().last, sequence)) {
+        _foreignRequests.pop_front();
+    }
+}
+
+bool ClipboardSelection::isForeignRequest(std::uint32_t sequence) const {
+    return std::any_of(_foreignRequests.begin(), _foreignRequests.end(), [&](const SequenceRun& run) {
+        return !isSequenceBefore(sequence, run.first) && !isSequenceBefore(run.last, sequence);
+    });
 }
 
 bool ClipboardSelection::handOverToManager(std::chrono::milliseconds limit) {

@@ -17,18 +17,24 @@
 #include <string_view>
 #include <vector>
 
+#include "clipboard/clipboard_error.h"
 #include "common/result.h"
 
 namespace x11 {
 
-enum class ClipboardFailure { invalidText, failed };
+using clipboard::ClipboardError;
+using clipboard::ClipboardFailure;
+using clipboard::ClipboardResult;
 
-struct ClipboardError {
-    ClipboardFailure kind = ClipboardFailure::failed;
-    std::string message;  // why, for the error reply
+// What became of the text we own, for the clipboard channel's hand-over.
+enum class SelectionHandOver {
+    read,   // a reader has received the text whole
+    taken,  // another client owns CLIPBOARD now
 };
 
-using ClipboardResult = common::Result<void, ClipboardError>;
+// Runs of our requests to readers' windows remembered at most, for their errors: a flood of
+// requests makes one run, so this bounds only the odd mix with the host's own requests.
+inline constexpr std::size_t maxForeignRequestRuns = 64;
 
 // How long a reader may leave an incremental transfer without asking for the next piece before
 // the transfer is dropped: a reader that died must not keep the text's copy forever.
@@ -62,6 +68,7 @@ struct SelectionAtoms {
 class ClipboardSelection {
 public:
     using Completion = std::function<void(const ClipboardResult&)>;
+    using HandOverListener = std::function<void(SelectionHandOver)>;
 
     // Interns its atoms and adds PropertyChangeMask to this client's event mask on `window`
     // (keeping the rest of it); a host that later sets the window's event mask must keep that bit.
@@ -91,9 +98,15 @@ public:
     // answered that it keeps the text.
     bool handOverToManager(std::chrono::milliseconds limit);
 
+    // Told, from handleEvent, each time a reader received the current text and when the
+    // selection is lost; nullptr stops it.
+    void setHandOverListener(HandOverListener listener) { _handOverListener = std::move(listener); }
+
     bool ownsClipboard() const { return _owned.has_value(); }
     // Incremental transfers under way (readers of a large text).
     std::size_t transfersInProgress() const { return _transfers.size(); }
+    // Runs of requests to readers' windows whose errors may still come (bounded, see above).
+    std::size_t foreignRequestRuns() const { return _foreignRequests.size(); }
     const SelectionAtoms& atoms() const { return _atoms; }
 
 private:
@@ -102,6 +115,7 @@ private:
         // The same text in Latin-1 when every character fits, for STRING.
         std::shared_ptr<const std::string> latin1;
         xcb_timestamp_t since = XCB_CURRENT_TIME;
+        std::uint64_t serial = 0;  // which text this is, for a transfer that outlives it
     };
     struct WaitingText {
         OwnedText text;
@@ -117,6 +131,7 @@ private:
         std::size_t offset = 0;
         bool finished = false;  // the closing zero-length piece is written
         std::chrono::steady_clock::time_point lastProgress;
+        std::uint64_t serial = 0;  // of the text it carries
     };
 
     ClipboardSelection(xcb_connection_t* connection, xcb_window_t window, SelectionAtoms atoms,
@@ -127,13 +142,21 @@ private:
     // Puts `target` of the text on (requestor, property); false when it cannot be served.
     bool convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
     bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
-    void writeData(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
+    // Puts the text on the reader's property; true when it went whole, false when it goes by INCR.
+    bool writeData(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
                    const std::shared_ptr<const std::string>& data);
+    void tell(SelectionHandOver handOver);
     void continueTransfer(Transfer& transfer);
     void dropStalledTransfers();
     void endTransfersOf(xcb_window_t requestor);
     void watchRequestor(xcb_window_t requestor, bool watch);
     bool isTransferRequestor(xcb_window_t window) const;
+    // Requests to readers' windows go unchecked (a checked request costs a record and a search
+    // per request inside xcb until the server's answer passes it, which a flood of requests
+    // made grow without end); their sequence numbers are kept here as runs, to claim their errors.
+    void noteForeignRequest(xcb_void_cookie_t cookie);
+    void forgetForeignRequestsBefore(std::uint32_t sequence);
+    bool isForeignRequest(std::uint32_t sequence) const;
     void changeForeignProperty(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, std::uint8_t format,
                                std::uint32_t elements, const void* data);
 
@@ -143,8 +166,17 @@ private:
     ClipboardSelectionOptions _options;
     std::size_t _pieceBytes;
     std::optional<OwnedText> _owned;
+    std::uint64_t _lastSerial = 0;
+    HandOverListener _handOverListener;
+    // A text target went whole to a reader during the request being served.
+    bool _servedWhole = false;
     std::deque<WaitingText> _waitingForTime;
     std::vector<Transfer> _transfers;
+    struct SequenceRun {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+    };
+    std::deque<SequenceRun> _foreignRequests;
     // The manager's answer to SAVE_TARGETS: unset while waiting.
     std::optional<bool> _managerAnswer;
 };

@@ -15,6 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
 
@@ -145,11 +151,11 @@ protected:
         testing::serveEvents(_connection, [this](const xcb_generic_event_t* event) { serve(event); }, wait);
     }
     void serve(const xcb_generic_event_t* event) {
-        if (event->response_type == 0) {
-            ++_errors;  // an X error of the selection's requests, left for the host
-        }
         if (!_selection->handleEvent(event)) {
             ++_unclaimed;
+            if (event->response_type == 0) {
+                ++_errors;  // an X error of the selection's requests, left for the host
+            }
         }
     }
 
@@ -387,6 +393,40 @@ TEST_F(ClipboardSelectionTest, LosingTheSelectionStopsServingAndAnOlderTimeFails
     EXPECT_EQ(xclipRead("UTF8_STRING").output, "\xC5\xA7");
 }
 
+// What the clipboard channel waits for: a reader that received the text (whole, also by INCR),
+// not one that only asked which targets there are; and another client taking the clipboard.
+TEST_F(ClipboardSelectionTest, TellsWhenAReaderReceivedTheTextAndWhenTheClipboardIsTaken) {
+    makeSelection(ClipboardSelectionOptions{16, std::chrono::minutes(10)});
+    std::vector<SelectionHandOver> told;
+    _selection->setHandOverListener([&](SelectionHandOver handOver) { told.push_back(handOver); });
+    ASSERT_TRUE(put("\xC9\x93").ok());
+    EXPECT_EQ(xclipRead("TARGETS").status, 0);
+    EXPECT_TRUE(told.empty()) << "asking for the targets is no paste";
+    EXPECT_EQ(xclipRead("UTF8_STRING").output, "\xC9\x93");
+    EXPECT_EQ(told, (std::vector<SelectionHandOver>{SelectionHandOver::read}));
+
+    told.clear();
+    ASSERT_TRUE(put(std::string(100, 'z')).ok());  // in pieces of 16 bytes
+    {
+        Reader reader(_xvfb.display());
+        reader.ask(intern(reader.connection, "UTF8_STRING"));
+        ASSERT_EQ(reader.answer([this] { serveOwner(); }), reader.property);
+        EXPECT_TRUE(told.empty()) << "told before the reader had the pieces";
+    }  // the reader goes without taking them
+    EXPECT_EQ(xclipRead("UTF8_STRING").output, std::string(100, 'z'));
+    EXPECT_EQ(told, (std::vector<SelectionHandOver>{SelectionHandOver::read}));
+
+    told.clear();
+    Reader other(_xvfb.display());
+    xcb_set_selection_owner(other.connection, other.window, other.clipboard, XCB_CURRENT_TIME);
+    xcb_flush(other.connection);
+    const auto deadline = std::chrono::steady_clock::now() + waitLimit;
+    while (told.empty() && std::chrono::steady_clock::now() < deadline) {
+        serveOwner();
+    }
+    EXPECT_EQ(told, (std::vector<SelectionHandOver>{SelectionHandOver::taken}));
+}
+
 TEST_F(ClipboardSelectionTest, RejectsTextThatIsNotCleanUtf8) {
     makeSelection();
     ASSERT_TRUE(put("\xC3\xA0").ok());
@@ -553,6 +593,75 @@ TEST_F(ClipboardSelectionTest, HandOverWithoutAManagerOrWithoutTheTextReturnsAtO
     EXPECT_FALSE(_selection->handOverToManager(5s)) << "no manager runs";
     EXPECT_LT(std::chrono::steady_clock::now() - start, 4s) << "waited for a manager that does not exist";
     EXPECT_TRUE(_selection->ownsClipboard());
+}
+
+std::size_t residentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A reader that asks far faster than it is served: everything is answered, and what the owner
+// remembers of its answers (to claim their errors) stays a run or two, not a record per
+// request as xcb kept for each checked request. The resident set before and after is printed
+// as a figure (ASan's builds hold freed memory back: a build without it gives the figure).
+TEST_F(ClipboardSelectionTest, AFloodOfRequestsIsServedWithoutARecordPerRequest) {
+    constexpr int requests = 30'000;
+    constexpr int unanswered = 10'000;  // the flooder's lead: a backlog of stale events
+    makeSelection();
+    ASSERT_TRUE(put("\xC9\x93").ok());
+    const std::string display = _xvfb.display();
+    // Another process, so the figure is the owner's alone.
+    const pid_t flooder = fork();
+    ASSERT_GE(flooder, 0);
+    if (flooder == 0) {
+        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+        const xcb_window_t window = makeWindow(connection, 0);
+        const xcb_atom_t clipboard = intern(connection, "CLIPBOARD");
+        const xcb_atom_t utf8 = intern(connection, "UTF8_STRING");
+        const xcb_atom_t property = intern(connection, "FLOOD");
+        int sent = 0, answered = 0;
+        while (answered < requests) {
+            for (; sent < requests && sent - answered < unanswered; ++sent) {
+                xcb_convert_selection(connection, window, clipboard, utf8, property, XCB_CURRENT_TIME);
+            }
+            xcb_flush(connection);
+            xcb_generic_event_t* event = xcb_wait_for_event(connection);
+            if (event == nullptr) _exit(2);
+            const bool served = (event->response_type & ~0x80) == XCB_SELECTION_NOTIFY &&
+                                reinterpret_cast<xcb_selection_notify_event_t*>(event)->property == property;
+            std::free(event);
+            if (!served) _exit(1);
+            ++answered;
+        }
+        _exit(0);
+    }
+    const std::size_t before = residentBytes();
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = start + 60s;
+    int status = -1;
+    std::size_t mostRuns = 0;
+    while (waitpid(flooder, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < limit) {
+        serveOwner();
+        mostRuns = std::max(mostRuns, _selection->foreignRequestRuns());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (std::chrono::steady_clock::now() >= limit) {
+        kill(flooder, SIGKILL);
+        waitpid(flooder, &status, 0);
+        FAIL() << "the flood was not served in time";
+    }
+    // The heap in use says what is kept; the resident set also holds the allocator's peak.
+    std::printf("[ figure ] %d selection requests: owner resident %.1f MB before, %.1f MB after (heap in use %.2f MB), "
+                "%.0f requests/s\n",
+                requests, before / 1e6, residentBytes() / 1e6, mallinfo2().uordblks / 1e6, requests / seconds);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a request went unanswered or was refused";
+    EXPECT_LE(mostRuns, 2u) << "remembered a record per request";
+    EXPECT_EQ(_errors, 0);
 }
 
 }  // namespace

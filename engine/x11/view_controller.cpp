@@ -69,6 +69,14 @@ bool ViewController::handleEvent(const xcb_generic_event_t& event) {
     return _view->handleEvent(event);
 }
 
+std::optional<std::chrono::steady_clock::time_point> ViewController::wakeTime() const {
+    return _clipboard ? _clipboard->wakeTime() : std::nullopt;
+}
+
+void ViewController::onWakeTime() {
+    if (_clipboard) _clipboard->onWakeTime();
+}
+
 void ViewController::forceRedraw() {
     if (_engine) _engine->scheduleFrame();
 }

@@ -4,8 +4,10 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/result.h"
@@ -51,6 +53,9 @@ public:
     bool handleEvent(const xcb_generic_event_t& event);
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
+    // When the host's loop must call onWakeTime (the clipboard's wait for a letter's hand-over).
+    std::optional<std::chrono::steady_clock::time_point> wakeTime() const;
+    void onWakeTime();
 
 private:
     ViewController(Connection& connection, xcb_window_t topLevel) : _connection(connection), _topLevel(topLevel) {}

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     engine.setPressStartCallback([&paste] { paste.notePress(); });
     window->setQuitOnClose(true);
 
-    const LoopEnd end = loop.run(display, *window, window->viewController()->mainThreadQueue(), *injection);
+    const LoopEnd end = loop.run(display, *window, *window->viewController(), *injection);
     // The window also closes when its interface drew nothing in time: a start that failed late.
     const runtime::StartFailure failure = window->failure();
     const bool gaveWay = window->gaveWay();

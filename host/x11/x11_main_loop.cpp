@@ -35,8 +35,9 @@ X11MainLoop::~X11MainLoop() {
     if (_signalFd >= 0) ::close(_signalFd);
 }
 
-LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::MainThreadQueue& queue,
+LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::ViewController& controller,
                          CtrlVInjection& injection) {
+    x11::MainThreadQueue& queue = controller.mainThreadQueue();
     for (;;) {
         bool worked = false;
         while (const auto event = x11::takeReply(xcb_poll_for_event(connection.get()))) {
@@ -47,6 +48,7 @@ LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::Ma
         }
         if (queue.runPending() > 0) worked = true;
         injection.restoreSpareKeyWhenDue();
+        controller.onWakeTime();
         if (window.quitRequested()) return LoopEnd::windowClosed;
         if (connection.failed()) return LoopEnd::connectionLost;
         connection.flush();
@@ -57,9 +59,11 @@ LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::Ma
                         {_signalFd, POLLIN, 0}};
         const nfds_t count = _signalFd >= 0 ? 3 : 2;
         int timeoutMs = -1;
-        if (const auto due = injection.spareKeyDeadline()) {
+        for (const auto due : {injection.spareKeyDeadline(), controller.wakeTime()}) {
+            if (!due) continue;
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
-            timeoutMs = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 60'000));
+            const int ms = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 60'000));
+            timeoutMs = timeoutMs < 0 ? ms : std::min(timeoutMs, ms);
         }
         if (::poll(fds, count, timeoutMs) < 0 && errno != EINTR) return LoopEnd::connectionLost;
         if (count == 3 && (fds[2].revents & POLLIN) != 0) {

@@ -1,11 +1,12 @@
 // The X11 host's message loop: waits (without spinning) on the X connection, the engine's
-// main-thread queue, the termination signals and the Ctrl+V injection's one deadline, hands each
-// X event to the injection and then the window, and runs the queued tasks, until the window asks to
-// quit, a signal ends the session or the connection breaks.
+// main-thread queue, the termination signals and the deadlines of the Ctrl+V injection (its lent
+// keycode) and of the view controller (the clipboard's hand-over), hands each X event to the
+// injection and then the window, and runs the queued tasks, until the window asks to quit, a
+// signal ends the session or the connection breaks.
 #pragma once
 
 #include "ctrl_v_injection.h"
-#include "x11/main_thread_queue.h"
+#include "x11/view_controller.h"
 #include "x11/x11_connection.h"
 #include "x11_window.h"
 
@@ -20,7 +21,7 @@ public:
     X11MainLoop(const X11MainLoop&) = delete;
     X11MainLoop& operator=(const X11MainLoop&) = delete;
 
-    LoopEnd run(x11::Connection& connection, X11Window& window, x11::MainThreadQueue& queue,
+    LoopEnd run(x11::Connection& connection, X11Window& window, x11::ViewController& controller,
                 CtrlVInjection& injection);
 
 private:
