@@ -137,6 +137,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     runtime::Engine& engine = *window->viewController()->engine();
     paste.install(engine.messenger());
     engine.setPressStartCallback([&paste] { paste.notePress(); });
+    // Each paste is judged by the press of its own letter, which the clipboard channel names.
+    window->viewController()->setLetterObserver(paste.letterObserver());
     window->setQuitOnClose(true);
 
     MSG message;

@@ -31,27 +31,36 @@ bool PasteFocusGuard::isLate(const Press& press, std::int64_t nowMicros) const {
     return nowMicros - press.timeMicros > _limitMicros;
 }
 
-void PasteFocusGuard::notePress(FocusedWindow focused) {
-    const std::int64_t now = _clock.nowMicros();
-    // Old notes of this same window: presses that brought no request, or requests that will be
-    // too late anyway. Matching those requests with a later note keeps them in this window.
-    std::erase_if(_presses, [&](const Press& press) { return press.focused == focused && isLate(press, now); });
-    _presses.push_back({focused, now});
+void PasteFocusGuard::notePress(FocusedWindow focused) { _lastPress = Press{focused, _clock.nowMicros()}; }
+
+void PasteFocusGuard::letterAsked(std::uint64_t id) {
+    // A press brings one letter at most: a second request without a press of its own is judged
+    // as pressed nowhere.
+    _asked.push_back({id, _lastPress});
+    _lastPress.reset();
+}
+
+void PasteFocusGuard::letterPut(std::uint64_t id) {
+    const auto found = std::find_if(_asked.begin(), _asked.end(), [id](const Letter& l) { return l.id == id; });
+    if (found == _asked.end()) return;
+    _put.push_back(*found);
+    // Letters go on the clipboard in their order: any asked before this one is finished.
+    _asked.erase(_asked.begin(), found + 1);
+    // A letter whose paste never came (its interface gave up) must not stand in for a later one:
+    // at most the letters the clipboard can hold back, and one being pasted, are kept.
+    while (_put.size() > 2) _put.pop_front();
+}
+
+void PasteFocusGuard::letterGivenUp(std::uint64_t id) {
+    std::erase_if(_asked, [id](const Letter& l) { return l.id == id; });
 }
 
 PasteVerdict PasteFocusGuard::admit(FocusedWindow focused) {
-    const std::int64_t now = _clock.nowMicros();
-    // A late note of this window while a recent one of it waits behind: most likely a press that
-    // brought no request, and either way the paste stays in the window its press saw.
-    const auto recentHere = [&](const Press& press) { return press.focused == focused && !isLate(press, now); };
-    while (_presses.size() > 1 && _presses.front().focused == focused && isLate(_presses.front(), now) &&
-           std::any_of(_presses.begin() + 1, _presses.end(), recentHere)) {
-        _presses.pop_front();
-    }
-    if (_presses.empty()) return PasteVerdict::noPress;
-    const Press press = _presses.front();
-    _presses.pop_front();
-    if (press.focused != focused) return PasteVerdict::focusChanged;
-    if (isLate(press, now)) return PasteVerdict::tooLate;
+    if (_put.empty()) return PasteVerdict::noPress;
+    const Letter letter = _put.front();
+    _put.pop_front();
+    if (!letter.press) return PasteVerdict::noPress;
+    if (letter.press->focused != focused) return PasteVerdict::focusChanged;
+    if (isLate(*letter.press, _clock.nowMicros())) return PasteVerdict::tooLate;
     return PasteVerdict::type;
 }

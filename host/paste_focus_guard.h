@@ -1,11 +1,13 @@
 // Whether a paste request may type into the window that has the keyboard focus now: only into
-// the window that had it when the press behind the request began, and only soon after. Portable
-// and pure: the host notes the focused window at each press and asks before it types.
+// the window that had it when the press behind the letter began, and only soon after. Portable
+// and pure: the host notes the focused window at each press, the clipboard channel says what
+// became of each letter, and the paste request asks before it types.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "loop/event_loop.h"
 
@@ -20,40 +22,48 @@ enum class PasteVerdict {
     type,          // the press's window still has the focus, and the press was recent
     focusChanged,  // another window has the focus now
     tooLate,       // the press began longer ago than the limit
-    noPress,       // no press on the keyboard is waiting for its paste
+    noPress,       // no letter of a press on the keyboard is waiting for its paste
 };
 
 // The error codes of the refused verdicts, and the messages that say why.
 const char* pasteVerdictCode(PasteVerdict verdict);
 const char* pasteVerdictMessage(PasteVerdict verdict);
 
-// Each press may bring one paste request, and requests come in the order of their presses; so
-// a request is matched with the oldest press not matched yet. A press that brings none (the
-// title bar, the help, a slide off a key) leaves its note behind: it is passed over once it is
-// older than the limit and a later press is made, or a recent one waits, with the same window
-// focused, since a request matched past it still types into the window its own press saw. A
-// note of another window is never passed over: a queued letter would then pour into the window
-// the user went to.
+// A letter belongs to the press that was the last one when its clipboard request came (the
+// interface asks as the press ends); a paste request belongs to the letter the clipboard took
+// before it, in order. Letters the clipboard refused or dropped never reach a paste, so they
+// take no press with them and leave no note for a later paste to be judged by.
 class PasteFocusGuard {
 public:
     explicit PasteFocusGuard(const loop::Clock& clock, std::chrono::milliseconds limit = pasteAfterPressLimit);
 
     // A press begins on the keyboard (the pointer goes down, or assistive technology presses a key).
     void notePress(FocusedWindow focused);
-    // A paste request comes while `focused` has the focus: matches it with its press and judges.
+    // The clipboard channel: letter `id` was asked for, then put on the clipboard or given up.
+    void letterAsked(std::uint64_t id);
+    void letterPut(std::uint64_t id);
+    void letterGivenUp(std::uint64_t id);
+    // A paste request comes while `focused` has the focus: judged by its letter's press.
     PasteVerdict admit(FocusedWindow focused);
 
-    // Presses not matched with a request yet.
-    std::size_t waitingPresses() const { return _presses.size(); }
+    // Letters asked for and not put or given up yet, and letters put whose paste has not come.
+    std::size_t lettersAsked() const { return _asked.size(); }
+    std::size_t lettersPut() const { return _put.size(); }
 
 private:
     struct Press {
         FocusedWindow focused;
         std::int64_t timeMicros;
     };
+    struct Letter {
+        std::uint64_t id;
+        std::optional<Press> press;
+    };
     bool isLate(const Press& press, std::int64_t nowMicros) const;
 
     const loop::Clock& _clock;
     std::int64_t _limitMicros;
-    std::deque<Press> _presses;
+    std::optional<Press> _lastPress;
+    std::deque<Letter> _asked;
+    std::deque<Letter> _put;
 };

@@ -8,6 +8,16 @@ PasteRequest::PasteRequest(PastePlatform platform, const loop::Clock& clock)
 
 void PasteRequest::notePress() { _guard.notePress(_platform.focusedWindow()); }
 
+clipboard::LetterObserver PasteRequest::letterObserver() {
+    return [this](clipboard::LetterEvent event, std::uint64_t letter) {
+        switch (event) {
+            case clipboard::LetterEvent::asked: letterAsked(letter); break;
+            case clipboard::LetterEvent::put: letterPut(letter); break;
+            case clipboard::LetterEvent::givenUp: letterGivenUp(letter); break;
+        }
+    };
+}
+
 void PasteRequest::handle(const codec::MethodCall& call, messenger::MethodResult& result) {
     if (call.method != pasteMethodName) {
         result.notImplemented();

@@ -12,6 +12,7 @@
 #include "loop/event_loop.h"
 #include "messenger/messenger.h"
 #include "messenger/method_channel.h"
+#include "clipboard/clipboard_channel.h"
 #include "paste_focus_guard.h"
 
 inline constexpr char simulateChannelName[] = "quelm.keyboard/simulate";
@@ -39,6 +40,12 @@ public:
 
     // A press begins on the keyboard: the engine's press-start callback.
     void notePress();
+    // What the clipboard channel did with each letter: asked for, then put or given up.
+    void letterAsked(std::uint64_t id) { _guard.letterAsked(id); }
+    void letterPut(std::uint64_t id) { _guard.letterPut(id); }
+    void letterGivenUp(std::uint64_t id) { _guard.letterGivenUp(id); }
+    // The clipboard channel's observer that tells this request.
+    clipboard::LetterObserver letterObserver();
 
     // "paste" (exactly), whatever its arguments: types the shortcut when the guard lets it and
     // replies success with null; otherwise the guard's or the platform's error, nothing typed.

@@ -57,6 +57,14 @@ protected:
     messenger::Messenger _messenger;
 
     void SetUp() override { paste.install(_messenger); }
+
+    // A click on a key: the press, then its letter on the clipboard.
+    void pressKey() {
+        paste.notePress();
+        paste.letterAsked(++_letters);
+        paste.letterPut(_letters);
+    }
+    std::uint64_t _letters = 0;
 };
 
 TEST_F(PasteRequestTest, APressedKeysPasteIsTypedWhateverItsArguments) {
@@ -77,7 +85,7 @@ TEST_F(PasteRequestTest, APressedKeysPasteIsTypedWhateverItsArguments) {
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const int before = fake.typed;
-        paste.notePress();
+        pressKey();
         const codec::MethodReply reply = call("paste", testCase.arguments);
         EXPECT_EQ(reply.kind, Kind::success);
         EXPECT_EQ(reply.result, EncodableValue());
@@ -86,14 +94,14 @@ TEST_F(PasteRequestTest, APressedKeysPasteIsTypedWhateverItsArguments) {
 }
 
 TEST_F(PasteRequestTest, OtherMethodsAreNotImplementedAndTypeNothing) {
-    paste.notePress();
+    pressKey();
     for (const std::string& method : std::vector<std::string>{"Paste", "PASTE", "paste ", " paste", "past", "pastee", "", "paste\n", "copy",
                                      std::string("paste\0", 6)}) {
         SCOPED_TRACE("method \"" + method + "\"");
         EXPECT_EQ(call(method).kind, Kind::notImplemented);
     }
     EXPECT_EQ(fake.typed, 0);
-    EXPECT_EQ(call("paste").kind, Kind::success) << "the press is still waiting for its paste";
+    EXPECT_EQ(call("paste").kind, Kind::success) << "the key's letter is still waiting for its paste";
 }
 
 TEST_F(PasteRequestTest, ARefusedPasteIsAnErrorAndTypesNothing) {
@@ -111,7 +119,7 @@ TEST_F(PasteRequestTest, ARefusedPasteIsAnErrorAndTypesNothing) {
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         fake.focused = 0x42;
-        if (testCase.pressed) paste.notePress();
+        if (testCase.pressed) pressKey();
         fake.focused = testCase.focusAtRequest;
         clock.advance(testCase.afterMicros);
         const codec::MethodReply reply = call("paste");
@@ -124,7 +132,7 @@ TEST_F(PasteRequestTest, ARefusedPasteIsAnErrorAndTypesNothing) {
 
 TEST_F(PasteRequestTest, AShortcutThePlatformCannotTypeIsItsErrorWithItsReason) {
     fake.refusal = PasteFailure{"failed", "no XTest"};
-    paste.notePress();
+    pressKey();
     const codec::MethodReply reply = call("paste");
     EXPECT_EQ(reply.kind, Kind::error);
     EXPECT_EQ(reply.errorCode, "failed");
@@ -132,7 +140,7 @@ TEST_F(PasteRequestTest, AShortcutThePlatformCannotTypeIsItsErrorWithItsReason) 
 }
 
 TEST_F(PasteRequestTest, BytesThatAreNoMethodCallTypeNothing) {
-    paste.notePress();
+    pressKey();
     EXPECT_EQ(send({0xFF, 0x00, 0x13}).kind, Kind::error);
     EXPECT_EQ(fake.typed, 0);
 }

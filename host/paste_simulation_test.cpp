@@ -127,10 +127,17 @@ TEST_F(PasteSimulationTest, TheRequestRepliesWhatSendInputDid) {
         EXPECT_TRUE(decoded.ok());
         return decoded.valueOr(codec::MethodReply{});
     };
-    paste.notePress();
+    // A click on a key: the press, then its letter on the clipboard.
+    std::uint64_t letters = 0;
+    const auto pressKey = [&] {
+        paste.notePress();
+        paste.letterAsked(++letters);
+        paste.letterPut(letters);
+    };
+    pressKey();
     EXPECT_EQ(reply().kind, codec::MethodReply::Kind::success);
     setInputSink(&refuseSendInput);
-    paste.notePress();
+    pressKey();
     const codec::MethodReply refused = reply();
     EXPECT_EQ(refused.kind, codec::MethodReply::Kind::error);
     EXPECT_EQ(refused.errorCode, "failed");

@@ -57,7 +57,9 @@ void ClipboardChannel::setText(std::string utf8, Completion done) {
         done(clipboardFailed(ClipboardFailure::letterWaiting, "a letter is already waiting for the clipboard"));
         return;
     }
-    _letters.push_back(Letter{std::move(utf8), std::move(done), _now(), std::nullopt, std::nullopt, false});
+    const std::uint64_t id = ++_lastLetter;
+    _letters.push_back(Letter{id, std::move(utf8), std::move(done), _now(), std::nullopt, std::nullopt, false});
+    tell(LetterEvent::asked, id);
     serve();
 }
 
@@ -180,6 +182,7 @@ void ClipboardChannel::onPut(const PutResult& result) {
 void ClipboardChannel::finish(const ClipboardResult& result) {
     Letter letter = std::move(_letters.front());
     _letters.pop_front();
+    tell(result.ok() ? LetterEvent::put : LetterEvent::givenUp, letter.id);
     letter.done(result);
 }
 

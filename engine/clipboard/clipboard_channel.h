@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -39,6 +40,12 @@ struct ClipboardTimings {
     std::chrono::milliseconds busyRetry = defaultBusyRetry;
 };
 
+// What became of one letter, for whoever must tie it to its click (the paste request's guard):
+// asked for when its request came, then put on the clipboard or given up (refused or dropped).
+// Letters are numbered from 1 in the order of their requests.
+enum class LetterEvent { asked, put, givenUp };
+using LetterObserver = std::function<void(LetterEvent event, std::uint64_t letter)>;
+
 class ClipboardChannel {
 public:
     using Completion = std::function<void(const ClipboardResult&)>;
@@ -62,6 +69,9 @@ public:
     // letter, else when it is on the clipboard or dropped.
     void setText(std::string utf8, Completion done);
 
+    // Told of every letter from now on; replaces the observer before.
+    void setLetterObserver(LetterObserver observer) { _observer = std::move(observer); }
+
     // From the platform: the letter on the clipboard was read (pasted).
     void textRead();
     // From the platform: another program put something on the clipboard.
@@ -74,6 +84,7 @@ public:
 
 private:
     struct Letter {
+        std::uint64_t id;
         std::string text;
         Completion done;
         Clock::time_point asked;
@@ -89,8 +100,14 @@ private:
     void finish(const ClipboardResult& result);
     void askWake(std::optional<Clock::time_point> time);
 
+    void tell(LetterEvent event, std::uint64_t letter) const {
+        if (_observer) _observer(event, letter);
+    }
+
     ClipboardTransport& _transport;
     ClipboardTimings _timings;
+    LetterObserver _observer;
+    std::uint64_t _lastLetter = 0;
     Now _now;
     // The front one is next to go on; a second may wait behind it only once it is going on.
     std::deque<Letter> _letters;

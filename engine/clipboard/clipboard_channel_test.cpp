@@ -162,6 +162,29 @@ TEST_F(ClipboardChannelTest, AReaderThatNeverReadsGetsNoBacklog) {
     EXPECT_EQ(_wakes, 2);
 }
 
+// The paste request ties each letter to its click through these: every letter taken in is
+// numbered and then either put or given up; a refused one is never taken in.
+TEST_F(ClipboardChannelTest, TheObserverHearsWhatBecomesOfEachLetter) {
+    std::vector<std::pair<LetterEvent, std::uint64_t>> heard;
+    _channel->setLetterObserver([&](LetterEvent event, std::uint64_t letter) { heard.emplace_back(event, letter); });
+    using E = LetterEvent;
+    ASSERT_TRUE(ask("a").succeeded());
+    EXPECT_EQ(heard, (std::vector<std::pair<E, std::uint64_t>>{{E::asked, 1}, {E::put, 1}}));
+    advance(100ms);
+    const Outcome& b = ask("b");
+    ASSERT_EQ(ask("c").failure(), ClipboardFailure::letterWaiting);
+    ASSERT_FALSE(b.result.has_value());
+    EXPECT_EQ(heard.size(), 3u) << "the refused letter is not taken in";
+    advance(900ms);
+    ASSERT_TRUE(b.succeeded());
+    _channel->clipboardTaken();
+    _transport.script.push_back(PutStatus::failed);
+    ASSERT_EQ(ask("d").failure(), ClipboardFailure::failed);
+    EXPECT_EQ(heard, (std::vector<std::pair<E, std::uint64_t>>{
+                         {E::asked, 1}, {E::put, 1}, {E::asked, 2}, {E::put, 2}, {E::asked, 3},
+                         {E::givenUp, 3}}));
+}
+
 // On a platform whose put takes a round trip, a letter can be asked while the one before is
 // still going on; if that one then holds the clipboard past the second's own deadline, the
 // second is dropped with an error, not put late.

@@ -53,6 +53,8 @@ public:
 
     // The channel's "setText" on `messenger` (see clipboard::ClipboardChannel::install).
     void install(messenger::Messenger& messenger) { _channel.install(messenger); }
+    // Told what becomes of each letter (see clipboard::ClipboardChannel::setLetterObserver).
+    void setLetterObserver(clipboard::LetterObserver observer) { _channel.setLetterObserver(std::move(observer)); }
     // Replaces the clipboard's content with `utf8` as CF_UNICODETEXT plus the markers, in one
     // transaction, when the channel's policy lets it go on.
     void setText(const std::string& utf8, Completion done) { _channel.setText(utf8, std::move(done)); }

@@ -47,6 +47,10 @@ public:
     void reloadSystemFonts();
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
+    // Told what becomes of each letter the interface puts on the clipboard.
+    void setLetterObserver(clipboard::LetterObserver observer) {
+        if (_clipboard) _clipboard->setLetterObserver(std::move(observer));
+    }
     // The process's standard streams were reopened (a new console): standard error, where the
     // engine writes, goes out unbuffered.
     static void unbufferStandardError();

@@ -37,6 +37,8 @@ public:
     // The channel's "setText" on `messenger` (see clipboard::ClipboardChannel::install). The
     // channel must outlive the handler's use.
     void install(messenger::Messenger& messenger) { _channel.install(messenger); }
+    // Told what becomes of each letter (see clipboard::ClipboardChannel::setLetterObserver).
+    void setLetterObserver(clipboard::LetterObserver observer) { _channel.setLetterObserver(std::move(observer)); }
 
     bool handleEvent(const xcb_generic_event_t& event);
 

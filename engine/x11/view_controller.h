@@ -53,6 +53,10 @@ public:
     bool handleEvent(const xcb_generic_event_t& event);
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
+    // Told what becomes of each letter the interface puts on the clipboard.
+    void setLetterObserver(clipboard::LetterObserver observer) {
+        if (_clipboard) _clipboard->setLetterObserver(std::move(observer));
+    }
     // When the host's loop must call onWakeTime (the clipboard's wait for a letter's hand-over).
     std::optional<std::chrono::steady_clock::time_point> wakeTime() const;
     void onWakeTime();

@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
     runtime::Engine& engine = *window->viewController()->engine();
     paste.install(engine.messenger());
     engine.setPressStartCallback([&paste] { paste.notePress(); });
+    // Each paste is judged by the press of its own letter, which the clipboard channel names.
+    window->viewController()->setLetterObserver(paste.letterObserver());
     window->setQuitOnClose(true);
 
     const LoopEnd end = loop.run(display, *window, *window->viewController(), *injection);

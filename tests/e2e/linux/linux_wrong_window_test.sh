@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A letter is typed only into the window that had the focus when its key was clicked: ten
 # quick clicks while a window that ignores Ctrl+V has the focus (xev, which only prints the
-# keys it receives), then a click into mousepad and a key pressed there: mousepad holds that
-# one letter and none of the ten. Under openbox, where a click moves the focus.
+# keys it receives), then at once a click into mousepad, and once nothing waits any more a key
+# pressed there: mousepad holds that one letter and none of the ten. Under openbox, where a
+# click moves the focus.
 set -uo pipefail
 source "$DORVANEX_E2E_DIR/linux/linux_session.sh" || exit 1
 command -v xev >/dev/null || ls_fail "xev is not installed (scripts/setup.sh installs x11-utils)"
@@ -24,14 +25,23 @@ keys=(0 3 5 8 10 13 15 18 20 22)
 for index in "${keys[@]}"; do ls_click_key "$index"; done
 _xev_focused || ls_fail "xev lost the focus during the clicks"
 _ls_pastes_in_xev() { grep -c 'keysym 0x76, v)' "$LS_ARTIFACTS/xev.log"; }
-# Each Ctrl+V is a press and a release of v in xev's log.
-_ls_all_in_xev() { (($(_ls_pastes_in_xev) >= 2 * ${#keys[@]})); }
-ls_wait_for 10 "xev to receive the ten Ctrl+V" _ls_all_in_xev ||
-  ls_fail "xev received $(($(_ls_pastes_in_xev) / 2)) Ctrl+V of ${#keys[@]}"
-
-# Into mousepad, then one key there.
+# At once into mousepad, while the letter held back behind xev's unread one still waits: when
+# it goes on, its paste must not reach mousepad.
 ls_click 190 150
 ls_wait_for 10 "mousepad to have the focus" _ls_editor_focused || ls_fail "mousepad never got the focus back"
+# Until nothing waits any more: xev's log stands still for 1.5 s.
+_ls_xev_settled() {
+  local before
+  before=$(_ls_pastes_in_xev)
+  sleep 1.5
+  [[ "$(_ls_pastes_in_xev)" == "$before" ]]
+}
+ls_wait_for 15 "the held-back letters to be done with" _ls_xev_settled || ls_fail "Ctrl+V kept reaching xev"
+# Each Ctrl+V is a press and a release of v in xev's log.
+in_xev=$(($(_ls_pastes_in_xev) / 2))
+((in_xev >= 1 && in_xev <= ${#keys[@]})) || ls_fail "xev received $in_xev Ctrl+V of ${#keys[@]}"
+ls_log "xev received $in_xev of the ${#keys[@]} Ctrl+V; the others were held back and refused"
+# One key in mousepad: its own letter, and nothing of the ten.
 ls_click_key 1
 _ls_clipboard_is() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$1" ]]; }
 ls_wait_for 5 "the clipboard to hold ${KS_LETTERS[1]}" _ls_clipboard_is "${KS_LETTERS[1]}" ||
