@@ -15,6 +15,9 @@
 #pragma warning(push, 0)
 #endif
 #define STBTT_STATIC
+// Release builds drop stb_truetype's asserts anyway; its rasteriser asserts on float rounding
+// that a glyph drawn outside its own box can reach, and a font file must never stop the program.
+#define STBTT_assert(x) ((void)0)
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 #if defined(__GNUC__)
