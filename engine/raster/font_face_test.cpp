@@ -33,10 +33,10 @@ std::unique_ptr<FontFace> loadOrFail(const std::string& path) {
 // accepted and draws the keyboard's letters.
 TEST(FontFaceTest, BundledAndSeedFontsAreAcceptedAndDrawTheLetters) {
     std::vector<std::string> paths;
-    for (const std::string dir : {std::string(DORVANEX_FONT_SOURCE_DIR), std::string(DORVANEX_BUNDLED_FONT_DIR)}) {
+    for (const char* dir : {DORVANEX_FONT_SOURCE_DIR, DORVANEX_BUNDLED_FONT_DIR}) {
         for (const char* name : {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationSans-Regular.ttf",
                                  "LiberationSans-Bold.ttf"}) {
-            paths.push_back(dir + "/" + name);
+            paths.push_back(std::string(dir) + "/" + name);
         }
     }
     paths.push_back(std::string(DORVANEX_FONT_SOURCE_DIR) + "/LiberationSerif-Regular.ttf");

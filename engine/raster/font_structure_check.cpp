@@ -1,6 +1,7 @@
 #include "raster/font_structure_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -27,7 +28,21 @@ struct GlyphFacts {
     uint64_t vertices = 0;   // the most vertices stb_truetype makes for it
     uint64_t visits = 0;     // outlines it loads for it, its own included
     double minX = 0, maxX = 0, minY = 0, maxY = 0;  // every vertex and control point lies in here
+    // A simple glyph's box above is worked out only once a composite uses the glyph: from its
+    // point count and where its flags begin (from the start of the glyph).
+    bool boxPending = false;
+    std::uint32_t points = 0;
+    std::uint32_t flagsAt = 0;
 };
+
+// Bytes of a point's x and y for its flags: 1 (short), none (same as the previous), else 2.
+constexpr auto coordinateBytesOf = [] {
+    std::array<std::uint8_t, 0x37> sizes{};
+    for (unsigned f = 0; f < sizes.size(); ++f) {
+        sizes[f] = static_cast<std::uint8_t>(((f & 2) ? 1 : (f & 16) ? 0 : 2) + ((f & 4) ? 1 : (f & 32) ? 0 : 2));
+    }
+    return sizes;
+}();
 
 struct Component {
     unsigned glyph = 0;
@@ -54,6 +69,8 @@ private:
     std::string checkCharacterMap();
     std::string checkGlyph(unsigned glyph, int level);
     std::string readSimpleGlyph(uint64_t at, uint64_t length, int contours, GlyphFacts& facts);
+    void readPointFlags(uint64_t at, uint64_t& pos, std::uint32_t points);
+    void findSimpleBox(unsigned glyph);
     std::string readComposite(uint64_t at, uint64_t length, std::vector<Component>& parts) const;
     std::string checkPairPositioning();
     std::string checkPairSubtable(uint64_t at);
@@ -230,28 +247,30 @@ std::string Walker::checkGlyph(unsigned glyph, int level) {
     };
     const uint64_t start = location(glyph);
     const uint64_t length = location(glyph + 1) - start;
-    const std::string name = "glyph " + std::to_string(glyph);
+    // Only a refusal needs the glyph's name.
+    const auto name = [glyph] { return "glyph " + std::to_string(glyph); };
     facts.visits = 1;
     if (length != 0) {
-        if (length < 10) return name + " is shorter than its header";
+        if (length < 10) return name() + " is shorter than its header";
         const uint64_t at = _glyf.offset + start;
         const int contours = s16(at);
         // The box sizes the glyph's bitmap.
         const std::int64_t maxSize = std::int64_t{_limits.maxSizeInEms} * _unitsPerEm;
-        if (s16(at + 6) - s16(at + 2) > maxSize || s16(at + 8) - s16(at + 4) > maxSize) return name + " is too large";
+        if (s16(at + 6) - s16(at + 2) > maxSize || s16(at + 8) - s16(at + 4) > maxSize) return name() + " is too large";
         if (contours > 0) {
-            if (std::string e = readSimpleGlyph(at, length, contours, facts); !e.empty()) return name + ": " + e;
+            if (std::string e = readSimpleGlyph(at, length, contours, facts); !e.empty()) return name() + ": " + e;
         } else if (contours < 0) {
             std::vector<Component> parts;
-            if (std::string e = readComposite(at, length, parts); !e.empty()) return name + ": " + e;
+            if (std::string e = readComposite(at, length, parts); !e.empty()) return name() + ": " + e;
             bool any = false;
             for (const Component& part : parts) {
                 if (part.glyph >= _numGlyphs) continue;  // stb_truetype draws nothing for it
                 if (std::string e = checkGlyph(part.glyph, level + 1); !e.empty()) return e;
+                if (_facts[part.glyph].boxPending) findSimpleBox(part.glyph);
                 const GlyphFacts& child = _facts[part.glyph];
                 facts.depth = std::max(facts.depth, child.depth + 1);
                 facts.visits += child.visits;
-                if (facts.visits > static_cast<uint64_t>(_limits.maxComponentVisits)) return name + " has too many parts";
+                if (facts.visits > static_cast<uint64_t>(_limits.maxComponentVisits)) return name() + " has too many parts";
                 if (child.vertices == 0) continue;
                 facts.vertices += child.vertices;
                 // stb_truetype moves the part's vertices as below and stores them in 16 bits: every
@@ -263,9 +282,10 @@ std::string Walker::checkGlyph(unsigned glyph, int level) {
                     for (const double y : {child.minY, child.maxY}) {
                         const double nx = sx * (m[0] * x + m[2] * y + m[4]);
                         const double ny = sy * (m[1] * x + m[3] * y + m[5]);
-                        if (std::fabs(nx) > 32767 || std::fabs(ny) > 32767) return name + ": a part is moved out of range";
-                        const double lowX = std::floor(nx), highX = std::ceil(nx);
-                        const double lowY = std::floor(ny), highY = std::ceil(ny);
+                        if (std::fabs(nx) > 32767 || std::fabs(ny) > 32767) return name() + ": a part is moved out of range";
+                        // One unit either way covers stb_truetype's float rounding (and is cheaper than floor).
+                        const double lowX = static_cast<int>(nx) - 1, highX = static_cast<int>(nx) + 1;
+                        const double lowY = static_cast<int>(ny) - 1, highY = static_cast<int>(ny) + 1;
                         facts.minX = any ? std::min(facts.minX, lowX) : lowX;
                         facts.maxX = any ? std::max(facts.maxX, highX) : highX;
                         facts.minY = any ? std::min(facts.minY, lowY) : lowY;
@@ -275,7 +295,7 @@ std::string Walker::checkGlyph(unsigned glyph, int level) {
                 }
             }
         }
-        if (facts.vertices > static_cast<uint64_t>(_limits.maxVertices)) return name + " has too many points";
+        if (facts.vertices > static_cast<uint64_t>(_limits.maxVertices)) return name() + " has too many points";
     }
     facts.state = GlyphFacts::State::done;
     if (level + facts.depth > _limits.maxComponentDepth) return "composite glyphs nest too deep";
@@ -299,9 +319,13 @@ std::string Walker::readSimpleGlyph(uint64_t at, uint64_t length, int contours, 
     if (facts.vertices > static_cast<uint64_t>(_limits.maxVertices)) return "too many points";
     pos += 2 + u16(at + pos);  // the instructions
     if (pos > length) return "instructions outside the glyph";
-    _flags.resize(points);
+    facts.points = static_cast<std::uint32_t>(points);
+    facts.flagsAt = static_cast<std::uint32_t>(pos);
+    // The flags with the sizes of the coordinates they announce: 1 byte, 2 bytes, or none (the same as before).
     std::uint32_t flags = 0;
     std::uint32_t repeat = 0;
+    uint64_t coordinateBytes = 0;
+    bool lastOnCurve = true;
     for (uint64_t i = 0; i < points; ++i) {
         if (repeat == 0) {
             if (pos >= length) return "point flags outside the glyph";
@@ -313,34 +337,62 @@ std::string Walker::readSimpleGlyph(uint64_t at, uint64_t length, int contours, 
         } else {
             --repeat;
         }
+        coordinateBytes += coordinateBytesOf[flags & 0x36];
+        lastOnCurve = (flags & 1) != 0;
+    }
+    if (coordinateBytes > length - pos) return "point coordinates outside the glyph";
+    // stb_truetype looks one point past a contour that starts off the curve.
+    if (uint64_t(lastStart) == points - 1 && !lastOnCurve) return "last contour is one off-curve point";
+    facts.boxPending = true;
+    return {};
+}
+
+void Walker::readPointFlags(uint64_t at, uint64_t& pos, std::uint32_t points) {
+    _flags.resize(points);
+    std::uint32_t flags = 0;
+    std::uint32_t repeat = 0;
+    for (std::uint32_t i = 0; i < points; ++i) {
+        if (repeat == 0) {
+            flags = u8(at + pos++);
+            if (flags & 8) repeat = u8(at + pos++);
+        } else {
+            --repeat;
+        }
         _flags[i] = static_cast<std::uint8_t>(flags);
     }
-    // stb_truetype looks one point past a contour that starts off the curve.
-    if (uint64_t(lastStart) == points - 1 && !(_flags[points - 1] & 1)) return "last contour is one off-curve point";
-    facts.minX = facts.maxX = facts.minY = facts.maxY = 0;  // lines carry a control point of (0, 0)
+}
+
+// Decodes a checked simple glyph's points the way stb_truetype does, 16-bit wrap included.
+void Walker::findSimpleBox(unsigned glyph) {
+    GlyphFacts& facts = _facts[glyph];
+    const uint64_t at = _glyf.offset + (_longOffsets ? uint64_t{u32(_loca.offset + 4 * uint64_t{glyph})}
+                                                     : 2 * uint64_t{u16(_loca.offset + 2 * uint64_t{glyph})});
+    uint64_t pos = facts.flagsAt;
+    readPointFlags(at, pos, facts.points);
+    std::int32_t low[2] = {0, 0}, high[2] = {0, 0};  // lines carry a control point of (0, 0)
     for (const int axis : {0, 1}) {
         const std::uint32_t shortBit = axis == 0 ? 2 : 4;
         const std::uint32_t sameBit = axis == 0 ? 16 : 32;
         std::int32_t value = 0;
-        double& low = axis == 0 ? facts.minX : facts.minY;
-        double& high = axis == 0 ? facts.maxX : facts.maxY;
-        for (uint64_t i = 0; i < points; ++i) {
+        for (std::uint32_t i = 0; i < facts.points; ++i) {
             const std::uint32_t f = _flags[i];
             if (f & shortBit) {
-                if (pos + 1 > length) return "point coordinates outside the glyph";
                 const std::int32_t delta = static_cast<std::int32_t>(u8(at + pos++));
                 value += (f & sameBit) ? delta : -delta;
             } else if (!(f & sameBit)) {
-                if (pos + 2 > length) return "point coordinates outside the glyph";
                 value += s16(at + pos);
                 pos += 2;
             }
-            const double stored = static_cast<std::int16_t>(value);
-            low = std::min(low, stored);
-            high = std::max(high, stored);
+            const std::int32_t stored = static_cast<std::int16_t>(value);
+            low[axis] = std::min(low[axis], stored);
+            high[axis] = std::max(high[axis], stored);
         }
     }
-    return {};
+    facts.minX = low[0];
+    facts.maxX = high[0];
+    facts.minY = low[1];
+    facts.maxY = high[1];
+    facts.boxPending = false;
 }
 
 std::string Walker::readComposite(uint64_t at, uint64_t length, std::vector<Component>& parts) const {
