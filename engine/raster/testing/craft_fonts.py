@@ -6,18 +6,24 @@
 seed-*.ttf are small subsets of the Liberation fonts (the keyboard's letters and a few ASCII
 characters, renamed as engine/runtime/subset_font.py renames the bundled copies);
 crafted-*.ttf are seed-sans.ttf with one field changed the way a damaged or hostile file
-would have it. The outputs are checked in; run this again only to change them.
+would have it. The seeds are modified copies of the Liberation fonts, so their licence goes
+with them (LICENSE-Liberation.txt, a harmless non-font input to the fuzzer). The outputs are
+checked in; run this again only to change them.
 """
 import os
+import shutil
 import struct
 import sys
 
 from fontTools.ttLib import TTFont, newTable
 from fontTools.ttLib.tables._k_e_r_n import KernTable_format_0
 
+# fontTools stamps the time into 'head' from this, so that the same inputs give the same files.
+os.environ.setdefault("SOURCE_DATE_EPOCH", "1767139200")
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "runtime"))
 import subset_font  # noqa: E402
 
+LICENCE = "/usr/share/doc/fonts-liberation2/copyright"
 LETTERS = "ƁɓƊɗÀàÑñŊŋÃãƳƴÉéËëÓóŜŝŦŧ"
 SEED_TEXT = LETTERS + "AVTo?X .,"
 
@@ -204,6 +210,7 @@ def main(argv):
         sys.stderr.write("usage: craft_fonts.py LIBERATION_DIR CORPUS_DIR\n")
         return 2
     os.makedirs(argv[2], exist_ok=True)
+    shutil.copyfile(LICENCE, os.path.join(argv[2], "LICENSE-Liberation.txt"))
     make_seeds(argv[1], argv[2])
     craft(argv[2])
     return 0
