@@ -28,9 +28,7 @@ struct GlyphFacts {
     uint64_t vertices = 0;   // the most vertices stb_truetype makes for it
     uint64_t visits = 0;     // outlines it loads for it, its own included
     double minX = 0, maxX = 0, minY = 0, maxY = 0;  // every vertex and control point lies in here
-    // A simple glyph's box above is worked out only once a composite uses the glyph: from its
-    // point count and where its flags begin (from the start of the glyph).
-    bool boxPending = false;
+    // A simple glyph's point count and where its flags begin (from the start of the glyph).
     std::uint32_t points = 0;
     std::uint32_t flagsAt = 0;
 };
@@ -259,6 +257,7 @@ std::string Walker::checkGlyph(unsigned glyph, int level) {
         if (s16(at + 6) - s16(at + 2) > maxSize || s16(at + 8) - s16(at + 4) > maxSize) return name() + " is too large";
         if (contours > 0) {
             if (std::string e = readSimpleGlyph(at, length, contours, facts); !e.empty()) return name() + ": " + e;
+            findSimpleBox(glyph);
         } else if (contours < 0) {
             std::vector<Component> parts;
             if (std::string e = readComposite(at, length, parts); !e.empty()) return name() + ": " + e;
@@ -266,7 +265,6 @@ std::string Walker::checkGlyph(unsigned glyph, int level) {
             for (const Component& part : parts) {
                 if (part.glyph >= _numGlyphs) continue;  // stb_truetype draws nothing for it
                 if (std::string e = checkGlyph(part.glyph, level + 1); !e.empty()) return e;
-                if (_facts[part.glyph].boxPending) findSimpleBox(part.glyph);
                 const GlyphFacts& child = _facts[part.glyph];
                 facts.depth = std::max(facts.depth, child.depth + 1);
                 facts.visits += child.visits;
@@ -296,6 +294,9 @@ std::string Walker::checkGlyph(unsigned glyph, int level) {
             }
         }
         if (facts.vertices > static_cast<uint64_t>(_limits.maxVertices)) return name() + " has too many points";
+        // stb_truetype flattens every curve whole, however far outside the bitmap: the points
+        // themselves must keep to the size allowed for the box.
+        if (facts.maxX - facts.minX > maxSize || facts.maxY - facts.minY > maxSize) return name() + " has points far outside it";
     }
     facts.state = GlyphFacts::State::done;
     if (level + facts.depth > _limits.maxComponentDepth) return "composite glyphs nest too deep";
@@ -343,7 +344,6 @@ std::string Walker::readSimpleGlyph(uint64_t at, uint64_t length, int contours, 
     if (coordinateBytes > length - pos) return "point coordinates outside the glyph";
     // stb_truetype looks one point past a contour that starts off the curve.
     if (uint64_t(lastStart) == points - 1 && !lastOnCurve) return "last contour is one off-curve point";
-    facts.boxPending = true;
     return {};
 }
 
@@ -392,7 +392,6 @@ void Walker::findSimpleBox(unsigned glyph) {
     facts.maxX = high[0];
     facts.minY = low[1];
     facts.maxY = high[1];
-    facts.boxPending = false;
 }
 
 std::string Walker::readComposite(uint64_t at, uint64_t length, std::vector<Component>& parts) const {

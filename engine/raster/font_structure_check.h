@@ -18,7 +18,7 @@ struct GlyphLimits {
     int maxComponentDepth = 8;       // composite glyphs made of composites, this many levels
     int maxComponentVisits = 1024;   // glyph outlines loaded to draw one glyph
     int maxVertices = 1 << 15;       // outline vertices of one glyph, composites included
-    int maxSizeInEms = 16;           // width or height of a glyph's box, which sizes its bitmap
+    int maxSizeInEms = 16;           // width or height of a glyph's box (its bitmap) and of its points
 };
 
 // Returns the offset of the face's table directory (the first face of a collection), or what

@@ -16,6 +16,7 @@ import struct
 import sys
 
 from fontTools.ttLib import TTFont, newTable
+from fontTools.ttLib.tables._g_l_y_f import GlyphCoordinates
 from fontTools.ttLib.tables._k_e_r_n import KernTable_format_0
 
 # fontTools stamps the time into 'head' from this, so that the same inputs give the same files.
@@ -183,6 +184,16 @@ def craft(corpus):
                 put16(data, sub + 16 + 6 * segments + 2 * i, 0)
                 return
         raise SystemExit("craft_fonts.py: no segment holds 'A'")
+
+    # Points far outside the glyph's small box, in curves stb_truetype would flatten whole.
+    far = TTFont(os.path.join(corpus, "seed-sans.ttf"))
+    outline = far["glyf"][cmap[ord("A")]]
+    outline.coordinates = GlyphCoordinates([(0, 0), (600, 32000), (1200, 0), (600, -32000)])
+    outline.flags = bytearray([1, 0, 1, 0])
+    outline.endPtsOfContours = [3]
+    outline.numberOfContours = 1
+    far.recalcBBoxes = False  # the box stays that of the letter
+    far.save(os.path.join(corpus, "crafted-points-far-outside.ttf"))
 
     cases = {
         "crafted-contours-32767.ttf": contours,
