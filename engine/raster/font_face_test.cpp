@@ -77,7 +77,7 @@ TEST(FontFaceTest, CraftedFontsAreRefusedOrReadSafely) {
         {"crafted-glyph-outside-glyf.ttf", "a glyph lies outside the glyph table"},
         {"crafted-no-horizontal-metrics.ttf", "horizontal metrics do not match the glyph count"},
         {"crafted-units-per-em-0.ttf", "units per em outside 16..16384"},
-        {"crafted-points-far-outside.ttf", "has points far outside it"},
+        {"crafted-points-far-outside.ttf", "has points far outside its box"},
         // stb_truetype reads only GPOS 1.0, and then not the kern table either.
         {"crafted-gpos-version-1-1.ttf", nullptr, false},
         // The pair set offset is read, the count stops the search.

@@ -296,7 +296,7 @@ std::string Walker::checkGlyph(unsigned glyph, int level) {
         if (facts.vertices > static_cast<uint64_t>(_limits.maxVertices)) return name() + " has too many points";
         // stb_truetype flattens every curve whole, however far outside the bitmap: the points
         // themselves must keep to the size allowed for the box.
-        if (facts.maxX - facts.minX > maxSize || facts.maxY - facts.minY > maxSize) return name() + " has points far outside it";
+        if (facts.maxX - facts.minX > maxSize || facts.maxY - facts.minY > maxSize) return name() + " has points far outside its box";
     }
     facts.state = GlyphFacts::State::done;
     if (level + facts.depth > _limits.maxComponentDepth) return "composite glyphs nest too deep";
