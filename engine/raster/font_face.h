@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     // Reads and checks the font file at `path` (UTF-8); the failure names the file and what is wrong.
     static common::Result<std::unique_ptr<FontFace>, std::string> load(const std::string& path, std::string family,
                                                                        int weight, std::uint32_t id);
+    // The same from bytes in memory (the fuzz target, tests); the failure says what is wrong.
+    static common::Result<std::unique_ptr<FontFace>, std::string> fromBytes(std::vector<unsigned char> bytes,
+                                                                            std::string family, int weight,
+                                                                            std::uint32_t id);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -56,8 +61,14 @@ public:
 
 private:
     FontFace() = default;
+    // Checks `data` (held by the face) and readies stb_truetype on it.
+    common::Result<void, std::string> start(std::span<const unsigned char> data, std::string family, int weight,
+                                            std::uint32_t id);
+    bool isGlyph(int glyph) const;
 
-    std::unique_ptr<FileBytes> _file;  // what stb_truetype reads, for the life of the face
+    // What stb_truetype reads, for the life of the face: a file, or bytes handed over.
+    std::unique_ptr<FileBytes> _file;
+    std::vector<unsigned char> _ownBytes;
     std::unique_ptr<stbtt_fontinfo> _info;
     std::string _family;
     int _weight = 400;

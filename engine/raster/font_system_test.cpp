@@ -191,5 +191,33 @@ TEST_F(FontLoadingTest, BundledFontsReportEachMissingFile) {
     EXPECT_EQ(choice.emboldening, Emboldening::bold);
 }
 
+// A face its check refuses is left out as a missing one is: the bundled faces draw for it, and
+// with none of them usable loading the bundled fonts fails.
+TEST_F(FontLoadingTest, RefusedFacesFallBackAsMissingOnesDo) {
+    std::ifstream in(std::string(DORVANEX_FONT_CORPUS_DIR) + "/crafted-contours-32767.ttf", std::ios::binary);
+    const std::string crafted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(crafted.empty());
+    const char* bundled[] = {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationSans-Regular.ttf",
+                             "LiberationSans-Bold.ttf"};
+    for (const char* name : bundled) writeFile(name, crafted);
+    FontSystem fonts;
+    const auto none = fonts.loadBundledFonts(_dir.string());
+    ASSERT_FALSE(none.ok());
+    for (const char* name : bundled) EXPECT_NE(none.error().find(name), std::string::npos) << none.error();
+    EXPECT_NE(none.error().find("contour ends outside the glyph"), std::string::npos) << none.error();
+    EXPECT_FALSE(fonts.hasAnyFont());
+
+    std::ifstream good(fontDir + "/LiberationSans-Regular.ttf", std::ios::binary);
+    writeFile("LiberationSans-Regular.ttf", std::string((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>()));
+    const auto some = fonts.loadBundledFonts(_dir.string());
+    ASSERT_TRUE(some.ok()) << some.error();
+    EXPECT_NE(some->find("LiberationMono-Regular.ttf"), std::string::npos);
+    const auto added = fonts.addFontFile("Courier New", 400, (_dir / "LiberationMono-Regular.ttf").string());
+    ASSERT_FALSE(added.ok());
+    const FaceChoice choice = fonts.chooseFace("Courier New", 400);
+    ASSERT_NE(choice.face, nullptr);
+    EXPECT_EQ(choice.face->family(), "Liberation Sans");
+}
+
 }  // namespace
 }  // namespace raster

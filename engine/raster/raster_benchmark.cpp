@@ -131,6 +131,19 @@ void BM_ShadowedKey(benchmark::State& state) {
 }
 BENCHMARK(BM_ShadowedKey)->Unit(benchmark::kMicrosecond);
 
+// Start-up: the four bundled faces read and checked, from the program's data folder (the
+// cut-down copies) and from Debian's whole Liberation fonts.
+void BM_LoadBundledFonts(benchmark::State& state, const char* directory) {
+    for (auto _ : state) {
+        raster::FontSystem fonts;
+        const auto loaded = fonts.loadBundledFonts(directory);
+        if (!loaded.ok() || !loaded->empty()) state.SkipWithError("a bundled font did not load");
+        benchmark::DoNotOptimize(fonts.hasAnyFont());
+    }
+}
+BENCHMARK_CAPTURE(BM_LoadBundledFonts, data_folder, DORVANEX_BUNDLED_FONT_DIR)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadBundledFonts, whole_liberation, DORVANEX_FONT_SOURCE_DIR)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
