@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "letter_paste_channel.h"
 #include "paste_request.h"
 #include "paste_shortcut.h"
 #include "program_arguments.h"
@@ -72,7 +73,10 @@ int main(int argc, char** argv) {
         reportStartFailure(windowFailure("the X display cannot type the paste shortcut: " + problem));
         return EXIT_FAILURE;
     }
-    installSimulateChannel(window->viewController()->engine()->messenger(), typist->shortcut());
+    installLetterPasteChannel(window->viewController()->engine()->messenger(),
+                              [&typist = *typist](std::optional<char32_t> letter, std::string& error) {
+                                  return typist.typePaste(letter, error);
+                              });
     window->setQuitOnClose(true);
 
     const LoopEnd end = loop.run(display, *window, window->viewController()->mainThreadQueue(), *typist);

@@ -3,7 +3,14 @@
 std::unique_ptr<PasteShortcutTypist> PasteShortcutTypist::create(x11::Connection& connection, std::string& problem) {
     std::unique_ptr<CtrlVInjection> injection = CtrlVInjection::create(connection.get(), problem);
     if (!injection) return nullptr;
-    return std::unique_ptr<PasteShortcutTypist>(new PasteShortcutTypist(connection, std::move(injection)));
+    std::unique_ptr<PasteShortcutTypist> typist(new PasteShortcutTypist(connection, std::move(injection)));
+    std::string letterProblem;
+    typist->_letterKeymap = LetterKeymap::create(connection.get(), letterProblem);
+    if (typist->_letterKeymap) {
+        typist->_letterKeymap->refresh();  // bound at start, so clients read the keys before the first click
+        typist->_letterTypist = std::make_unique<LetterTypist>(connection.get(), *typist->_letterKeymap);
+    }
+    return typist;
 }
 
 PasteShortcut PasteShortcutTypist::shortcut() {
@@ -18,8 +25,20 @@ PasteShortcut PasteShortcutTypist::shortcut() {
     };
 }
 
+bool PasteShortcutTypist::typePaste(std::optional<char32_t> letter, std::string& error) {
+    const bool letterHasKey = letter && _letterKeymap && _letterKeymap->find(*letter);
+    if (choosePasteKeystroke(letterHasKey, letterHasKey ? focusWindowClass(_connection.get()) : std::string()) ==
+            PasteKeystroke::letterKey &&
+        _letterTypist->type(*letter)) {
+        return true;
+    }
+    return shortcut()(error);
+}
+
 bool PasteShortcutTypist::handleEvent(const xcb_generic_event_t& event) {
-    return _injection->handleEvent(&event);
+    // Both read the keyboard mapping's changes.
+    const bool letters = _letterKeymap && _letterKeymap->handleEvent(&event);
+    return _injection->handleEvent(&event) || letters;
 }
 
 std::optional<std::chrono::steady_clock::time_point> PasteShortcutTypist::deadline() const {
@@ -27,6 +46,8 @@ std::optional<std::chrono::steady_clock::time_point> PasteShortcutTypist::deadli
 }
 
 void PasteShortcutTypist::onDeadline() {
+    // After a new layout, the letters get their keys again at once, not at the next click.
+    if (_letterKeymap) _letterKeymap->refresh();
     if (const auto due = _injection->spareKeyDeadline(); due && *due <= std::chrono::steady_clock::now()) {
         _injection->restoreSpareKey();
         _connection.flush();

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "ctrl_v_injection.h"
+#include "letter_keymap.h"
+#include "letter_typist.h"
 #include "paste_request.h"
 #include "x11/x11_connection.h"
 
@@ -19,6 +21,9 @@ public:
 
     // The paste request's shortcut; this object must outlive it.
     PasteShortcut shortcut();
+    // The paste of `letter`: its own key where it has one and the focused window reads it, else
+    // Ctrl+V (choosePasteKeystroke).
+    bool typePaste(std::optional<char32_t> letter, std::string& error);
     // Mapping changes go to the injection; true when it was one.
     bool handleEvent(const xcb_generic_event_t& event);
     // When the loop must wake to give a lent keycode back; nothing while none is lent.
@@ -32,4 +37,7 @@ private:
 
     x11::Connection& _connection;
     std::unique_ptr<CtrlVInjection> _injection;
+    // The letters' own keys; null where the server cannot give them (Ctrl+V only then).
+    std::unique_ptr<LetterKeymap> _letterKeymap;
+    std::unique_ptr<LetterTypist> _letterTypist;
 };
