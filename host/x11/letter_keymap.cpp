@@ -68,8 +68,18 @@ LetterKeymap::~LetterKeymap() {
 }
 
 bool LetterKeymap::load() {
+    xcb_get_modifier_mapping_cookie_t modifiersCookie = xcb_get_modifier_mapping(_connection);
     xkb_keymap* keymap = xkb_x11_keymap_new_from_device(_context, _connection, _deviceId, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    if (keymap == nullptr) return false;
+    xcb_get_modifier_mapping_reply_t* modifiers = xcb_get_modifier_mapping_reply(_connection, modifiersCookie, nullptr);
+    if (keymap == nullptr || modifiers == nullptr) {
+        xkb_keymap_unref(keymap);
+        std::free(modifiers);
+        return false;
+    }
+    _keycodesPerModifier = modifiers->keycodes_per_modifier;
+    const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(modifiers);
+    _modifierKeys.assign(keycodes, keycodes + 8 * _keycodesPerModifier);
+    std::free(modifiers);
     xkb_keymap_unref(_keymap);
     _keymap = keymap;
     _stale = false;

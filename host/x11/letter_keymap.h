@@ -76,6 +76,9 @@ public:
     // The map as last read (with the letters' keys once bound), for the typist.
     xkb_keymap* keymap() const { return _keymap; }
     std::int32_t deviceId() const { return _deviceId; }
+    // The core modifier map as last read: eight rows of keycodesPerModifier() keycodes.
+    const std::vector<xcb_keycode_t>& modifierKeys() const { return _modifierKeys; }
+    int keycodesPerModifier() const { return _keycodesPerModifier; }
     bool stale() const { return _stale; }
 
 private:
@@ -92,6 +95,8 @@ private:
     xkb_context* _context = nullptr;
     xkb_keymap* _keymap = nullptr;
     bool _stale = true;
+    std::vector<xcb_keycode_t> _modifierKeys;
+    int _keycodesPerModifier = 0;
     // The keycode of each pair of keyboardLetterPairs, 0 while it has none.
     std::array<xcb_keycode_t, keyboardLetterPairs.size()> _keycodes{};
 };

@@ -78,11 +78,8 @@ PasteKeystroke choosePasteKeystroke(bool letterHasKey, std::string_view focusWin
     return PasteKeystroke::letterKey;
 }
 
-std::string focusWindowClass(xcb_connection_t* connection) {
-    ReplyPointer<xcb_get_input_focus_reply_t> focus(
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return {};
-    xcb_window_t window = focus->focus;
+std::string windowClass(xcb_connection_t* connection, xcb_window_t window) {
+    if (window == XCB_WINDOW_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT) return {};
     for (int depth = 0; depth < ancestorLimit && window != XCB_WINDOW_NONE; ++depth) {
         xcb_get_property_cookie_t classCookie =
             xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
@@ -106,19 +103,23 @@ bool LetterTypist::type(char32_t letter) {
     const std::optional<LetterKey> key = _keymap.find(letter);
     if (!key || _keymap.keymap() == nullptr) return false;
 
-    // The keys held, the lock state, the key's symbols and the modifier keys, in one round trip.
+    // The focus, the keys held, the lock state and the key's symbols, in one round trip.
+    xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(_connection);
     xcb_query_keymap_cookie_t keysCookie = xcb_query_keymap(_connection);
     xcb_xkb_get_state_cookie_t stateCookie =
         xcb_xkb_get_state(_connection, static_cast<xcb_xkb_device_spec_t>(_keymap.deviceId()));
     xcb_get_keyboard_mapping_cookie_t mappingCookie = xcb_get_keyboard_mapping(_connection, key->keycode, 1);
-    xcb_get_modifier_mapping_cookie_t modifiersCookie = xcb_get_modifier_mapping(_connection);
+    ReplyPointer<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(_connection, focusCookie, nullptr));
     ReplyPointer<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(_connection, keysCookie, nullptr));
     ReplyPointer<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(_connection, stateCookie, nullptr));
     ReplyPointer<xcb_get_keyboard_mapping_reply_t> mapping(
         xcb_get_keyboard_mapping_reply(_connection, mappingCookie, nullptr));
-    ReplyPointer<xcb_get_modifier_mapping_reply_t> modifiers(
-        xcb_get_modifier_mapping_reply(_connection, modifiersCookie, nullptr));
-    if (!keys || !state || !mapping || !modifiers) return false;
+    if (!focus || !keys || !state || !mapping) return false;
+    if (focus->focus != _classWindow || _classWindow == XCB_WINDOW_NONE) {
+        _classWindow = focus->focus;
+        _class = windowClass(_connection, focus->focus);
+    }
+    if (choosePasteKeystroke(true, _class) != PasteKeystroke::letterKey) return false;
     // A layout loaded since the map was read may have given the keycode to a key of its own.
     if (mapping->keysyms_per_keycode <= key->level ||
         xcb_get_keyboard_mapping_keysyms(mapping.get())[key->level] != key->keysym) {
@@ -146,9 +147,8 @@ bool LetterTypist::type(char32_t letter) {
     xkb_state_unref(xkb);
     if (!reachable) return false;
 
-    const int perModifier = modifiers->keycodes_per_modifier;
-    const xcb_keycode_t* modifierCodes = xcb_get_modifier_mapping_keycodes(modifiers.get());
-    const std::vector<xcb_keycode_t> modifierKeys(modifierCodes, modifierCodes + modifierRows * perModifier);
+    const int perModifier = _keymap.keycodesPerModifier();
+    const std::vector<xcb_keycode_t>& modifierKeys = _keymap.modifierKeys();
     xcb_keycode_t shiftKey = 0;
     for (int i = 0; i < perModifier && needShift; ++i) {
         const xcb_keycode_t keycode = modifierKeys[shiftRow * perModifier + i];

@@ -17,17 +17,18 @@ enum class PasteKeystroke { letterKey, ctrlV };
 // WM_CLASS names the program, "notepad.exe") drop keys of keycodes their start-up layout lacked.
 PasteKeystroke choosePasteKeystroke(bool letterHasKey, std::string_view focusWindowClass);
 
-// The WM_CLASS (instance and class, joined by a NUL) of the focused window or of the nearest of
-// its ancestors that has one; empty when none has.
-std::string focusWindowClass(xcb_connection_t* connection);
+// The WM_CLASS (instance and class, joined by a NUL) of `window` or of the nearest of its
+// ancestors that has one; empty when none has.
+std::string windowClass(xcb_connection_t* connection, xcb_window_t window);
 
 // Single-threaded, on the host's loop; the connection and the keymap outlive this object.
 class LetterTypist {
 public:
     LetterTypist(xcb_connection_t* connection, LetterKeymap& keymap) : _connection(connection), _keymap(keymap) {}
 
-    // Presses and releases the key of `letter`. False, having typed nothing, when the letter
-    // has no key, its key holds something else by now, or no Shift key is there when one is needed.
+    // Presses and releases the key of `letter` when choosePasteKeystroke says so for the
+    // focused window. False, having typed nothing, when it does not, when the key holds
+    // something else by now, or when no Shift key is there and one is needed: Ctrl+V then.
     bool type(char32_t letter);
 
     // The last key typed, for the tests.
@@ -37,6 +38,9 @@ public:
 private:
     xcb_connection_t* _connection;
     LetterKeymap& _keymap;
+    // The focused window's class, read once per window: a click then costs one round trip.
+    xcb_window_t _classWindow = XCB_WINDOW_NONE;
+    std::string _class;
     LetterKey _last;
     bool _lastShift = false;
 };

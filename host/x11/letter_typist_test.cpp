@@ -56,9 +56,11 @@ public:
     void setClass(std::string_view instanceAndClass, bool focusChild) {
         xcb_change_property(_connection, XCB_PROP_MODE_REPLACE, _window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                             static_cast<std::uint32_t>(instanceAndClass.size()), instanceAndClass.data());
-        xcb_set_input_focus(_connection, XCB_INPUT_FOCUS_PARENT, focusChild ? _child : _window, XCB_CURRENT_TIME);
+        _focus = focusChild ? _child : _window;
+        xcb_set_input_focus(_connection, XCB_INPUT_FOCUS_PARENT, _focus, XCB_CURRENT_TIME);
         roundTrip(_connection);
     }
+    xcb_window_t focus() const { return _focus; }
 
     // The keysyms of the key presses that arrive within `limit`, read as the target reads them,
     // leaving out modifier keys.
@@ -93,6 +95,7 @@ private:
     xcb_connection_t* _connection;
     xcb_window_t _window = XCB_WINDOW_NONE;
     xcb_window_t _child = XCB_WINDOW_NONE;
+    xcb_window_t _focus = XCB_WINDOW_NONE;
     xkb_context* _context = nullptr;
 };
 
@@ -207,12 +210,16 @@ TEST_F(LetterTypistTest, TypesNothingForALetterWithoutAKeyOrAKeyTakenSince) {
     EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{XKB_KEY_eacute});
 }
 
-TEST_F(LetterTypistTest, FocusWindowClassIsTheFocusedWindowsOrItsParents) {
+TEST_F(LetterTypistTest, LeavesWineWindowsToCtrlVByTheirClassOrTheirParents) {
     using namespace std::string_view_literals;
-    _target->setClass("notepad.exe\0notepad.exe\0"sv, false);
-    EXPECT_EQ(focusWindowClass(_connection), "notepad.exe\0notepad.exe"sv);
-    _target->setClass("xterm\0XTerm\0"sv, true);
-    EXPECT_EQ(focusWindowClass(_connection), "xterm\0XTerm"sv) << "from the focused child's parent";
+    _target->setClass("notepad.exe\0notepad.exe\0"sv, true);
+    _target->discardPending();
+    EXPECT_FALSE(_typist->type(U'\u00E9')) << "typed into a Wine window";
+    EXPECT_TRUE(_target->typedSyms(1, 200ms).empty());
+    EXPECT_EQ(windowClass(_connection, _target->focus()), "notepad.exe\0notepad.exe"sv) << "from the child's parent";
+    _target->setClass("xterm\0XTerm\0"sv, false);
+    EXPECT_TRUE(_typist->type(U'\u00E9'));
+    EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{XKB_KEY_eacute});
 }
 
 }  // namespace

@@ -26,12 +26,8 @@ PasteShortcut PasteShortcutTypist::shortcut() {
 }
 
 bool PasteShortcutTypist::typePaste(std::optional<char32_t> letter, std::string& error) {
-    const bool letterHasKey = letter && _letterKeymap && _letterKeymap->find(*letter);
-    if (choosePasteKeystroke(letterHasKey, letterHasKey ? focusWindowClass(_connection.get()) : std::string()) ==
-            PasteKeystroke::letterKey &&
-        _letterTypist->type(*letter)) {
-        return true;
-    }
+    // The typist types the letter when choosePasteKeystroke says it may; else Ctrl+V.
+    if (letter && _letterTypist && _letterTypist->type(*letter)) return true;
     return shortcut()(error);
 }
 
