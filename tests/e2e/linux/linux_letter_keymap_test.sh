@@ -45,15 +45,19 @@ ls_click "$x" "$y"
 ls_assert_eq 0 "$(ls_wait_exit "$LS_KEYBOARD_PID" 10)" "the keyboard's exit code after its close button"
 keymap_dump >"$LS_ARTIFACTS/keymap-after-close.xkb"
 cmp -s "$LS_ARTIFACTS/keymap-before.xkb" "$LS_ARTIFACTS/keymap-after-close.xkb" ||
-  ls_fail "the keymap after closing differs from before (see keymap-*.xkb)"
+  { diff "$LS_ARTIFACTS/keymap-before.xkb" "$LS_ARTIFACTS/keymap-after-close.xkb" | head -n 20 >&2; ls_fail "the keymap after closing differs from before (see keymap-*.xkb)"; }
 
 # Ended by SIGTERM after a letter: the same.
 lt_start_terminal xterm "cat > /dev/null"
 ls_start_keyboard
 click_letters 8
 kill -TERM "$LS_KEYBOARD_PID"
-ls_wait_exit "$LS_KEYBOARD_PID" 10 >/dev/null
+# Waited for here, not in a subshell: only the shell that started it reads its true status.
+_ended() { [[ -z "$(tr -d '\0' <"/proc/$LS_KEYBOARD_PID/cmdline" 2>/dev/null)" ]]; }  # gone or a zombie
+ls_wait_for 10 "the keyboard to end" _ended
+wait "$LS_KEYBOARD_PID"
+ls_assert_eq 0 "$?" "the keyboard's exit code after SIGTERM"
 keymap_dump >"$LS_ARTIFACTS/keymap-after-sigterm.xkb"
 cmp -s "$LS_ARTIFACTS/keymap-before.xkb" "$LS_ARTIFACTS/keymap-after-sigterm.xkb" ||
-  ls_fail "the keymap after SIGTERM differs from before (see keymap-*.xkb)"
+  { diff "$LS_ARTIFACTS/keymap-before.xkb" "$LS_ARTIFACTS/keymap-after-sigterm.xkb" | head -n 20 >&2; ls_fail "the keymap after SIGTERM differs from before (see keymap-*.xkb)"; }
 ls_pass
