@@ -108,9 +108,9 @@ std::vector<xcb_keycode_t> LetterKeymap::spareKeycodes() const {
 }
 
 void LetterKeymap::bind(xcb_keycode_t keycode, const LetterPair* pair) {
-    // One key's symbols and its explicit type, in the wire order of XKB's SetMap. The type must
-    // be explicit: from the core symbols alone the server would choose one that leaves Lock to
-    // the client, which then writes é as É under Caps Lock.
+    // One key's symbols (its sym map followed by its keysyms) and its explicit type, by XKB's
+    // SetMap. The type must be explicit: from the symbols alone the server would choose one that
+    // leaves Lock to the client, which then writes é as É under Caps Lock.
     std::vector<std::uint8_t> symBytes;
     xcb_xkb_key_sym_map_t map{};
     std::uint32_t syms[2] = {};

@@ -87,6 +87,7 @@ private:
     bool load();
     bool holdsPair(xcb_keycode_t keycode, const LetterPair& pair) const;
     std::vector<xcb_keycode_t> spareKeycodes() const;
+    // Binds `pair` to `keycode`; a null pair gives the keycode back to no symbol.
     void bind(xcb_keycode_t keycode, const LetterPair* pair);
 
     xcb_connection_t* _connection;
