@@ -1,7 +1,28 @@
 #include "paste_request.h"
 
 #include <memory>
+#include <string>
+
+#include "common/utf8.h"
 #include <utility>
+
+std::optional<char32_t> pasteRequestLetter(const codec::MethodCall& call) {
+    const auto* map = call.arguments.get<codec::EncodableMap>();
+    if (map == nullptr) return std::nullopt;
+    for (const auto& [key, value] : *map) {
+        const auto* name = key.get<std::string>();
+        if (name == nullptr || *name != "char") continue;
+        const auto* text = value.get<std::string>();
+        if (text == nullptr || text->empty() || text->size() > 4 || !common::isValidUtf8(*text)) return std::nullopt;
+        const auto lead = static_cast<unsigned char>((*text)[0]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (text->size() != length) return std::nullopt;
+        char32_t letter = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) letter = (letter << 6) | (static_cast<unsigned char>((*text)[i]) & 0x3F);
+        return letter;
+    }
+    return std::nullopt;
+}
 
 PasteRequest::PasteRequest(PastePlatform platform, const loop::Clock& clock)
     : _platform(std::move(platform)), _guard(clock) {}
@@ -28,7 +49,7 @@ void PasteRequest::handle(const codec::MethodCall& call, messenger::MethodResult
         result.error(pasteVerdictCode(verdict), pasteVerdictMessage(verdict));
         return;
     }
-    const common::Result<void, PasteFailure> typed = _platform.typeShortcut();
+    const common::Result<void, PasteFailure> typed = _platform.typePaste(pasteRequestLetter(call));
     if (!typed) {
         result.error(typed.error().code, typed.error().message);
         return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "codec/standard_codec.h"
@@ -30,9 +31,14 @@ struct PasteFailure {
 struct PastePlatform {
     // The window that has the keyboard focus now.
     std::function<FocusedWindow()> focusedWindow;
-    // Types the shortcut into it, or says why it did not.
-    std::function<common::Result<void, PasteFailure>()> typeShortcut;
+    // Types the paste into it, or says why it did not: the shortcut, or on X11 the request's
+    // letter itself where it has a key of its own (`letter` is nothing when the request names
+    // no single letter).
+    std::function<common::Result<void, PasteFailure>(std::optional<char32_t> letter)> typePaste;
 };
+
+// The request's "char" argument when it is exactly one code point of well-formed UTF-8.
+std::optional<char32_t> pasteRequestLetter(const codec::MethodCall& call);
 
 class PasteRequest {
 public:

@@ -18,13 +18,15 @@ using Kind = codec::MethodReply::Kind;
 struct FakePlatform {
     FocusedWindow focused = 0x42;
     int typed = 0;
+    std::vector<std::optional<char32_t>> letters;  // what each typed paste was told
     std::optional<PasteFailure> refusal;
 
     PastePlatform platform() {
         return PastePlatform{[this] { return focused; },
-                             [this]() -> common::Result<void, PasteFailure> {
+                             [this](std::optional<char32_t> letter) -> common::Result<void, PasteFailure> {
                                  if (refusal) return common::Unexpected(*refusal);
                                  ++typed;
+                                 letters.push_back(letter);
                                  return {};
                              }};
     }
@@ -143,6 +145,39 @@ TEST_F(PasteRequestTest, BytesThatAreNoMethodCallTypeNothing) {
     pressKey();
     EXPECT_EQ(send({0xFF, 0x00, 0x13}).kind, Kind::error);
     EXPECT_EQ(fake.typed, 0);
+}
+
+TEST(PasteRequestLetterTest, OneCodePointOfWellFormedUtf8OrNothing) {
+    struct Case {
+        const char* name;
+        codec::EncodableValue arguments;
+        std::optional<char32_t> letter;
+    };
+    const std::vector<Case> cases = {
+        {"two bytes", codec::EncodableMap{{"isMac", false}, {"char", "\xc9\x93"}}, U'\u0253'},
+        {"Latin-1", codec::EncodableMap{{"char", "\xc3\x89"}}, U'\u00C9'},
+        {"ASCII", codec::EncodableMap{{"char", "a"}}, U'a'},
+        {"three bytes", codec::EncodableMap{{"char", "\xe2\x82\xac"}}, U'\u20AC'},
+        {"four bytes", codec::EncodableMap{{"char", "\xf0\x9f\x98\x80"}}, U'\U0001F600'},
+        {"two letters", codec::EncodableMap{{"char", "\xc9\x93\xc9\x93"}}, std::nullopt},
+        {"empty", codec::EncodableMap{{"char", ""}}, std::nullopt},
+        {"ill-formed", codec::EncodableMap{{"char", "\xc9"}}, std::nullopt},
+        {"overlong", codec::EncodableMap{{"char", "\xc0\xaf"}}, std::nullopt},
+        {"not text", codec::EncodableMap{{"char", 7}}, std::nullopt},
+        {"no char", codec::EncodableMap{{"isMac", false}}, std::nullopt},
+        {"not a map", codec::EncodableValue("\xc9\x93"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pasteRequestLetter(codec::MethodCall{"paste", c.arguments}), c.letter) << c.name;
+    }
+}
+
+TEST_F(PasteRequestTest, ThePlatformIsToldTheRequestsLetter) {
+    pressKey();
+    ASSERT_EQ(call("paste").kind, Kind::success);
+    pressKey();
+    ASSERT_EQ(call("paste", codec::EncodableMap{{"isMac", false}, {"char", "two"}}).kind, Kind::success);
+    EXPECT_EQ(fake.letters, (std::vector<std::optional<char32_t>>{U'\u0253', std::nullopt}));
 }
 
 }  // namespace

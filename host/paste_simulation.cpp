@@ -73,5 +73,6 @@ PasteShortcut foregroundPasteShortcut() {
 PastePlatform win32PastePlatform() {
     return PastePlatform{
         [] { return static_cast<FocusedWindow>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow())); },
-        [] { return simulatePasteShortcut(foregroundPasteShortcut()); }};
+        // Windows pastes: the letter is on the clipboard already.
+        [](std::optional<char32_t>) { return simulatePasteShortcut(foregroundPasteShortcut()); }};
 }

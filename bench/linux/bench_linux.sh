@@ -3,7 +3,8 @@
 # manager: our X11 floor (bench/floor/x11_floor_keyboard.cpp), pelvorin for Linux when it is
 # built, xvkbd, matchbox-keyboard and Onboard. For each: process start -> window mapped
 # (median), resident set and PSS, CPU used while idle, and button release -> letter received by
-# a focused target window (bench/linux/paste_target.cpp). Prints a table; never pass/fail.
+# a focused target window (bench/linux/paste_target.cpp) and by a program reading its terminal
+# in xterm (bench/linux/xterm_target.py). Prints a table; never pass/fail.
 #
 #   scripts/bench.sh --linux
 #
@@ -126,6 +127,7 @@ fi
 keyboards+=("xvkbd|0.122 0.583|xvkbd" "matchbox|0.078 0.48|matchbox-keyboard" "onboard|0.147 0.498|onboard")
 
 declare -A start_ms rss pss idle click_median click_p95 click_lost click_kind
+declare -A xterm_median xterm_p95 xterm_lost
 names=()
 for entry in "${keyboards[@]}"; do
   IFS='|' read -r name how command <<<"$entry"
@@ -166,6 +168,13 @@ for entry in "${keyboards[@]}"; do
   click_lost[$name]=$(field lost "$line")
   click_kind[$name]=$(field kind "$line")
   [[ -n "$line" ]] || { echo "bench: $name: the click driver failed:" >&2; tail -n 5 "$logs/$name.click.log" >&2; }
+  if command -v xterm >/dev/null; then
+    line=$(python3 "$root/bench/linux/click_to_paste.py" --target "$root/bench/linux/xterm_target.py" \
+      --point "$(click_point "$how")" --clicks "$clicks" 2>>"$logs/$name.xterm.log")
+    xterm_median[$name]=$(field median_ms "$line")
+    xterm_p95[$name]=$(field p95_ms "$line")
+    xterm_lost[$name]=$(field lost "$line")
+  fi
   stop_group "$pid"
 done
 
@@ -196,6 +205,9 @@ row "click: release -> letter, median (ms)" click_median
 row "click: release -> letter, p95 (ms)" click_p95
 row "clicks lost (no letter within 2 s)" click_lost
 row "what arrived" click_kind
+row "xterm: release -> letter, median (ms)" xterm_median
+row "xterm: release -> letter, p95 (ms)" xterm_p95
+row "xterm: clicks lost" xterm_lost
 
 p=pelvorin
 targets=()
@@ -204,6 +216,8 @@ if [[ -n "${start_ms[$p]:-}" ]]; then
   targets+=("resident set <= 7 MiB: $(verdict "$(awk -v k="${rss[$p]:-99999999}" 'BEGIN { print (k <= 7 * 1024) ? 1 : 0 }')")")
   r=$(ratio "${click_median[$p]:-}" "${click_median[floor]:-}")
   targets+=("click -> paste <= 1.2x the floor (ratio $r): $(verdict "$(awk -v r="$r" 'BEGIN { print (r != "-" && r + 0 <= 1.2) ? 1 : 0 }')")")
+  targets+=("click -> letter at or below matchbox-keyboard's median, window (${click_median[matchbox]:--} ms): $(verdict "$(awk -v a="${click_median[$p]:-}" -v b="${click_median[matchbox]:-}" 'BEGIN { print (a != "" && b != "" && a + 0 <= b + 0) ? 1 : 0 }')")")
+  targets+=("click -> letter at or below matchbox-keyboard's median, xterm (${xterm_median[matchbox]:--} ms): $(verdict "$(awk -v a="${xterm_median[$p]:-}" -v b="${xterm_median[matchbox]:-}" 'BEGIN { print (a != "" && b != "" && a + 0 <= b + 0) ? 1 : 0 }')")")
   targets+=("0 idle CPU: $(verdict "$(awk -v c="${idle[$p]:-1}" 'BEGIN { print (c + 0 == 0) ? 1 : 0 }')")")
 else
   targets+=("pelvorin for Linux is not built ($linux_app/pelvorin): its targets are not measured")

@@ -72,7 +72,9 @@ public:
     // Told of every letter from now on; replaces the observer before.
     void setLetterObserver(LetterObserver observer) { _observer = std::move(observer); }
 
-    // From the platform: the letter on the clipboard was read (pasted).
+    // From the platform: the letter on the clipboard was read (pasted). Also from the host when
+    // it typed the letter with a key of its own: no paste will read it, and the next letter
+    // need not wait for one.
     void textRead();
     // From the platform: another program put something on the clipboard.
     void clipboardTaken();

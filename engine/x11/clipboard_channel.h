@@ -37,6 +37,9 @@ public:
     // The channel's "setText" on `messenger` (see clipboard::ClipboardChannel::install). The
     // channel must outlive the handler's use.
     void install(messenger::Messenger& messenger) { _channel.install(messenger); }
+    // The letter reached its window typed with a key of its own: nobody will read it from the
+    // clipboard, so the next letter goes on at once.
+    void letterTypedItself() { _channel.textRead(); }
     // Told what becomes of each letter (see clipboard::ClipboardChannel::setLetterObserver).
     void setLetterObserver(clipboard::LetterObserver observer) { _channel.setLetterObserver(std::move(observer)); }
 

@@ -53,6 +53,10 @@ public:
     bool handleEvent(const xcb_generic_event_t& event);
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
+    // The host typed the letter with its own key: the clipboard need not wait for it to be read.
+    void letterTypedItself() {
+        if (_clipboard) _clipboard->letterTypedItself();
+    }
     // Told what becomes of each letter the interface puts on the clipboard.
     void setLetterObserver(clipboard::LetterObserver observer) {
         if (_clipboard) _clipboard->setLetterObserver(std::move(observer));

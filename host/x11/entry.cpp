@@ -11,7 +11,6 @@
 
 #include "command_line_options.h"
 #include "keyboard_selection.h"
-#include "ctrl_v_injection.h"
 #include "loop/event_loop.h"
 #include "paste_platform_x11.h"
 #include "paste_request.h"
@@ -115,14 +114,14 @@ int main(int argc, char** argv) {
     }
 
     std::string problem;
-    std::unique_ptr<CtrlVInjection> injection = CtrlVInjection::create(display.get(), problem);
-    if (!injection) {
+    std::unique_ptr<X11PasteKeys> keys = X11PasteKeys::create(display.get(), problem);
+    if (!keys) {
         window.reset();
         reportStartFailure(windowFailure("the X display cannot type the paste shortcut: " + problem), &display);
         return EXIT_FAILURE;
     }
     loop::SteadyClock clock;
-    PasteRequest paste(x11PastePlatform(display, *injection), clock);
+    PasteRequest paste(x11PastePlatform(display, *keys, [&window] { window->viewController()->letterTypedItself(); }), clock);
     runtime::Engine& engine = *window->viewController()->engine();
     paste.install(engine.messenger());
     engine.setPressStartCallback([&paste] { paste.notePress(); });
@@ -130,7 +129,7 @@ int main(int argc, char** argv) {
     window->viewController()->setLetterObserver(paste.letterObserver());
     window->setQuitOnClose(true);
 
-    const LoopEnd end = loop.run(display, *window, *window->viewController(), *injection);
+    const LoopEnd end = loop.run(display, *window, *window->viewController(), *keys);
     // The window also closes when its interface drew nothing in time: a start that failed late.
     const runtime::StartFailure failure = window->failure();
     const bool gaveWay = window->gaveWay();

@@ -15,12 +15,19 @@ FocusedWindow inputFocus(x11::Connection& connection) {
 
 }  // namespace
 
-PastePlatform x11PastePlatform(x11::Connection& connection, CtrlVInjection& injection) {
+PastePlatform x11PastePlatform(x11::Connection& connection, X11PasteKeys& keys, std::function<void()> typedItself) {
     return PastePlatform{
         [&connection] { return inputFocus(connection); },
-        [&injection]() -> common::Result<void, PasteFailure> {
-            // inject sends the keys before it returns: the target may see them before the reply.
-            if (!injection.inject()) return common::Unexpected(PasteFailure{pasteFailedErrorCode, ctrlVUntypableMessage});
+        [&keys, typedItself = std::move(typedItself)](std::optional<char32_t> letter) -> common::Result<void, PasteFailure> {
+            // The keys are sent before this returns: the target may see them before the reply.
+            switch (keys.typePaste(letter)) {
+                case X11PasteKeys::Typed::none:
+                    return common::Unexpected(PasteFailure{pasteFailedErrorCode, ctrlVUntypableMessage});
+                case X11PasteKeys::Typed::letterKey:
+                    if (typedItself) typedItself();
+                    break;
+                case X11PasteKeys::Typed::ctrlV: break;
+            }
             return {};
         }};
 }

@@ -36,18 +36,18 @@ X11MainLoop::~X11MainLoop() {
 }
 
 LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::ViewController& controller,
-                         CtrlVInjection& injection) {
+                         X11PasteKeys& keys) {
     x11::MainThreadQueue& queue = controller.mainThreadQueue();
     for (;;) {
         bool worked = false;
         while (const auto event = x11::takeReply(xcb_poll_for_event(connection.get()))) {
             connection.noteEventTime(*event);
-            if (!injection.handleEvent(event.get())) window.handleEvent(*event);
+            if (!keys.handleEvent(event.get())) window.handleEvent(*event);
             worked = true;
             if (window.quitRequested()) return LoopEnd::windowClosed;
         }
         if (queue.runPending() > 0) worked = true;
-        injection.restoreSpareKeyWhenDue();
+        keys.afterEvents();
         controller.onWakeTime();
         if (window.quitRequested()) return LoopEnd::windowClosed;
         if (connection.failed()) return LoopEnd::connectionLost;
@@ -59,7 +59,7 @@ LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::Vi
                         {_signalFd, POLLIN, 0}};
         const nfds_t count = _signalFd >= 0 ? 3 : 2;
         int timeoutMs = -1;
-        for (const auto due : {injection.spareKeyDeadline(), controller.wakeTime()}) {
+        for (const auto due : {keys.deadline(), controller.wakeTime()}) {
             if (!due) continue;
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
             const int ms = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 60'000));

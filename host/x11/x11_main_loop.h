@@ -1,13 +1,13 @@
 // The X11 host's message loop: waits (without spinning) on the X connection, the engine's
-// main-thread queue, the termination signals and the deadlines of the Ctrl+V injection (its lent
-// keycode) and of the view controller (the clipboard's hand-over), hands each X event to the
-// injection and then the window, and runs the queued tasks, until the window asks to quit, a
+// main-thread queue, the termination signals and the deadlines of the paste keys (a keycode lent
+// to `v`) and of the view controller (the clipboard's hand-over), hands each X event to the
+// paste keys and then the window, and runs the queued tasks, until the window asks to quit, a
 // signal ends the session or the connection breaks.
 #pragma once
 
-#include "ctrl_v_injection.h"
 #include "x11/view_controller.h"
 #include "x11/x11_connection.h"
+#include "x11_paste_keys.h"
 #include "x11_window.h"
 
 enum class LoopEnd { windowClosed, signalled, connectionLost };
@@ -22,7 +22,7 @@ public:
     X11MainLoop& operator=(const X11MainLoop&) = delete;
 
     LoopEnd run(x11::Connection& connection, X11Window& window, x11::ViewController& controller,
-                CtrlVInjection& injection);
+                X11PasteKeys& keys);
 
 private:
     int _signalFd = -1;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A letter is typed only into the window that had the focus when its key was clicked. With the
 # focus in a window that ignores Ctrl+V, each letter waits for the one before to be pasted, so
-# fast clicks queue up; the user then clicks into the editor and even presses a key there while
-# the queue drains: not one of the queued letters may reach the editor. Once the queue is gone
-# a key types its letter into the editor as before.
+# of fast clicks one letter is held back and the others are refused; the user then clicks into
+# the editor and even presses a key there while the held-back letter waits: it may not reach the
+# editor. Once nothing waits a key types its letter into the editor as before.
 set -uo pipefail
 source "$DORVANEX_E2E_DIR/e2e_helpers.sh" || exit 1
 source "$(dirname "${BASH_SOURCE[0]}")/keyboard_session.sh" || exit 1
@@ -31,16 +31,20 @@ keys=(0 3 5 8 10 13 15 18 20 22)
 for index in "${keys[@]}"; do ks_click_key "$index"; done
 _foreground_is "$RECORDER_TITLE" || e2e_fail "the recorder lost the foreground during the clicks"
 ks_focus_editor
-# A key pressed in the editor while the queue still drains: its letter comes after the queued
-# ones. It may reach the editor, its own window, if it comes soon enough after its click (the
-# probe's reads of the clipboard below take each letter at once and so hurry the queue on).
+# A key pressed in the editor while a letter is still held back: at most one letter waits, so its
+# letter is either refused at once, or comes after the held-back one and may reach the editor,
+# its own window, if it comes soon enough after its click (the probe's reads of the clipboard
+# below take each letter at once and so hurry it on).
 ks_click_key 1
 
-# The last letter reaches the clipboard once every one before it was put and given up on.
-_clipboard_is() { [[ "$(e2e_clipboard_text)" == "$1" ]]; }
-e2e_wait_for 30 "the queued letters to drain (the clipboard to hold ${KS_LETTERS[1]})" _clipboard_is "${KS_LETTERS[1]}" ||
-  e2e_fail "the clipboard holds '$(e2e_clipboard_text)', not the last key's letter"
-sleep 1.5 # a paste answered just now would be in the editor within this
+# Until nothing waits any more: the clipboard stands still for 1.5 s.
+_clipboard_settled() {
+  local before
+  before=$(e2e_clipboard_text)
+  sleep 1.5
+  [[ "$(e2e_clipboard_text)" == "$before" ]]
+}
+e2e_wait_for 30 "the held-back letters to be done with" _clipboard_settled || e2e_fail "the clipboard kept changing"
 after_queue=$(ks_editor_text)
 [[ -z "$after_queue" || "$after_queue" == "${KS_LETTERS[1]}" ]] ||
   e2e_fail "the editor holds '$after_queue' after the queued letters: only ${KS_LETTERS[1]}, clicked there, may be in it"

@@ -24,7 +24,8 @@ ls_wait_for 10 "xev to have the focus" _xev_focused || ls_fail "xev never got th
 keys=(0 3 5 8 10 13 15 18 20 22)
 for index in "${keys[@]}"; do ls_click_key "$index"; done
 _xev_focused || ls_fail "xev lost the focus during the clicks"
-_ls_pastes_in_xev() { grep -c 'keysym 0x76, v)' "$LS_ARTIFACTS/xev.log"; }
+# What reached xev: a letter typed with its own key, or the v of a Ctrl+V (a press and a release).
+_ls_pastes_in_xev() { grep -c '^KeyRelease event' "$LS_ARTIFACTS/xev.log"; }
 # At once into mousepad, while the letter held back behind xev's unread one still waits: when
 # it goes on, its paste must not reach mousepad.
 ls_click 190 150
@@ -37,10 +38,10 @@ _ls_xev_settled() {
   [[ "$(_ls_pastes_in_xev)" == "$before" ]]
 }
 ls_wait_for 15 "the held-back letters to be done with" _ls_xev_settled || ls_fail "Ctrl+V kept reaching xev"
-# Each Ctrl+V is a press and a release of v in xev's log.
-in_xev=$(($(_ls_pastes_in_xev) / 2))
-((in_xev >= 1 && in_xev <= ${#keys[@]})) || ls_fail "xev received $in_xev Ctrl+V of ${#keys[@]}"
-ls_log "xev received $in_xev of the ${#keys[@]} Ctrl+V; the others were held back and refused"
+# Each letter is one key released in xev's log; a Ctrl+V is two (Control and v).
+in_xev=$(_ls_pastes_in_xev)
+((in_xev >= 1 && in_xev <= 2 * ${#keys[@]})) || ls_fail "xev received $in_xev keys for ${#keys[@]} clicks"
+ls_log "xev received $in_xev keys for the ${#keys[@]} clicks"
 # One key in mousepad: its own letter, and nothing of the ten.
 ls_click_key 1
 _ls_clipboard_is() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$1" ]]; }

@@ -1,0 +1,103 @@
+// Keys of their own for the keyboard's letters on X11: spare keycodes of the current keymap
+// (keycodes with no symbols), each bound to one letter pair, lower case on the first level and
+// upper case on the second, bound once and given back when the keyboard ends. A click then
+// presses a real key of the layout instead of Ctrl+V, which terminals and editors take for a
+// command of their own.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct xkb_context;
+struct xkb_keymap;
+
+// The letters of the character table, as case pairs: one keycode carries both letters of a
+// pair, since a layout rarely has 24 keycodes to spare (Xvfb's evdev map has 19).
+struct LetterPair {
+    char32_t lower;
+    char32_t upper;
+};
+inline constexpr std::array<LetterPair, 12> keyboardLetterPairs{{
+    {U'\u0253', U'\u0181'},  // ɓ Ɓ
+    {U'\u0257', U'\u018A'},  // ɗ Ɗ
+    {U'\u00E0', U'\u00C0'},  // à À
+    {U'\u00F1', U'\u00D1'},  // ñ Ñ
+    {U'\u014B', U'\u014A'},  // ŋ Ŋ
+    {U'\u00E3', U'\u00C3'},  // ã Ã
+    {U'\u01B4', U'\u01B3'},  // ƴ Ƴ
+    {U'\u00E9', U'\u00C9'},  // é É
+    {U'\u00EB', U'\u00CB'},  // ë Ë
+    {U'\u00F3', U'\u00D3'},  // ó Ó
+    {U'\u015D', U'\u015C'},  // ŝ Ŝ
+    {U'\u0167', U'\u0166'},  // ŧ Ŧ
+}};
+
+// Where a letter is: its keycode and the level (0 lower, 1 upper) that gives it.
+struct LetterKey {
+    xcb_keycode_t keycode = 0;
+    std::uint32_t level = 0;
+    std::uint32_t keysym = 0;
+    bool operator==(const LetterKey&) const = default;
+};
+
+// The keysym bound for a letter: the legacy keysym where X has one (é is `eacute`, the symbol
+// that layouts bind and every client knows), else the Unicode keysym 0x1000000 + code point.
+std::uint32_t letterKeysym(char32_t letter);
+
+// Single-threaded, on the host's loop; `connection` is the host's and outlives this object.
+class LetterKeymap {
+public:
+    // Nothing when the server has no usable XKB; `problem` then says why. Binds nothing yet.
+    static std::unique_ptr<LetterKeymap> create(xcb_connection_t* connection, std::string& problem);
+    // Gives back every keycode that still holds its pair.
+    ~LetterKeymap();
+    LetterKeymap(const LetterKeymap&) = delete;
+    LetterKeymap& operator=(const LetterKeymap&) = delete;
+
+    // Reads the keymap when it changed and binds the pairs that have no key (all of them the
+    // first time, and again after a new layout replaced the map); pairs that still have their
+    // key keep it. Binds nothing when fewer than pairs + 1 keycodes are spare: one stays free
+    // for the Ctrl+V's `v` in layouts without one. Nothing is sent when nothing changed.
+    void refresh();
+    // Keyboard mapping changes (core MappingNotify, XKB NewKeyboard and MapNotify); the next
+    // refresh reads the map again. True when the event was one of them.
+    bool handleEvent(const xcb_generic_event_t* event);
+    // Gives the keycodes back now (as at the end); nothing is bound again until the next refresh.
+    void release();
+
+    // The key of `letter` in the map as last read; nothing for another letter or while unbound.
+    std::optional<LetterKey> find(char32_t letter) const;
+    // The map as last read (with the letters' keys once bound), for the typist.
+    xkb_keymap* keymap() const { return _keymap; }
+    std::int32_t deviceId() const { return _deviceId; }
+    // The core modifier map as last read: eight rows of keycodesPerModifier() keycodes.
+    const std::vector<xcb_keycode_t>& modifierKeys() const { return _modifierKeys; }
+    int keycodesPerModifier() const { return _keycodesPerModifier; }
+    bool stale() const { return _stale; }
+
+private:
+    LetterKeymap(xcb_connection_t* connection, std::int32_t deviceId, std::uint8_t xkbEventBase);
+
+    bool load();
+    bool holdsPair(xcb_keycode_t keycode, const LetterPair& pair) const;
+    std::vector<xcb_keycode_t> spareKeycodes() const;
+    // Binds `pair` to `keycode`; a null pair gives the keycode back to no symbol.
+    void bind(xcb_keycode_t keycode, const LetterPair* pair);
+
+    xcb_connection_t* _connection;
+    std::int32_t _deviceId;
+    std::uint8_t _xkbEventBase;
+    xkb_context* _context = nullptr;
+    xkb_keymap* _keymap = nullptr;
+    bool _stale = true;
+    std::vector<xcb_keycode_t> _modifierKeys;
+    int _keycodesPerModifier = 0;
+    // The keycode of each pair of keyboardLetterPairs, 0 while it has none.
+    std::array<xcb_keycode_t, keyboardLetterPairs.size()> _keycodes{};
+};
