@@ -13,7 +13,7 @@ constexpr long sizeTolerance = 2;
 
 // The side at the new DPI: the old physical side over the old ratio is the logical one.
 long rescaled(long side, double fromScale, double toScale) {
-    return dpi::toPhysicalPixels(dpi::toLogicalPixels(static_cast<double>(side), fromScale), toScale);
+    return dpi::toPhysicalPixels(dpi::toLogicalSide(side, fromScale), toScale);
 }
 
 bool overlapsAny(const plugins::PhysicalRect& rect, std::span<const plugins::PhysicalRect> areas) {

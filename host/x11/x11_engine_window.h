@@ -5,10 +5,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "first_frame_deadline.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
+#include "x11/display_change_watcher.h"
 #include "x11/view_controller.h"
 #include "x11_window.h"
 
@@ -32,6 +34,10 @@ protected:
 
 private:
     void onFirstFrameOverdue();
+    // The desktop's scale or its monitors changed while the keyboard runs.
+    void followDpiChange();
+    void followMonitorChange();
+    std::vector<plugins::PhysicalRect> workAreas();
 
     runtime::Project _project;
     x11::PresenterOptions _presenter;
@@ -40,4 +46,6 @@ private:
     // whose main-thread queue it posts to.
     std::unique_ptr<FirstFrameDeadline> _firstFrameDeadline;
     runtime::StartFailure _failure;
+    std::unique_ptr<x11::DisplayChangeWatcher> _displayWatcher;
+    std::vector<plugins::PhysicalRect> _workAreas;  // as they were at the last look
 };
