@@ -92,9 +92,11 @@ protected:
         _connection = std::move(opened).value();
     }
 
-    // Serves the keyboard's connection until the watcher tells of a change of `what`, or 5 s pass.
-    bool changed(DisplayChangeWatcher& watcher, bool DisplayChangeWatcher::Changes::*what) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+    // Serves the keyboard's connection until the watcher tells of a change of `what`, or `wait`
+    // passes (a change that must not come is given a second).
+    bool changed(DisplayChangeWatcher& watcher, bool DisplayChangeWatcher::Changes::*what,
+                 std::chrono::milliseconds wait = 5s) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
         bool seen = false;
         while (!seen && std::chrono::steady_clock::now() < deadline) {
             testing::serveEvents(
@@ -104,6 +106,7 @@ protected:
         return seen;
     }
     bool dpiChanged(DisplayChangeWatcher& watcher) { return changed(watcher, &DisplayChangeWatcher::Changes::dpi); }
+    bool dpiStays(DisplayChangeWatcher& watcher) { return !changed(watcher, &DisplayChangeWatcher::Changes::dpi, 1s); }
 
     testing::PrivateXvfb _xvfb;
     std::unique_ptr<Connection> _connection;
@@ -129,7 +132,7 @@ TEST_F(DisplayChangeWatcherTest, FollowsXftDpiAndTheSettingsManagerAsTheyChange)
 
     // The resource database changes under the manager: nothing follows.
     desktop.setResources("Xft.dpi:\t96\n");
-    EXPECT_FALSE(dpiChanged(watcher));
+    EXPECT_TRUE(dpiStays(watcher));
     EXPECT_EQ(watcher.dpi(), 192u);
 
     // Settings that break the format are no settings: the resource database's DPI again.
@@ -147,7 +150,7 @@ TEST_F(DisplayChangeWatcherTest, FollowsXftDpiAndTheSettingsManagerAsTheyChange)
     ASSERT_TRUE(dpiChanged(watcher)) << "a second manager";
     EXPECT_EQ(watcher.dpi(), 168u);
     desktop.endManager(manager);  // the old one's end changes nothing
-    EXPECT_FALSE(dpiChanged(watcher));
+    EXPECT_TRUE(dpiStays(watcher));
     desktop.endManager(successor);
     ASSERT_TRUE(dpiChanged(watcher)) << "the manager ended";
     EXPECT_EQ(watcher.dpi(), 96u);
