@@ -28,4 +28,9 @@ constexpr int toLogicalSide(long physical, double scale) {
     return logical > whole ? whole + 1 : whole;
 }
 
+// A physical side laid out at `fromScale`, at `toScale`: the same logical side, truncated anew.
+constexpr int rescaledSide(long physical, double fromScale, double toScale) {
+    return toPhysicalPixels(toLogicalSide(physical, fromScale), toScale);
+}
+
 }  // namespace dpi

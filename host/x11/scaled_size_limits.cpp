@@ -10,7 +10,7 @@ constexpr int largestSide = 32767;
 
 int rescaled(int side, double fromScale, double toScale) {
     if (side >= largestSide) return largestSide;
-    return std::clamp(dpi::toPhysicalPixels(dpi::toLogicalSide(side, fromScale), toScale), 1, largestSide);
+    return std::clamp(dpi::rescaledSide(side, fromScale, toScale), 1, largestSide);
 }
 
 }  // namespace

@@ -19,7 +19,14 @@ constexpr std::int32_t largestSize = 32767;  // X11's own limit of a window's si
 }  // namespace
 
 PhysicalSize X11WindowBounds::currentSize() const {
-    if (_requestedSize && _requestedRatio == _registrar.pixelRatio()) return *_requestedSize;
+    if (_requestedSize) {
+        // Asked at another ratio: the host has re-scaled the window since, as this does (the
+        // window manager may not have granted it yet).
+        const double scale = _registrar.pixelRatio();
+        if (_requestedRatio == scale) return *_requestedSize;
+        return {dpi::rescaledSide(_requestedSize->width, _requestedRatio, scale),
+                dpi::rescaledSide(_requestedSize->height, _requestedRatio, scale)};
+    }
     const std::optional<WindowGeometry> geometry = windowGeometry(_registrar.connection(), _registrar.topLevelWindow());
     return geometry ? PhysicalSize{geometry->width, geometry->height} : PhysicalSize{};
 }
@@ -60,7 +67,8 @@ void X11WindowBounds::setResizable(bool resizable) {
 
 void X11WindowBounds::followScale() {
     if (_requestedSize && _requestedRatio != _registrar.pixelRatio()) {
-        _requestedSize.reset();
+        _requestedSize = currentSize();
+        _requestedRatio = _registrar.pixelRatio();
         _positionBeforeFit.forget();
     }
 }

@@ -37,7 +37,7 @@ private:
     void writeSizeHints();
     PhysicalSize currentSize() const;
     // The last request was made at another pixel ratio: the host has re-scaled the window since,
-    // so its own size counts, and where it stood before a fit no longer does.
+    // so the request is taken at the new ratio, and where it stood before a fit no longer counts.
     void followScale();
 
     x11::PluginRegistrar& _registrar;
