@@ -44,6 +44,8 @@ bool X11EngineWindow::onCreated() {
         [this, &queue = _viewController->mainThreadQueue()] { queue.post([this] { onFirstFrameOverdue(); }); });
     _displayWatcher = std::make_unique<x11::DisplayChangeWatcher>(connection());
     _workAreas = workAreas();
+    // A change between the start's reading and the watch would bring no event.
+    if (_displayWatcher->dpi() != dpi()) followDpiChange();
     _viewController->forceRedraw();
     connection().flush();
     return true;

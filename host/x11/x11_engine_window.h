@@ -1,7 +1,9 @@
 // The X11 host window filled with the engine's view: it starts the interface, registers the
 // plug-ins' native halves, lets them (and the clipboard and view) see the connection's events
 // first and shows the window once the interface has drawn its first frame. An interface that
-// draws none in time closes the window with a start failure instead of lingering hidden.
+// draws none in time closes the window with a start failure instead of lingering hidden. While it
+// runs, the window follows the desktop's scale (re-scaled about its centre, the view laid out anew
+// at the new ratio) and moves onto a remaining monitor when its own goes.
 #pragma once
 
 #include <memory>

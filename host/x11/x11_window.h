@@ -49,7 +49,7 @@ protected:
     // The desktop's scale changed to `dpi`: the window goes to `placed` (physical pixels), its
     // size limits for the window manager re-scaled with it.
     void rescaleTo(unsigned dpi, const plugins::PhysicalRect& placed);
-    // Moves the window to `origin` (physical pixels on the root window).
+    // Moves the window's top-left to x, y (physical pixels on the root window).
     void moveTo(long x, long y);
 
 private:
