@@ -11,11 +11,6 @@ namespace {
 // its own rounding: a real suggestion can differ from ours by a pixel on each.
 constexpr long sizeTolerance = 2;
 
-// The side at the new DPI: the old physical side over the old ratio is the logical one.
-long rescaled(long side, double fromScale, double toScale) {
-    return dpi::toPhysicalPixels(dpi::toLogicalPixels(static_cast<double>(side), fromScale), toScale);
-}
-
 bool overlapsAny(const plugins::PhysicalRect& rect, std::span<const plugins::PhysicalRect> areas) {
     for (const plugins::PhysicalRect& area : areas) {
         if (rect.left < area.right && area.left < rect.right && rect.top < area.bottom && area.top < rect.bottom) {
@@ -34,8 +29,8 @@ std::optional<plugins::PhysicalRect> placementForDpiChange(const DpiChange& chan
     }
     const double fromScale = dpi::scaleForDpi(change.currentDpi);
     const double toScale = dpi::scaleForDpi(change.messageDpi);
-    const long width = rescaled(change.window.width(), fromScale, toScale);
-    const long height = rescaled(change.window.height(), fromScale, toScale);
+    const long width = dpi::rescaledSide(change.window.width(), fromScale, toScale);
+    const long height = dpi::rescaledSide(change.window.height(), fromScale, toScale);
 
     if (const auto& suggested = change.suggested) {
         const bool sized = std::labs(suggested->width() - width) <= sizeTolerance &&

@@ -72,8 +72,10 @@ TEST(DpiChangePlacementTest, TheFallbackIsCentredAndFittedIntoTheWorkArea) {
         {"growing at the right edge", {1420, 400, 1910, 585}, 96, 192, {940, 307, 1920, 677}},
         {"growing at the bottom edge", {700, 850, 1190, 1035}, 96, 192, {455, 670, 1435, 1040}},
         {"growing at the top-left corner", {0, 0, 490, 185}, 96, 192, {0, 0, 980, 370}},
-        // 735 x 277 at 150 % is 612 x 230 at 125 %, around the same centre.
-        {"shrinking", {600, 400, 1335, 677}, 144, 120, {661, 423, 1273, 653}},
+        // 735 x 277 at 150 % is the logical 490 x 185: 612 x 231 at 125 %, around the same centre.
+        {"shrinking", {600, 400, 1335, 677}, 144, 120, {661, 423, 1273, 654}},
+        // 277 at 150 % came from 185, not 184: back at 100 % the keyboard is its own size again.
+        {"back to 100 % without a suggestion", {273, 373, 1008, 650}, 144, 96, {395, 419, 885, 604}},
     };
     for (const auto& c : cases) {
         const DpiChange change{c.toDpi, c.toDpi, c.fromDpi, c.window, std::nullopt};

@@ -33,5 +33,21 @@ TEST(DpiScale, PhysicalToLogicalKeepsFractions) {
     EXPECT_DOUBLE_EQ(toLogicalPixels(-1600, 1.25), -1280);
 }
 
+TEST(DpiScale, TheLogicalSideOfATruncatedOneIsTheOneThatGaveIt) {
+    const struct {
+        long physical;
+        double scale;
+        int logical;
+    } cases[] = {
+        {735, 1.5, 490}, {277, 1.5, 185}, {231, 1.25, 185}, {185, 1.0, 185}, {370, 2.0, 185},
+        {100, scaleForDpi(100), 96},  // 100 / (100 / 96) is a hair above 96 in doubles
+        {510, scaleForDpi(100), 490}, {0, 1.5, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toLogicalSide(c.physical, c.scale), c.logical) << c.physical << " / " << c.scale;
+        EXPECT_EQ(toPhysicalPixels(c.logical, c.scale), c.physical) << "round trip of " << c.physical;
+    }
+}
+
 }  // namespace
 }  // namespace dpi

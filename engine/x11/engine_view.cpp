@@ -116,6 +116,21 @@ void EngineView::resize(int width, int height) {
     sendMetrics();
 }
 
+void EngineView::rescale(int width, int height, double pixelRatio) {
+    if (pixelRatio == _pixelRatio) {
+        resize(width, height);
+        return;
+    }
+    _pixelRatio = pixelRatio;
+    if (width != _width || height != _height) {
+        const std::uint32_t size[] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+        xcb_configure_window(_connection.get(), _window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        _width = width;
+        _height = height;
+    }
+    sendMetrics();
+}
+
 void EngineView::postToMain(std::function<void()> task) {
     if (!_queue.post(std::move(task))) log("engine view: a task for the main thread was dropped (the view is gone)");
 }

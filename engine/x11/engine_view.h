@@ -42,6 +42,9 @@ public:
     void sendMetrics();
     // Resizes the view (the host keeps it filling its window).
     void resize(int width, int height);
+    // The desktop's scale changed: the view takes its new size and pixel ratio in one step, so
+    // the interface lays out and rasterises once, at the new ratio.
+    void rescale(int width, int height, double pixelRatio);
 
     // True when the event was for the view.
     bool handleEvent(const xcb_generic_event_t& event);

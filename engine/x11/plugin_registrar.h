@@ -34,8 +34,9 @@ public:
     Connection& connection() { return _connection; }
     xcb_window_t view() const { return _view; }                // the engine's child window
     xcb_window_t topLevelWindow() const { return _topLevel; }  // the host window that holds the view
-    // Physical / logical pixels of the view: the screen's Xft.dpi / 96.
+    // Physical / logical pixels of the view: the screen's DPI / 96, followed as it changes.
     double pixelRatio() const { return _pixelRatio; }
+    void setPixelRatio(double pixelRatio) { _pixelRatio = pixelRatio; }
     int addEventHandler(EventHandlers::Handler handler) { return _handlers.add(std::move(handler)); }
     void removeEventHandler(int id) { _handlers.remove(id); }
 

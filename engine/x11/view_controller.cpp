@@ -77,6 +77,13 @@ void ViewController::onWakeTime() {
     if (_clipboard) _clipboard->onWakeTime();
 }
 
+void ViewController::rescale(int width, int height, double pixelRatio) {
+    if (!_engine) return;
+    // The plug-ins first: what the interface asks on seeing the new metrics uses the new ratio.
+    for (auto& [name, registrar] : _registrars) registrar->setPixelRatio(pixelRatio);
+    _view->rescale(width, height, pixelRatio);
+}
+
 void ViewController::forceRedraw() {
     if (_engine) _engine->scheduleFrame();
 }

@@ -51,6 +51,8 @@ public:
     // Offers an event to the plug-ins, the clipboard and the view, in that order; true when one
     // took it.
     bool handleEvent(const xcb_generic_event_t& event);
+    // The desktop's scale changed: the view (at its new size) and the plug-ins take the new ratio.
+    void rescale(int width, int height, double pixelRatio);
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
     // The host typed the letter with its own key: the clipboard need not wait for it to be read.

@@ -22,7 +22,7 @@ common::Result<std::unique_ptr<Connection>, std::string> Connection::open(const 
         xcb_disconnect(connection);
         return common::Unexpected("the X display " + shown + " has no screen " + std::to_string(screenNumber));
     }
-    return std::unique_ptr<Connection>(new Connection(connection, screens.data));
+    return std::unique_ptr<Connection>(new Connection(connection, screens.data, screenNumber));
 }
 
 Connection::~Connection() {

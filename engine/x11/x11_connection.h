@@ -24,6 +24,7 @@ public:
     xcb_connection_t* get() const { return _connection; }
     xcb_screen_t* screen() const { return _screen; }
     xcb_window_t root() const { return _screen->root; }
+    int screenNumber() const { return _screenNumber; }
     int fileDescriptor() const { return xcb_get_file_descriptor(_connection); }
     // The connection broke (server gone, protocol error that closed it).
     bool failed() const { return xcb_connection_has_error(_connection) != 0; }
@@ -41,10 +42,12 @@ public:
     void flush() const { xcb_flush(_connection); }
 
 private:
-    Connection(xcb_connection_t* connection, xcb_screen_t* screen) : _connection(connection), _screen(screen) {}
+    Connection(xcb_connection_t* connection, xcb_screen_t* screen, int screenNumber)
+        : _connection(connection), _screen(screen), _screenNumber(screenNumber) {}
 
     xcb_connection_t* _connection;
     xcb_screen_t* _screen;
+    int _screenNumber;
     std::unordered_map<std::string, xcb_atom_t> _atoms;
     xcb_timestamp_t _lastTime = XCB_CURRENT_TIME;
 };

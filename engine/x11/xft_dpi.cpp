@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "common/dpi_scale.h"
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
+#include "x11/xsettings_dpi.h"
 
 namespace x11 {
 namespace {
@@ -44,18 +46,46 @@ std::optional<unsigned> xftDpiFromResources(std::string_view resources) {
     return dpi;
 }
 
-unsigned screenDpi(Connection& connection) {
+namespace {
+
+// A property of `window` as bytes; empty when it is missing, of another type or width, or the
+// window is gone. At most 64 K words: far beyond any real resource database or settings list.
+std::string propertyBytes(Connection& connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    if (window == 0 || property == XCB_ATOM_NONE || type == XCB_ATOM_NONE) return {};
     xcb_connection_t* c = connection.get();
-    const xcb_atom_t resourceManager = connection.atom("RESOURCE_MANAGER");
-    if (resourceManager == XCB_ATOM_NONE) return dpi::defaultDpi;
-    // The database is a few kilobytes at most; 64 K words is far beyond any real one.
-    const auto reply = takeReply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, connection.root(), resourceManager, XCB_ATOM_STRING, 0, 65536), nullptr));
-    if (reply == nullptr) return dpi::defaultDpi;
-    const std::string_view text(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                                static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-    const std::optional<unsigned> resourceDpi = reply->format == 8 ? xftDpiFromResources(text) : std::nullopt;
-    return resourceDpi.value_or(dpi::defaultDpi);
+    const auto reply =
+        takeReply(xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 65536), nullptr));
+    if (reply == nullptr || reply->format != 8) return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+}  // namespace
+
+xcb_atom_t settingsSelection(Connection& connection) {
+    return connection.atom("_XSETTINGS_S" + std::to_string(connection.screenNumber()));
+}
+
+xcb_window_t settingsOwner(Connection& connection) {
+    const xcb_atom_t selection = settingsSelection(connection);
+    if (selection == XCB_ATOM_NONE) return 0;
+    xcb_connection_t* c = connection.get();
+    const auto reply = takeReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    return reply == nullptr ? 0 : reply->owner;
+}
+
+unsigned screenDpi(Connection& connection, xcb_window_t owner) {
+    const xcb_atom_t settings = connection.atom("_XSETTINGS_SETTINGS");
+    const std::string settingsData = propertyBytes(connection, owner, settings, settings);
+    const std::string resources =
+        propertyBytes(connection, connection.root(), connection.atom("RESOURCE_MANAGER"), XCB_ATOM_STRING);
+    return chosenDpi(xsettingsDpi(std::span(reinterpret_cast<const std::uint8_t*>(settingsData.data()),
+                                            settingsData.size())),
+                     xftDpiFromResources(resources));
+}
+
+unsigned screenDpi(Connection& connection) {
+    return screenDpi(connection, settingsOwner(connection));
 }
 
 }  // namespace x11

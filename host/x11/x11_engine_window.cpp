@@ -1,7 +1,11 @@
 #include "x11_engine_window.h"
 
+#include "dpi_change_placement.h"
+#include "monitor_change_placement.h"
+#include "screen_info/x11_monitor_list.h"
 #include "screen_info/x11_screen_info_plugin.h"
 #include "window_control/x11_window_control_plugin.h"
+#include "window_control/x11_window_position.h"
 #include "x11/executable_directory.h"
 
 X11EngineWindow::X11EngineWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
@@ -38,12 +42,17 @@ bool X11EngineWindow::onCreated() {
     });
     _firstFrameDeadline = std::make_unique<FirstFrameDeadline>(
         [this, &queue = _viewController->mainThreadQueue()] { queue.post([this] { onFirstFrameOverdue(); }); });
+    _displayWatcher = std::make_unique<x11::DisplayChangeWatcher>(connection());
+    _workAreas = workAreas();
+    // A change between the start's reading and the watch would bring no event.
+    if (_displayWatcher->dpi() != dpi()) followDpiChange();
     _viewController->forceRedraw();
     connection().flush();
     return true;
 }
 
 void X11EngineWindow::onDestroyed() {
+    _displayWatcher.reset();
     _firstFrameDeadline.reset();
     _viewController.reset();
 }
@@ -70,7 +79,51 @@ void X11EngineWindow::onResized(WindowSize size) {
     if (_viewController && _viewController->view()) _viewController->view()->resize(size.width, size.height);
 }
 
+std::vector<plugins::PhysicalRect> X11EngineWindow::workAreas() {
+    std::vector<plugins::PhysicalRect> areas;
+    for (const plugins::MonitorDescription& monitor : plugins::x11Monitors(connection(), dpi())) {
+        areas.push_back(monitor.work);
+    }
+    return areas;
+}
+
+void X11EngineWindow::followDpiChange() {
+    const std::optional<plugins::WindowGeometry> geometry = plugins::windowGeometry(connection(), window());
+    if (!geometry || !_viewController) return;
+    const unsigned newDpi = _displayWatcher->dpi();
+    // The change is the X server's own property, read here: nothing to confirm.
+    const DpiChange change{newDpi, newDpi, dpi(),
+                           {geometry->x, geometry->y, geometry->x + geometry->width, geometry->y + geometry->height},
+                           std::nullopt};
+    _workAreas = workAreas();
+    const std::optional<plugins::PhysicalRect> placed = placementForDpiChange(change, _workAreas);
+    if (!placed) return;
+    rescaleTo(newDpi, *placed);
+    // The view at once, at the window's new size: the interface rasterises anew at the new
+    // ratio instead of the old frame being stretched.
+    _viewController->rescale(static_cast<int>(placed->width()), static_cast<int>(placed->height()), scale());
+    connection().flush();
+}
+
+void X11EngineWindow::followMonitorChange() {
+    const std::vector<plugins::PhysicalRect> before = std::move(_workAreas);
+    _workAreas = workAreas();
+    const std::optional<plugins::WindowGeometry> geometry = plugins::windowGeometry(connection(), window());
+    if (!geometry) return;
+    const plugins::PhysicalRect rect{geometry->x, geometry->y, geometry->x + geometry->width,
+                                     geometry->y + geometry->height};
+    if (const std::optional<plugins::PhysicalRect> placed = placementAfterMonitorChange(rect, before, _workAreas)) {
+        moveTo(placed->left, placed->top);
+    }
+}
+
 bool X11EngineWindow::handleEvent(const xcb_generic_event_t& event) {
+    // Seen, never taken: the plug-ins and the window may want the same events.
+    if (_displayWatcher) {
+        const x11::DisplayChangeWatcher::Changes changes = _displayWatcher->handleEvent(event);
+        if (changes.dpi) followDpiChange();
+        if (changes.monitors) followMonitorChange();
+    }
     if (_viewController && _viewController->handleEvent(event)) return true;
     return X11Window::handleEvent(event);
 }

@@ -1,14 +1,18 @@
 // The X11 host window filled with the engine's view: it starts the interface, registers the
 // plug-ins' native halves, lets them (and the clipboard and view) see the connection's events
 // first and shows the window once the interface has drawn its first frame. An interface that
-// draws none in time closes the window with a start failure instead of lingering hidden.
+// draws none in time closes the window with a start failure instead of lingering hidden. While it
+// runs, the window follows the desktop's scale (re-scaled about its centre, the view laid out anew
+// at the new ratio) and moves onto a remaining monitor when its own goes.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "first_frame_deadline.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
+#include "x11/display_change_watcher.h"
 #include "x11/view_controller.h"
 #include "x11_window.h"
 
@@ -32,6 +36,10 @@ protected:
 
 private:
     void onFirstFrameOverdue();
+    // The desktop's scale or its monitors changed while the keyboard runs.
+    void followDpiChange();
+    void followMonitorChange();
+    std::vector<plugins::PhysicalRect> workAreas();
 
     runtime::Project _project;
     x11::PresenterOptions _presenter;
@@ -40,4 +48,6 @@ private:
     // whose main-thread queue it posts to.
     std::unique_ptr<FirstFrameDeadline> _firstFrameDeadline;
     runtime::StartFailure _failure;
+    std::unique_ptr<x11::DisplayChangeWatcher> _displayWatcher;
+    std::vector<plugins::PhysicalRect> _workAreas;  // as they were at the last look
 };

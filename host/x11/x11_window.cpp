@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "net_wm_icon.h"
+#include "scaled_size_limits.h"
 #include "common/dpi_scale.h"
 #include "x11/event_type.h"
 #include "x11/xcb_reply.h"
@@ -102,6 +103,41 @@ void X11Window::setProperties(const std::string& title, WindowSize) {
                             static_cast<std::uint32_t>(std::strlen(host)), host);
     }
     setCardinals("_NET_WM_ICON", netWmIcon, std::size(netWmIcon));
+}
+
+void X11Window::rescaleTo(unsigned dpi, const plugins::PhysicalRect& placed) {
+    if (_window == 0) return;
+    const double fromScale = scale();
+    _dpi = dpi;
+    xcb_connection_t* c = _connection.get();
+    const plugins::PhysicalSize size{static_cast<int>(placed.width()), static_cast<int>(placed.height())};
+    // The limits first: a window manager refuses a size outside them.
+    xcb_size_hints_t hints{};
+    const auto cookie = xcb_icccm_get_wm_normal_hints(c, _window);
+    if (xcb_icccm_get_wm_normal_hints_reply(c, cookie, &hints, nullptr) == 0) hints = {};
+    SizeLimitsInPixels limits{{hints.min_width, hints.min_height}, {hints.max_width, hints.max_height}};
+    if ((hints.flags & XCB_ICCCM_SIZE_HINT_P_MIN_SIZE) == 0 || (hints.flags & XCB_ICCCM_SIZE_HINT_P_MAX_SIZE) == 0) {
+        limits = {size, size};  // as created: fixed
+    }
+    const SizeLimitsInPixels scaled = sizeLimitsAtScale(limits, size, fromScale, scale());
+    xcb_icccm_size_hints_set_position(&hints, 1, static_cast<std::int32_t>(placed.left),
+                                      static_cast<std::int32_t>(placed.top));
+    xcb_icccm_size_hints_set_min_size(&hints, scaled.minimum.width, scaled.minimum.height);
+    xcb_icccm_size_hints_set_max_size(&hints, scaled.maximum.width, scaled.maximum.height);
+    xcb_icccm_set_wm_normal_hints(c, _window, &hints);
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(placed.left), static_cast<std::uint32_t>(placed.top),
+                                    static_cast<std::uint32_t>(size.width), static_cast<std::uint32_t>(size.height)};
+    xcb_configure_window(c, _window,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    _connection.flush();
+}
+
+void X11Window::moveTo(long x, long y) {
+    if (_window == 0) return;
+    const std::int32_t values[] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+    xcb_configure_window(_connection.get(), _window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    _connection.flush();
 }
 
 bool X11Window::show() {

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "screen_info/monitor_description.h"
 #include "top_level_geometry.h"
 #include "x11/x11_connection.h"
 
@@ -31,6 +32,7 @@ public:
     bool quitRequested() const { return _quitRequested; }
 
     xcb_window_t window() const { return _window; }
+    unsigned dpi() const { return _dpi; }
     double scale() const;
     WindowSize clientSize() const { return _clientSize; }
 
@@ -44,6 +46,11 @@ protected:
     virtual void onResized(WindowSize) {}
 
     x11::Connection& connection() { return _connection; }
+    // The desktop's scale changed to `dpi`: the window goes to `placed` (physical pixels), its
+    // size limits for the window manager re-scaled with it.
+    void rescaleTo(unsigned dpi, const plugins::PhysicalRect& placed);
+    // Moves the window's top-left to x, y (physical pixels on the root window).
+    void moveTo(long x, long y);
 
 private:
     void setProperties(const std::string& title, WindowSize size);

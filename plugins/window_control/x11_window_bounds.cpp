@@ -19,7 +19,14 @@ constexpr std::int32_t largestSize = 32767;  // X11's own limit of a window's si
 }  // namespace
 
 PhysicalSize X11WindowBounds::currentSize() const {
-    if (_requestedSize) return *_requestedSize;
+    if (_requestedSize) {
+        // Asked at another ratio: the host has re-scaled the window since, as this does (the
+        // window manager may not have granted it yet).
+        const double scale = _registrar.pixelRatio();
+        if (_requestedRatio == scale) return *_requestedSize;
+        return {dpi::rescaledSide(_requestedSize->width, _requestedRatio, scale),
+                dpi::rescaledSide(_requestedSize->height, _requestedRatio, scale)};
+    }
     const std::optional<WindowGeometry> geometry = windowGeometry(_registrar.connection(), _registrar.topLevelWindow());
     return geometry ? PhysicalSize{geometry->width, geometry->height} : PhysicalSize{};
 }
@@ -58,7 +65,16 @@ void X11WindowBounds::setResizable(bool resizable) {
     writeSizeHints();
 }
 
+void X11WindowBounds::followScale() {
+    if (_requestedSize && _requestedRatio != _registrar.pixelRatio()) {
+        _requestedSize = currentSize();
+        _requestedRatio = _registrar.pixelRatio();
+        _positionBeforeFit.forget();
+    }
+}
+
 void X11WindowBounds::resizeWithinWorkArea(PhysicalSize size) {
+    followScale();
     x11::Connection& connection = _registrar.connection();
     const xcb_window_t window = _registrar.topLevelWindow();
     const std::optional<WindowGeometry> geometry = windowGeometry(connection, window);
@@ -73,6 +89,7 @@ void X11WindowBounds::resizeWithinWorkArea(PhysicalSize size) {
     const PhysicalRect placed = fitIntoWorkArea(start, size, workAreas);
     _positionBeforeFit.resized(start, placed);
     _requestedSize = PhysicalSize{static_cast<int>(placed.width()), static_cast<int>(placed.height())};
+    _requestedRatio = _registrar.pixelRatio();
     // The hints first: a window manager refuses a size outside them.
     writeSizeHints();
     const std::uint32_t values[] = {static_cast<std::uint32_t>(placed.left), static_cast<std::uint32_t>(placed.top),
@@ -90,6 +107,7 @@ void X11WindowBounds::resizeWithinWorkArea(PhysicalSize size) {
 
 void X11WindowBounds::moveTo(const LogicalPoint& position) {
     const double scale = _registrar.pixelRatio();
+    followScale();
     _positionBeforeFit.forget();
     const std::int32_t values[] = {dpi::toPhysicalPixels(position.x, scale), dpi::toPhysicalPixels(position.y, scale)};
     xcb_configure_window(_registrar.connection().get(), _registrar.topLevelWindow(),

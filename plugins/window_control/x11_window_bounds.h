@@ -36,11 +36,15 @@ private:
     // WM_NORMAL_HINTS from the limits and whether the user may resize: fixed means min = max.
     void writeSizeHints();
     PhysicalSize currentSize() const;
+    // The last request was made at another pixel ratio: the host has re-scaled the window since,
+    // so the request is taken at the new ratio, and where it stood before a fit no longer counts.
+    void followScale();
 
     x11::PluginRegistrar& _registrar;
     SizeLimits _limits;
     bool _resizable = false;  // the host creates the window at a fixed size
     std::optional<PhysicalSize> _requestedSize;
+    double _requestedRatio = 0;  // the pixel ratio _requestedSize was asked at
     PositionBeforeFit _positionBeforeFit;
 };
 

@@ -1,0 +1,47 @@
+// Follows the desktop's scale and monitors while the program runs: the resource database's
+// Xft.dpi (the root window's RESOURCE_MANAGER), the settings manager's Xft/DPI (its
+// _XSETTINGS_SETTINGS, and the manager itself as it starts, ends or is replaced) and the
+// screen's monitors (RandR's changes, and the root's ConfigureNotify that monitors set or
+// deleted bring). It only tells what changed; the window decides what follows.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+
+namespace x11 {
+
+class Connection;
+
+class DisplayChangeWatcher {
+public:
+    struct Changes {
+        bool dpi = false;       // dpi() now differs from before the event
+        bool monitors = false;  // the screen or its monitors may have changed
+    };
+
+    // Selects the events it needs (adding to this client's mask on the root window) and reads
+    // the DPI as it stands.
+    explicit DisplayChangeWatcher(Connection& connection);
+
+    unsigned dpi() const { return _dpi; }
+
+    // Never takes the event: other parts of the program may watch the same windows.
+    Changes handleEvent(const xcb_generic_event_t& event);
+
+private:
+    // Finds the settings manager running now and watches its window.
+    void watchSettingsManager();
+    bool rereadDpi();
+
+    Connection& _connection;
+    xcb_window_t _settingsOwner = 0;
+    xcb_atom_t _settingsSelection;
+    xcb_atom_t _settingsProperty;
+    xcb_atom_t _resourceManager;
+    xcb_atom_t _manager;
+    std::uint8_t _randrFirstEvent = 0;  // 0: no RandR
+    unsigned _dpi = 0;
+};
+
+}  // namespace x11

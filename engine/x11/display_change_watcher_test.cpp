@@ -1,0 +1,169 @@
+#include "x11/display_change_watcher.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "x11/testing/private_xvfb.h"
+#include "x11/testing/tool_run.h"
+#include "x11/x11_connection.h"
+#include "x11/xcb_reply.h"
+
+namespace x11 {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The XSETTINGS property of a manager that publishes only Xft/DPI (LSB first).
+std::vector<std::uint8_t> settingsWithDpi(unsigned dpi) {
+    const std::uint32_t value = dpi * 1024;
+    return {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,  // byte order, serial 1, one setting
+            0, 0, 7, 0, 'X', 'f', 't', '/', 'D', 'P', 'I', 0, 1, 0, 0, 0,  // integer "Xft/DPI", serial 1
+            static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+// The desktop around the keyboard, on a connection of its own: the resource database and a
+// settings manager that comes and goes.
+class Desktop {
+public:
+    explicit Desktop(const std::string& display) : _c(xcb_connect(display.c_str(), nullptr)) {
+        _root = xcb_setup_roots_iterator(xcb_get_setup(_c)).data->root;
+    }
+    ~Desktop() { xcb_disconnect(_c); }
+
+    xcb_atom_t atom(const char* name) {
+        const auto reply =
+            takeReply(xcb_intern_atom_reply(_c, xcb_intern_atom(_c, 0, std::strlen(name), name), nullptr));
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    void setResources(const std::string& text) {
+        xcb_change_property(_c, XCB_PROP_MODE_REPLACE, _root, atom("RESOURCE_MANAGER"), XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(text.size()), text.data());
+        xcb_flush(_c);
+    }
+    // Starts a settings manager as the specification asks: settings, selection, MANAGER message.
+    xcb_window_t startManager(const std::vector<std::uint8_t>& settings) {
+        const xcb_window_t window = xcb_generate_id(_c);
+        xcb_create_window(_c, XCB_COPY_FROM_PARENT, window, _root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        publish(window, settings);
+        const xcb_atom_t selection = atom("_XSETTINGS_S0");
+        xcb_set_selection_owner(_c, window, selection, XCB_CURRENT_TIME);
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = _root;
+        message.type = atom("MANAGER");
+        message.data.data32[0] = XCB_CURRENT_TIME;
+        message.data.data32[1] = selection;
+        message.data.data32[2] = window;
+        xcb_send_event(_c, 0, _root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&message));
+        xcb_flush(_c);
+        return window;
+    }
+    void publish(xcb_window_t manager, const std::vector<std::uint8_t>& settings) {
+        const xcb_atom_t property = atom("_XSETTINGS_SETTINGS");
+        xcb_change_property(_c, XCB_PROP_MODE_REPLACE, manager, property, property, 8,
+                            static_cast<std::uint32_t>(settings.size()), settings.data());
+        xcb_flush(_c);
+    }
+    void endManager(xcb_window_t manager) {
+        xcb_destroy_window(_c, manager);
+        xcb_flush(_c);
+    }
+
+private:
+    xcb_connection_t* _c;
+    xcb_window_t _root;
+};
+
+class DisplayChangeWatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_xvfb.valid()) << _xvfb.problem();
+        setenv("DISPLAY", _xvfb.display().c_str(), 1);
+        auto opened = Connection::open(_xvfb.display().c_str());
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        _connection = std::move(opened).value();
+    }
+
+    // Serves the keyboard's connection until the watcher tells of a change of `what`, or `wait`
+    // passes (a change that must not come is given a second).
+    bool changed(DisplayChangeWatcher& watcher, bool DisplayChangeWatcher::Changes::*what,
+                 std::chrono::milliseconds wait = 5s) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        bool seen = false;
+        while (!seen && std::chrono::steady_clock::now() < deadline) {
+            testing::serveEvents(
+                _connection->get(),
+                [&](const xcb_generic_event_t* event) { seen = (watcher.handleEvent(*event).*what) || seen; }, 100ms);
+        }
+        return seen;
+    }
+    bool dpiChanged(DisplayChangeWatcher& watcher) { return changed(watcher, &DisplayChangeWatcher::Changes::dpi); }
+    bool dpiStays(DisplayChangeWatcher& watcher) { return !changed(watcher, &DisplayChangeWatcher::Changes::dpi, 1s); }
+
+    testing::PrivateXvfb _xvfb;
+    std::unique_ptr<Connection> _connection;
+};
+
+TEST_F(DisplayChangeWatcherTest, FollowsXftDpiAndTheSettingsManagerAsTheyChange) {
+    Desktop desktop(_xvfb.display());
+    DisplayChangeWatcher watcher(*_connection);
+    EXPECT_EQ(watcher.dpi(), 96u);
+
+    desktop.setResources("Xcursor.size:\t24\nXft.dpi:\t144\n");
+    ASSERT_TRUE(dpiChanged(watcher)) << "xrdb -merge of Xft.dpi 144";
+    EXPECT_EQ(watcher.dpi(), 144u);
+
+    // A settings manager starts: its Xft/DPI comes before the resource database's.
+    const xcb_window_t manager = desktop.startManager(settingsWithDpi(120));
+    ASSERT_TRUE(dpiChanged(watcher)) << "a settings manager with 120";
+    EXPECT_EQ(watcher.dpi(), 120u);
+
+    desktop.publish(manager, settingsWithDpi(192));
+    ASSERT_TRUE(dpiChanged(watcher)) << "the manager's new Xft/DPI";
+    EXPECT_EQ(watcher.dpi(), 192u);
+
+    // The resource database changes under the manager: nothing follows.
+    desktop.setResources("Xft.dpi:\t96\n");
+    EXPECT_TRUE(dpiStays(watcher));
+    EXPECT_EQ(watcher.dpi(), 192u);
+
+    // Settings that break the format are no settings: the resource database's DPI again.
+    std::vector<std::uint8_t> broken = settingsWithDpi(144);
+    broken.pop_back();
+    desktop.publish(manager, broken);
+    ASSERT_TRUE(dpiChanged(watcher)) << "a malformed property";
+    EXPECT_EQ(watcher.dpi(), 96u);
+    desktop.publish(manager, settingsWithDpi(144));
+    ASSERT_TRUE(dpiChanged(watcher)) << "well-formed again";
+    EXPECT_EQ(watcher.dpi(), 144u);
+
+    // Replaced by another manager, then ended: each owner's settings count in turn.
+    const xcb_window_t successor = desktop.startManager(settingsWithDpi(168));
+    ASSERT_TRUE(dpiChanged(watcher)) << "a second manager";
+    EXPECT_EQ(watcher.dpi(), 168u);
+    desktop.endManager(manager);  // the old one's end changes nothing
+    EXPECT_TRUE(dpiStays(watcher));
+    desktop.endManager(successor);
+    ASSERT_TRUE(dpiChanged(watcher)) << "the manager ended";
+    EXPECT_EQ(watcher.dpi(), 96u);
+}
+
+TEST_F(DisplayChangeWatcherTest, TellsOfMonitorsAddedAndRemoved) {
+    DisplayChangeWatcher watcher(*_connection);
+    const auto monitors = &DisplayChangeWatcher::Changes::monitors;
+    ASSERT_EQ(testing::runTool({"xrandr", "--setmonitor", "left", "640/169x1024/271+0+0", "none"}).status, 0);
+    EXPECT_TRUE(changed(watcher, monitors)) << "a monitor added";
+    ASSERT_EQ(testing::runTool({"xrandr", "--delmonitor", "left"}).status, 0);
+    EXPECT_TRUE(changed(watcher, monitors)) << "a monitor removed";
+}
+
+}  // namespace
+}  // namespace x11
