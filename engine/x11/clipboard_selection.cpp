@@ -473,8 +473,8 @@ bool ClipboardSelection::handOverToManager(std::chrono::milliseconds limit) {
     _managerAnswer.reset();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!_managerAnswer) {
-        xcb_generic_event_t* event = xcb_poll_for_event(_connection);
-        if (event == nullptr) {
+        const Reply<xcb_generic_event_t> event = takeReply(xcb_poll_for_event(_connection));
+        if (!event) {
             if (xcb_connection_has_error(_connection) != 0) {
                 break;
             }
@@ -487,7 +487,7 @@ bool ClipboardSelection::handOverToManager(std::chrono::milliseconds limit) {
             poll(&descriptor, 1, static_cast<int>(left.count()) + 1);
             continue;
         }
-        handleEvent(takeReply(event).get());
+        handleEvent(event.get());
     }
     xcb_delete_property(_connection, _window, _atoms.saveTargetsProperty);
     xcb_flush(_connection);
