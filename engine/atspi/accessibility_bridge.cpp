@@ -15,6 +15,7 @@
 
 #include "atspi/accessible_objects.h"
 #include "atspi/accessible_window_model.h"
+#include "x11/xcb_reply.h"
 
 namespace atspi {
 namespace {
@@ -54,18 +55,13 @@ bool accessibilityBusReachable(xcb_connection_t* connection) {
         if (access(socket.c_str(), F_OK) == 0) return true;
     }
     const char name[] = "AT_SPI_BUS";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
-    if (atom == nullptr) return false;
-    const xcb_atom_t property = atom->atom;
-    std::free(atom);
-    if (property == XCB_ATOM_NONE) return false;
+    const auto atom =
+        x11::takeReply(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr));
+    if (!atom || atom->atom == XCB_ATOM_NONE) return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr);
-    const bool present = reply != nullptr && reply->type != XCB_ATOM_NONE;
-    std::free(reply);
-    return present;
+    const auto reply = x11::takeReply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
+    return reply && reply->type != XCB_ATOM_NONE;
 }
 
 }  // namespace

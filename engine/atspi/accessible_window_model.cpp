@@ -1,16 +1,11 @@
 #include "atspi/accessible_window_model.h"
 
-#include <cstdlib>
+#include "x11/xcb_reply.h"
 
 namespace atspi {
 namespace {
 
-template <typename T>
-struct FreeReply {
-    void operator()(T* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply<T>>;
+using x11::Reply;
 
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
     Reply<xcb_intern_atom_reply_t> reply(

@@ -1,8 +1,6 @@
 #include "clipboard/clipboard_text.h"
 
-#include <vector>
-
-#include "raster/utf8_decoder.h"
+#include "common/utf8.h"
 
 namespace clipboard {
 
@@ -14,8 +12,7 @@ ClipboardResult checkClipboardText(std::string_view utf8) {
     if (utf8.size() > maxTextBytes) {
         return clipboardFailed(ClipboardFailure::invalidText, "text is too long");
     }
-    std::vector<char32_t> codePoints;
-    if (raster::decodeUtf8(utf8.data(), utf8.size(), codePoints) != 0) {
+    if (!common::isValidUtf8(utf8)) {
         return clipboardFailed(ClipboardFailure::invalidText, "text is not valid UTF-8");
     }
     return {};

@@ -23,7 +23,7 @@ void checkValue(const std::uint8_t* data, std::size_t size) {
     }
     const auto bytes = codec::encodeValue(*decoded);
     // The encoding is canonical: accepted bytes re-encode to themselves.
-    if (bytes.size() != size || !std::equal(bytes.begin(), bytes.end(), data)) fail("value re-encodes differently");
+    if (!std::equal(bytes.begin(), bytes.end(), data, data + size)) fail("value re-encodes differently");
     const auto again = codec::decodeValue(bytes.data(), bytes.size());
     if (!again.ok() || codec::encodeValue(*again) != bytes) fail("re-encoded value does not decode the same");
 }
@@ -35,7 +35,7 @@ void checkMethodCall(const std::uint8_t* data, std::size_t size) {
         return;
     }
     const auto bytes = codec::encodeMethodCall(*decoded);
-    if (bytes.size() != size || !std::equal(bytes.begin(), bytes.end(), data)) fail("method call re-encodes differently");
+    if (!std::equal(bytes.begin(), bytes.end(), data, data + size)) fail("method call re-encodes differently");
     const auto again = codec::decodeMethodCall(bytes.data(), bytes.size());
     if (!again.ok() || again->method != decoded->method ||
         codec::encodeValue(again->arguments) != codec::encodeValue(decoded->arguments)) {

@@ -24,21 +24,6 @@ constexpr UINT_PTR wakeTimer = 1;
 constexpr int exitOpenAttempts = 5;
 constexpr DWORD exitOpenRetryMillis = 10;
 
-bool registerOwnerClass() {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (GetClassInfoExW(instance, ownerClassName, &windowClass)) {
-        return true;
-    }
-    windowClass = WNDCLASSEXW{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = DefWindowProcW;  // replaced per window: `this` is set first
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = ownerClassName;
-    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 // Hands `text` to the clipboard that the caller (or the reader being served) has open.
 bool setTextData(const std::wstring& text) {
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
@@ -88,26 +73,18 @@ bool setMarker(const ClipboardMarker& marker) {
 
 ClipboardService::ClipboardService(std::span<const ClipboardMarker> markers, clipboard::ClipboardTimings timings)
     : _markers(markers), _channel(*this, timings) {
-    if (!registerOwnerClass()) {
-        return;
-    }
-    _window = CreateWindowExW(0, ownerClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    if (_window != nullptr) {
-        SetWindowLongPtrW(_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        SetWindowLongPtrW(_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ClipboardService::windowProc));
-    }
+    createWindow({.className = ownerClassName});
 }
 
 ClipboardService::~ClipboardService() {
-    if (_window != nullptr) {
-        // The system sends WM_RENDERALLFORMATS while the window goes: the pending text stays.
-        DestroyWindow(_window);
-    }
+    // The base detaches the handler before the window goes, so the WM_RENDERALLFORMATS sent
+    // then is answered here first: the pending text stays.
+    renderAllOnExit();
+    destroyWindow();
 }
 
 void ClipboardService::put(const std::string& utf8, PutCompletion done) {
-    if (_window == nullptr) {
+    if (!valid()) {
         done({clipboard::PutStatus::failed, "the clipboard owner window could not be created"});
         return;
     }
@@ -116,7 +93,7 @@ void ClipboardService::put(const std::string& utf8, PutCompletion done) {
         done({clipboard::PutStatus::failed, "text is not valid UTF-8"});
         return;
     }
-    if (!OpenClipboard(_window)) {
+    if (!OpenClipboard(window())) {
         done({clipboard::PutStatus::busy, {}});
         return;
     }
@@ -156,20 +133,20 @@ void ClipboardService::setMarkers() {
 }
 
 void ClipboardService::requestWake(std::optional<clipboard::Clock::time_point> time) {
-    if (_window == nullptr) {
+    if (!valid()) {
         return;
     }
     if (!time) {
-        KillTimer(_window, wakeTimer);
+        KillTimer(window(), wakeTimer);
         return;
     }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(*time - clipboard::Clock::now()).count();
     // USER_TIMER_MINIMUM: a shorter delay is raised to it anyway.
-    SetTimer(_window, wakeTimer, static_cast<UINT>(std::max<long long>(left, USER_TIMER_MINIMUM)), nullptr);
+    SetTimer(window(), wakeTimer, static_cast<UINT>(std::max<long long>(left, USER_TIMER_MINIMUM)), nullptr);
 }
 
 void ClipboardService::postHandoverEnd(UINT message) {
-    PostMessageW(_window, message, 0, 0);
+    PostMessageW(window(), message, 0, 0);
 }
 
 void ClipboardService::renderPending() {
@@ -192,31 +169,16 @@ void ClipboardService::renderAllOnExit() {
         if (attempt > 0) {
             Sleep(exitOpenRetryMillis);
         }
-        opened = OpenClipboard(_window) != FALSE;
+        opened = OpenClipboard(window()) != FALSE;
     }
     if (!opened) {
         return;
     }
-    if (GetClipboardOwner() == _window) {
+    if (GetClipboardOwner() == window()) {
         setTextData(*_pending);
     }
     CloseClipboard();
     _pending.reset();
-}
-
-LRESULT CALLBACK ClipboardService::windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<ClipboardService*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        if (self != nullptr) {
-            self->_window = nullptr;
-        }
-        self = nullptr;
-    }
-    if (self != nullptr) {
-        return self->handleMessage(message, wparam, lparam);
-    }
-    return DefWindowProcW(window, message, wparam, lparam);
 }
 
 LRESULT ClipboardService::handleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -244,7 +206,7 @@ LRESULT ClipboardService::handleMessage(UINT message, WPARAM wparam, LPARAM lpar
             return 0;
         case WM_TIMER:
             if (wparam == wakeTimer) {
-                KillTimer(_window, wakeTimer);  // one wake per request
+                KillTimer(window(), wakeTimer);  // one wake per request
                 _channel.wake();
                 return 0;
             }
@@ -252,7 +214,7 @@ LRESULT ClipboardService::handleMessage(UINT message, WPARAM wparam, LPARAM lpar
         default:
             break;
     }
-    return DefWindowProcW(_window, message, wparam, lparam);
+    return MessageOnlyWindow::handleMessage(message, wparam, lparam);
 }
 
 }  // namespace win32

@@ -13,6 +13,7 @@
 #include "clipboard/clipboard_channel.h"
 #include "clipboard/clipboard_transport.h"
 #include "messenger/messenger.h"
+#include "win32/message_only_window.h"
 
 namespace win32 {
 
@@ -33,7 +34,7 @@ inline constexpr ClipboardMarker privacyMarkers[] = {
 };
 
 // Main thread only.
-class ClipboardService final : private clipboard::ClipboardTransport {
+class ClipboardService final : private MessageOnlyWindow, private clipboard::ClipboardTransport {
 public:
     using Completion = clipboard::ClipboardChannel::Completion;
 
@@ -49,7 +50,7 @@ public:
     ClipboardService& operator=(const ClipboardService&) = delete;
 
     // The owner window exists; without it setText fails.
-    bool valid() const { return _window != nullptr; }
+    using MessageOnlyWindow::valid;
 
     // The channel's "setText" on `messenger` (see clipboard::ClipboardChannel::install).
     void install(messenger::Messenger& messenger) { _channel.install(messenger); }
@@ -66,8 +67,7 @@ private:
     void put(const std::string& utf8, PutCompletion done) override;
     void requestWake(std::optional<clipboard::Clock::time_point> time) override;
 
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT handleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     void setMarkers();
     void renderPending();
     void renderAllOnExit();
@@ -75,7 +75,6 @@ private:
     // closed it again: a put before then would only find it held.
     void postHandoverEnd(UINT message);
 
-    HWND _window = nullptr;
     std::span<const ClipboardMarker> _markers;
     std::optional<std::wstring> _pending;
     bool _inTransaction = false;  // our own EmptyClipboard is not someone else taking it

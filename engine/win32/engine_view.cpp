@@ -3,10 +3,10 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "loop/event_loop.h"
 #include "common/dpi_scale.h"
+#include "runtime/standard_error_log.h"
 #include "win32/monitor_dpi.h"
 
 namespace win32 {
@@ -135,9 +135,7 @@ void EngineView::setCursor(int cursor) {
 }
 
 void EngineView::log(const std::string& line) {
-    std::lock_guard lock(_logMutex);
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
+    runtime::logToStandardError(line);
 }
 
 void EngineView::applyCursor() const {

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,6 @@ private:
     int _cursor = ENGINE_CURSOR_DEFAULT;
     bool _pressed = false;       // the primary button went down on the view; capture is held
     bool _trackingLeave = false;  // WM_MOUSELEAVE has been asked for
-    std::mutex _logMutex;
 };
 
 }  // namespace win32

@@ -3,18 +3,36 @@
 #include <algorithm>
 
 #include "x11/x11_connection.h"
+#include "x11/xcb_reply.h"
 
 namespace x11 {
 
-void sendClientMessage(Connection& connection, xcb_window_t destination, std::uint32_t eventMask,
-                       xcb_window_t window, xcb_atom_t type, const ClientMessageData& data) {
+namespace {
+
+xcb_client_message_event_t clientMessage(xcb_window_t window, xcb_atom_t type, const ClientMessageData& data) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
     message.type = type;
     std::copy(data.begin(), data.end(), message.data.data32);
+    return message;
+}
+
+}  // namespace
+
+void sendClientMessage(Connection& connection, xcb_window_t destination, std::uint32_t eventMask,
+                       xcb_window_t window, xcb_atom_t type, const ClientMessageData& data) {
+    const xcb_client_message_event_t message = clientMessage(window, type, data);
     xcb_send_event(connection.get(), 0, destination, eventMask, reinterpret_cast<const char*>(&message));
+}
+
+bool sendClientMessageChecked(Connection& connection, xcb_window_t destination, std::uint32_t eventMask,
+                              xcb_window_t window, xcb_atom_t type, const ClientMessageData& data) {
+    const xcb_client_message_event_t message = clientMessage(window, type, data);
+    return !takeReply(xcb_request_check(connection.get(),
+                                        xcb_send_event_checked(connection.get(), 0, destination, eventMask,
+                                                               reinterpret_cast<const char*>(&message))));
 }
 
 void sendToWindowManager(Connection& connection, xcb_window_t window, xcb_atom_t type, const ClientMessageData& data) {

@@ -18,6 +18,10 @@ using ClientMessageData = std::array<std::uint32_t, 5>;
 void sendClientMessage(Connection& connection, xcb_window_t destination, std::uint32_t eventMask,
                        xcb_window_t window, xcb_atom_t type, const ClientMessageData& data);
 
+// The same, waiting for the server's answer: false when it refused, as when `destination` is gone.
+bool sendClientMessageChecked(Connection& connection, xcb_window_t destination, std::uint32_t eventMask,
+                              xcb_window_t window, xcb_atom_t type, const ClientMessageData& data);
+
 // Asks the window manager to act on `window`.
 void sendToWindowManager(Connection& connection, xcb_window_t window, xcb_atom_t type, const ClientMessageData& data);
 

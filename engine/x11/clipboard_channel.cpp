@@ -1,8 +1,7 @@
 #include "x11/clipboard_channel.h"
 
-#include <cstdlib>
-
 #include "x11/x11_connection.h"
+#include "x11/xcb_reply.h"
 
 namespace x11 {
 
@@ -11,14 +10,12 @@ common::Result<std::unique_ptr<ClipboardChannel>, std::string> ClipboardChannel:
     xcb_connection_t* c = connection.get();
     // An unmapped input-only window: the selection's owner, never seen, never focused.
     const xcb_window_t window = xcb_generate_id(c);
-    xcb_generic_error_t* error = xcb_request_check(
+    const Reply<xcb_generic_error_t> error = takeReply(xcb_request_check(
         c, xcb_create_window_checked(c, 0, window, connection.root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                                     XCB_COPY_FROM_PARENT, 0, nullptr));
-    if (error != nullptr) {
-        const std::string detail =
-            "cannot create the clipboard's owner window (X error " + std::to_string(error->error_code) + ")";
-        std::free(error);
-        return common::Unexpected(detail);
+                                     XCB_COPY_FROM_PARENT, 0, nullptr)));
+    if (error) {
+        return common::Unexpected("cannot create the clipboard's owner window (X error " +
+                                  std::to_string(error->error_code) + ")");
     }
     std::unique_ptr<ClipboardChannel> channel(new ClipboardChannel(connection, window, timings));
     auto selection = ClipboardSelection::create(c, window);

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <utility>
 
 #include "clipboard/clipboard_text.h"
 #include "raster/utf8_decoder.h"
+#include "x11/event_type.h"
+#include "x11/xcb_reply.h"
 
 namespace x11 {
 
@@ -17,17 +18,6 @@ namespace {
 constexpr std::size_t largestPieceBytes = 256 * 1024;
 // Room for a ChangeProperty request's own fields within the server's request limit.
 constexpr std::size_t changePropertyHeaderBytes = 64;
-
-std::uint8_t eventType(const xcb_generic_event_t* event) {
-    return event->response_type & ~0x80;
-}
-
-template <class Reply>
-struct FreeReply {
-    void operator()(Reply* reply) const { std::free(reply); }
-};
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, FreeReply<Reply>>;
 
 // Timestamps wrap after 49 days; the server compares them the same way.
 bool isEarlier(xcb_timestamp_t time, xcb_timestamp_t than) {
@@ -88,7 +78,7 @@ common::Result<std::unique_ptr<ClipboardSelection>, std::string> ClipboardSelect
     xcb_get_window_attributes_cookie_t attributesCookie = xcb_get_window_attributes(connection, window);
     bool interned = true;
     for (std::size_t i = 0; i < cookies.size(); ++i) {
-        ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
         if (!reply) {
             interned = false;
             continue;
@@ -99,7 +89,7 @@ common::Result<std::unique_ptr<ClipboardSelection>, std::string> ClipboardSelect
             atoms.saveTargetsProperty = reply->atom;
         }
     }
-    ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
     if (!interned) {
         return common::Unexpected(std::string("clipboard: the X server did not intern the selection's atoms"));
@@ -162,7 +152,7 @@ void ClipboardSelection::setText(std::string utf8, xcb_timestamp_t time, Complet
 void ClipboardSelection::take(OwnedText text, xcb_timestamp_t time, const Completion& done) {
     xcb_set_selection_owner(_connection, _window, _atoms.clipboard, time);
     // The server ignores an owner change older than the last one: only asking tells.
-    ReplyPointer<xcb_get_selection_owner_reply_t> owner(
+    const Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(_connection, xcb_get_selection_owner(_connection, _atoms.clipboard), nullptr));
     if (!owner || owner->owner != _window) {
         // The text we held, if any, is no longer the clipboard's either.
@@ -182,7 +172,7 @@ bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
     dropStalledTransfers();
     // The server answers in order: what it sends now follows any error of the requests before.
     forgetForeignRequestsBefore(event->full_sequence);
-    switch (eventType(event)) {
+    switch (eventType(*event)) {
     case 0: {
         // An error of a request to a reader's window (the reader went away): ours to drop.
         return isForeignRequest(event->full_sequence);
@@ -344,7 +334,7 @@ bool ClipboardSelection::convertMultiple(xcb_window_t requestor, xcb_atom_t prop
     // The reader lists (target, property) pairs; each one we cannot serve becomes (target, None).
     xcb_get_property_cookie_t cookie =
         xcb_get_property(_connection, 0, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
-    ReplyPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(_connection, cookie, nullptr));
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(_connection, cookie, nullptr));
     if (!reply || reply->format != 32 || reply->type == XCB_ATOM_NONE) {
         return false;
     }
@@ -465,7 +455,7 @@ bool ClipboardSelection::handOverToManager(std::chrono::milliseconds limit) {
     if (!_owned) {
         return false;
     }
-    ReplyPointer<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
+    const Reply<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
         _connection, xcb_get_selection_owner(_connection, _atoms.clipboardManager), nullptr));
     if (!manager || manager->owner == XCB_WINDOW_NONE) {
         return false;
@@ -483,8 +473,8 @@ bool ClipboardSelection::handOverToManager(std::chrono::milliseconds limit) {
     _managerAnswer.reset();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!_managerAnswer) {
-        xcb_generic_event_t* event = xcb_poll_for_event(_connection);
-        if (event == nullptr) {
+        const Reply<xcb_generic_event_t> event = takeReply(xcb_poll_for_event(_connection));
+        if (!event) {
             if (xcb_connection_has_error(_connection) != 0) {
                 break;
             }
@@ -497,8 +487,7 @@ bool ClipboardSelection::handOverToManager(std::chrono::milliseconds limit) {
             poll(&descriptor, 1, static_cast<int>(left.count()) + 1);
             continue;
         }
-        handleEvent(event);
-        std::free(event);
+        handleEvent(event.get());
     }
     xcb_delete_property(_connection, _window, _atoms.saveTargetsProperty);
     xcb_flush(_connection);

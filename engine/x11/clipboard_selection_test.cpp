@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -21,8 +20,10 @@
 #include <unistd.h>
 #include <cstdio>
 
+#include "x11/event_type.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
+#include "x11/xcb_reply.h"
 
 namespace x11 {
 namespace {
@@ -35,11 +36,9 @@ using testing::ToolRun;
 constexpr auto waitLimit = 5s;
 
 xcb_atom_t intern(xcb_connection_t* connection, const std::string& name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
+    const auto reply = takeReply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 xcb_window_t makeWindow(xcb_connection_t* connection, std::uint32_t eventMask) {
@@ -52,11 +51,9 @@ xcb_window_t makeWindow(xcb_connection_t* connection, std::uint32_t eventMask) {
 }
 
 xcb_window_t selectionOwner(xcb_connection_t* connection, xcb_atom_t selection) {
-    xcb_get_selection_owner_reply_t* reply =
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
-    const xcb_window_t owner = reply != nullptr ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
-    std::free(reply);
-    return owner;
+    const auto reply =
+        takeReply(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
+    return reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 struct Property {
@@ -67,16 +64,15 @@ struct Property {
 
 Property readProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, bool remove) {
     Property result;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+    const auto reply = takeReply(xcb_get_property_reply(
         connection, xcb_get_property(connection, remove, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 26),
-        nullptr);
-    if (reply != nullptr) {
+        nullptr));
+    if (reply) {
         result.type = reply->type;
         result.format = reply->format;
-        result.bytes.assign(static_cast<const char*>(xcb_get_property_value(reply)),
-                            static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        result.bytes.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                            static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
     }
-    std::free(reply);
     xcb_flush(connection);
     return result;
 }
@@ -107,12 +103,9 @@ struct Reader {
         const auto deadline = std::chrono::steady_clock::now() + waitLimit;
         while (std::chrono::steady_clock::now() < deadline) {
             serveOwner();
-            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-                const bool notify = (event->response_type & ~0x80) == XCB_SELECTION_NOTIFY;
-                const xcb_atom_t answered = reinterpret_cast<xcb_selection_notify_event_t*>(event)->property;
-                std::free(event);
-                if (notify) {
-                    return answered;
+            while (const Reply<xcb_generic_event_t> event = takeReply(xcb_poll_for_event(connection))) {
+                if (eventType(*event) == XCB_SELECTION_NOTIFY) {
+                    return reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property;
                 }
             }
         }
@@ -496,7 +489,7 @@ public:
         _utf8 = intern(_connection, "UTF8_STRING");
         xcb_set_selection_owner(_connection, _window, _manager, XCB_CURRENT_TIME);
         // Running once constructed: the owner's next question sees the manager.
-        std::free(xcb_get_selection_owner_reply(_connection, xcb_get_selection_owner(_connection, _manager), nullptr));
+        takeReply(xcb_get_selection_owner_reply(_connection, xcb_get_selection_owner(_connection, _manager), nullptr));
         _thread = std::thread([this] { run(); });
     }
     ~FakeClipboardManager() {
@@ -521,7 +514,7 @@ private:
         }
     }
     void handle(const xcb_generic_event_t* event) {
-        if ((event->response_type & ~0x80) != XCB_SELECTION_REQUEST) {
+        if (eventType(*event) != XCB_SELECTION_REQUEST) {
             return;
         }
         const auto request = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
@@ -540,10 +533,9 @@ private:
         bool answered = false;
         const auto deadline = std::chrono::steady_clock::now() + waitLimit;
         while (!answered && std::chrono::steady_clock::now() < deadline) {
-            xcb_generic_event_t* reply = xcb_wait_for_event(_connection);
-            if (reply == nullptr) return;
-            answered = (reply->response_type & ~0x80) == XCB_SELECTION_NOTIFY;
-            std::free(reply);
+            const auto reply = takeReply(xcb_wait_for_event(_connection));
+            if (!reply) return;
+            answered = eventType(*reply) == XCB_SELECTION_NOTIFY;
         }
         {
             std::lock_guard lock(_mutex);
@@ -629,11 +621,10 @@ TEST_F(ClipboardSelectionTest, AFloodOfRequestsIsServedWithoutARecordPerRequest)
                 xcb_convert_selection(connection, window, clipboard, utf8, property, XCB_CURRENT_TIME);
             }
             xcb_flush(connection);
-            xcb_generic_event_t* event = xcb_wait_for_event(connection);
-            if (event == nullptr) _exit(2);
-            const bool served = (event->response_type & ~0x80) == XCB_SELECTION_NOTIFY &&
-                                reinterpret_cast<xcb_selection_notify_event_t*>(event)->property == property;
-            std::free(event);
+            const auto event = takeReply(xcb_wait_for_event(connection));
+            if (!event) _exit(2);
+            const bool served = eventType(*event) == XCB_SELECTION_NOTIFY &&
+                                reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property == property;
             if (!served) _exit(1);
             ++answered;
         }

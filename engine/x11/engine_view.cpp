@@ -1,9 +1,8 @@
 #include "x11/engine_view.h"
 
-#include <cstdio>
-
 #include "loop/event_loop.h"
 #include "common/dpi_scale.h"
+#include "runtime/standard_error_log.h"
 #include "x11/event_type.h"
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
@@ -173,9 +172,7 @@ void EngineView::setCursor(int cursor) {
 }
 
 void EngineView::log(const std::string& line) {
-    std::lock_guard lock(_logMutex);
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
+    runtime::logToStandardError(line);
 }
 
 void EngineView::sendPointer(int kind, int x, int y, double scrollDeltaY) {

@@ -6,7 +6,6 @@
 #include <xcb/xcb.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "atspi/accessibility_bridge.h"
@@ -81,7 +80,6 @@ private:
     // them hold it weakly, so a press queued as the view goes does nothing.
     std::shared_ptr<runtime::Engine*> _pressTarget = std::make_shared<runtime::Engine*>(nullptr);
     std::unique_ptr<atspi::AccessibilityBridge> _accessibility;
-    std::mutex _logMutex;
 };
 
 }  // namespace x11

@@ -1,7 +1,8 @@
 #include "core_font.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "x11/xcb_reply.h"
 
 namespace {
 
@@ -14,14 +15,12 @@ std::unique_ptr<CoreFont> CoreFont::open(x11::Connection& connection, const std:
     xcb_connection_t* c = connection.get();
     for (const std::string& name : names) {
         const xcb_font_t font = xcb_generate_id(c);
-        xcb_generic_error_t* error = xcb_request_check(
-            c, xcb_open_font_checked(c, font, static_cast<std::uint16_t>(name.size()), name.data()));
-        if (error != nullptr) {
-            std::free(error);
+        if (x11::takeReply(xcb_request_check(
+                c, xcb_open_font_checked(c, font, static_cast<std::uint16_t>(name.size()), name.data())))) {
             continue;
         }
-        xcb_query_font_reply_t* reply = xcb_query_font_reply(c, xcb_query_font(c, font), nullptr);
-        if (reply == nullptr) {
+        const auto reply = x11::takeReply(xcb_query_font_reply(c, xcb_query_font(c, font), nullptr));
+        if (!reply) {
             xcb_close_font(c, font);
             continue;
         }
@@ -33,9 +32,8 @@ std::unique_ptr<CoreFont> CoreFont::open(x11::Connection& connection, const std:
         opened->_minByte2 = reply->min_char_or_byte2;
         opened->_maxByte2 = reply->max_char_or_byte2;
         opened->_maxBounds = reply->max_bounds;
-        const xcb_charinfo_t* infos = xcb_query_font_char_infos(reply);
-        opened->_infos.assign(infos, infos + xcb_query_font_char_infos_length(reply));
-        std::free(reply);
+        const xcb_charinfo_t* infos = xcb_query_font_char_infos(reply.get());
+        opened->_infos.assign(infos, infos + xcb_query_font_char_infos_length(reply.get()));
         return opened;
     }
     return nullptr;

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+
+#include "x11/event_type.h"
+#include "x11/xcb_reply.h"
 
 namespace {
 
@@ -19,13 +21,6 @@ constexpr int shiftRow = 0;
 constexpr int lockRow = 1;
 constexpr int controlRow = 2;
 constexpr int modifierRows = 8;
-
-template <class Reply>
-struct FreeReply {
-    void operator()(Reply* reply) const { std::free(reply); }
-};
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, FreeReply<Reply>>;
 
 bool isPressed(const xcb_query_keymap_reply_t& keys, xcb_keycode_t keycode) {
     return (keys.keys[keycode / 8] & (1u << (keycode % 8))) != 0;
@@ -83,7 +78,7 @@ CtrlVInjection::~CtrlVInjection() {
 bool CtrlVInjection::loadKeymap() {
     xcb_get_modifier_mapping_cookie_t modifiersCookie = xcb_get_modifier_mapping(_connection);
     xkb_keymap* keymap = xkb_x11_keymap_new_from_device(_context, _connection, _deviceId, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    ReplyPointer<xcb_get_modifier_mapping_reply_t> modifiers(
+    const x11::Reply<xcb_get_modifier_mapping_reply_t> modifiers(
         xcb_get_modifier_mapping_reply(_connection, modifiersCookie, nullptr));
     if (keymap == nullptr || !modifiers) {
         xkb_keymap_unref(keymap);
@@ -183,7 +178,7 @@ bool CtrlVInjection::isLockKey(xcb_keycode_t keycode) const {
 }
 
 bool CtrlVInjection::lendSpareKey(xcb_keycode_t keycode) {
-    ReplyPointer<xcb_get_keyboard_mapping_reply_t> mapping(
+    const x11::Reply<xcb_get_keyboard_mapping_reply_t> mapping(
         xcb_get_keyboard_mapping_reply(_connection, xcb_get_keyboard_mapping(_connection, keycode, 1), nullptr));
     if (!mapping || mapping->keysyms_per_keycode == 0) {
         return false;
@@ -205,7 +200,7 @@ void CtrlVInjection::restoreSpareKey() {
     }
     const xcb_keycode_t keycode = _spare;
     _spare = 0;
-    ReplyPointer<xcb_get_keyboard_mapping_reply_t> mapping(
+    const x11::Reply<xcb_get_keyboard_mapping_reply_t> mapping(
         xcb_get_keyboard_mapping_reply(_connection, xcb_get_keyboard_mapping(_connection, keycode, 1), nullptr));
     if (!mapping || mapping->keysyms_per_keycode == 0) {
         return;
@@ -243,8 +238,8 @@ bool CtrlVInjection::inject() {
     xcb_query_keymap_cookie_t keysCookie = xcb_query_keymap(_connection);
     xcb_xkb_get_state_cookie_t stateCookie =
         xcb_xkb_get_state(_connection, static_cast<xcb_xkb_device_spec_t>(_deviceId));
-    ReplyPointer<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(_connection, keysCookie, nullptr));
-    ReplyPointer<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(_connection, stateCookie, nullptr));
+    const x11::Reply<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(_connection, keysCookie, nullptr));
+    const x11::Reply<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(_connection, stateCookie, nullptr));
     if (!keys || !state) {
         return false;
     }
@@ -295,7 +290,7 @@ bool CtrlVInjection::inject() {
 }
 
 bool CtrlVInjection::handleEvent(const xcb_generic_event_t* event) {
-    const std::uint8_t type = event->response_type & ~0x80;
+    const std::uint8_t type = x11::eventType(*event);
     if (type == XCB_MAPPING_NOTIFY) {
         const auto& notify = *reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
         if (notify.request == XCB_MAPPING_POINTER) {

@@ -10,13 +10,14 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "x11/event_type.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
+#include "x11/xcb_reply.h"
 
 namespace {
 
@@ -43,14 +44,12 @@ std::ostream& operator<<(std::ostream& out, const KeyEvent& e) {
 }
 
 void roundTrip(xcb_connection_t* connection) {
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    x11::takeReply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 bool keyDown(xcb_connection_t* connection, xcb_keycode_t keycode) {
-    xcb_query_keymap_reply_t* keys = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
-    const bool down = keys != nullptr && (keys->keys[keycode / 8] & (1u << (keycode % 8))) != 0;
-    std::free(keys);
-    return down;
+    const auto keys = x11::takeReply(xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
+    return keys && (keys->keys[keycode / 8] & (1u << (keycode % 8))) != 0;
 }
 
 // A window of another client that holds the input focus and records the keys it receives, read
@@ -83,7 +82,7 @@ public:
             x11::testing::serveEvents(
                 _connection,
                 [&](const xcb_generic_event_t* event) {
-                    const std::uint8_t type = event->response_type & ~0x80;
+                    const std::uint8_t type = x11::eventType(*event);
                     if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
                         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
                         got.push_back(KeyEvent{type == XCB_KEY_PRESS, key->detail, key->state});
@@ -95,7 +94,8 @@ public:
     }
     void discardPending() {
         roundTrip(_connection);
-        while (xcb_generic_event_t* event = xcb_poll_for_event(_connection)) std::free(event);
+        while (x11::takeReply(xcb_poll_for_event(_connection))) {
+        }
     }
 
     // The keysym the target reads for a key event, with the layout as the server has it now.
@@ -138,9 +138,8 @@ protected:
     // As the host's loop does: the injection sees the keyboard changes before the next click.
     void serveInjection() {
         roundTrip(_connection);
-        while (xcb_generic_event_t* event = xcb_poll_for_event(_connection)) {
-            _injection->handleEvent(event);
-            std::free(event);
+        while (const x11::Reply<xcb_generic_event_t> event = x11::takeReply(xcb_poll_for_event(_connection))) {
+            _injection->handleEvent(event.get());
         }
     }
     void setLayout(const std::vector<std::string>& arguments) {
@@ -284,9 +283,8 @@ TEST_F(CtrlVInjectionTest, KeymapChangesAreItsEventsAndOthersAreNot) {
     ASSERT_EQ(runTool({"setxkbmap", "-layout", "us", "-variant", "dvorak"}).status, 0);
     roundTrip(_connection);
     int claimed = 0;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(_connection)) {
-        claimed += _injection->handleEvent(event) ? 1 : 0;
-        std::free(event);
+    while (const x11::Reply<xcb_generic_event_t> event = x11::takeReply(xcb_poll_for_event(_connection))) {
+        claimed += _injection->handleEvent(event.get()) ? 1 : 0;
     }
     EXPECT_GT(claimed, 0) << "the layout change went unseen";
     xcb_generic_event_t other{};

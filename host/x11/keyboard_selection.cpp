@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
+
+#include "x11/client_message.h"
+#include "x11/event_type.h"
+#include "x11/xcb_reply.h"
 
 namespace {
 
@@ -12,26 +15,6 @@ constexpr char selectionPrefix[] = "_DORVANEX_KEYBOARD_";
 constexpr char summonsName[] = "_DORVANEX_COME_TO_POINTER";
 // Written (empty) on the keyboard's own window for the server time that the claim needs.
 constexpr char claimTimeName[] = "_DORVANEX_KEYBOARD_CLAIM_TIME";
-
-std::uint8_t eventType(const xcb_generic_event_t& event) {
-    return event.response_type & 0x7f;
-}
-
-// A 32-bit client message of `type` to the client that made `window` (no event mask names
-// that client); false when the window does not exist.
-bool sendClientMessage(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type) {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = type;
-    message.data.data32[0] = XCB_CURRENT_TIME;
-    xcb_generic_error_t* error = xcb_request_check(
-        c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message)));
-    if (error == nullptr) return true;
-    std::free(error);
-    return false;
-}
 
 }  // namespace
 
@@ -48,16 +31,13 @@ KeyboardSelection::KeyboardSelection(x11::Connection& connection)
 xcb_window_t KeyboardSelection::owner() {
     if (_selection == XCB_ATOM_NONE) return 0;
     xcb_connection_t* c = _connection.get();
-    xcb_get_selection_owner_reply_t* reply =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, _selection), nullptr);
-    if (reply == nullptr) return 0;
-    const xcb_window_t window = reply->owner;
-    std::free(reply);
-    return window;
+    const auto reply = x11::takeReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, _selection), nullptr));
+    return reply ? reply->owner : 0;
 }
 
 bool KeyboardSelection::summon(xcb_window_t owner) {
-    return owner != 0 && _summons != XCB_ATOM_NONE && sendClientMessage(_connection.get(), owner, _summons);
+    return owner != 0 && _summons != XCB_ATOM_NONE && x11::sendClientMessageChecked(_connection, owner, XCB_EVENT_MASK_NO_EVENT, owner, _summons,
+                                                                     {XCB_CURRENT_TIME, 0, 0, 0, 0});
 }
 
 void KeyboardSelection::requestClaimTime(xcb_window_t window) {
@@ -67,7 +47,7 @@ void KeyboardSelection::requestClaimTime(xcb_window_t window) {
 
 std::optional<xcb_timestamp_t> KeyboardSelection::claimTime(const xcb_generic_event_t& event,
                                                             xcb_window_t window) const {
-    if (eventType(event) != XCB_PROPERTY_NOTIFY) return std::nullopt;
+    if (x11::eventType(event) != XCB_PROPERTY_NOTIFY) return std::nullopt;
     const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
     if (notify.window != window || notify.atom != _claimTimeProperty || notify.state != XCB_PROPERTY_NEW_VALUE) {
         return std::nullopt;
@@ -91,7 +71,7 @@ KeyboardSelection::Claim KeyboardSelection::claim(xcb_window_t window, xcb_times
 }
 
 KeyboardSelection::Event KeyboardSelection::handleEvent(const xcb_generic_event_t& event, xcb_window_t window) {
-    switch (eventType(event)) {
+    switch (x11::eventType(event)) {
         case XCB_CLIENT_MESSAGE: {
             const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
             if (message.window != window || message.type != _summons || _summons == XCB_ATOM_NONE) return Event::none;

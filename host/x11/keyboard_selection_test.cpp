@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "x11/event_type.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
 
@@ -114,7 +115,7 @@ TEST_F(KeyboardSelectionTest, AConversionOfTheSelectionIsRefused) {
     EXPECT_EQ(_keyboard->nextSelectionEvent(), KeyboardSelection::Event::handled);
     xcb_atom_t answer = 1;
     ASSERT_TRUE(_later->waitFor([&](const xcb_generic_event_t& event) {
-        if ((event.response_type & 0x7f) != XCB_SELECTION_NOTIFY) return false;
+        if (x11::eventType(event) != XCB_SELECTION_NOTIFY) return false;
         answer = reinterpret_cast<const xcb_selection_notify_event_t&>(event).property;
         return true;
     }));

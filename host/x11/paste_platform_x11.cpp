@@ -1,16 +1,13 @@
 #include "paste_platform_x11.h"
 
-#include <cstdlib>
+#include "x11/xcb_reply.h"
 
 namespace {
 
 FocusedWindow inputFocus(x11::Connection& connection) {
-    xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr);
-    if (reply == nullptr) return 0;
-    const FocusedWindow focus = reply->focus;
-    std::free(reply);
-    return focus;
+    const auto reply =
+        x11::takeReply(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
+    return reply ? reply->focus : 0;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +13,8 @@
 #include "raster/utf8_decoder.h"
 #include "screen_info/x11_monitor_list.h"
 #include "text_wrap.h"
+#include "x11/event_type.h"
+#include "x11/xcb_reply.h"
 
 namespace {
 
@@ -111,12 +112,10 @@ void ErrorWindow::layOut() {
 
 std::uint32_t ErrorWindow::buttonPixel() {
     xcb_connection_t* c = _connection.get();
-    xcb_alloc_color_reply_t* reply = xcb_alloc_color_reply(
-        c, xcb_alloc_color(c, _connection.screen()->default_colormap, buttonGrey, buttonGrey, buttonGrey), nullptr);
-    if (reply == nullptr) return _connection.screen()->white_pixel;  // a full colour map: a white button
-    const std::uint32_t pixel = reply->pixel;
-    std::free(reply);
-    return pixel;
+    const auto reply = x11::takeReply(xcb_alloc_color_reply(
+        c, xcb_alloc_color(c, _connection.screen()->default_colormap, buttonGrey, buttonGrey, buttonGrey), nullptr));
+    if (!reply) return _connection.screen()->white_pixel;  // a full colour map: a white button
+    return reply->pixel;
 }
 
 bool ErrorWindow::create() {
@@ -125,26 +124,24 @@ bool ErrorWindow::create() {
     const xcb_screen_t* screen = _connection.screen();
     // Centred where the user is looking, as the keyboard itself would be.
     PixelPoint origin{0, 0};
-    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, _connection.root()), nullptr);
-    if (pointer != nullptr) {
+    if (const auto pointer =
+            x11::takeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, _connection.root()), nullptr))) {
         const std::optional<PixelPoint> centred =
             centredOnPointerMonitor(plugins::x11Monitors(_connection, dpi::defaultDpi),
                                     {pointer->root_x, pointer->root_y}, {_width, _height});
         if (centred) origin = *centred;
-        std::free(pointer);
     }
     _window = xcb_generate_id(c);
     const std::uint32_t values[] = {screen->white_pixel,
                                     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
                                         XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-    xcb_generic_error_t* error = xcb_request_check(
+    const auto error = x11::takeReply(xcb_request_check(
         c, xcb_create_window_checked(c, XCB_COPY_FROM_PARENT, _window, _connection.root(),
                                      static_cast<std::int16_t>(origin.x), static_cast<std::int16_t>(origin.y),
                                      static_cast<std::uint16_t>(_width), static_cast<std::uint16_t>(_height), 0,
                                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                                     XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values));
-    if (error != nullptr) {
-        std::free(error);
+                                     XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values)));
+    if (error) {
         _window = 0;
         return false;
     }
@@ -224,16 +221,11 @@ void ErrorWindow::draw() {
 
 bool ErrorWindow::closesOnKey(xcb_keycode_t keycode) {
     xcb_connection_t* c = _connection.get();
-    xcb_get_keyboard_mapping_reply_t* mapping =
-        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, keycode, 1), nullptr);
-    if (mapping == nullptr) return false;
-    const bool closes = xcb_get_keyboard_mapping_keysyms_length(mapping) > 0 && [&] {
-        const xcb_keysym_t keysym = xcb_get_keyboard_mapping_keysyms(mapping)[0];
-        return keysym == keysymEscape || keysym == keysymReturn || keysym == keysymKeypadEnter ||
-               keysym == keysymSpace;
-    }();
-    std::free(mapping);
-    return closes;
+    const auto mapping =
+        x11::takeReply(xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, keycode, 1), nullptr));
+    if (!mapping || xcb_get_keyboard_mapping_keysyms_length(mapping.get()) <= 0) return false;
+    const xcb_keysym_t keysym = xcb_get_keyboard_mapping_keysyms(mapping.get())[0];
+    return keysym == keysymEscape || keysym == keysymReturn || keysym == keysymKeypadEnter || keysym == keysymSpace;
 }
 
 bool ErrorWindow::run() {
@@ -242,11 +234,12 @@ bool ErrorWindow::run() {
     const xcb_atom_t deleteWindow = _connection.atom("WM_DELETE_WINDOW");
     bool closed = false;
     while (!closed) {
-        xcb_generic_event_t* event = xcb_wait_for_event(c);
-        if (event == nullptr) return false;  // the connection broke
-        switch (event->response_type & 0x7f) {
+        const auto held = x11::takeReply(xcb_wait_for_event(c));
+        if (!held) return false;  // the connection broke
+        const xcb_generic_event_t* event = held.get();
+        switch (x11::eventType(*event)) {
             case XCB_EXPOSE:
-                if (reinterpret_cast<xcb_expose_event_t*>(event)->count == 0) draw();
+                if (reinterpret_cast<const xcb_expose_event_t*>(event)->count == 0) draw();
                 break;
             case XCB_MAP_NOTIFY:
                 // Without a window manager nothing else would give it the keys.
@@ -254,34 +247,33 @@ bool ErrorWindow::run() {
                 _connection.flush();
                 break;
             case XCB_BUTTON_PRESS: {
-                const auto* press = reinterpret_cast<xcb_button_press_event_t*>(event);
+                const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
                 _pressedOnButton = press->detail == 1 && _button.contains(press->event_x, press->event_y);
                 break;
             }
             case XCB_BUTTON_RELEASE: {
-                const auto* release = reinterpret_cast<xcb_button_release_event_t*>(event);
+                const auto* release = reinterpret_cast<const xcb_button_release_event_t*>(event);
                 closed = _pressedOnButton && release->detail == 1 &&
                          _button.contains(release->event_x, release->event_y);
                 _pressedOnButton = false;
                 break;
             }
             case XCB_KEY_PRESS:
-                closed = closesOnKey(reinterpret_cast<xcb_key_press_event_t*>(event)->detail);
+                closed = closesOnKey(reinterpret_cast<const xcb_key_press_event_t*>(event)->detail);
                 break;
             case XCB_CLIENT_MESSAGE: {
-                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
                 closed = message->window == _window && message->type == protocols &&
                          message->data.data32[0] == deleteWindow;
                 break;
             }
             case XCB_DESTROY_NOTIFY:
-                closed = reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == _window;
+                closed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == _window;
                 if (closed) _window = 0;  // killed by the window manager
                 break;
             default:
                 break;
         }
-        std::free(event);
     }
     return true;
 }

@@ -1,8 +1,9 @@
 #include "x11_keyboard_window.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "x11/event_type.h"
+#include "x11/xcb_reply.h"
 #include "x11_pointer_centring.h"
 
 X11KeyboardWindow::X11KeyboardWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
@@ -14,11 +15,10 @@ bool X11KeyboardWindow::onCreated() {
     if (!X11EngineWindow::onCreated()) return false;
     // Property changes on the window bring the server time that the claim needs.
     xcb_connection_t* c = connection().get();
-    xcb_get_window_attributes_reply_t* attributes =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window()), nullptr);
-    if (attributes == nullptr) return false;
+    const auto attributes =
+        x11::takeReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window()), nullptr));
+    if (!attributes) return false;
     const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    std::free(attributes);
     xcb_change_window_attributes(c, window(), XCB_CW_EVENT_MASK, &mask);
     return true;
 }
@@ -27,7 +27,7 @@ bool X11KeyboardWindow::handleEvent(const xcb_generic_event_t& event) {
     if (window() == 0) return false;
     // Mapped after the first frame: the keyboard is visible from now on, so a later start may
     // hand over to it.
-    if ((event.response_type & 0x7f) == XCB_MAP_NOTIFY &&
+    if (x11::eventType(event) == XCB_MAP_NOTIFY &&
         reinterpret_cast<const xcb_map_notify_event_t&>(event).window == window() && !_claimRequested) {
         _claimRequested = true;
         _selection.requestClaimTime(window());

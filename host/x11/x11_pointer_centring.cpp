@@ -1,24 +1,20 @@
 #include "x11_pointer_centring.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 #include "monitor_centring.h"
 #include "screen_info/x11_monitor_list.h"
 #include "window_control/x11_window_position.h"
+#include "x11/xcb_reply.h"
 
 namespace {
 
 std::optional<PixelPoint> pointerPosition(x11::Connection& connection) {
     xcb_connection_t* c = connection.get();
-    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, connection.root()), nullptr);
-    if (reply == nullptr) return std::nullopt;
-    const PixelPoint pointer{reply->root_x, reply->root_y};
-    const bool onThisScreen = reply->same_screen != 0;
-    std::free(reply);
-    if (!onThisScreen) return std::nullopt;
-    return pointer;
+    const auto reply = x11::takeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection.root()), nullptr));
+    if (!reply || reply->same_screen == 0) return std::nullopt;
+    return PixelPoint{reply->root_x, reply->root_y};
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include "x11/xcb_reply.h"
+
 extern char** environ;
 
 namespace x11::testing {
@@ -19,11 +21,10 @@ void drain(xcb_connection_t* connection, const std::function<void(const xcb_gene
     if (connection == nullptr) {
         return;
     }
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+    while (const Reply<xcb_generic_event_t> event = takeReply(xcb_poll_for_event(connection))) {
         if (serve) {
-            serve(event);
+            serve(event.get());
         }
-        std::free(event);
     }
 }
 
