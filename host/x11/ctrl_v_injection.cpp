@@ -1,5 +1,7 @@
 #include "ctrl_v_injection.h"
 
+#include "xkb_keyboard.h"
+
 // xkb.h names a field `explicit`, a C++ keyword.
 #define explicit explicit_
 #include <xcb/xkb.h>
@@ -22,10 +24,6 @@ constexpr int lockRow = 1;
 constexpr int controlRow = 2;
 constexpr int modifierRows = 8;
 
-bool isPressed(const xcb_query_keymap_reply_t& keys, xcb_keycode_t keycode) {
-    return (keys.keys[keycode / 8] & (1u << (keycode % 8))) != 0;
-}
-
 }  // namespace
 
 std::unique_ptr<CtrlVInjection> CtrlVInjection::create(xcb_connection_t* connection, std::string& problem,
@@ -35,28 +33,10 @@ std::unique_ptr<CtrlVInjection> CtrlVInjection::create(xcb_connection_t* connect
         problem = "the X server has no XTEST extension: the keyboard cannot type";
         return nullptr;
     }
-    std::uint8_t eventBase = 0;
-    if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &eventBase, nullptr)) {
-        problem = "the X server has no usable XKEYBOARD extension: the keyboard layout cannot be read";
-        return nullptr;
-    }
-    const std::int32_t deviceId = xkb_x11_get_core_keyboard_device_id(connection);
-    if (deviceId < 0) {
-        problem = "the X server names no core keyboard";
-        return nullptr;
-    }
-    // Once XKB is in use the server sends keyboard mapping changes only to who selects them.
-    const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
-    const std::uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
-                                   XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
-                                   XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
-                                   XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
-    xcb_xkb_select_events_details_t details{};
-    xcb_xkb_select_events_aux(connection, static_cast<xcb_xkb_device_spec_t>(deviceId), events, 0, events, mapParts,
-                              mapParts, &details);
+    const std::optional<XkbKeyboard> keyboard = setUpXkbKeyboard(connection, problem);
+    if (!keyboard) return nullptr;
     std::unique_ptr<CtrlVInjection> injection(
-        new CtrlVInjection(connection, deviceId, eventBase, spareKeyHold));
+        new CtrlVInjection(connection, keyboard->deviceId, keyboard->eventBase, spareKeyHold));
     injection->_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (injection->_context == nullptr || !injection->loadKeymap()) {
         problem = "the keyboard layout could not be read from the X server";
@@ -149,32 +129,7 @@ xcb_keycode_t CtrlVInjection::findFreeKeycode() const {
 }
 
 bool CtrlVInjection::isLockKey(xcb_keycode_t keycode) const {
-    // Pressing a lock key again would toggle its lock: such keys are left alone.
-    for (int i = 0; i < _keycodesPerModifier; ++i) {
-        if (_modifierKeys[lockRow * _keycodesPerModifier + i] == keycode) {
-            return true;
-        }
-    }
-    const xkb_keysym_t* syms = nullptr;
-    const int count = xkb_keymap_key_get_syms_by_level(_keymap, keycode, 0, 0, &syms);
-    for (int i = 0; i < count; ++i) {
-        switch (syms[i]) {
-        case XKB_KEY_Caps_Lock:
-        case XKB_KEY_Shift_Lock:
-        case XKB_KEY_Num_Lock:
-        case XKB_KEY_Scroll_Lock:
-        case XKB_KEY_ISO_Lock:
-        case XKB_KEY_ISO_Level3_Lock:
-        case XKB_KEY_ISO_Level5_Lock:
-        case XKB_KEY_ISO_Group_Lock:
-        case XKB_KEY_ISO_Next_Group:
-        case XKB_KEY_ISO_Prev_Group:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
+    return ::isLockKey(_keymap, _modifierKeys, _keycodesPerModifier, keycode);
 }
 
 bool CtrlVInjection::lendSpareKey(xcb_keycode_t keycode) {

@@ -1,5 +1,7 @@
 #include "letter_keymap.h"
 
+#include "xkb_keyboard.h"
+
 // xkb.h names a field `explicit`, a C++ keyword.
 #define explicit explicit_
 #include <xcb/xkb.h>
@@ -29,27 +31,9 @@ std::uint32_t letterKeysym(char32_t letter) {
 }
 
 std::unique_ptr<LetterKeymap> LetterKeymap::create(xcb_connection_t* connection, std::string& problem) {
-    std::uint8_t eventBase = 0;
-    if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &eventBase, nullptr)) {
-        problem = "the X server has no usable XKEYBOARD extension";
-        return nullptr;
-    }
-    const std::int32_t deviceId = xkb_x11_get_core_keyboard_device_id(connection);
-    if (deviceId < 0) {
-        problem = "the X server names no core keyboard";
-        return nullptr;
-    }
-    // A client that uses XKB hears of keymap changes only when it selects them.
-    const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
-    const std::uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
-                                   XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
-                                   XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
-                                   XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
-    xcb_xkb_select_events_details_t details{};
-    xcb_xkb_select_events_aux(connection, static_cast<xcb_xkb_device_spec_t>(deviceId), events, 0, events, mapParts,
-                              mapParts, &details);
-    std::unique_ptr<LetterKeymap> keymap(new LetterKeymap(connection, deviceId, eventBase));
+    const std::optional<XkbKeyboard> keyboard = setUpXkbKeyboard(connection, problem);
+    if (!keyboard) return nullptr;
+    std::unique_ptr<LetterKeymap> keymap(new LetterKeymap(connection, keyboard->deviceId, keyboard->eventBase));
     keymap->_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (keymap->_context == nullptr) {
         problem = "no keyboard layout context";

@@ -1,5 +1,8 @@
 #include "letter_typist.h"
 
+#include "x11/xcb_reply.h"
+#include "xkb_keyboard.h"
+
 // xkb.h names a field `explicit`, a C++ keyword.
 #define explicit explicit_
 #include <xcb/xkb.h>
@@ -15,21 +18,9 @@
 namespace {
 
 constexpr int shiftRow = 0;
-constexpr int lockRow = 1;
 constexpr int modifierRows = 8;
 // How far up from the focused window its WM_CLASS is looked for (a toolkit's child windows).
 constexpr int ancestorLimit = 8;
-
-template <class Reply>
-struct FreeReply {
-    void operator()(Reply* reply) const { std::free(reply); }
-};
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, FreeReply<Reply>>;
-
-bool isPressed(const xcb_query_keymap_reply_t& keys, xcb_keycode_t keycode) {
-    return (keys.keys[keycode / 8] & (1u << (keycode % 8))) != 0;
-}
 
 bool endsWithExe(std::string_view name) {
     constexpr std::string_view exe = ".exe";
@@ -37,34 +28,6 @@ bool endsWithExe(std::string_view name) {
     const std::string_view tail = name.substr(name.size() - exe.size());
     return std::equal(tail.begin(), tail.end(), exe.begin(),
                       [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
-}
-
-// Pressing a lock key again would toggle its lock: such keys stay as they are.
-bool isLockKey(xkb_keymap* keymap, const std::vector<xcb_keycode_t>& modifierKeys, int perModifier,
-               xcb_keycode_t keycode) {
-    for (int i = 0; i < perModifier; ++i) {
-        if (modifierKeys[lockRow * perModifier + i] == keycode) return true;
-    }
-    const xkb_keysym_t* syms = nullptr;
-    const int count = xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &syms);
-    for (int i = 0; i < count; ++i) {
-        switch (syms[i]) {
-        case XKB_KEY_Caps_Lock:
-        case XKB_KEY_Shift_Lock:
-        case XKB_KEY_Num_Lock:
-        case XKB_KEY_Scroll_Lock:
-        case XKB_KEY_ISO_Lock:
-        case XKB_KEY_ISO_Level3_Lock:
-        case XKB_KEY_ISO_Level5_Lock:
-        case XKB_KEY_ISO_Group_Lock:
-        case XKB_KEY_ISO_Next_Group:
-        case XKB_KEY_ISO_Prev_Group:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -84,8 +47,8 @@ std::string windowClass(xcb_connection_t* connection, xcb_window_t window) {
         xcb_get_property_cookie_t classCookie =
             xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
         xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, window);
-        ReplyPointer<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(connection, classCookie, nullptr));
-        ReplyPointer<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, treeCookie, nullptr));
+        x11::Reply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(connection, classCookie, nullptr));
+        x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, treeCookie, nullptr));
         if (wmClass && wmClass->format == 8 && xcb_get_property_value_length(wmClass.get()) > 0) {
             std::string text(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
                              static_cast<std::size_t>(xcb_get_property_value_length(wmClass.get())));
@@ -109,10 +72,10 @@ bool LetterTypist::type(char32_t letter) {
     xcb_xkb_get_state_cookie_t stateCookie =
         xcb_xkb_get_state(_connection, static_cast<xcb_xkb_device_spec_t>(_keymap.deviceId()));
     xcb_get_keyboard_mapping_cookie_t mappingCookie = xcb_get_keyboard_mapping(_connection, key->keycode, 1);
-    ReplyPointer<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(_connection, focusCookie, nullptr));
-    ReplyPointer<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(_connection, keysCookie, nullptr));
-    ReplyPointer<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(_connection, stateCookie, nullptr));
-    ReplyPointer<xcb_get_keyboard_mapping_reply_t> mapping(
+    x11::Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(_connection, focusCookie, nullptr));
+    x11::Reply<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(_connection, keysCookie, nullptr));
+    x11::Reply<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(_connection, stateCookie, nullptr));
+    x11::Reply<xcb_get_keyboard_mapping_reply_t> mapping(
         xcb_get_keyboard_mapping_reply(_connection, mappingCookie, nullptr));
     if (!focus || !keys || !state || !mapping) return false;
     if (focus->focus != _classWindow || _classWindow == XCB_WINDOW_NONE) {
