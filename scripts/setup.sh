@@ -13,7 +13,7 @@ PACKAGES=(
   nsis zip unzip valgrind
   pkg-config libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev xclip x11-xkb-utils
   libxcb-shm0-dev libxcb-randr0-dev libxcb-icccm4-dev mousepad featherpad openbox
-  xterm xfonts-base lxterminal vim
+  xterm xfonts-base lxterminal vim chromium
   dpkg-dev lintian file xvkbd matchbox-keyboard onboard
   libatk1.0-dev libatk-bridge2.0-dev at-spi2-core dbus python3-gi gir1.2-atspi-2.0 appstream desktop-file-utils
 )

@@ -2,10 +2,10 @@
 # The keys type their letters, not Ctrl+V, into terminals and editors that take Ctrl+V for a
 # command of their own: xterm running cat (the file it writes is read), xterm running bash (the
 # Enter typed after the letters still runs the command line), Vim in insert mode in xterm (then
-# :wq), a VTE terminal (lxterminal), and mousepad and featherpad. All 24 letters one by one,
+# :wq), a VTE terminal (lxterminal), mousepad, featherpad and a textarea in Chromium. All 24 letters one by one,
 # then 10 clicks in one second, which must arrive all and in order.
 #
-#   linux_letters_test.sh xterm-cat|xterm-bash|xterm-vim|lxterminal|mousepad|featherpad [openbox]
+#   linux_letters_test.sh xterm-cat|xterm-bash|xterm-vim|lxterminal|mousepad|featherpad|chromium [openbox]
 set -uo pipefail
 source "$DORVANEX_E2E_DIR/linux/linux_session.sh" || exit 1
 source "$DORVANEX_E2E_DIR/linux/linux_terminal.sh" || exit 1
@@ -20,10 +20,10 @@ case "$target" in
   xterm-bash) lt_start_terminal xterm "touch '$ready'; exec bash --norc --noprofile" ;;
   xterm-vim) lt_start_terminal xterm "exec vim -u NONE -i NONE -N -c \"call writefile([], '$ready')\" '$out'" ;;
   lxterminal) lt_start_terminal lxterminal "touch '$ready'; cat > '$out'" ;;
-  mousepad | featherpad) ls_start_editor "$target" ;;
+  mousepad | featherpad | chromium) ls_start_editor "$target" ;;
   *) ls_fail "unknown target $target" ;;
 esac
-[[ "$target" == mousepad || "$target" == featherpad ]] || lt_wait_ready "$ready"
+[[ "$target" == mousepad || "$target" == featherpad || "$target" == chromium ]] || lt_wait_ready "$ready"
 ls_start_keyboard
 
 # What a person would type around the letters, and how they read what the program got.
@@ -42,7 +42,7 @@ finish() {
 }
 typed_text() {
   case "$target" in
-    mousepad | featherpad) ls_editor_text ;;
+    mousepad | featherpad | chromium) ls_editor_text ;;
     *) [[ -s "$out" ]] && cat "$out" ;;
   esac
 }

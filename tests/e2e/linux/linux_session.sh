@@ -142,13 +142,22 @@ _ls_editor_focused() { [[ "$(ls_focus)" == "$LS_EDITOR_FOCUS" ]]; }
 
 # The editor stands in the screen's top-left corner, clear of the centred keyboard's keys.
 ls_start_editor() {
-  local editor=$1 title
+  local editor=$1 title command=("$1")
   case "$editor" in
     mousepad) title=' - Mousepad$' ;;
     featherpad) title='^Untitled' ;;
+    chromium)
+      # A page with a focused textarea, in a profile of its own; no network. Root cannot run
+      # Chromium's sandbox, users can.
+      title='^Dorvanex textarea'
+      command=(chromium --user-data-dir="$LS_RUN_DIR/chromium" --no-first-run --disable-background-networking
+        --disable-component-update --disable-sync --disable-gpu --password-store=basic
+        --app='data:text/html;charset=utf-8,<title>Dorvanex textarea</title><textarea autofocus style="width:95%25;height:90%25"></textarea>')
+      [[ $(id -u) -eq 0 ]] && command+=(--no-sandbox)
+      ;;
     *) ls_fail "unknown editor $editor" ;;
   esac
-  ls_start "$editor" "$editor"
+  ls_start "$editor" "${command[@]}"
   LS_EDITOR_PID=$LS_LAST_PID
   _ls_editor_up() { LS_EDITOR_XID=$(_ls_find_window "$title"); [[ -n "$LS_EDITOR_XID" ]]; }
   ls_wait_for 30 "$editor's window" _ls_editor_up || ls_fail "$editor did not show its window"
