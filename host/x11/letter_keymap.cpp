@@ -163,6 +163,12 @@ void LetterKeymap::release() {
     _stale = true;
 }
 
+xcb_keycode_t LetterKeymap::silentKeycode() const {
+    if (_keymap == nullptr) return 0;
+    const std::vector<xcb_keycode_t> spare = spareKeycodes();
+    return spare.empty() ? 0 : spare.front();
+}
+
 std::optional<LetterKey> LetterKeymap::find(char32_t letter) const {
     for (std::size_t i = 0; i < keyboardLetterPairs.size(); ++i) {
         const LetterPair& pair = keyboardLetterPairs[i];

@@ -71,6 +71,9 @@ public:
     // Gives the keycodes back now (as at the end); nothing is bound again until the next refresh.
     void release();
 
+    // A keycode with no symbols in the map as last read (one stays spare once the pairs are
+    // bound), 0 when there is none.
+    xcb_keycode_t silentKeycode() const;
     // The key of `letter` in the map as last read; nothing for another letter or while unbound.
     std::optional<LetterKey> find(char32_t letter) const;
     // The map as last read (with the letters' keys once bound), for the typist.

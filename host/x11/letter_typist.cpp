@@ -61,6 +61,14 @@ std::string windowClass(xcb_connection_t* connection, xcb_window_t window) {
     return {};
 }
 
+void LetterTypist::settle() {
+    const xcb_keycode_t keycode = _keymap.silentKeycode();
+    if (keycode == 0) return;
+    xcb_test_fake_input(_connection, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_test_fake_input(_connection, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_flush(_connection);
+}
+
 bool LetterTypist::type(char32_t letter) {
     _keymap.refresh();
     const std::optional<LetterKey> key = _keymap.find(letter);

@@ -31,6 +31,12 @@ public:
     // something else by now, or when no Shift key is there and one is needed: Ctrl+V then.
     bool type(char32_t letter);
 
+    // Presses and releases a keycode that has no symbols, which types nothing. The server's core
+    // keyboard takes the map of the device a key comes from when that device changes, and every
+    // client then reloads its map: done at start, that reload is over before the first letter,
+    // for which GTK editors under load otherwise drop the next letter or two.
+    void settle();
+
     // The last key typed, for the tests.
     LetterKey lastKey() const { return _last; }
     bool lastUsedShift() const { return _lastShift; }

@@ -1,6 +1,10 @@
 #include "letter_typist.h"
 
 #include <gtest/gtest.h>
+// xkb.h names a field `explicit`, a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
@@ -208,6 +212,49 @@ TEST_F(LetterTypistTest, TypesNothingForALetterWithoutAKeyOrAKeyTakenSince) {
     serve();
     EXPECT_TRUE(_typist->type(U'\u00E9'));
     EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{XKB_KEY_eacute});
+}
+
+// The core keyboard's map replaced by the synthetic keyboard's, as clients hear of it.
+class NewKeyboardWatch {
+public:
+    explicit NewKeyboardWatch(const std::string& display) : _connection(xcb_connect(display.c_str(), nullptr)) {
+        std::free(xcb_xkb_use_extension_reply(_connection, xcb_xkb_use_extension(_connection, 1, 0), nullptr));
+        _eventBase = xcb_get_extension_data(_connection, &xcb_xkb_id)->first_event;
+        const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY;
+        xcb_xkb_select_events_details_t details{};
+        xcb_xkb_select_events_aux(_connection, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, 0, 0, &details);
+        roundTrip(_connection);
+    }
+    ~NewKeyboardWatch() { xcb_disconnect(_connection); }
+    // How many arrived since the last call.
+    int count() {
+        roundTrip(_connection);
+        int seen = 0;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(_connection)) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(event);
+            if ((bytes[0] & ~0x80) == _eventBase && bytes[1] == XCB_XKB_NEW_KEYBOARD_NOTIFY) ++seen;
+            std::free(event);
+        }
+        return seen;
+    }
+
+private:
+    xcb_connection_t* _connection;
+    std::uint8_t _eventBase = 0;
+};
+
+TEST_F(LetterTypistTest, SettlingMovesTheKeyboardMapChangeBeforeTheFirstLetterAndTypesNothing) {
+    NewKeyboardWatch watch(_xvfb.display());
+    _target->discardPending();
+    _typist->settle();
+    roundTrip(_connection);
+    EXPECT_GE(watch.count(), 1) << "the core keyboard took no map from the synthetic one";
+    EXPECT_EQ(_target->typedSyms(2, 300ms), std::vector<xkb_keysym_t>{XKB_KEY_NoSymbol})
+        << "settling pressed no silent key, or typed something";
+    for (const char32_t letter : {U'\u00C9', U'\u0253'}) EXPECT_TRUE(_typist->type(letter));
+    roundTrip(_connection);
+    EXPECT_EQ(watch.count(), 0) << "the letters still changed the core keyboard's map";
+    EXPECT_EQ(_target->typedSyms(2), (std::vector<xkb_keysym_t>{XKB_KEY_Eacute, 0x1000253}));
 }
 
 TEST_F(LetterTypistTest, LeavesWineWindowsToCtrlVByTheirClassOrTheirParents) {

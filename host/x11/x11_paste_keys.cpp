@@ -9,6 +9,7 @@ std::unique_ptr<X11PasteKeys> X11PasteKeys::create(xcb_connection_t* connection,
     if (keys->_letterKeymap) {
         keys->_letterKeymap->refresh();
         keys->_letterTypist = std::make_unique<LetterTypist>(connection, *keys->_letterKeymap);
+        keys->_letterTypist->settle();
     }
     return keys;
 }
