@@ -46,7 +46,7 @@ public:
                             static_cast<std::uint32_t>(text.size()), text.data());
         xcb_flush(_c);
     }
-    // Starts a settings manager as the specification asks: settings, selection, MANAGER message.
+    // Starts a settings manager as the XSETTINGS protocol has it: settings, selection, MANAGER message.
     xcb_window_t startManager(const std::vector<std::uint8_t>& settings) {
         const xcb_window_t window = xcb_generate_id(_c);
         xcb_create_window(_c, XCB_COPY_FROM_PARENT, window, _root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
