@@ -73,47 +73,44 @@ bool WindowControl::isAlwaysOnTop() const {
     return (GetWindowLongPtrW(window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
-WindowPlatform::Step WindowControl::setFullScreen(bool on) {
-    return step([&](std::string& error) { return _fullScreen.set(window(), on, error); });
+bool WindowControl::isIn(State state) const {
+    switch (state) {
+        case State::fullScreen: return _fullScreen.isOn();
+        case State::maximized: return IsZoomed(window()) != FALSE;
+        case State::minimized: return IsIconic(window()) != FALSE;
+        case State::visible: return IsWindowVisible(window()) != FALSE;
+    }
+    return false;
 }
 
-bool WindowControl::isMaximized() const {
-    return IsZoomed(window()) != FALSE;
-}
-
-bool WindowControl::isMinimized() const {
-    return IsIconic(window()) != FALSE;
-}
-
-bool WindowControl::isVisible() const {
-    return IsWindowVisible(window()) != FALSE;
-}
-
-WindowPlatform::Step WindowControl::maximize() {
-    showKeepingForeground(window(), SW_MAXIMIZE);
+WindowPlatform::Step WindowControl::setState(State state, bool on) {
+    switch (state) {
+        case State::fullScreen:
+            return step([&](std::string& error) { return _fullScreen.set(window(), on, error); });
+        case State::maximized:
+            if (on) {
+                showKeepingForeground(window(), SW_MAXIMIZE);
+            } else if (IsZoomed(window())) {
+                showKeepingForeground(window(), SW_SHOWNOACTIVATE);
+            }
+            break;
+        case State::minimized:
+            if (on) {
+                showKeepingForeground(window(), SW_SHOWMINNOACTIVE);
+            } else if (IsIconic(window())) {
+                showKeepingForeground(window(), SW_SHOWNOACTIVATE);
+            }
+            break;
+        case State::visible:
+            if (!on) {
+                ShowWindow(window(), SW_HIDE);
+                break;
+            }
+            if (IsIconic(window())) showKeepingForeground(window(), SW_SHOWNOACTIVATE);
+            showKeepingForeground(window(), SW_SHOWNA);
+            break;
+    }
     return {};
-}
-
-void WindowControl::unmaximize() {
-    if (IsZoomed(window())) showKeepingForeground(window(), SW_SHOWNOACTIVATE);
-}
-
-WindowPlatform::Step WindowControl::minimize() {
-    showKeepingForeground(window(), SW_SHOWMINNOACTIVE);
-    return {};
-}
-
-void WindowControl::restore() {
-    if (IsIconic(window())) showKeepingForeground(window(), SW_SHOWNOACTIVATE);
-}
-
-void WindowControl::show() {
-    if (IsIconic(window())) showKeepingForeground(window(), SW_SHOWNOACTIVATE);
-    showKeepingForeground(window(), SW_SHOWNA);
-}
-
-void WindowControl::hide() {
-    ShowWindow(window(), SW_HIDE);
 }
 
 WindowPlatform::Step WindowControl::setSizeLimit(SizeLimit limit, const LogicalSize& size) {

@@ -41,17 +41,8 @@ public:
     Step setAlwaysOnTop(bool onTop) override;
     bool isAlwaysOnTop() const override;
 
-    Step setFullScreen(bool on) override;
-    bool isFullScreen() const override { return _fullScreen.isOn(); }
-    bool isMaximized() const override;
-    bool isMinimized() const override;
-    bool isVisible() const override;
-    Step maximize() override;
-    void unmaximize() override;
-    Step minimize() override;
-    void restore() override;
-    void show() override;
-    void hide() override;
+    bool isIn(State state) const override;
+    Step setState(State state, bool on) override;
 
     Step setSizeLimit(SizeLimit limit, const LogicalSize& size) override;
     Step resize(const LogicalSize& size) override;

@@ -41,6 +41,23 @@ void setFlag(WindowPlatform& window, Call& call) {
     if (const std::optional<bool> value = call.flag()) call.finish((window.*set)(*value));
 }
 
+using State = WindowPlatform::State;
+
+template <State state>
+void isIn(WindowPlatform& window, Call& call) {
+    call.succeed(window.isIn(state));
+}
+
+template <State state>
+void setState(WindowPlatform& window, Call& call) {
+    if (const std::optional<bool> value = call.flag()) call.finish(window.setState(state, *value));
+}
+
+template <State state, bool on>
+void enter(WindowPlatform& window, Call& call) {
+    call.finish(window.setState(state, on));
+}
+
 template <SizeLimit limit>
 void setSizeLimit(WindowPlatform& window, Call& call) {
     if (const std::optional<LogicalSize> size = call.size()) call.finish(window.setSizeLimit(limit, *size));
@@ -70,38 +87,25 @@ const Method methods[] = {
      }},
     {"setResizable", setFlag<&WindowPlatform::setResizable>},
     {"isResizable", [](WindowPlatform& window, Call& call) { call.succeed(window.isResizable()); }},
-    {"setFullScreen", setFlag<&WindowPlatform::setFullScreen>},
-    {"isFullScreen", [](WindowPlatform& window, Call& call) { call.succeed(window.isFullScreen()); }},
-    {"isMaximized", [](WindowPlatform& window, Call& call) { call.succeed(window.isMaximized()); }},
-    {"isMinimized", [](WindowPlatform& window, Call& call) { call.succeed(window.isMinimized()); }},
-    {"isVisible", [](WindowPlatform& window, Call& call) { call.succeed(window.isVisible()); }},
+    {"setFullScreen", setState<State::fullScreen>},
+    {"isFullScreen", isIn<State::fullScreen>},
+    {"isMaximized", isIn<State::maximized>},
+    {"isMinimized", isIn<State::minimized>},
+    {"isVisible", isIn<State::visible>},
     {"isAlwaysOnTop", [](WindowPlatform& window, Call& call) { call.succeed(window.isAlwaysOnTop()); }},
 
     // Showing and hiding, none of which takes the focus.
-    {"maximize", [](WindowPlatform& window, Call& call) { call.finish(window.maximize()); }},
-    {"unmaximize",
-     [](WindowPlatform& window, Call& call) {
-         window.unmaximize();
-         call.succeed();
-     }},
-    {"minimize", [](WindowPlatform& window, Call& call) { call.finish(window.minimize()); }},
-    {"restore",
-     [](WindowPlatform& window, Call& call) {
-         window.restore();
-         call.succeed();
-     }},
+    {"maximize", enter<State::maximized, true>},
+    {"unmaximize", enter<State::maximized, false>},
+    {"minimize", enter<State::minimized, true>},
+    {"restore", enter<State::minimized, false>},
     {"show",
      [](WindowPlatform& window, Call& call) {
          // Active or not, the keyboard must never take the focus from the user's editor.
          if (!boolArgument(call.arguments(), "inactive")) return call.badArguments("{\"inactive\": bool}");
-         window.show();
-         call.succeed();
+         call.finish(window.setState(State::visible, true));
      }},
-    {"hide",
-     [](WindowPlatform& window, Call& call) {
-         window.hide();
-         call.succeed();
-     }},
+    {"hide", enter<State::visible, false>},
 
     // Looks.
     {"setBackgroundColor",

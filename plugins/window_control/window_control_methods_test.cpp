@@ -43,17 +43,23 @@ public:
     Step setAlwaysOnTop(bool onTop) override { return note("setAlwaysOnTop", onTop); }
     bool isAlwaysOnTop() const override { return flags; }
 
-    Step setFullScreen(bool on) override { return note("setFullScreen", on); }
-    bool isFullScreen() const override { return flags; }
-    bool isMaximized() const override { return flags; }
-    bool isMinimized() const override { return flags; }
-    bool isVisible() const override { return flags; }
-    Step maximize() override { return note("maximize"); }
-    void unmaximize() override { (void)note("unmaximize"); }
-    Step minimize() override { return note("minimize"); }
-    void restore() override { (void)note("restore"); }
-    void show() override { (void)note("show"); }
-    void hide() override { (void)note("hide"); }
+    bool isIn(State) const override { return flags; }
+    // Recorded as the methods that ask for each change.
+    Step setState(State state, bool on) override {
+        switch (state) {
+            case State::fullScreen: return note("setFullScreen", on);
+            case State::maximized:
+                if (on) return note("maximize");
+                (void)note("unmaximize");  // as the platforms: leaving a state cannot fail
+                break;
+            case State::minimized:
+                if (on) return note("minimize");
+                (void)note("restore");
+                break;
+            case State::visible: (void)note(on ? "show" : "hide"); break;
+        }
+        return {};
+    }
 
     Step setSizeLimit(SizeLimit limit, const LogicalSize& size) override {
         return note(std::string(limit == SizeLimit::minimum ? "minimum " : "maximum ") + number(size.width) + "x" +

@@ -33,18 +33,11 @@ public:
     virtual Step setAlwaysOnTop(bool onTop) = 0;
     virtual bool isAlwaysOnTop() const = 0;
 
-    // Full screen and the window's states; none of them takes the keyboard focus.
-    virtual Step setFullScreen(bool on) = 0;
-    virtual bool isFullScreen() const = 0;
-    virtual bool isMaximized() const = 0;
-    virtual bool isMinimized() const = 0;
-    virtual bool isVisible() const = 0;
-    virtual Step maximize() = 0;
-    virtual void unmaximize() = 0;
-    virtual Step minimize() = 0;
-    virtual void restore() = 0;
-    virtual void show() = 0;
-    virtual void hide() = 0;
+    // The window's states: whether it is in one, and into it (`on`) or out of it (restored from
+    // minimised, shown again). None of them takes the keyboard focus.
+    enum class State { fullScreen, maximized, minimized, visible };
+    virtual bool isIn(State state) const = 0;
+    virtual Step setState(State state, bool on) = 0;
 
     // The bounds, in logical pixels.
     virtual Step setSizeLimit(SizeLimit limit, const LogicalSize& size) = 0;

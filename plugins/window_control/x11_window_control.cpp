@@ -64,52 +64,50 @@ bool X11WindowControl::isAlwaysOnTop() const {
     return _state.has(stateAbove);
 }
 
-WindowPlatform::Step X11WindowControl::setFullScreen(bool on) {
-    if (on && !_state.windowManagerSupports(stateFullScreen)) {
-        return failure("no running window manager offers full screen");
+bool X11WindowControl::isIn(State state) const {
+    switch (state) {
+        case State::fullScreen: return _state.has(stateFullScreen);
+        case State::maximized: return _state.has(stateMaximizedVertically) && _state.has(stateMaximizedHorizontally);
+        case State::minimized: return _state.iconic();
+        case State::visible: return _state.mapped();
     }
-    _state.set(on, stateFullScreen);
-    return {};
+    return false;
 }
 
-bool X11WindowControl::isFullScreen() const {
-    return _state.has(stateFullScreen);
-}
-
-bool X11WindowControl::isMaximized() const {
-    return _state.has(stateMaximizedVertically) && _state.has(stateMaximizedHorizontally);
-}
-
-WindowPlatform::Step X11WindowControl::maximize() {
-    if (!_state.windowManagerSupports(stateMaximizedVertically)) {
-        return failure("no running window manager can maximise");
+WindowPlatform::Step X11WindowControl::setState(State state, bool on) {
+    switch (state) {
+        case State::fullScreen:
+            if (on && !_state.windowManagerSupports(stateFullScreen)) {
+                return failure("no running window manager offers full screen");
+            }
+            _state.set(on, stateFullScreen);
+            break;
+        case State::maximized:
+            if (on && !_state.windowManagerSupports(stateMaximizedVertically)) {
+                return failure("no running window manager can maximise");
+            }
+            _state.set(on, stateMaximizedVertically, stateMaximizedHorizontally);
+            break;
+        case State::minimized:
+            if (!on) {
+                // A minimised window comes back by being mapped again (ICCCM 4.1.4).
+                xcb_map_window(_connection.get(), _window);
+            } else if (!_state.windowManagerRuns()) {
+                return failure("no running window manager can minimise");
+            } else {
+                _state.iconify();
+            }
+            break;
+        case State::visible:
+            // Shown active or not: the window refuses the focus in its WM_HINTS, so mapping is all.
+            if (on) {
+                xcb_map_window(_connection.get(), _window);
+            } else {
+                xcb_unmap_window(_connection.get(), _window);
+            }
+            break;
     }
-    _state.set(true, stateMaximizedVertically, stateMaximizedHorizontally);
     return {};
-}
-
-void X11WindowControl::unmaximize() {
-    _state.set(false, stateMaximizedVertically, stateMaximizedHorizontally);
-}
-
-WindowPlatform::Step X11WindowControl::minimize() {
-    if (!_state.windowManagerRuns()) return failure("no running window manager can minimise");
-    _state.iconify();
-    return {};
-}
-
-void X11WindowControl::restore() {
-    // A minimised window comes back by being mapped again (ICCCM 4.1.4).
-    xcb_map_window(_connection.get(), _window);
-}
-
-void X11WindowControl::show() {
-    // Active or not: the window refuses the focus in its WM_HINTS, so mapping is all.
-    xcb_map_window(_connection.get(), _window);
-}
-
-void X11WindowControl::hide() {
-    xcb_unmap_window(_connection.get(), _window);
 }
 
 WindowPlatform::Step X11WindowControl::setSizeLimit(SizeLimit limit, const LogicalSize& size) {
