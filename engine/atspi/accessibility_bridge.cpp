@@ -9,6 +9,7 @@
 #include <cstring>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -66,7 +67,7 @@ bool accessibilityBusReachable(xcb_connection_t* connection) {
 
 }  // namespace
 
-struct AccessibilityBridge::Served {
+struct Served {
     AccessibleWindowModel model;
     GMainContext* context = nullptr;
     GMainLoop* loop = nullptr;
@@ -75,14 +76,14 @@ struct AccessibilityBridge::Served {
     std::vector<AtkObject*> nodes;
     bool stopping = false;
 
-    Served(xcb_connection_t* connection, xcb_window_t view, xcb_window_t topLevel, Press press)
+    Served(xcb_connection_t* connection, xcb_window_t view, xcb_window_t topLevel, AccessibilityBridge::Press press)
         : model(connection, view, topLevel, std::move(press)) {}
 
     void apply(std::shared_ptr<const runtime::AccessibilityTree> tree);
     void replaceChildren();
 };
 
-void AccessibilityBridge::Served::replaceChildren() {
+void Served::replaceChildren() {
     // Clients drop the old children and fetch the new ones: remove, then add, as toolkits do.
     for (std::size_t i = nodes.size(); i-- > 0;) {
         markNodeDefunct(nodes[i]);
@@ -99,7 +100,7 @@ void AccessibilityBridge::Served::replaceChildren() {
     }
 }
 
-void AccessibilityBridge::Served::apply(std::shared_ptr<const runtime::AccessibilityTree> tree) {
+void Served::apply(std::shared_ptr<const runtime::AccessibilityTree> tree) {
     if (stopping || tree == nullptr) return;
     const runtime::AccessibilityTree& before = model.tree();
     const runtime::AccessibilityChanges changes = runtime::compareAccessibilityTrees(before, *tree);
@@ -125,12 +126,22 @@ void AccessibilityBridge::Served::apply(std::shared_ptr<const runtime::Accessibi
     }
 }
 
+// The bridge that serves: its GLib thread and what that thread alone touches.
+class ServedBridge final : public AccessibilityBridge {
+public:
+    ~ServedBridge() override;
+    void present(std::shared_ptr<const runtime::AccessibilityTree> tree) override;
+
+    std::unique_ptr<Served> _served;  // touched on the bridge's thread only, after start
+    std::thread _thread;
+};
+
 std::unique_ptr<AccessibilityBridge> AccessibilityBridge::start(xcb_connection_t* connection, xcb_window_t view,
                                                                 xcb_window_t topLevel, Press press, Log log) {
     // Turned off as for every toolkit, or no bus to join: nothing to say, as GTK and Qt say nothing.
     if (bridgeTurnedOff() || !accessibilityBusReachable(connection)) return nullptr;
     if (gStarted.exchange(true)) return nullptr;
-    std::unique_ptr<AccessibilityBridge> bridge(new AccessibilityBridge());
+    auto bridge = std::make_unique<ServedBridge>();
     bridge->_served = std::make_unique<Served>(connection, view, topLevel, std::move(press));
     Served* served = bridge->_served.get();
     // The bridge's D-Bus connection dispatches on GLib's default context: this thread owns it.
@@ -169,7 +180,7 @@ std::unique_ptr<AccessibilityBridge> AccessibilityBridge::start(xcb_connection_t
     return bridge;
 }
 
-AccessibilityBridge::~AccessibilityBridge() {
+ServedBridge::~ServedBridge() {
     if (_served != nullptr) {
         GMainLoop* loop = _served->loop;
         g_main_context_invoke(
@@ -183,7 +194,7 @@ AccessibilityBridge::~AccessibilityBridge() {
     if (_served != nullptr) g_main_loop_unref(_served->loop);
 }
 
-void AccessibilityBridge::present(std::shared_ptr<const runtime::AccessibilityTree> tree) {
+void ServedBridge::present(std::shared_ptr<const runtime::AccessibilityTree> tree) {
     struct Handover {
         Served* served;
         std::shared_ptr<const runtime::AccessibilityTree> tree;

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "runtime/accessibility_tree.h"
 
@@ -29,21 +28,17 @@ public:
     // per process.
     static std::unique_ptr<AccessibilityBridge> start(xcb_connection_t* connection, xcb_window_t view,
                                                       xcb_window_t topLevel, Press press, Log log);
-    // Leaves the bus and ends the thread.
-    ~AccessibilityBridge();
+    // Leaves the bus and ends the thread. Virtual, as is present: the program calls them
+    // through the object its module made (data/atspi_bridge.so).
+    virtual ~AccessibilityBridge() = default;
     AccessibilityBridge(const AccessibilityBridge&) = delete;
     AccessibilityBridge& operator=(const AccessibilityBridge&) = delete;
 
     // Any thread: the tree now on screen; clients hear what changed as AT-SPI events.
-    void present(std::shared_ptr<const runtime::AccessibilityTree> tree);
+    virtual void present(std::shared_ptr<const runtime::AccessibilityTree> tree) = 0;
 
-    struct Served;
-
-private:
+protected:
     AccessibilityBridge() = default;
-
-    std::unique_ptr<Served> _served;  // touched on the bridge's thread only, after start
-    std::thread _thread;
 };
 
 }  // namespace atspi

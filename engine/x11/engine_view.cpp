@@ -4,6 +4,7 @@
 #include "common/dpi_scale.h"
 #include "runtime/standard_error_log.h"
 #include "x11/event_type.h"
+#include "x11/accessibility_module_loader.h"
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
 
@@ -87,9 +88,12 @@ EngineView::~EngineView() {
 void EngineView::attachEngine(runtime::Engine* engine) {
     _engine = engine;
     *_pressTarget = engine;
-    if (engine == nullptr || _accessibility != nullptr || _window == 0) return;
+}
+
+void EngineView::startAccessibility() {
+    _accessibilityTried = true;
     std::weak_ptr<runtime::Engine*> target = _pressTarget;
-    _accessibility = atspi::AccessibilityBridge::start(
+    _accessibility = startAccessibilityBridge(
         _connection.get(), _window, _parent,
         [this, target](std::uint64_t id) {
             // The bridge's thread: the press is the main thread's, as a tap is.
@@ -151,6 +155,8 @@ void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const
 }
 
 void EngineView::presentAccessibilityTree(std::shared_ptr<const runtime::AccessibilityTree> tree) {
+    // The first tree comes after the first frame: the bridge is loaded then, not at start.
+    if (!_accessibilityTried && _window != 0) startAccessibility();
     if (_accessibility != nullptr) _accessibility->present(std::move(tree));
 }
 

@@ -58,6 +58,8 @@ public:
     int cursor() const { return _cursor; }
 
 private:
+    // Loads the accessibility bridge's module and starts it, once.
+    void startAccessibility();
     void sendPointer(int kind, int x, int y, double scrollDeltaY = 0);
     void presentWhole();
 
@@ -80,6 +82,7 @@ private:
     // them hold it weakly, so a press queued as the view goes does nothing.
     std::shared_ptr<runtime::Engine*> _pressTarget = std::make_shared<runtime::Engine*>(nullptr);
     std::unique_ptr<atspi::AccessibilityBridge> _accessibility;
+    bool _accessibilityTried = false;
 };
 
 }  // namespace x11

@@ -88,8 +88,12 @@ find "$lib" -type d -exec chmod 0755 {} +
 find "$lib/data" -type f -exec chmod 0644 {} +
 # Users get no debug symbols; the build tree keeps them.
 strip --remove-section=.comment --remove-section=.note "$lib/pelvorin" || die "cannot strip $app_dir/pelvorin"
-strip --strip-unneeded --remove-section=.comment --remove-section=.note "$lib/data/app.so" ||
-  die "cannot strip $app_dir/data/app.so"
+# The interface library and the modules loaded at run time (the accessibility bridge).
+modules=()
+while IFS= read -r -d '' module; do modules+=("$module"); done < <(find "$lib/data" -maxdepth 1 -name '*.so' -print0 | LC_ALL=C sort -z)
+for module in "${modules[@]}"; do
+  strip --strip-unneeded --remove-section=.comment --remove-section=.note "$module" || die "cannot strip $module"
+done
 
 # The program finds data/ beside its real path, so the command is a link to it.
 ln -s "../lib/$PACKAGE/pelvorin" "$stage/usr/bin/$PACKAGE"
@@ -137,7 +141,7 @@ chmod 0644 "$doc/copyright"
 # Dependencies from the libraries the two binaries link against.
 mkdir -p "$work/debian"
 printf 'Source: %s\n\nPackage: %s\nArchitecture: %s\n' "$PACKAGE" "$PACKAGE" "$ARCH" >"$work/debian/control"
-depends=$(cd "$work" && dpkg-shlibdeps -O -e"$lib/pelvorin" -e"$lib/data/app.so" 2>"$work/shlibdeps.log") ||
+depends=$(cd "$work" && dpkg-shlibdeps -O -e"$lib/pelvorin" "${modules[@]/#/-e}" 2>"$work/shlibdeps.log") ||
   { cat "$work/shlibdeps.log" >&2; die "dpkg-shlibdeps failed"; }
 depends="${depends#shlibs:Depends=}"
 [[ -n "$depends" ]] || die "dpkg-shlibdeps found no dependency"
