@@ -1,20 +1,25 @@
 #include "toolkit/centred_position.h"
 
+#include "common/centred_position.h"
+
 namespace toolkit {
+
+namespace {
+
+common::CentringDisplay centringDisplay(const Display& d) {
+    return {d.visible.x, d.visible.y, d.visible.width, d.visible.height, d.bounds.width, d.bounds.height};
+}
+
+}  // namespace
 
 Offset centredPosition(const std::vector<Display>& displays, const Display& primary, Offset pointer,
                        Size windowSize) {
-    const Display* chosen = &primary;
-    for (const Display& d : displays) {
-        // The visible area's origin with the display's full extent.
-        const Rect area{d.visible.x, d.visible.y, d.bounds.width, d.bounds.height};
-        if (area.contains(pointer)) {
-            chosen = &d;
-            break;
-        }
-    }
-    const Rect& v = chosen->visible;
-    return {v.x + v.width / 2 - windowSize.width / 2, v.y + v.height / 2 - windowSize.height / 2};
+    std::vector<common::CentringDisplay> areas;
+    areas.reserve(displays.size());
+    for (const Display& d : displays) areas.push_back(centringDisplay(d));
+    const common::CentredPoint p = common::centredPosition(areas, centringDisplay(primary), pointer.x, pointer.y,
+                                                           windowSize.width, windowSize.height);
+    return {p.x, p.y};
 }
 
 }  // namespace toolkit

@@ -2,8 +2,8 @@
 
 #include "pointer_centring.h"
 #include "single_instance.h"
-#include "screen_info/screen_info_plugin.h"
-#include "window_control/window_control_plugin.h"
+#include "screen_info/win32_screen_info_plugin.h"
+#include "window_control/win32_window_control_plugin.h"
 
 namespace {
 

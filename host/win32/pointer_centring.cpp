@@ -1,7 +1,7 @@
 #include "pointer_centring.h"
 
 #include "monitor_centring.h"
-#include "screen_info/monitor_list.h"
+#include "screen_info/win32_monitor_list.h"
 
 bool centreOnPointerMonitor(HWND window) {
     POINT pointer{};

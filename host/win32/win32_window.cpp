@@ -4,7 +4,7 @@
 
 #include "common/dpi_scale.h"
 #include "dpi_change_placement.h"
-#include "screen_info/monitor_list.h"
+#include "screen_info/win32_monitor_list.h"
 #include "win32/monitor_dpi.h"
 #include "win32/system_library.h"
 

@@ -1,4 +1,4 @@
-#include "monitor_list.h"
+#include "win32_monitor_list.h"
 
 #include <windows.h>
 

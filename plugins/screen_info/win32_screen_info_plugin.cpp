@@ -1,9 +1,9 @@
-#include "screen_info_plugin.h"
+#include "win32_screen_info_plugin.h"
 
 #include <memory>
 #include <vector>
 
-#include "monitor_list.h"
+#include "win32_monitor_list.h"
 #include "screen_info_methods.h"
 #include "win32/monitor_dpi.h"
 

@@ -1,9 +1,9 @@
 // The "screen_info" channel against the real (Wine or Windows) desktop at 96 DPI.
-#include "screen_info_plugin.h"
+#include "win32_screen_info_plugin.h"
 
 #include <gtest/gtest.h>
 
-#include "fake_plugin_registrar.h"
+#include "win32_fake_plugin_registrar.h"
 
 namespace plugins {
 namespace {

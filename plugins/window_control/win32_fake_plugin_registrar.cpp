@@ -1,4 +1,4 @@
-#include "fake_plugin_registrar.h"
+#include "win32_fake_plugin_registrar.h"
 
 namespace plugins {
 namespace {

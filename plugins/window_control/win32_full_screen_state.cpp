@@ -1,7 +1,7 @@
-#include "full_screen_state.h"
+#include "win32_full_screen_state.h"
 
 #include "win32/win32_error.h"
-#include "window_frame.h"
+#include "win32_window_frame.h"
 
 namespace plugins {
 

@@ -1,4 +1,4 @@
-#include "pointer_drag.h"
+#include "win32_pointer_drag.h"
 
 #include <windowsx.h>
 

@@ -1,4 +1,4 @@
-#include "window_background.h"
+#include "win32_window_background.h"
 
 namespace plugins {
 

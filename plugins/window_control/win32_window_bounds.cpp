@@ -1,9 +1,9 @@
-#include "window_bounds.h"
+#include "win32_window_bounds.h"
 
 #include <optional>
 #include <vector>
 
-#include "monitor_list.h"
+#include "win32_monitor_list.h"
 #include "common/dpi_scale.h"
 #include "win32/monitor_dpi.h"
 #include "win32/win32_error.h"

@@ -1,4 +1,4 @@
-#include "window_control.h"
+#include "win32_window_control.h"
 
 #include "win32/wide_string.h"
 #include "win32/win32_error.h"

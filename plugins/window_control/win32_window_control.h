@@ -13,12 +13,12 @@
 #include <optional>
 #include <string>
 
-#include "full_screen_state.h"
-#include "pointer_drag.h"
+#include "win32_full_screen_state.h"
+#include "win32_pointer_drag.h"
 #include "win32/plugin_registrar.h"
-#include "window_background.h"
-#include "window_bounds.h"
-#include "window_frame.h"
+#include "win32_window_background.h"
+#include "win32_window_bounds.h"
+#include "win32_window_frame.h"
 #include "window_platform.h"
 
 namespace plugins {

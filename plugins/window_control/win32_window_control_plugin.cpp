@@ -1,8 +1,8 @@
-#include "window_control_plugin.h"
+#include "win32_window_control_plugin.h"
 
 #include <memory>
 
-#include "window_control.h"
+#include "win32_window_control.h"
 #include "window_control_methods.h"
 
 namespace plugins {

@@ -1,11 +1,11 @@
 // The "window_control" channel on a real window under Wine (or Windows), at 96 DPI.
-#include "window_control_plugin.h"
+#include "win32_window_control_plugin.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "fake_plugin_registrar.h"
+#include "win32_fake_plugin_registrar.h"
 
 namespace plugins {
 namespace {

@@ -1,6 +1,6 @@
-#include "window_frame.h"
+#include "win32_window_frame.h"
 
-#include "full_screen_state.h"
+#include "win32_full_screen_state.h"
 #include "win32/win32_error.h"
 
 namespace plugins {
