@@ -9,7 +9,7 @@ PACKAGES=(
   wine wine64 xvfb xdotool x11-utils x11-xserver-utils imagemagick
   libstb-dev fonts-liberation2 python3-fonttools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
   nsis zip unzip valgrind
   pkg-config libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev xclip x11-xkb-utils
   libxcb-shm0-dev libxcb-randr0-dev libxcb-icccm4-dev mousepad featherpad openbox

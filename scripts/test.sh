@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Builds the three presets and runs every test: the bounded fuzz run of the decoder, the native
-# unit tests (sanitizers on), the X11 program's whole-program tests (real editors on private Xvfb
-# displays), then the Windows-side and whole-program tests under Wine on a private Xvfb display.
-# Ends with ctest's summary line.
+# Checks the layout of the sources, builds the three presets and runs every test: the bounded
+# fuzz run of the decoder, the native unit tests (sanitizers on), the X11 program's whole-program
+# tests (real editors on private Xvfb displays), then the Windows-side and whole-program tests
+# under Wine on a private Xvfb display. Ends with ctest's summary line (and, when the layout
+# check failed, a line that says so).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
 
 status=0
+# First, as it takes seconds; a bad layout fails the run but the tests still run.
+format_status=0
+scripts/format_check.sh || { format_status=1; status=1; }
+
 scripts/build.sh native || exit 1
 scripts/build.sh windows || exit 1
 scripts/build.sh linux || exit 1
@@ -40,5 +45,8 @@ if ! ctest --preset windows; then
     ctest --preset windows -R "$pattern" || status=1
     echo "test: reruns after a Wine start failure: ${names[*]}"
   fi
+fi
+if ((format_status)); then
+  echo "test: the layout check failed (scripts/format_check.sh lists the files; --fix formats them)"
 fi
 exit $status
