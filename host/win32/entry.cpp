@@ -138,7 +138,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     paste.install(engine.messenger());
     engine.setPressStartCallback([&paste] { paste.notePress(); });
     // Each paste is judged by the press of its own letter, which the clipboard channel names.
-    window->viewController()->setLetterObserver(paste.letterObserver());
+    window->viewController()->clipboard()->setLetterObserver(paste.letterObserver());
     window->setQuitOnClose(true);
 
     MSG message;

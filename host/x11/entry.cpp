@@ -121,12 +121,13 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     loop::SteadyClock clock;
-    PasteRequest paste(x11PastePlatform(display, *keys, [&window] { window->viewController()->letterTypedItself(); }), clock);
+    PasteRequest paste(x11PastePlatform(display, *keys, [&window] { window->viewController()->clipboard()->textRead(); }),
+                       clock);
     runtime::Engine& engine = *window->viewController()->engine();
     paste.install(engine.messenger());
     engine.setPressStartCallback([&paste] { paste.notePress(); });
     // Each paste is judged by the press of its own letter, which the clipboard channel names.
-    window->viewController()->setLetterObserver(paste.letterObserver());
+    window->viewController()->clipboard()->setLetterObserver(paste.letterObserver());
     window->setQuitOnClose(true);
 
     const LoopEnd end = loop.run(display, *window, *window->viewController(), *keys);
