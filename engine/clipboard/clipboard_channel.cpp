@@ -9,11 +9,32 @@
 
 namespace clipboard {
 
+void ClipboardTransport::tellTextRead() {
+    if (_channel != nullptr) {
+        _channel->textRead();
+    }
+}
+
+void ClipboardTransport::tellClipboardTaken() {
+    if (_channel != nullptr) {
+        _channel->clipboardTaken();
+    }
+}
+
+void ClipboardTransport::tellWake() {
+    if (_channel != nullptr) {
+        _channel->wake();
+    }
+}
+
 ClipboardChannel::ClipboardChannel(ClipboardTransport& transport, ClipboardTimings timings, Now now)
-    : _transport(transport), _timings(timings), _now(std::move(now)) {}
+    : _transport(transport), _timings(timings), _now(std::move(now)) {
+    _transport._channel = this;
+}
 
 ClipboardChannel::~ClipboardChannel() {
     *_alive = false;
+    _transport._channel = nullptr;
     if (_wakeAt) {
         _transport.requestWake(std::nullopt);
     }

@@ -51,10 +51,12 @@ public:
     using Completion = std::function<void(const ClipboardResult&)>;
     using Now = std::function<Clock::time_point()>;
 
-    // `transport` outlives the channel; `now` is the clock the deadlines are counted on.
+    // `transport` outlives the channel and serves no other channel meanwhile: it tells this one
+    // of reads, takings and wake-ups. `now` is the clock the deadlines are counted on.
     explicit ClipboardChannel(ClipboardTransport& transport, ClipboardTimings timings = {},
                               Now now = &Clock::now);
-    // A letter still waiting is dropped unanswered: its reply goes with the engine.
+    // A letter still waiting is dropped unanswered: its reply goes with the engine. The
+    // transport tells nobody from now on.
     ~ClipboardChannel();
     ClipboardChannel(const ClipboardChannel&) = delete;
     ClipboardChannel& operator=(const ClipboardChannel&) = delete;
@@ -72,13 +74,13 @@ public:
     // Told of every letter from now on; replaces the observer before.
     void setLetterObserver(LetterObserver observer) { _observer = std::move(observer); }
 
-    // From the platform: the letter on the clipboard was read (pasted). Also from the host when
+    // From the transport: the letter on the clipboard was read (pasted). Also from the host when
     // it typed the letter with a key of its own: no paste will read it, and the next letter
     // need not wait for one.
     void textRead();
-    // From the platform: another program put something on the clipboard.
+    // From the transport: another program put something on the clipboard.
     void clipboardTaken();
-    // From the platform: the time asked for with requestWake came.
+    // From the transport: the time asked for with requestWake came.
     void wake();
 
     // Letters asked for and not on the clipboard yet: the one going on, and one behind it.

@@ -37,6 +37,10 @@ public:
         done(PutResult{status, status == PutStatus::failed ? "the system refused" : ""});
     }
     void requestWake(std::optional<Clock::time_point> time) override { wakeAt = time; }
+    // What the platform's loop tells the channel over it.
+    using ClipboardTransport::tellClipboardTaken;
+    using ClipboardTransport::tellTextRead;
+    using ClipboardTransport::tellWake;
 
     std::vector<std::string> puts;
     std::string clipboard;
@@ -124,6 +128,33 @@ TEST_F(ClipboardChannelTest, TheNextLetterWaitsUntilTheOneBeforeIsDoneWith) {
         EXPECT_EQ(_transport.clipboard, "b");
         EXPECT_EQ(_transport.puts, (std::vector<std::string>{"a", "b"}));
     }
+}
+
+// The platform reaches the channel through its transport alone: the one channel over it while
+// that lives, then nobody, then the channel made next.
+TEST_F(ClipboardChannelTest, TheTransportTellsTheChannelOverItWhileThatLives) {
+    ASSERT_TRUE(ask("a").succeeded());
+    _transport.tellTextRead();
+    EXPECT_TRUE(ask("b").succeeded()) << "a read told by the transport did not free the wait";
+    _transport.tellClipboardTaken();
+    EXPECT_TRUE(ask("c").succeeded()) << "a taking told by the transport did not free the wait";
+    const Outcome& d = ask("d");
+    ASSERT_TRUE(_transport.wakeAt.has_value());
+    _now = *_transport.wakeAt;
+    _transport.tellWake();
+    EXPECT_TRUE(d.succeeded()) << "a wake-up told by the transport did not reach the channel";
+
+    _channel.reset();
+    _transport.tellTextRead();  // with the sanitizers, a channel still named here would be caught
+    _transport.tellClipboardTaken();
+    _transport.tellWake();
+
+    make();
+    ASSERT_TRUE(ask("e").succeeded());
+    const Outcome& f = ask("f");
+    EXPECT_FALSE(f.result.has_value());
+    _transport.tellTextRead();
+    EXPECT_TRUE(f.succeeded()) << "the channel made next is not told";
 }
 
 TEST_F(ClipboardChannelTest, AReadLetterLetsTheNextGoOnAtOnce) {

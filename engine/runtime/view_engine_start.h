@@ -1,13 +1,15 @@
 // The last steps of a view controller's start, the same on every platform once its view and
-// clipboard exist: the engine on its own thread for the view, the clipboard's channel on the
-// engine's messenger, then the view attached and its metrics sent. Header only: the view and the
-// clipboard are each platform's own classes.
+// clipboard transport exist: the engine on its own thread for the view, the clipboard's channel
+// over the transport on the engine's messenger, then the view attached and its metrics sent.
+// Header only: the view is each platform's own class (whose target links engine_clipboard).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "clipboard/clipboard_channel.h"
+#include "clipboard/clipboard_transport.h"
 #include "common/result.h"
 #include "runtime/engine.h"
 #include "runtime/project.h"
@@ -15,12 +17,32 @@
 
 namespace runtime {
 
-// `View` is an EngineEmbedder with attachEngine(Engine*) and sendMetrics(); `Clipboard` has
-// install(messenger::Messenger&).
-template <class View, class Clipboard>
-common::Result<std::unique_ptr<Engine>, StartFailure> startEngineForView(const Project& project,
-                                                                        std::string executableDirectory, View& view,
-                                                                        Clipboard& clipboard) {
+// A view's running engine with the clipboard channel on its messenger. The engine goes first,
+// and with it every call of the messenger into the channel; then the channel, before the
+// platform's transport that it was made over (which the view controller keeps, and outlives this).
+class ViewEngine {
+public:
+    ViewEngine(std::unique_ptr<clipboard::ClipboardChannel> clipboard, std::unique_ptr<Engine> engine)
+        : _clipboard(std::move(clipboard)), _engine(std::move(engine)) {}
+    ViewEngine(const ViewEngine&) = delete;
+    ViewEngine& operator=(const ViewEngine&) = delete;
+
+    Engine& engine() const { return *_engine; }
+    // The "engine/clipboard" channel: the paste request's host side watches its letters.
+    clipboard::ClipboardChannel& clipboard() const { return *_clipboard; }
+
+private:
+    std::unique_ptr<clipboard::ClipboardChannel> _clipboard;
+    std::unique_ptr<Engine> _engine;  // declared last: goes first
+};
+
+// `View` is an EngineEmbedder with attachEngine(Engine*) and sendMetrics(); `transport` is the
+// platform's clipboard and outlives the result.
+template <class View>
+common::Result<std::unique_ptr<ViewEngine>, StartFailure> startEngineForView(const Project& project,
+                                                                            std::string executableDirectory,
+                                                                            View& view,
+                                                                            clipboard::ClipboardTransport& transport) {
     EngineOptions options;
     options.executableDirectory = std::move(executableDirectory);
     options.loopMode = LoopMode::ownThread;
@@ -28,11 +50,12 @@ common::Result<std::unique_ptr<Engine>, StartFailure> startEngineForView(const P
     if (!created.ok()) {
         return common::Unexpected(std::move(created).error());
     }
-    std::unique_ptr<Engine> engine = std::move(created).value();
-    clipboard.install(engine->messenger());
-    view.attachEngine(engine.get());
+    auto started = std::make_unique<ViewEngine>(std::make_unique<clipboard::ClipboardChannel>(transport),
+                                                std::move(created).value());
+    started->clipboard().install(started->engine().messenger());
+    view.attachEngine(&started->engine());
     view.sendMetrics();
-    return engine;
+    return started;
 }
 
 }  // namespace runtime

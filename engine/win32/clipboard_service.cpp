@@ -71,8 +71,7 @@ bool setMarker(const ClipboardMarker& marker) {
 
 }  // namespace
 
-ClipboardService::ClipboardService(std::span<const ClipboardMarker> markers, clipboard::ClipboardTimings timings)
-    : _markers(markers), _channel(*this, timings) {
+ClipboardService::ClipboardService(std::span<const ClipboardMarker> markers) : _markers(markers) {
     createWindow({.className = ownerClassName});
 }
 
@@ -199,15 +198,15 @@ LRESULT ClipboardService::handleMessage(UINT message, WPARAM wparam, LPARAM lpar
             }
             return 0;
         case textReadMessage:
-            _channel.textRead();
+            tellTextRead();
             return 0;
         case clipboardTakenMessage:
-            _channel.clipboardTaken();
+            tellClipboardTaken();
             return 0;
         case WM_TIMER:
             if (wparam == wakeTimer) {
                 KillTimer(window(), wakeTimer);  // one wake per request
-                _channel.wake();
+                tellWake();
                 return 0;
             }
             break;

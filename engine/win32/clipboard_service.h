@@ -1,6 +1,7 @@
-// The "engine/clipboard" channel on Windows: the portable channel's policy over the Win32
-// clipboard, with delayed rendering from a message-only owner window of the creating (main)
-// thread; the text itself is handed over when an application reads it.
+// The Win32 clipboard as the "engine/clipboard" channel's transport: the channel's letters put
+// with delayed rendering from a message-only owner window of the creating (main) thread, the
+// text itself handed over when an application reads it; the reads, the clipboard taken by
+// another program and the channel's wake-ups (a window timer) told to the channel.
 #pragma once
 
 #include <windows.h>
@@ -10,9 +11,7 @@
 #include <span>
 #include <string>
 
-#include "clipboard/clipboard_channel.h"
 #include "clipboard/clipboard_transport.h"
-#include "messenger/messenger.h"
 #include "win32/message_only_window.h"
 
 namespace win32 {
@@ -34,36 +33,27 @@ inline constexpr ClipboardMarker privacyMarkers[] = {
 };
 
 // Main thread only.
-class ClipboardService final : private MessageOnlyWindow, private clipboard::ClipboardTransport {
+class ClipboardService final : private MessageOnlyWindow, public clipboard::ClipboardTransport {
 public:
-    using Completion = clipboard::ClipboardChannel::Completion;
-
     // `markers` go onto the clipboard with every text; they must outlive the service. A marker
     // the system refuses leaves the letter on the clipboard, unmarked, and is named once on
     // standard error (the program has one service for its run).
-    explicit ClipboardService(std::span<const ClipboardMarker> markers = privacyMarkers,
-                              clipboard::ClipboardTimings timings = {});
-    // Renders the text not read yet, so the last letter stays on the clipboard; a letter still
-    // waiting is dropped, its completion never called.
+    explicit ClipboardService(std::span<const ClipboardMarker> markers = privacyMarkers);
+    // Renders the text not read yet, so the last letter stays on the clipboard. The channel over
+    // the service goes first.
     ~ClipboardService() override;
     ClipboardService(const ClipboardService&) = delete;
     ClipboardService& operator=(const ClipboardService&) = delete;
 
-    // The owner window exists; without it setText fails.
+    // The owner window exists; without it every put fails.
     using MessageOnlyWindow::valid;
-
-    // The channel's "setText" on `messenger` (see clipboard::ClipboardChannel::install).
-    void install(messenger::Messenger& messenger) { _channel.install(messenger); }
-    // Told what becomes of each letter (see clipboard::ClipboardChannel::setLetterObserver).
-    void setLetterObserver(clipboard::LetterObserver observer) { _channel.setLetterObserver(std::move(observer)); }
-    // Replaces the clipboard's content with `utf8` as CF_UNICODETEXT plus the markers, in one
-    // transaction, when the channel's policy lets it go on.
-    void setText(const std::string& utf8, Completion done) { _channel.setText(utf8, std::move(done)); }
 
     // A text is on the clipboard that no application has read yet.
     bool handoverPending() const { return _pending.has_value(); }
 
 private:
+    // Replaces the clipboard's content with `utf8` as CF_UNICODETEXT plus the markers, in one
+    // transaction.
     void put(const std::string& utf8, PutCompletion done) override;
     void requestWake(std::optional<clipboard::Clock::time_point> time) override;
 
@@ -79,7 +69,6 @@ private:
     std::optional<std::wstring> _pending;
     bool _inTransaction = false;  // our own EmptyClipboard is not someone else taking it
     bool _refusedMarkerNamed = false;
-    clipboard::ClipboardChannel _channel;
 };
 
 }  // namespace win32

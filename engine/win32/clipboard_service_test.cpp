@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "clipboard/clipboard_channel.h"
 #include "codec/standard_codec.h"
 #include "messenger/messenger.h"
 
@@ -178,7 +179,7 @@ private:
 // A completion's outcome, once it came.
 struct Outcome {
     std::optional<ClipboardResult> result;
-    ClipboardService::Completion completion() {
+    clipboard::ClipboardChannel::Completion completion() {
         return [this](const ClipboardResult& done) { result = done; };
     }
     bool arrived() const { return result.has_value(); }
@@ -188,12 +189,19 @@ class ClipboardServiceTest : public ::testing::Test {
 protected:
     void SetUp() override { makeService({noDeadline, defaultBusyLimit}); }
 
+    // The service with the portable channel over it, as the view controller's start makes them.
     void makeService(ClipboardTimings timings, std::span<const ClipboardMarker> markers = privacyMarkers) {
-        _service.reset();
+        closeService();
         _messenger = std::make_unique<messenger::Messenger>();
-        _service = std::make_unique<ClipboardService>(markers, timings);
+        _service = std::make_unique<ClipboardService>(markers);
         ASSERT_TRUE(_service->valid());
-        _service->install(*_messenger);
+        _channel = std::make_unique<clipboard::ClipboardChannel>(*_service, timings);
+        _channel->install(*_messenger);
+    }
+    // As at the program's end: the channel goes, then the service.
+    void closeService() {
+        _channel.reset();
+        _service.reset();
     }
 
     // Sends the call on the channel; the reply lands in `reply` whenever it comes.
@@ -221,14 +229,15 @@ protected:
     }
     ClipboardResult setTextDirectly(const std::string& text) {
         Outcome outcome;
-        _service->setText(text, outcome.completion());
+        _channel->setText(text, outcome.completion());
         EXPECT_TRUE(pumpUntil([&] { return outcome.arrived(); })) << "no completion";
         return outcome.result.value_or(ClipboardResult(clipboard::clipboardFailed(ClipboardFailure::failed, "no completion")));
     }
 
-    // The messenger goes first: its handler calls the service.
+    // Declared in the order they are made: the channel goes before the service it puts through.
     std::unique_ptr<messenger::Messenger> _messenger;
     std::unique_ptr<ClipboardService> _service;
+    std::unique_ptr<clipboard::ClipboardChannel> _channel;
 };
 
 TEST_F(ClipboardServiceTest, AnotherThreadReadingGetsTheTextRenderedThenAndTheMarkers) {
@@ -299,7 +308,7 @@ TEST_F(ClipboardServiceTest, AtMostOneTextWaitsBehindTheUnreadOne) {
     const std::vector<std::string> letters = {"\xc6\x81", "\xc9\x93", "\xc6\x8a", "\xc9\x97"};
     std::vector<Outcome> outcomes(letters.size());
     for (std::size_t i = 0; i < letters.size(); ++i) {
-        _service->setText(letters[i], outcomes[i].completion());
+        _channel->setText(letters[i], outcomes[i].completion());
     }
     ASSERT_TRUE(outcomes[0].arrived());
     EXPECT_TRUE(outcomes[0].result->ok());
@@ -330,7 +339,7 @@ TEST_F(ClipboardServiceTest, AWaitingTextGoesOnAtTheDeadlineWhenNobodyReads) {
 TEST_F(ClipboardServiceTest, AWaitingTextGoesOnWhenAnotherProgramTakesTheClipboard) {
     ASSERT_TRUE(setTextDirectly("\xc5\x8a").ok());
     Outcome second;
-    _service->setText("\xc5\x8b", second.completion());
+    _channel->setText("\xc5\x8b", second.completion());
     EXPECT_FALSE(second.arrived());
 
     takeClipboardElsewhere(RegisterClipboardFormatW(L"DorvanexTestForeign"), 1);
@@ -342,7 +351,7 @@ TEST_F(ClipboardServiceTest, AWaitingTextGoesOnWhenAnotherProgramTakesTheClipboa
 TEST_F(ClipboardServiceTest, TheLastTextStaysOnTheClipboardWhenTheServiceGoes) {
     ASSERT_TRUE(setTextDirectly("\xc5\xa7").ok());
     ASSERT_TRUE(_service->handoverPending());
-    _service.reset();
+    closeService();
     EXPECT_EQ(textReadElsewhere(), L"\u0167");
     for (const ClipboardMarker& marker : privacyMarkers) {
         SCOPED_TRACE(testing::Message() << marker.format);
@@ -354,7 +363,7 @@ TEST_F(ClipboardServiceTest, TheServiceGoingLeavesAnotherProgramsClipboardAlone)
     ASSERT_TRUE(setTextDirectly("\xc5\xa6").ok());
     const UINT foreignFormat = RegisterClipboardFormatW(L"DorvanexTestForeign");
     takeClipboardElsewhere(foreignFormat, 9);
-    _service.reset();
+    closeService();
     EXPECT_EQ(clipboardDword(L"DorvanexTestForeign"), DWORD{9});
     EXPECT_FALSE(hasFormat(CF_UNICODETEXT));
 }
@@ -393,7 +402,7 @@ TEST_F(ClipboardServiceTest, BadArgumentsAreRefusedAtOnceAndLeaveTheClipboardAlo
 
 TEST_F(ClipboardServiceTest, InvalidUtf8GivenDirectlyIsRefused) {
     Outcome outcome;
-    _service->setText("\xc3\x28", outcome.completion());
+    _channel->setText("\xc3\x28", outcome.completion());
     ASSERT_TRUE(outcome.arrived());
     ASSERT_FALSE(outcome.result->ok());
     EXPECT_EQ(outcome.result->error().kind, ClipboardFailure::invalidText);
@@ -415,7 +424,7 @@ TEST_F(ClipboardServiceTest, ATextArrivingWhileAnotherProgramHoldsTheClipboardWa
         ClipboardHolder holder(25);
         ASSERT_TRUE(holder.holding());
         for (std::size_t i = 0; i < letters.size(); ++i) {
-            _service->setText(letters[i], outcomes[i].completion());
+            _channel->setText(letters[i], outcomes[i].completion());
         }
         ASSERT_TRUE(outcomes[2].arrived());
         EXPECT_EQ(outcomes[2].result->error().kind, ClipboardFailure::letterWaiting);

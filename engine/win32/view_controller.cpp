@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "runtime/view_engine_start.h"
 #include "win32/system_fonts.h"
 #include "win32/wide_string.h"
 
@@ -61,11 +60,11 @@ common::Result<void, runtime::StartFailure> ViewController::start(int width, int
         return runtime::startFailure(runtime::StartProblem::windowFailed,
                                      "cannot create the clipboard's owner window (error " + std::to_string(GetLastError()) + ")");
     }
-    auto engine = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard);
-    if (!engine.ok()) {
-        return common::Unexpected(std::move(engine).error());
+    auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard);
+    if (!running.ok()) {
+        return common::Unexpected(std::move(running).error());
     }
-    _engine = std::move(engine).value();
+    _running = std::move(running).value();
     reloadSystemFonts();
     return {};
 }
@@ -75,7 +74,7 @@ ViewController::~ViewController() {
     if (_view) {
         _view->attachEngine(nullptr);
     }
-    _engine.reset();
+    _running.reset();    // the engine, then its clipboard channel
     _clipboard.reset();  // renders the last letter, so it stays on the clipboard after exit
     _registrars.clear();
     _view.reset();
@@ -84,30 +83,31 @@ ViewController::~ViewController() {
 PluginRegistrar& ViewController::pluginRegistrar(const std::string& name) {
     auto& registrar = _registrars[name];
     if (!registrar) {
-        registrar = std::make_unique<ViewPluginRegistrar>(name, _engine->messenger(), _view->window(), _delegates);
+        registrar = std::make_unique<ViewPluginRegistrar>(name, _running->engine().messenger(), _view->window(),
+                                                          _delegates);
     }
     return *registrar;
 }
 
 std::optional<LRESULT> ViewController::handleTopLevelWindowProc(HWND window, UINT message, WPARAM wparam,
                                                                 LPARAM lparam) {
-    if (!_engine) {
+    if (!_running) {
         return std::nullopt;
     }
     return _delegates.offer(window, message, wparam, lparam);
 }
 
 void ViewController::reloadSystemFonts() {
-    if (!_engine) {
+    if (!_running) {
         return;
     }
     // Runs on the engine's loop; the file list is read there, at the time of the reload.
-    _engine->reloadSystemFonts([](runtime::FontRegistry& registry) { addSystemFonts(registry); });
+    _running->engine().reloadSystemFonts([](runtime::FontRegistry& registry) { addSystemFonts(registry); });
 }
 
 void ViewController::forceRedraw() {
-    if (_engine) {
-        _engine->scheduleFrame();
+    if (_running) {
+        _running->engine().scheduleFrame();
     }
 }
 

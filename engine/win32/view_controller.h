@@ -9,10 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "clipboard/clipboard_channel.h"
 #include "common/result.h"
 #include "runtime/engine.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
+#include "runtime/view_engine_start.h"
 #include "win32/clipboard_service.h"
 #include "win32/engine_view.h"
 #include "win32/main_thread_poster.h"
@@ -32,8 +34,11 @@ public:
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
-    runtime::Engine* engine() const { return _engine.get(); }
-    EngineView* view() const { return _engine ? _view.get() : nullptr; }
+    runtime::Engine* engine() const { return _running ? &_running->engine() : nullptr; }
+    EngineView* view() const { return _running ? _view.get() : nullptr; }
+    // The "engine/clipboard" channel on the engine's messenger, over the Win32 clipboard; only
+    // with an engine.
+    clipboard::ClipboardChannel* clipboard() const { return _running ? &_running->clipboard() : nullptr; }
 
     // The registrar for the plug-in `name` (one per name, kept while the controller lives).
     // Only with an engine.
@@ -47,10 +52,6 @@ public:
     void reloadSystemFonts();
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
-    // Told what becomes of each letter the interface puts on the clipboard.
-    void setLetterObserver(clipboard::LetterObserver observer) {
-        if (_clipboard) _clipboard->setLetterObserver(std::move(observer));
-    }
     // The process's standard streams were reopened (a new console): standard error, where the
     // engine writes, goes out unbuffered.
     static void unbufferStandardError();
@@ -64,9 +65,9 @@ private:
     TopLevelDelegates _delegates;
     std::map<std::string, std::unique_ptr<ViewPluginRegistrar>> _registrars;
 
-    std::unique_ptr<runtime::Engine> _engine;
-    // Owns the clipboard while the engine lives; goes after the engine, whose messenger calls it.
+    // The Win32 clipboard, the transport of the running engine's clipboard channel: goes after both.
     std::unique_ptr<ClipboardService> _clipboard;
+    std::unique_ptr<runtime::ViewEngine> _running;
 };
 
 // The directory of the running executable, UTF-8; empty when it cannot be read.

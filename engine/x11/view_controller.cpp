@@ -1,6 +1,5 @@
 #include "x11/view_controller.h"
 
-#include "runtime/view_engine_start.h"
 #include "x11/executable_directory.h"
 #include "x11/x11_connection.h"
 
@@ -29,23 +28,23 @@ common::Result<void, runtime::StartFailure> ViewController::start(const ViewOpti
     if (directory.empty()) {
         return runtime::startFailure(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
     }
-    auto clipboard = ClipboardChannel::create(_connection);
+    auto clipboard = ClipboardOwner::create(_connection);
     if (!clipboard.ok()) {
         return runtime::startFailure(runtime::StartProblem::windowFailed, clipboard.error());
     }
     _clipboard = std::move(clipboard).value();
-    auto engine = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard);
-    if (!engine.ok()) {
-        return common::Unexpected(std::move(engine).error());
+    auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard);
+    if (!running.ok()) {
+        return common::Unexpected(std::move(running).error());
     }
-    _engine = std::move(engine).value();
+    _running = std::move(running).value();
     return {};
 }
 
 ViewController::~ViewController() {
     // No more input or size reaches the engine while it shuts down.
     if (_view) _view->attachEngine(nullptr);
-    _engine.reset();
+    _running.reset();  // the engine, then its clipboard channel
     // Tasks the engine posted for the main thread refer to what goes next.
     _queue.close();
     _clipboard.reset();  // hands the last letter to a clipboard manager, if one runs
@@ -56,14 +55,14 @@ ViewController::~ViewController() {
 PluginRegistrar& ViewController::pluginRegistrar(const std::string& name) {
     auto& registrar = _registrars[name];
     if (!registrar) {
-        registrar = std::make_unique<PluginRegistrar>(name, _engine->messenger(), _connection, _topLevel,
+        registrar = std::make_unique<PluginRegistrar>(name, _running->engine().messenger(), _connection, _topLevel,
                                                           _view->window(), _view->pixelRatio(), _handlers);
     }
     return *registrar;
 }
 
 bool ViewController::handleEvent(const xcb_generic_event_t& event) {
-    if (!_engine) return false;
+    if (!_running) return false;
     if (_handlers.offer(event)) return true;
     if (_clipboard && _clipboard->handleEvent(event)) return true;
     return _view->handleEvent(event);
@@ -78,14 +77,14 @@ void ViewController::onWakeTime() {
 }
 
 void ViewController::rescale(int width, int height, double pixelRatio) {
-    if (!_engine) return;
+    if (!_running) return;
     // The plug-ins first: what the interface asks on seeing the new metrics uses the new ratio.
     for (auto& [name, registrar] : _registrars) registrar->setPixelRatio(pixelRatio);
     _view->rescale(width, height, pixelRatio);
 }
 
 void ViewController::forceRedraw() {
-    if (_engine) _engine->scheduleFrame();
+    if (_running) _running->engine().scheduleFrame();
 }
 
 }  // namespace x11

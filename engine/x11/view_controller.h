@@ -10,11 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "clipboard/clipboard_channel.h"
 #include "common/result.h"
 #include "runtime/engine.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
-#include "x11/clipboard_channel.h"
+#include "runtime/view_engine_start.h"
+#include "x11/clipboard_owner.h"
 #include "x11/engine_view.h"
 #include "x11/event_handlers.h"
 #include "x11/main_thread_queue.h"
@@ -41,8 +43,11 @@ public:
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
-    runtime::Engine* engine() const { return _engine.get(); }
-    EngineView* view() const { return _engine ? _view.get() : nullptr; }
+    runtime::Engine* engine() const { return _running ? &_running->engine() : nullptr; }
+    EngineView* view() const { return _running ? _view.get() : nullptr; }
+    // The "engine/clipboard" channel on the engine's messenger, over the CLIPBOARD selection;
+    // only with an engine.
+    clipboard::ClipboardChannel* clipboard() const { return _running ? &_running->clipboard() : nullptr; }
     MainThreadQueue& mainThreadQueue() { return _queue; }
 
     // The registrar for the plug-in `name` (one per name, kept while the controller lives).
@@ -55,14 +60,6 @@ public:
     void rescale(int width, int height, double pixelRatio);
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
-    // The host typed the letter with its own key: the clipboard need not wait for it to be read.
-    void letterTypedItself() {
-        if (_clipboard) _clipboard->letterTypedItself();
-    }
-    // Told what becomes of each letter the interface puts on the clipboard.
-    void setLetterObserver(clipboard::LetterObserver observer) {
-        if (_clipboard) _clipboard->setLetterObserver(std::move(observer));
-    }
     // When the host's loop must call onWakeTime (the clipboard's wait for a letter's hand-over).
     std::optional<std::chrono::steady_clock::time_point> wakeTime() const;
     void onWakeTime();
@@ -77,9 +74,10 @@ private:
     EventHandlers _handlers;
     std::unique_ptr<EngineView> _view;
     std::map<std::string, std::unique_ptr<PluginRegistrar>> _registrars;
-    std::unique_ptr<runtime::Engine> _engine;
-    // Owns the clipboard while the engine lives; goes after the engine, whose messenger calls it.
-    std::unique_ptr<ClipboardChannel> _clipboard;
+    // The CLIPBOARD selection's owner, the transport of the running engine's clipboard channel:
+    // goes after both.
+    std::unique_ptr<ClipboardOwner> _clipboard;
+    std::unique_ptr<runtime::ViewEngine> _running;
 };
 
 }  // namespace x11

@@ -49,7 +49,7 @@ void PasteRequest::handle(const codec::MethodCall& call, messenger::MethodResult
         result.error(pasteVerdictCode(verdict), pasteVerdictMessage(verdict));
         return;
     }
-    const common::Result<void, PasteFailure> typed = _platform.typePaste(pasteRequestLetter(call));
+    const common::Result<PasteTyped, PasteFailure> typed = _platform.typePaste(pasteRequestLetter(call));
     if (!typed) {
         result.error(typed.error().code, typed.error().message);
         return;

@@ -27,14 +27,18 @@ struct PasteFailure {
     std::string message;
 };
 
+// How a paste went into the focused window: the paste shortcut, with which the target reads the
+// letter from the clipboard, or (on X11) the letter's own key, which leaves it there unread.
+enum class PasteTyped { shortcut, letterItself };
+
 // What the platform does for the paste request.
 struct PastePlatform {
     // The window that has the keyboard focus now.
     std::function<FocusedWindow()> focusedWindow;
-    // Types the paste into it, or says why it did not: the shortcut, or on X11 the request's
-    // letter itself where it has a key of its own (`letter` is nothing when the request names
-    // no single letter).
-    std::function<common::Result<void, PasteFailure>(std::optional<char32_t> letter)> typePaste;
+    // Types the paste into it and says how, or says why it did not: the shortcut, or on X11 the
+    // request's letter itself where it has a key of its own (`letter` is nothing when the
+    // request names no single letter).
+    std::function<common::Result<PasteTyped, PasteFailure>(std::optional<char32_t> letter)> typePaste;
 };
 
 // The request's "char" argument when it is exactly one code point of well-formed UTF-8.

@@ -23,11 +23,11 @@ struct FakePlatform {
 
     PastePlatform platform() {
         return PastePlatform{[this] { return focused; },
-                             [this](std::optional<char32_t> letter) -> common::Result<void, PasteFailure> {
+                             [this](std::optional<char32_t> letter) -> common::Result<PasteTyped, PasteFailure> {
                                  if (refusal) return common::Unexpected(*refusal);
                                  ++typed;
                                  letters.push_back(letter);
-                                 return {};
+                                 return PasteTyped::shortcut;
                              }};
     }
 };

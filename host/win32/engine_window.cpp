@@ -12,45 +12,35 @@ constexpr UINT firstFrameOverdueMessage = WM_APP + 1;
 
 }  // namespace
 
-EngineWindow::EngineWindow(const runtime::Project& project) : _project(project) {}
+EngineWindow::EngineWindow(const runtime::Project& project) : _start(project, startPlatform()) {}
 
-EngineWindow::~EngineWindow() {
-    _firstFrameDeadline.reset();
-    _viewController.reset();
+EngineWindow::~EngineWindow() { _start.stop(); }
+
+EngineWindowStart<win32::ViewController>::Platform EngineWindow::startPlatform() {
+    EngineWindowStart<win32::ViewController>::Platform platform;
+    platform.createViewController = [this](const runtime::Project& project) {
+        const RECT frame = clientArea();
+        return win32::ViewController::create(frame.right - frame.left, frame.bottom - frame.top, project);
+    };
+    platform.registerScreenInfo = &plugins::registerScreenInfoPlugin;
+    platform.registerWindowControl = &plugins::registerWindowControlPlugin;
+    platform.placeView = [this](win32::ViewController& controller) { setContent(controller.view()->window()); };
+    platform.overdueWake = [this](win32::ViewController&) -> std::function<void()> {
+        return [window = handle()] { PostMessageW(window, firstFrameOverdueMessage, 0, 0); };
+    };
+    platform.show = [this] { show(); };
+    // With quit-on-close the message loop ends, and the entry reports the failure.
+    platform.close = [this] { destroy(); };
+    platform.executableDirectory = &win32::executableDirectory;
+    return platform;
 }
 
 bool EngineWindow::onCreated() {
-    if (!Win32Window::onCreated()) {
-        return false;
-    }
-    const RECT frame = clientArea();
-    _viewController.reset();  // the old engine goes before a new one loads the library again
-    auto created = win32::ViewController::create(frame.right - frame.left, frame.bottom - frame.top, _project);
-    if (!created.ok()) {
-        _failure = std::move(created).error();
-        return false;
-    }
-    _viewController = std::move(created).value();
-    _failure = {};
-
-    // Screen information first: the window management's centring asks it for the displays.
-    plugins::registerScreenInfoPlugin(_viewController->pluginRegistrar("screen_info"));
-    plugins::registerWindowControlPlugin(_viewController->pluginRegistrar("window_control"));
-
-    setContent(_viewController->view()->window());
-    _viewController->engine()->setNextFrameCallback([this] {
-        _firstFrameDeadline.reset();
-        show();
-    });
-    _firstFrameDeadline = std::make_unique<FirstFrameDeadline>(
-        [window = handle()] { PostMessageW(window, firstFrameOverdueMessage, 0, 0); });
-    _viewController->forceRedraw();
-    return true;
+    return Win32Window::onCreated() && _start.start();
 }
 
 void EngineWindow::onDestroyed() {
-    _firstFrameDeadline.reset();
-    _viewController.reset();
+    _start.stop();
     Win32Window::onDestroyed();
 }
 
@@ -62,20 +52,16 @@ LRESULT EngineWindow::handleMessage(HWND window, UINT message, WPARAM wparam, LP
         return 0;
     }
     if (message == firstFrameOverdueMessage) {
-        // A wake-up that crossed the first frame, or from a watch before this one, finds none due.
-        if (_firstFrameDeadline && _firstFrameDeadline->overdue()) {
-            _failure = firstFrameMissed(win32::executableDirectory(), _project);
-            destroy();  // with quit-on-close the message loop ends, and the entry reports it
-        }
+        _start.firstFrameOverdue();
         return 0;
     }
-    if (_viewController) {
-        if (std::optional<LRESULT> result = _viewController->handleTopLevelWindowProc(window, message, wparam, lparam)) {
+    if (win32::ViewController* controller = _start.viewController()) {
+        if (std::optional<LRESULT> result = controller->handleTopLevelWindowProc(window, message, wparam, lparam)) {
             return *result;
         }
     }
-    if (message == WM_FONTCHANGE && _viewController) {
-        _viewController->reloadSystemFonts();
+    if (message == WM_FONTCHANGE && _start.viewController()) {
+        _start.viewController()->reloadSystemFonts();
     }
     return Win32Window::handleMessage(window, message, wparam, lparam);
 }

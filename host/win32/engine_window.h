@@ -1,12 +1,10 @@
 // The host window filled with the engine's view: it starts the interface, registers the
 // plug-ins' native halves, lets them see the window's messages first and shows the window
-// once the interface has drawn its first frame. An interface that draws none in time ends the
-// message loop with a start failure instead of lingering hidden.
+// once the interface has drawn its first frame (the host core's EngineWindowStart). An interface
+// that draws none in time ends the message loop with a start failure instead of lingering hidden.
 #pragma once
 
-#include <memory>
-
-#include "first_frame_deadline.h"
+#include "engine_window_start.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
 #include "win32/view_controller.h"
@@ -18,10 +16,10 @@ public:
     ~EngineWindow() override;  // releases the view controller first
 
     // The running view controller; nullptr before onCreated and after onDestroyed.
-    win32::ViewController* viewController() const { return _viewController.get(); }
+    win32::ViewController* viewController() const { return _start.viewController(); }
     // Why the last onCreated failed, or why the window went before its first frame (for the
     // start-up's report); no problem otherwise.
-    const runtime::StartFailure& failure() const { return _failure; }
+    const runtime::StartFailure& failure() const { return _start.failure(); }
 
 protected:
     LRESULT handleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -29,9 +27,7 @@ protected:
     void onDestroyed() override;
 
 private:
-    runtime::Project _project;
-    std::unique_ptr<win32::ViewController> _viewController;
-    // Lives from the interface's start to its first frame.
-    std::unique_ptr<FirstFrameDeadline> _firstFrameDeadline;
-    runtime::StartFailure _failure;
+    EngineWindowStart<win32::ViewController>::Platform startPlatform();
+
+    EngineWindowStart<win32::ViewController> _start;
 };

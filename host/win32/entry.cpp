@@ -1,6 +1,6 @@
 // pelvorin.exe: prepares the process, opens the keyboard window (or hands over to the one
-// already running), installs the paste request and runs the message loop until the window is
-// closed. A start that fails says why in a message box as well as on the console.
+// already running), lays the letters' path to the focused window and runs the message loop until
+// the window is closed. A start that fails says why in a message box as well as on the console.
 #include <windows.h>
 #include <objbase.h>
 
@@ -14,8 +14,8 @@
 #include "command_line.h"
 #include "engine_window.h"
 #include "first_frame_deadline.h"
+#include "letter_path.h"
 #include "loop/event_loop.h"
-#include "paste_request.h"
 #include "paste_simulation.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
@@ -133,12 +133,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
 
     loop::SteadyClock clock;
-    PasteRequest paste(win32PastePlatform(), clock);
-    runtime::Engine& engine = *window->viewController()->engine();
-    paste.install(engine.messenger());
-    engine.setPressStartCallback([&paste] { paste.notePress(); });
-    // Each paste is judged by the press of its own letter, which the clipboard channel names.
-    window->viewController()->setLetterObserver(paste.letterObserver());
+    // Outlives the window, whose engine and clipboard channel call it.
+    LetterPath letters(win32PastePlatform(), clock, *window->viewController()->engine(),
+                       *window->viewController()->clipboard());
     window->setQuitOnClose(true);
 
     MSG message;

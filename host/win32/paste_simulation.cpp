@@ -1,6 +1,7 @@
 #include "paste_simulation.h"
 
 #include <array>
+#include <utility>
 
 #include "foreground_process_token.h"
 #include "win32/wide_string.h"
@@ -74,5 +75,10 @@ PastePlatform win32PastePlatform() {
     return PastePlatform{
         [] { return static_cast<FocusedWindow>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow())); },
         // Windows pastes: the letter is on the clipboard already.
-        [](std::optional<char32_t>) { return simulatePasteShortcut(foregroundPasteShortcut()); }};
+        [](std::optional<char32_t>) -> common::Result<PasteTyped, PasteFailure> {
+            if (auto typed = simulatePasteShortcut(foregroundPasteShortcut()); !typed) {
+                return common::Unexpected(std::move(typed).error());
+            }
+            return PasteTyped::shortcut;
+        }};
 }

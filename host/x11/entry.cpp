@@ -1,7 +1,7 @@
 // pelvorin for X11: reads its options, then opens the keyboard window on the current display
-// (or hands over to the keyboard already shown there), installs the paste request and runs
-// the loop until the window is closed. A start that fails says why on standard error and in a
-// window of its own, and exits with 1, as the Windows program does.
+// (or hands over to the keyboard already shown there), lays the letters' path to the focused
+// window and runs the loop until the window is closed. A start that fails says why on standard
+// error and in a window of its own, and exits with 1, as the Windows program does.
 #include <signal.h>
 
 #include <cstdio>
@@ -11,9 +11,9 @@
 
 #include "command_line_options.h"
 #include "keyboard_selection.h"
+#include "letter_path.h"
 #include "loop/event_loop.h"
 #include "paste_platform_x11.h"
-#include "paste_request.h"
 #include "program_arguments.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
@@ -121,12 +121,9 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     loop::SteadyClock clock;
-    PasteRequest paste(x11PastePlatform(display, *keys, [&window] { window->viewController()->letterTypedItself(); }), clock);
-    runtime::Engine& engine = *window->viewController()->engine();
-    paste.install(engine.messenger());
-    engine.setPressStartCallback([&paste] { paste.notePress(); });
-    // Each paste is judged by the press of its own letter, which the clipboard channel names.
-    window->viewController()->setLetterObserver(paste.letterObserver());
+    // Outlives the window, whose engine and clipboard channel call it.
+    LetterPath letters(x11PastePlatform(display, *keys), clock, *window->viewController()->engine(),
+                       *window->viewController()->clipboard());
     window->setQuitOnClose(true);
 
     const LoopEnd end = loop.run(display, *window, *window->viewController(), *keys);

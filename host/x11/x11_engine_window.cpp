@@ -6,77 +6,66 @@
 #include "screen_info/x11_screen_info_plugin.h"
 #include "window_control/x11_window_control_plugin.h"
 #include "window_control/x11_window_position.h"
+#include "x11/client_message.h"
 #include "x11/executable_directory.h"
 
 X11EngineWindow::X11EngineWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
                                  x11::PresenterOptions presenter)
-    : X11Window(connection, dpi), _project(project), _presenter(presenter) {}
+    : X11Window(connection, dpi), _presenter(presenter), _start(project, startPlatform()) {}
 
-X11EngineWindow::~X11EngineWindow() {
-    _firstFrameDeadline.reset();
-    _viewController.reset();
+X11EngineWindow::~X11EngineWindow() { _start.stop(); }
+
+EngineWindowStart<x11::ViewController>::Platform X11EngineWindow::startPlatform() {
+    EngineWindowStart<x11::ViewController>::Platform platform;
+    platform.createViewController = [this](const runtime::Project& project) {
+        x11::ViewOptions options;
+        options.width = clientSize().width;
+        options.height = clientSize().height;
+        options.pixelRatio = scale();
+        options.presenter = _presenter;
+        return x11::ViewController::create(connection(), window(), options, project);
+    };
+    platform.registerScreenInfo = &plugins::registerX11ScreenInfoPlugin;
+    platform.registerWindowControl = &plugins::registerX11WindowControlPlugin;
+    platform.placeView = [this](x11::ViewController&) {
+        _displayWatcher = std::make_unique<x11::DisplayChangeWatcher>(connection());
+        _workAreas = workAreas();
+        // A change between the start's reading and the watch would bring no event.
+        if (_displayWatcher->dpi() != dpi()) followDpiChange();
+    };
+    platform.overdueWake = [this](x11::ViewController& controller) -> std::function<void()> {
+        return [this, &queue = controller.mainThreadQueue()] { queue.post([this] { _start.firstFrameOverdue(); }); };
+    };
+    platform.show = [this] { show(); };
+    platform.close = [this] { closeFromWithin(); };
+    platform.executableDirectory = &x11::executableDirectory;
+    return platform;
 }
 
 bool X11EngineWindow::onCreated() {
-    _viewController.reset();  // the old engine goes before a new one loads the library again
-    x11::ViewOptions options;
-    options.width = clientSize().width;
-    options.height = clientSize().height;
-    options.pixelRatio = scale();
-    options.presenter = _presenter;
-    auto created = x11::ViewController::create(connection(), window(), options, _project);
-    if (!created.ok()) {
-        _failure = std::move(created).error();
-        return false;
-    }
-    _viewController = std::move(created).value();
-    _failure = {};
-
-    // Screen information first: the window management's centring asks it for the displays.
-    plugins::registerX11ScreenInfoPlugin(_viewController->pluginRegistrar("screen_info"));
-    plugins::registerX11WindowControlPlugin(_viewController->pluginRegistrar("window_control"));
-
-    _viewController->engine()->setNextFrameCallback([this] {
-        _firstFrameDeadline.reset();
-        show();
-    });
-    _firstFrameDeadline = std::make_unique<FirstFrameDeadline>(
-        [this, &queue = _viewController->mainThreadQueue()] { queue.post([this] { onFirstFrameOverdue(); }); });
-    _displayWatcher = std::make_unique<x11::DisplayChangeWatcher>(connection());
-    _workAreas = workAreas();
-    // A change between the start's reading and the watch would bring no event.
-    if (_displayWatcher->dpi() != dpi()) followDpiChange();
-    _viewController->forceRedraw();
+    if (!_start.start()) return false;
     connection().flush();
     return true;
 }
 
 void X11EngineWindow::onDestroyed() {
     _displayWatcher.reset();
-    _firstFrameDeadline.reset();
-    _viewController.reset();
+    _start.stop();
 }
 
-void X11EngineWindow::onFirstFrameOverdue() {
-    // A wake-up that crossed the first frame finds no watch, or one not due.
-    if (!_firstFrameDeadline || !_firstFrameDeadline->overdue()) return;
-    _firstFrameDeadline.reset();
-    _failure = firstFrameMissed(x11::executableDirectory(), _project);
-    // Closed as the user's close is, through the window's own event: this runs as a task of the
-    // view controller's queue, which must not be destroyed under it.
-    xcb_client_message_event_t close{};
-    close.response_type = XCB_CLIENT_MESSAGE;
-    close.format = 32;
-    close.window = window();
-    close.type = connection().atom("WM_PROTOCOLS");
-    close.data.data32[0] = connection().atom("WM_DELETE_WINDOW");
-    // With no event mask the event goes to the window's creator: this program.
-    xcb_send_event(connection().get(), 0, window(), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+void X11EngineWindow::closeFromWithin() {
+    // Through the window's own event: this runs as a task of the view controller's queue,
+    // which must not be destroyed under it. With no event mask the event goes to the window's
+    // creator: this program.
+    x11::sendClientMessage(connection(), window(), XCB_EVENT_MASK_NO_EVENT, window(), connection().atom("WM_PROTOCOLS"),
+                           {connection().atom("WM_DELETE_WINDOW"), 0, 0, 0, 0});
     connection().flush();
 }
 
 void X11EngineWindow::onResized(WindowSize size) {
-    if (_viewController && _viewController->view()) _viewController->view()->resize(size.width, size.height);
+    if (x11::ViewController* controller = _start.viewController(); controller && controller->view()) {
+        controller->view()->resize(size.width, size.height);
+    }
 }
 
 std::vector<plugins::PhysicalRect> X11EngineWindow::workAreas() {
@@ -89,7 +78,7 @@ std::vector<plugins::PhysicalRect> X11EngineWindow::workAreas() {
 
 void X11EngineWindow::followDpiChange() {
     const std::optional<plugins::WindowGeometry> geometry = plugins::windowGeometry(connection(), window());
-    if (!geometry || !_viewController) return;
+    if (!geometry || !_start.viewController()) return;
     const unsigned newDpi = _displayWatcher->dpi();
     // The change is the X server's own property, read here: nothing to confirm.
     const DpiChange change{newDpi, newDpi, dpi(),
@@ -101,7 +90,7 @@ void X11EngineWindow::followDpiChange() {
     rescaleTo(newDpi, *placed);
     // The view at once, at the window's new size: the interface rasterises anew at the new
     // ratio instead of the old frame being stretched.
-    _viewController->rescale(static_cast<int>(placed->width()), static_cast<int>(placed->height()), scale());
+    _start.viewController()->rescale(static_cast<int>(placed->width()), static_cast<int>(placed->height()), scale());
     connection().flush();
 }
 
@@ -124,6 +113,8 @@ bool X11EngineWindow::handleEvent(const xcb_generic_event_t& event) {
         if (changes.dpi) followDpiChange();
         if (changes.monitors) followMonitorChange();
     }
-    if (_viewController && _viewController->handleEvent(event)) return true;
+    if (x11::ViewController* controller = _start.viewController(); controller && controller->handleEvent(event)) {
+        return true;
+    }
     return X11Window::handleEvent(event);
 }

@@ -1,7 +1,8 @@
 // The X11 host window filled with the engine's view: it starts the interface, registers the
 // plug-ins' native halves, lets them (and the clipboard and view) see the connection's events
-// first and shows the window once the interface has drawn its first frame. An interface that
-// draws none in time closes the window with a start failure instead of lingering hidden. While it
+// first and shows the window once the interface has drawn its first frame (the host core's
+// EngineWindowStart). An interface that draws none in time closes the window with a start
+// failure instead of lingering hidden. While it
 // runs, the window follows the desktop's scale (re-scaled about its centre, the view laid out anew
 // at the new ratio) and moves onto a remaining monitor when its own goes.
 #pragma once
@@ -9,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "first_frame_deadline.h"
+#include "engine_window_start.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
 #include "x11/display_change_watcher.h"
@@ -22,10 +23,10 @@ public:
                     x11::PresenterOptions presenter = {});
     ~X11EngineWindow() override;  // releases the view controller first
 
-    x11::ViewController* viewController() const { return _viewController.get(); }
+    x11::ViewController* viewController() const { return _start.viewController(); }
     // Why the last onCreated failed, or why the window closed before its first frame (for the
     // start-up's report); no problem otherwise.
-    const runtime::StartFailure& failure() const { return _failure; }
+    const runtime::StartFailure& failure() const { return _start.failure(); }
 
     bool handleEvent(const xcb_generic_event_t& event) override;
 
@@ -35,19 +36,16 @@ protected:
     void onResized(WindowSize size) override;
 
 private:
-    void onFirstFrameOverdue();
+    EngineWindowStart<x11::ViewController>::Platform startPlatform();
+    // Closes the window as the user's close does, through its own WM_DELETE_WINDOW.
+    void closeFromWithin();
     // The desktop's scale or its monitors changed while the keyboard runs.
     void followDpiChange();
     void followMonitorChange();
     std::vector<plugins::PhysicalRect> workAreas();
 
-    runtime::Project _project;
     x11::PresenterOptions _presenter;
-    std::unique_ptr<x11::ViewController> _viewController;
-    // Lives from the interface's start to its first frame; ends before the view controller,
-    // whose main-thread queue it posts to.
-    std::unique_ptr<FirstFrameDeadline> _firstFrameDeadline;
-    runtime::StartFailure _failure;
+    EngineWindowStart<x11::ViewController> _start;
     std::unique_ptr<x11::DisplayChangeWatcher> _displayWatcher;
     std::vector<plugins::PhysicalRect> _workAreas;  // as they were at the last look
 };

@@ -1,12 +1,11 @@
-#include "x11/clipboard_channel.h"
+#include "x11/clipboard_owner.h"
 
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
 
 namespace x11 {
 
-common::Result<std::unique_ptr<ClipboardChannel>, std::string> ClipboardChannel::create(
-    Connection& connection, clipboard::ClipboardTimings timings) {
+common::Result<std::unique_ptr<ClipboardOwner>, std::string> ClipboardOwner::create(Connection& connection) {
     xcb_connection_t* c = connection.get();
     // An unmapped input-only window: the selection's owner, never seen, never focused.
     const xcb_window_t window = xcb_generate_id(c);
@@ -17,22 +16,22 @@ common::Result<std::unique_ptr<ClipboardChannel>, std::string> ClipboardChannel:
         return common::Unexpected("cannot create the clipboard's owner window (X error " +
                                   std::to_string(error->error_code) + ")");
     }
-    std::unique_ptr<ClipboardChannel> channel(new ClipboardChannel(connection, window, timings));
+    std::unique_ptr<ClipboardOwner> owner(new ClipboardOwner(connection, window));
     auto selection = ClipboardSelection::create(c, window);
     if (!selection.ok()) return common::Unexpected("the clipboard: " + selection.error());
-    channel->_selection = std::move(selection).value();
-    ClipboardChannel* self = channel.get();
-    channel->_selection->setHandOverListener([self](SelectionHandOver handOver) {
+    owner->_selection = std::move(selection).value();
+    ClipboardOwner* self = owner.get();
+    owner->_selection->setHandOverListener([self](SelectionHandOver handOver) {
         if (handOver == SelectionHandOver::read) {
-            self->_channel.textRead();
+            self->tellTextRead();
         } else {
-            self->_channel.clipboardTaken();
+            self->tellClipboardTaken();
         }
     });
-    return channel;
+    return owner;
 }
 
-ClipboardChannel::~ClipboardChannel() {
+ClipboardOwner::~ClipboardOwner() {
     if (_selection) {
         // The manager's reads are no paste: nothing more goes on the clipboard now.
         _selection->setHandOverListener(nullptr);
@@ -43,7 +42,7 @@ ClipboardChannel::~ClipboardChannel() {
     _connection.flush();
 }
 
-void ClipboardChannel::put(const std::string& utf8, PutCompletion done) {
+void ClipboardOwner::put(const std::string& utf8, PutCompletion done) {
     // The click that asked for the letter is the latest input the server told us of.
     _selection->setText(utf8, _connection.lastTime(), [done = std::move(done)](const ClipboardResult& outcome) {
         if (outcome.ok()) {
@@ -55,14 +54,14 @@ void ClipboardChannel::put(const std::string& utf8, PutCompletion done) {
     _connection.flush();
 }
 
-bool ClipboardChannel::handleEvent(const xcb_generic_event_t& event) {
+bool ClipboardOwner::handleEvent(const xcb_generic_event_t& event) {
     return _selection && _selection->handleEvent(&event);
 }
 
-void ClipboardChannel::onWakeTime() {
+void ClipboardOwner::onWakeTime() {
     if (_wakeAt && clipboard::Clock::now() >= *_wakeAt) {
         _wakeAt.reset();
-        _channel.wake();
+        tellWake();
         _connection.flush();
     }
 }
