@@ -32,17 +32,6 @@ class RootElement final : public Element {};
 
 std::unique_ptr<Element> RootWidget::createElement() const { return std::make_unique<RootElement>(); }
 
-struct Binding::PendingTask {
-    Binding* binding;
-    std::uint64_t id = 0;
-    std::function<void()> fn;
-};
-
-struct Binding::PendingReply {
-    Binding* binding;
-    std::function<void(ReplyBytes)> fn;
-};
-
 bool Binding::initialize(const EngineApi* api, EngineAppCallbacks* callbacks) {
     auto fail = [api](const char* why) {
         if (api && api->log && api->version == ENGINE_API_VERSION) api->log(api->context, why, std::strlen(why));
@@ -74,6 +63,7 @@ Binding& Binding::instance() {
 
 Binding::Binding(const EngineApi& api)
     : _api(api),
+      _calls(_api),
       _displayList(std::make_unique<DisplayList>()),
       _pointer(std::make_unique<PointerRouter>([this](int cursor) { _api.setCursor(_api.context, cursor); })),
       _semantics(std::make_unique<SemanticsPublisher>(_api)) {}
@@ -104,61 +94,14 @@ std::int64_t Binding::nowMicros() const { return _api.nowMicros(_api.context); }
 
 std::uint64_t Binding::postTask(std::int64_t delayMicros, std::function<void()> fn) {
     if (_shuttingDown) return 0;
-    auto task = std::make_unique<PendingTask>();
-    task->binding = this;
-    task->fn = std::move(fn);
-    PendingTask* raw = task.get();
-    const std::uint64_t id = _api.postTask(_api.context, std::max<std::int64_t>(0, delayMicros), &runTaskThunk, raw);
-    raw->id = id;
-    _tasks[id] = std::move(task);
-    return id;
+    return _calls.postTask(delayMicros, std::move(fn));
 }
 
-void Binding::cancelTask(std::uint64_t id) {
-    auto it = _tasks.find(id);
-    if (it == _tasks.end()) return;
-    _tasks.erase(it);
-    if (!_shuttingDown) _api.cancelTask(_api.context, id);
-}
-
-void Binding::runTaskThunk(void* userData) {
-    auto* task = static_cast<PendingTask*>(userData);
-    Binding* self = task->binding;
-    auto it = self->_tasks.find(task->id);
-    if (it == self->_tasks.end()) return;  // cancelled
-    std::unique_ptr<PendingTask> owned = std::move(it->second);
-    self->_tasks.erase(it);
-    try {
-        owned->fn();
-    } catch (...) {
-        reportUncaughtError(std::current_exception());
-    }
-}
+void Binding::cancelTask(std::uint64_t id) { _calls.cancelTask(id); }
 
 void Binding::sendPlatformMessage(const std::string& channel, const std::vector<std::uint8_t>& bytes,
                                   std::function<void(ReplyBytes)> onReply) {
-    auto reply = std::make_unique<PendingReply>();
-    reply->binding = this;
-    reply->fn = std::move(onReply);
-    PendingReply* raw = reply.get();
-    _replies[raw] = std::move(reply);
-    _api.sendPlatformMessage(_api.context, channel.c_str(), bytes.data(), bytes.size(), &replyThunk, raw);
-}
-
-void Binding::replyThunk(void* userData, const std::uint8_t* data, std::size_t size) {
-    auto* reply = static_cast<PendingReply*>(userData);
-    Binding* self = reply->binding;
-    auto it = self->_replies.find(reply);
-    if (it == self->_replies.end()) return;  // answered twice: ignore the second
-    std::unique_ptr<PendingReply> owned = std::move(it->second);
-    self->_replies.erase(it);
-    ReplyBytes bytes;
-    if (data) bytes.emplace(data, data + size);
-    try {
-        owned->fn(std::move(bytes));
-    } catch (...) {
-        reportUncaughtError(std::current_exception());
-    }
+    _calls.sendPlatformMessage(channel, bytes, std::move(onReply));
 }
 
 TextMetrics Binding::measureText(std::string_view text, const ResolvedTextStyle& style) {
@@ -263,8 +206,7 @@ void Binding::shutdown() {
     _shuttingDown = true;
     // The engine answers nothing and runs nothing after this: drop what waits for it, then free
     // the suspended tasks and the tree.
-    _tasks.clear();
-    _replies.clear();
+    _calls.dropAll();
     detail::destroyDetachedFrames();
     if (_root) _root->unmount();
     _root.reset();

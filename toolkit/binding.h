@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +24,7 @@
 
 #include "engine_api.h"
 #include "toolkit/geometry.h"
+#include "toolkit/pending_engine_calls.h"
 #include "toolkit/widget.h"
 
 namespace toolkit {
@@ -43,9 +43,6 @@ struct TextMetrics {
     double descent = 0;
     double lineHeight = 0;
 };
-
-// Bytes of a reply; nullopt when nobody answered (no handler on the channel).
-using ReplyBytes = std::optional<std::vector<std::uint8_t>>;
 
 class Binding {
 public:
@@ -103,8 +100,6 @@ private:
     static void onBeginFrameThunk(void* app, std::int64_t frameTimeMicros);
     static void onShutdownThunk(void* app);
     static void onSemanticsActionThunk(void* app, std::uint64_t id);
-    static void runTaskThunk(void* userData);
-    static void replyThunk(void* userData, const std::uint8_t* data, std::size_t size);
 
     void handleMetrics(double width, double height, double ratio);
     void handlePointer(const EnginePointerEvent& event);
@@ -113,15 +108,11 @@ private:
     void handleSemanticsAction(std::uint64_t id);
     void buildDirtyElements();
 
-    struct PendingTask;
-    struct PendingReply;
-
     EngineApi _api;
     std::unique_ptr<RootElement> _root;
     std::vector<Element*> _dirty;
     std::vector<Ticker*> _tickers;
-    std::map<std::uint64_t, std::unique_ptr<PendingTask>> _tasks;
-    std::map<PendingReply*, std::unique_ptr<PendingReply>> _replies;
+    PendingEngineCalls _calls;  // tasks and replies waiting for the engine
     std::unique_ptr<DisplayList> _displayList;
     std::unique_ptr<PointerRouter> _pointer;
     std::unique_ptr<SemanticsPublisher> _semantics;

@@ -572,6 +572,39 @@ TEST_F(EngineTest, CursorLogAndTextMeasurement) {
     EXPECT_NE(app.api->measureText(app.api->context, nullptr, 3, &style, &metrics), 0);
 }
 
+// The interface's function table follows no null pointer a faulty interface hands it: the call is
+// logged, and a message is answered empty on the loop without reaching a handler.
+TEST_F(EngineTest, MalformedInterfaceCallsAreLoggedAndAnsweredEmptyOrDropped) {
+    app.displayList = {fullBox(4, 4, 0xFF00FF00u)};
+    start();
+    int handled = 0;
+    engine->messenger().setHandler("test/echo", [&](const Bytes&, std::unique_ptr<messenger::BinaryReply> reply) {
+        ++handled;
+        reply->send(codec::encodeSuccessReply(true));
+    });
+    engine->setViewMetrics(4, 4, 1.0);
+    pump();
+    ASSERT_EQ(embedder.frames.size(), 1u);
+
+    ReplyRecord noChannel, noData;
+    const std::uint8_t byte = 1;
+    app.api->sendPlatformMessage(app.api->context, nullptr, &byte, 1, &ReplyRecord::receive, &noChannel);
+    app.api->sendPlatformMessage(app.api->context, "test/echo", nullptr, 3, &ReplyRecord::receive, &noData);
+    app.api->sendPlatformMessage(app.api->context, nullptr, nullptr, 0, nullptr, nullptr);  // nobody to answer
+    app.api->submitFrame(app.api->context, nullptr, 2);
+    app.api->log(app.api->context, nullptr, 5);
+    EXPECT_EQ(noChannel.calls, 0) << "answered on the loop, not inside the call";
+    pump();
+    for (const ReplyRecord* record : {&noChannel, &noData}) {
+        EXPECT_EQ(record->calls, 1);
+        EXPECT_TRUE(record->wasNull);
+    }
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(embedder.frames.size(), 1u) << "a frame without its display list is dropped";
+    EXPECT_TRUE(embedder.logged("sendPlatformMessage without a channel name or data"));
+    EXPECT_TRUE(embedder.logged("submitFrame with no display list"));
+}
+
 TEST_F(EngineTest, ArgumentsReachTheEntryAndShutdownRunsOnce) {
     Project project;
     project.arguments = {"--é", ""};

@@ -1,7 +1,5 @@
 #include "x11/clipboard_selection.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -22,11 +20,6 @@ constexpr std::size_t changePropertyHeaderBytes = 64;
 // Timestamps wrap after 49 days; the server compares them the same way.
 bool isEarlier(xcb_timestamp_t time, xcb_timestamp_t than) {
     return static_cast<std::int32_t>(time - than) < 0;
-}
-
-// Sequence numbers wrap too.
-bool isSequenceBefore(std::uint32_t sequence, std::uint32_t than) {
-    return static_cast<std::int32_t>(sequence - than) < 0;
 }
 
 }  // namespace
@@ -111,12 +104,15 @@ common::Result<std::unique_ptr<ClipboardSelection>, std::string> ClipboardSelect
 
 ClipboardSelection::ClipboardSelection(xcb_connection_t* connection, xcb_window_t window, SelectionAtoms atoms,
                                        ClipboardSelectionOptions options, std::size_t pieceBytes)
-    : _connection(connection), _window(window), _atoms(atoms), _options(options), _pieceBytes(pieceBytes) {}
+    : _connection(connection),
+      _window(window),
+      _atoms(atoms),
+      _foreignRequests(connection),
+      _transfers(connection, window, atoms.incr, pieceBytes, options.transferStallLimit, _foreignRequests),
+      _handover(connection, window, atoms) {}
 
 ClipboardSelection::~ClipboardSelection() {
-    for (const Transfer& transfer : _transfers) {
-        watchRequestor(transfer.requestor, false);
-    }
+    _transfers.stopWatchingRequestors();
     if (_owned) {
         xcb_set_selection_owner(_connection, XCB_WINDOW_NONE, _atoms.clipboard, _owned->since);
     }
@@ -169,13 +165,13 @@ void ClipboardSelection::take(OwnedText text, xcb_timestamp_t time, const Comple
 }
 
 bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
-    dropStalledTransfers();
+    _transfers.dropStalled();
     // The server answers in order: what it sends now follows any error of the requests before.
-    forgetForeignRequestsBefore(event->full_sequence);
+    _foreignRequests.forgetBefore(event->full_sequence);
     switch (eventType(*event)) {
     case 0: {
         // An error of a request to a reader's window (the reader went away): ours to drop.
-        return isForeignRequest(event->full_sequence);
+        return _foreignRequests.contains(event->full_sequence);
     }
     case XCB_SELECTION_REQUEST: {
         const auto& request = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
@@ -213,26 +209,13 @@ bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
             }
             return true;
         }
-        if (!isTransferRequestor(notify.window)) {
+        if (!_transfers.isRequestor(notify.window)) {
             return false;
         }
         if (notify.state == XCB_PROPERTY_DELETE) {
-            // The reader took the last piece: the next one, then the closing empty one.
-            bool readWhole = false;
-            for (Transfer& transfer : _transfers) {
-                if (transfer.requestor == notify.window && transfer.property == notify.atom) {
-                    continueTransfer(transfer);
-                    readWhole = transfer.finished && _owned && _owned->serial == transfer.serial;
-                    break;
-                }
-            }
-            const xcb_window_t requestor = notify.window;
-            std::erase_if(_transfers, [](const Transfer& transfer) { return transfer.finished; });
-            if (!isTransferRequestor(requestor)) {
-                watchRequestor(requestor, false);
-                xcb_flush(_connection);
-            }
-            if (readWhole) {
+            const std::optional<std::uint64_t> read = _transfers.propertyDeleted(notify.window, notify.atom);
+            // Only the text the clipboard still holds counts as read.
+            if (read && _owned && _owned->serial == *read) {
                 tell(SelectionHandOver::read);
             }
         }
@@ -240,19 +223,15 @@ bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
     }
     case XCB_DESTROY_NOTIFY: {
         const auto& destroy = *reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-        if (!isTransferRequestor(destroy.window)) {
+        if (!_transfers.isRequestor(destroy.window)) {
             return false;
         }
-        std::erase_if(_transfers, [&](const Transfer& transfer) { return transfer.requestor == destroy.window; });
+        _transfers.requestorDestroyed(destroy.window);
         return true;
     }
     case XCB_SELECTION_NOTIFY: {
         const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(event);
-        if (notify.requestor != _window || notify.selection != _atoms.clipboardManager) {
-            return false;
-        }
-        _managerAnswer = notify.property != XCB_ATOM_NONE;
-        return true;
+        return _handover.takeAnswer(notify);
     }
     default:
         return false;
@@ -283,7 +262,7 @@ void ClipboardSelection::serveRequest(const xcb_selection_request_event_t& reque
     std::array<char, 32> buffer{};
     static_assert(sizeof(notify) <= buffer.size());
     std::copy_n(reinterpret_cast<const char*>(&notify), sizeof(notify), buffer.data());
-    noteForeignRequest(xcb_send_event(_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, buffer.data()));
+    _foreignRequests.note(xcb_send_event(_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, buffer.data()));
     xcb_flush(_connection);
     if (served && _servedWhole) {
         tell(SelectionHandOver::read);
@@ -303,13 +282,13 @@ bool ClipboardSelection::convert(xcb_window_t requestor, xcb_atom_t target, xcb_
         if (_owned->latin1) {
             targets.push_back(XCB_ATOM_STRING);
         }
-        changeForeignProperty(requestor, property, XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(targets.size()),
-                              targets.data());
+        _foreignRequests.changeProperty(requestor, property, XCB_ATOM_ATOM, 32,
+                                        static_cast<std::uint32_t>(targets.size()), targets.data());
         return true;
     }
     if (target == _atoms.timestamp) {
         const std::uint32_t since = _owned->since;
-        changeForeignProperty(requestor, property, XCB_ATOM_INTEGER, 32, 1, &since);
+        _foreignRequests.changeProperty(requestor, property, XCB_ATOM_INTEGER, 32, 1, &since);
         return true;
     }
     if (target == _atoms.utf8String) {
@@ -350,114 +329,26 @@ bool ClipboardSelection::convertMultiple(xcb_window_t requestor, xcb_atom_t prop
         }
     }
     if (changed) {
-        changeForeignProperty(requestor, property, reply->type, 32, static_cast<std::uint32_t>(pairs.size()),
-                              pairs.data());
+        _foreignRequests.changeProperty(requestor, property, reply->type, 32,
+                                        static_cast<std::uint32_t>(pairs.size()), pairs.data());
     }
     return true;
 }
 
 bool ClipboardSelection::writeData(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
                                    const std::shared_ptr<const std::string>& data) {
-    if (data->size() <= _pieceBytes) {
-        changeForeignProperty(requestor, property, type, 8, static_cast<std::uint32_t>(data->size()), data->data());
+    if (data->size() <= _transfers.pieceBytes()) {
+        _foreignRequests.changeProperty(requestor, property, type, 8, static_cast<std::uint32_t>(data->size()),
+                                        data->data());
         return true;
     }
-    // Too large for one request: announce the size with INCR, then one piece per deletion.
-    // The deletions are seen only once we listen, so listen first.
-    watchRequestor(requestor, true);
-    const std::uint32_t size = static_cast<std::uint32_t>(std::min<std::size_t>(data->size(), UINT32_MAX));
-    changeForeignProperty(requestor, property, _atoms.incr, 32, 1, &size);
-    std::erase_if(_transfers, [&](const Transfer& transfer) {
-        return transfer.requestor == requestor && transfer.property == property;
-    });
-    _transfers.push_back(
-        Transfer{requestor, property, type, data, 0, false, std::chrono::steady_clock::now(), _owned->serial});
+    // Too large for one request: announced with INCR, then one piece per deletion.
+    _transfers.start(requestor, property, type, data, _owned->serial);
     return false;
-}
-
-void ClipboardSelection::continueTransfer(Transfer& transfer) {
-    const std::size_t length = std::min(_pieceBytes, transfer.data->size() - transfer.offset);
-    changeForeignProperty(transfer.requestor, transfer.property, transfer.type, 8, static_cast<std::uint32_t>(length),
-                          transfer.data->data() + transfer.offset);
-    xcb_flush(_connection);
-    transfer.offset += length;
-    transfer.finished = length == 0;
-    transfer.lastProgress = std::chrono::steady_clock::now();
-}
-
-void ClipboardSelection::dropStalledTransfers() {
-    const auto now = std::chrono::steady_clock::now();
-    std::vector<xcb_window_t> stalled;
-    for (const Transfer& transfer : _transfers) {
-        if (now - transfer.lastProgress > _options.transferStallLimit) {
-            stalled.push_back(transfer.requestor);
-        }
-    }
-    for (xcb_window_t requestor : stalled) {
-        endTransfersOf(requestor);
-    }
-}
-
-void ClipboardSelection::endTransfersOf(xcb_window_t requestor) {
-    const auto before = _transfers.size();
-    std::erase_if(_transfers, [&](const Transfer& transfer) { return transfer.requestor == requestor; });
-    if (_transfers.size() != before) {
-        watchRequestor(requestor, false);
-        xcb_flush(_connection);
-    }
-}
-
-void ClipboardSelection::watchRequestor(xcb_window_t requestor, bool watch) {
-    if (requestor == _window) {
-        return;  // our own window keeps the host's mask, which has PropertyChangeMask already
-    }
-    const std::uint32_t mask = watch ? XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY : 0;
-    // The reader may be gone already: its BadWindow is discarded rather than left to the host.
-    noteForeignRequest(xcb_change_window_attributes(_connection, requestor, XCB_CW_EVENT_MASK, &mask));
-}
-
-bool ClipboardSelection::isTransferRequestor(xcb_window_t window) const {
-    return std::any_of(_transfers.begin(), _transfers.end(),
-                       [&](const Transfer& transfer) { return transfer.requestor == window; });
-}
-
-void ClipboardSelection::changeForeignProperty(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
-                                               std::uint8_t format, std::uint32_t elements, const void* data) {
-    noteForeignRequest(
-        xcb_change_property(_connection, XCB_PROP_MODE_REPLACE, requestor, property, type, format, elements, data));
-}
-
-void ClipboardSelection::noteForeignRequest(xcb_void_cookie_t cookie) {
-    if (!_foreignRequests.empty() && cookie.sequence == _foreignRequests.back().last + 1) {
-        _foreignRequests.back().last = cookie.sequence;  // the usual case: one run while serving
-        return;
-    }
-    _foreignRequests.push_back(SequenceRun{cookie.sequence, cookie.sequence});
-    if (_foreignRequests.size() > maxForeignRequestRuns) {
-        // Forgotten: should one of its requests fail, its error reaches the host, which ignores it.
-        _foreignRequests.pop_front();
-    }
-}
-
-void ClipboardSelection::forgetForeignRequestsBefore(std::uint32_t sequence) {
-    while (!_foreignRequests.empty() && isSequenceBefore(_foreignRequests.front().last, sequence)) {
-        _foreignRequests.pop_front();
-    }
-}
-
-bool ClipboardSelection::isForeignRequest(std::uint32_t sequence) const {
-    return std::any_of(_foreignRequests.begin(), _foreignRequests.end(), [&](const SequenceRun& run) {
-        return !isSequenceBefore(sequence, run.first) && !isSequenceBefore(run.last, sequence);
-    });
 }
 
 bool ClipboardSelection::handOverToManager(std::chrono::milliseconds limit) {
     if (!_owned) {
-        return false;
-    }
-    const Reply<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
-        _connection, xcb_get_selection_owner(_connection, _atoms.clipboardManager), nullptr));
-    if (!manager || manager->owner == XCB_WINDOW_NONE) {
         return false;
     }
     // The targets worth keeping: the text in each form we serve.
@@ -465,33 +356,7 @@ bool ClipboardSelection::handOverToManager(std::chrono::milliseconds limit) {
     if (_owned->latin1) {
         keep.push_back(XCB_ATOM_STRING);
     }
-    xcb_change_property(_connection, XCB_PROP_MODE_REPLACE, _window, _atoms.saveTargetsProperty, XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(keep.size()), keep.data());
-    xcb_convert_selection(_connection, _window, _atoms.clipboardManager, _atoms.saveTargets,
-                          _atoms.saveTargetsProperty, _owned->since);
-    xcb_flush(_connection);
-    _managerAnswer.reset();
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!_managerAnswer) {
-        const Reply<xcb_generic_event_t> event = takeReply(xcb_poll_for_event(_connection));
-        if (!event) {
-            if (xcb_connection_has_error(_connection) != 0) {
-                break;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                     std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                break;
-            }
-            pollfd descriptor{xcb_get_file_descriptor(_connection), POLLIN, 0};
-            poll(&descriptor, 1, static_cast<int>(left.count()) + 1);
-            continue;
-        }
-        handleEvent(event.get());
-    }
-    xcb_delete_property(_connection, _window, _atoms.saveTargetsProperty);
-    xcb_flush(_connection);
-    return _managerAnswer.value_or(false);
+    return _handover.run(keep, _owned->since, limit, [this](const xcb_generic_event_t* event) { handleEvent(event); });
 }
 
 }  // namespace x11

@@ -1,6 +1,7 @@
 // The CLIPBOARD selection of the X11 host: owns it on the host's connection and window and serves
 // the text to whoever asks, as the ICCCM describes (text targets, TARGETS, TIMESTAMP, MULTIPLE,
-// and INCR for texts larger than one request). The host's event loop hands it every event; it
+// and INCR for texts larger than one request, see IncrTransfers), and hands it to a clipboard
+// manager at exit (ClipboardManagerHandover). The host's event loop hands it every event; it
 // keeps the ones that are its own.
 #pragma once
 
@@ -19,6 +20,10 @@
 
 #include "clipboard/clipboard_error.h"
 #include "common/result.h"
+#include "x11/clipboard_manager_handover.h"
+#include "x11/foreign_requests.h"
+#include "x11/incr_transfers.h"
+#include "x11/selection_atoms.h"
 
 namespace x11 {
 
@@ -32,10 +37,6 @@ enum class SelectionHandOver {
     taken,  // another client owns CLIPBOARD now
 };
 
-// Runs of our requests to readers' windows remembered at most, for their errors: a flood of
-// requests makes one run, so this bounds only the odd mix with the host's own requests.
-inline constexpr std::size_t maxForeignRequestRuns = 64;
-
 // How long a reader may leave an incremental transfer without asking for the next piece before
 // the transfer is dropped: a reader that died must not keep the text's copy forever.
 inline constexpr std::chrono::milliseconds defaultTransferStallLimit{5'000};
@@ -45,22 +46,6 @@ struct ClipboardSelectionOptions {
     // at most 256 KiB.
     std::size_t pieceBytes = 0;
     std::chrono::milliseconds transferStallLimit = defaultTransferStallLimit;
-};
-
-// The interned atoms the selection speaks in.
-struct SelectionAtoms {
-    xcb_atom_t clipboard = XCB_ATOM_NONE;
-    xcb_atom_t targets = XCB_ATOM_NONE;
-    xcb_atom_t timestamp = XCB_ATOM_NONE;
-    xcb_atom_t multiple = XCB_ATOM_NONE;
-    xcb_atom_t atomPair = XCB_ATOM_NONE;
-    xcb_atom_t utf8String = XCB_ATOM_NONE;
-    xcb_atom_t text = XCB_ATOM_NONE;
-    xcb_atom_t incr = XCB_ATOM_NONE;
-    xcb_atom_t clipboardManager = XCB_ATOM_NONE;
-    xcb_atom_t saveTargets = XCB_ATOM_NONE;
-    xcb_atom_t timestampProperty = XCB_ATOM_NONE;    // ours: a zero-length append yields the server's time
-    xcb_atom_t saveTargetsProperty = XCB_ATOM_NONE;  // ours: the targets we ask the manager to keep
 };
 
 // Owns CLIPBOARD for `window` on `connection` (both the host's, both outliving this object) and
@@ -104,9 +89,10 @@ public:
 
     bool ownsClipboard() const { return _owned.has_value(); }
     // Incremental transfers under way (readers of a large text).
-    std::size_t transfersInProgress() const { return _transfers.size(); }
-    // Runs of requests to readers' windows whose errors may still come (bounded, see above).
-    std::size_t foreignRequestRuns() const { return _foreignRequests.size(); }
+    std::size_t transfersInProgress() const { return _transfers.count(); }
+    // Runs of requests to readers' windows whose errors may still come (bounded, see
+    // maxForeignRequestRuns).
+    std::size_t foreignRequestRuns() const { return _foreignRequests.runs(); }
     const SelectionAtoms& atoms() const { return _atoms; }
 
 private:
@@ -122,17 +108,6 @@ private:
         xcb_timestamp_t time = XCB_CURRENT_TIME;  // CurrentTime: waits for the server's
         Completion done;
     };
-    // A large text going to one reader's property piece by piece.
-    struct Transfer {
-        xcb_window_t requestor = XCB_WINDOW_NONE;
-        xcb_atom_t property = XCB_ATOM_NONE;
-        xcb_atom_t type = XCB_ATOM_NONE;
-        std::shared_ptr<const std::string> data;
-        std::size_t offset = 0;
-        bool finished = false;  // the closing zero-length piece is written
-        std::chrono::steady_clock::time_point lastProgress;
-        std::uint64_t serial = 0;  // of the text it carries
-    };
 
     ClipboardSelection(xcb_connection_t* connection, xcb_window_t window, SelectionAtoms atoms,
                        ClipboardSelectionOptions options, std::size_t pieceBytes);
@@ -146,39 +121,19 @@ private:
     bool writeData(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type,
                    const std::shared_ptr<const std::string>& data);
     void tell(SelectionHandOver handOver);
-    void continueTransfer(Transfer& transfer);
-    void dropStalledTransfers();
-    void endTransfersOf(xcb_window_t requestor);
-    void watchRequestor(xcb_window_t requestor, bool watch);
-    bool isTransferRequestor(xcb_window_t window) const;
-    // Requests to readers' windows go unchecked (a checked request costs a record and a search
-    // per request inside xcb until the server's answer passes it, which a flood of requests
-    // made grow without end); their sequence numbers are kept here as runs, to claim their errors.
-    void noteForeignRequest(xcb_void_cookie_t cookie);
-    void forgetForeignRequestsBefore(std::uint32_t sequence);
-    bool isForeignRequest(std::uint32_t sequence) const;
-    void changeForeignProperty(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, std::uint8_t format,
-                               std::uint32_t elements, const void* data);
 
     xcb_connection_t* _connection;
     xcb_window_t _window;
     SelectionAtoms _atoms;
-    ClipboardSelectionOptions _options;
-    std::size_t _pieceBytes;
     std::optional<OwnedText> _owned;
     std::uint64_t _lastSerial = 0;
     HandOverListener _handOverListener;
     // A text target went whole to a reader during the request being served.
     bool _servedWhole = false;
     std::deque<WaitingText> _waitingForTime;
-    std::vector<Transfer> _transfers;
-    struct SequenceRun {
-        std::uint32_t first = 0;
-        std::uint32_t last = 0;
-    };
-    std::deque<SequenceRun> _foreignRequests;
-    // The manager's answer to SAVE_TARGETS: unset while waiting.
-    std::optional<bool> _managerAnswer;
+    ForeignRequests _foreignRequests;
+    IncrTransfers _transfers;
+    ClipboardManagerHandover _handover;
 };
 
 // Latin-1 bytes of `utf8` when every character is at most U+00FF, for STRING; nothing otherwise.

@@ -1,0 +1,111 @@
+// Inside the engine: the running engine's state and its work on the loop and on the main thread,
+// shared by its start (engine_start.cpp), the interface's function table and the engine itself.
+// Not for use outside engine/runtime.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine_api.h"
+#include "loop/event_loop.h"
+#include "messenger/messenger.h"
+#include "raster/bitmap.h"
+#include "raster/font_system.h"
+#include "raster/rasterizer.h"
+#include "raster/text_layout.h"
+#include "raster/unicode_data.h"
+#include "runtime/engine.h"
+#include "runtime/frame_composer.h"
+#include "runtime/frame_damage.h"
+#include "runtime/input_frame_hold.h"
+#include "runtime/interface_function_table.h"
+#include "runtime/library_loader.h"
+
+namespace runtime {
+
+// Lets work that outlives the engine (a reply answered late, a task still queued on the
+// embedder's main thread) find out that the engine is gone instead of touching it.
+struct Bridge {
+    std::mutex mutex;
+    Engine::Impl* impl = nullptr;
+    Engine::Impl* get() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return impl;
+    }
+};
+
+struct Engine::Impl {
+    Impl(const EngineOptions& options, EngineEmbedder& embedder);
+    ~Impl();
+
+    // ---- on the loop ----
+
+    // Runs `work` on the loop and waits for it (manual mode: the caller is the loop's thread).
+    void runOnLoop(const std::function<void()>& work);
+    void shutdownInterface();
+    void requestFrame();
+    void beginFrame();
+    void applyMetrics(int width, int height, double ratio);
+
+    // ---- input first, pixels second (InputFrameHold) ----
+
+    void inputCallAnswered(std::uint64_t generation);
+    // True when the frame waits for input calls: it runs when the last one is answered, or at
+    // the deadline whatever the host does.
+    bool holdForInputCalls();
+    void runHeldFrame();
+
+    // ---- frames ----
+
+    void submit(const EngineDrawOp* ops, std::size_t count);
+    void present(std::shared_ptr<const raster::Bitmap> frame, FrameDamage changed);
+
+    // ---- on the main thread ----
+
+    void presentOnMain(const std::shared_ptr<const raster::Bitmap>& frame, const FrameDamage& changed);
+    // `inputHold` is the hold generation of a call sent by a pointer event, 0 for the others.
+    void dispatchOnMain(const std::string& channel, const std::vector<std::uint8_t>& bytes, EngineReplyFn reply,
+                        void* userData, std::uint64_t inputHold);
+
+    // Shared.
+    EngineEmbedder& embedder;
+    std::unique_ptr<loop::SteadyClock> ownClock;
+    const loop::Clock& clock;
+    loop::EventLoop loop;
+    const LoopMode mode;
+    std::shared_ptr<Bridge> bridge;
+    raster::UnicodeData unicode;  // set before the interface starts, read-only afterwards
+
+    // Main thread.
+    messenger::Messenger messenger;
+    std::function<void()> nextFrameCallback;
+    std::function<void()> pressStartCallback;
+
+    // Loop.
+    raster::FontSystem fonts;
+    raster::TextLayout text;  // shapes with `fonts` as `unicode` says
+    raster::Rasterizer rasterizer;
+    FrameComposer composer;
+    InterfaceLibrary library;
+    InterfaceFunctionTable functionTable;
+    EngineAppCallbacks callbacks{};
+    bool started = false;
+    bool shutDown = false;
+    bool haveMetrics = false;
+    bool frameScheduled = false;
+    bool inBeginFrame = false;
+    bool deliveringPointer = false;
+    static constexpr std::int64_t frameIntervalMicros = 16'667;
+    InputFrameHold inputFrameHold;
+    loop::TaskId heldFrameTimer = 0;
+    int physicalWidth = 0;
+    int physicalHeight = 0;
+    double pixelRatio = 1.0;
+};
+
+}  // namespace runtime
