@@ -33,8 +33,11 @@ std::unique_ptr<CtrlVInjection> CtrlVInjection::create(xcb_connection_t* connect
         problem = "the X server has no XTEST extension: the keyboard cannot type";
         return nullptr;
     }
-    const std::optional<XkbKeyboard> keyboard = setUpXkbKeyboard(connection, problem);
-    if (!keyboard) return nullptr;
+    const common::Result<XkbKeyboard, std::string> keyboard = setUpXkbKeyboard(connection);
+    if (!keyboard) {
+        problem = keyboard.error();
+        return nullptr;
+    }
     std::unique_ptr<CtrlVInjection> injection(
         new CtrlVInjection(connection, keyboard->deviceId, keyboard->eventBase, spareKeyHold));
     injection->_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);

@@ -31,8 +31,11 @@ std::uint32_t letterKeysym(char32_t letter) {
 }
 
 std::unique_ptr<LetterKeymap> LetterKeymap::create(xcb_connection_t* connection, std::string& problem) {
-    const std::optional<XkbKeyboard> keyboard = setUpXkbKeyboard(connection, problem);
-    if (!keyboard) return nullptr;
+    const common::Result<XkbKeyboard, std::string> keyboard = setUpXkbKeyboard(connection);
+    if (!keyboard) {
+        problem = keyboard.error();
+        return nullptr;
+    }
     std::unique_ptr<LetterKeymap> keymap(new LetterKeymap(connection, keyboard->deviceId, keyboard->eventBase));
     keymap->_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (keymap->_context == nullptr) {

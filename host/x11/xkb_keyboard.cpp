@@ -14,18 +14,16 @@ constexpr int lockRow = 1;
 
 }  // namespace
 
-std::optional<XkbKeyboard> setUpXkbKeyboard(xcb_connection_t* connection, std::string& problem) {
+common::Result<XkbKeyboard, std::string> setUpXkbKeyboard(xcb_connection_t* connection) {
     XkbKeyboard keyboard;
     if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                      XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &keyboard.eventBase,
                                      nullptr)) {
-        problem = "the X server has no usable XKEYBOARD extension: the keyboard layout cannot be read";
-        return std::nullopt;
+        return common::Unexpected("the X server has no usable XKEYBOARD extension: the keyboard layout cannot be read");
     }
     keyboard.deviceId = xkb_x11_get_core_keyboard_device_id(connection);
     if (keyboard.deviceId < 0) {
-        problem = "the X server names no core keyboard";
-        return std::nullopt;
+        return common::Unexpected("the X server names no core keyboard");
     }
     const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
     const std::uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |

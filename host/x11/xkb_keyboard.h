@@ -6,9 +6,10 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "common/result.h"
 
 struct xkb_keymap;
 
@@ -18,9 +19,9 @@ struct XkbKeyboard {
 };
 
 // Sets the XKB extension up on `connection` and selects the core keyboard's mapping changes
-// (a client that uses XKB hears of them only when it selects them). Nothing, with the reason in
-// `problem`, when the server lacks XKB or names no core keyboard.
-std::optional<XkbKeyboard> setUpXkbKeyboard(xcb_connection_t* connection, std::string& problem);
+// (a client that uses XKB hears of them only when it selects them). Fails with the reason when the
+// server lacks XKB or names no core keyboard.
+common::Result<XkbKeyboard, std::string> setUpXkbKeyboard(xcb_connection_t* connection);
 
 // Whether pressing `keycode` again would toggle a lock (Caps, Num, group locks…): such keys are
 // left as they are when held keys are released for a keystroke. `modifierKeys` is the core
