@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "server_keymap.h"
 #include "x11/event_type.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
@@ -124,22 +125,24 @@ protected:
         ASSERT_TRUE(_xvfb.valid()) << _xvfb.problem();
         _connection = xcb_connect(_xvfb.display().c_str(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(_connection), 0);
-        std::string problem;
-        _injection = CtrlVInjection::create(_connection, problem, 1h);
-        ASSERT_NE(_injection, nullptr) << problem;
+        common::Result<std::unique_ptr<ServerKeymap>, std::string> keymap = ServerKeymap::create(_connection);
+        ASSERT_TRUE(keymap.ok()) << keymap.error();
+        _keymap = std::move(keymap).value();
+        _injection = std::make_unique<CtrlVInjection>(*_keymap, 1h);
         _target = std::make_unique<FocusedTarget>(_xvfb.display());
     }
     void TearDown() override {
         _target.reset();
         _injection.reset();
+        _keymap.reset();
         if (_connection != nullptr) xcb_disconnect(_connection);
     }
 
-    // As the host's loop does: the injection sees the keyboard changes before the next click.
+    // As the host's loop does: the keymap sees the keyboard changes before the next click.
     void serveInjection() {
         roundTrip(_connection);
         while (const x11::Reply<xcb_generic_event_t> event = x11::takeReply(xcb_poll_for_event(_connection))) {
-            _injection->handleEvent(event.get());
+            _keymap->handleEvent(event.get());
         }
     }
     void setLayout(const std::vector<std::string>& arguments) {
@@ -179,6 +182,7 @@ protected:
 
     PrivateXvfb _xvfb;
     xcb_connection_t* _connection = nullptr;
+    std::unique_ptr<ServerKeymap> _keymap;
     std::unique_ptr<CtrlVInjection> _injection;
     std::unique_ptr<FocusedTarget> _target;
 };
@@ -284,12 +288,12 @@ TEST_F(CtrlVInjectionTest, KeymapChangesAreItsEventsAndOthersAreNot) {
     roundTrip(_connection);
     int claimed = 0;
     while (const x11::Reply<xcb_generic_event_t> event = x11::takeReply(xcb_poll_for_event(_connection))) {
-        claimed += _injection->handleEvent(event.get()) ? 1 : 0;
+        claimed += _keymap->handleEvent(event.get()) ? 1 : 0;
     }
     EXPECT_GT(claimed, 0) << "the layout change went unseen";
     xcb_generic_event_t other{};
     other.response_type = XCB_EXPOSE;
-    EXPECT_FALSE(_injection->handleEvent(&other));
+    EXPECT_FALSE(_keymap->handleEvent(&other));
     _target->discardPending();
     injectAndCheck();
     EXPECT_EQ(_injection->lastVKeycode(), 60) << "Dvorak's v is where QWERTY has the full stop";

@@ -12,11 +12,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "server_keymap.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
+#include "x11/xcb_reply.h"
 
 namespace {
 
@@ -118,17 +121,19 @@ protected:
         ASSERT_EQ(runTool({"setxkbmap", "-layout", "us"}).status, 0);
         _connection = xcb_connect(_xvfb.display().c_str(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(_connection), 0);
-        std::string problem;
-        _keymap = LetterKeymap::create(_connection, problem);
-        ASSERT_NE(_keymap, nullptr) << problem;
+        common::Result<std::unique_ptr<ServerKeymap>, std::string> serverKeymap = ServerKeymap::create(_connection);
+        ASSERT_TRUE(serverKeymap.ok()) << serverKeymap.error();
+        _serverKeymap = std::move(serverKeymap).value();
+        _keymap = std::make_unique<LetterKeymap>(*_serverKeymap);
         _keymap->refresh();
-        _typist = std::make_unique<LetterTypist>(_connection, *_keymap);
+        _typist = std::make_unique<LetterTypist>(*_serverKeymap, *_keymap);
         _target = std::make_unique<FocusedTarget>(_xvfb.display());
     }
     void TearDown() override {
         _target.reset();
         _typist.reset();
         _keymap.reset();
+        _serverKeymap.reset();
         if (_connection != nullptr) xcb_disconnect(_connection);
     }
     void fakeKey(std::uint8_t type, xcb_keycode_t keycode) {
@@ -137,9 +142,8 @@ protected:
     }
     void serve() {
         roundTrip(_connection);
-        while (xcb_generic_event_t* event = xcb_poll_for_event(_connection)) {
-            _keymap->handleEvent(event);
-            std::free(event);
+        while (const x11::Reply<xcb_generic_event_t> event = x11::takeReply(xcb_poll_for_event(_connection))) {
+            _serverKeymap->handleEvent(event.get());
         }
     }
     // Types the 24 letters in key order and checks the target read exactly them.
@@ -158,6 +162,7 @@ protected:
 
     PrivateXvfb _xvfb;
     xcb_connection_t* _connection = nullptr;
+    std::unique_ptr<ServerKeymap> _serverKeymap;
     std::unique_ptr<LetterKeymap> _keymap;
     std::unique_ptr<LetterTypist> _typist;
     std::unique_ptr<FocusedTarget> _target;

@@ -5,14 +5,6 @@
 #include <xcb/xkb.h>
 #undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
-#include <xkbcommon/xkbcommon.h>
-
-namespace {
-
-// The core modifier map's row of the Lock modifier.
-constexpr int lockRow = 1;
-
-}  // namespace
 
 common::Result<XkbKeyboard, std::string> setUpXkbKeyboard(xcb_connection_t* connection) {
     XkbKeyboard keyboard;
@@ -34,36 +26,4 @@ common::Result<XkbKeyboard, std::string> setUpXkbKeyboard(xcb_connection_t* conn
     xcb_xkb_select_events_aux(connection, static_cast<xcb_xkb_device_spec_t>(keyboard.deviceId), events, 0, events,
                               mapParts, mapParts, &details);
     return keyboard;
-}
-
-bool isLockKey(xkb_keymap* keymap, const std::vector<xcb_keycode_t>& modifierKeys, int keycodesPerModifier,
-               xcb_keycode_t keycode) {
-    for (int i = 0; i < keycodesPerModifier; ++i) {
-        const std::size_t index = static_cast<std::size_t>(lockRow * keycodesPerModifier + i);
-        if (index < modifierKeys.size() && modifierKeys[index] == keycode) return true;
-    }
-    const xkb_keysym_t* syms = nullptr;
-    const int count = xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &syms);
-    for (int i = 0; i < count; ++i) {
-        switch (syms[i]) {
-            case XKB_KEY_Caps_Lock:
-            case XKB_KEY_Shift_Lock:
-            case XKB_KEY_Num_Lock:
-            case XKB_KEY_Scroll_Lock:
-            case XKB_KEY_ISO_Lock:
-            case XKB_KEY_ISO_Level3_Lock:
-            case XKB_KEY_ISO_Level5_Lock:
-            case XKB_KEY_ISO_Group_Lock:
-            case XKB_KEY_ISO_Next_Group:
-            case XKB_KEY_ISO_Prev_Group:
-                return true;
-            default:
-                break;
-        }
-    }
-    return false;
-}
-
-bool isPressed(const xcb_query_keymap_reply_t& keys, xcb_keycode_t keycode) {
-    return (keys.keys[keycode / 8] & (1u << (keycode % 8))) != 0;
 }
