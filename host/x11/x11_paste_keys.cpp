@@ -1,11 +1,8 @@
 #include "x11_paste_keys.h"
 
-std::unique_ptr<X11PasteKeys> X11PasteKeys::create(xcb_connection_t* connection, std::string& problem) {
+common::Result<std::unique_ptr<X11PasteKeys>, std::string> X11PasteKeys::create(xcb_connection_t* connection) {
     common::Result<std::unique_ptr<ServerKeymap>, std::string> keymap = ServerKeymap::create(connection);
-    if (!keymap) {
-        problem = keymap.error();
-        return nullptr;
-    }
+    if (!keymap) return common::Unexpected(std::move(keymap).error());
     std::unique_ptr<X11PasteKeys> keys(new X11PasteKeys(std::move(keymap).value()));
     keys->_letterKeymap.refresh();
     keys->_letterTypist.settle();

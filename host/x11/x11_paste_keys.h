@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
 #include "ctrl_v_injection.h"
 #include "letter_keymap.h"
 #include "letter_typist.h"
@@ -22,7 +23,7 @@ public:
     // Fails with the reason when the display cannot take synthetic keys (no XTest or XKB). The
     // letters' keys are bound at once, so clients have read them before the first click; without
     // spare keycodes there are none, and every paste is a Ctrl+V.
-    static std::unique_ptr<X11PasteKeys> create(xcb_connection_t* connection, std::string& problem);
+    static common::Result<std::unique_ptr<X11PasteKeys>, std::string> create(xcb_connection_t* connection);
 
     enum class Typed { none, letterKey, ctrlV };
     // Types `letter` with its own key, or Ctrl+V; none when neither can be typed.
