@@ -6,7 +6,6 @@
 #include <xcb/xkb.h>
 #undef explicit
 #include <xcb/xtest.h>
-#include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <chrono>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "server_keymap.h"
-#include "x11/event_type.h"
+#include "testing/focused_target.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
 #include "x11/xcb_reply.h"
@@ -23,101 +22,13 @@
 namespace {
 
 using namespace std::chrono_literals;
-using x11::testing::PrivateXvfb;
-using x11::testing::runTool;
+using namespace x11::testing;
 
-constexpr auto waitLimit = 5s;
 constexpr std::uint16_t shiftBit = XCB_MOD_MASK_SHIFT, lockBit = XCB_MOD_MASK_LOCK,
                         controlBit = XCB_MOD_MASK_CONTROL, altBit = XCB_MOD_MASK_1;
 // Modifiers a shortcut must not carry: all but Lock and NumLock (Mod2), which targets ignore.
 constexpr std::uint16_t shortcutBits = shiftBit | controlBit | altBit | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 |
                                        XCB_MOD_MASK_5;
-
-struct KeyEvent {
-    bool press = false;
-    xcb_keycode_t keycode = 0;
-    std::uint16_t state = 0;
-    bool operator==(const KeyEvent&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const KeyEvent& e) {
-    return out << (e.press ? "press " : "release ") << int(e.keycode) << " state " << e.state;
-}
-
-void roundTrip(xcb_connection_t* connection) {
-    x11::takeReply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-bool keyDown(xcb_connection_t* connection, xcb_keycode_t keycode) {
-    const auto keys = x11::takeReply(xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
-    return keys && (keys->keys[keycode / 8] & (1u << (keycode % 8))) != 0;
-}
-
-// A window of another client that holds the input focus and records the keys it receives, read
-// with its own copy of the layout as a real editor would.
-class FocusedTarget {
-public:
-    explicit FocusedTarget(const std::string& display) : _connection(xcb_connect(display.c_str(), nullptr)) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(_connection)).data;
-        _window = xcb_generate_id(_connection);
-        const std::uint32_t mask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
-        xcb_create_window(_connection, XCB_COPY_FROM_PARENT, _window, screen->root, 0, 0, 200, 100, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
-        xcb_map_window(_connection, _window);
-        xcb_set_input_focus(_connection, XCB_INPUT_FOCUS_PARENT, _window, XCB_CURRENT_TIME);
-        roundTrip(_connection);
-        xkb_x11_setup_xkb_extension(_connection, 1, 0, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr,
-                                    nullptr, nullptr);
-        _context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    }
-    ~FocusedTarget() {
-        xkb_context_unref(_context);
-        xcb_disconnect(_connection);
-    }
-
-    // Waits for `count` key events; fewer on the limit.
-    std::vector<KeyEvent> keys(std::size_t count, std::chrono::milliseconds limit = waitLimit) {
-        std::vector<KeyEvent> got;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
-            x11::testing::serveEvents(
-                _connection,
-                [&](const xcb_generic_event_t* event) {
-                    const std::uint8_t type = x11::eventType(*event);
-                    if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
-                        const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-                        got.push_back(KeyEvent{type == XCB_KEY_PRESS, key->detail, key->state});
-                    }
-                },
-                20ms);
-        }
-        return got;
-    }
-    void discardPending() {
-        roundTrip(_connection);
-        while (x11::takeReply(xcb_poll_for_event(_connection))) {
-        }
-    }
-
-    // The keysym the target reads for a key event, with the layout as the server has it now.
-    xkb_keysym_t symOf(const KeyEvent& key) {
-        xkb_keymap* keymap = xkb_x11_keymap_new_from_device(
-            _context, _connection, xkb_x11_get_core_keyboard_device_id(_connection), XKB_KEYMAP_COMPILE_NO_FLAGS);
-        xkb_state* state = xkb_state_new(keymap);
-        xkb_state_update_mask(state, key.state & 0xFF, 0, 0, 0, 0, (key.state >> 13) & 3);
-        const xkb_keysym_t sym = xkb_state_key_get_one_sym(state, key.keycode);
-        xkb_state_unref(state);
-        xkb_keymap_unref(keymap);
-        return sym;
-    }
-
-    xcb_connection_t* connection() const { return _connection; }
-
-private:
-    xcb_connection_t* _connection;
-    xcb_window_t _window = XCB_WINDOW_NONE;
-    xkb_context* _context = nullptr;
-};
 
 class CtrlVInjectionTest : public ::testing::Test {
 protected:

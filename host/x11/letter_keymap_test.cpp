@@ -11,18 +11,15 @@
 #include <vector>
 
 #include "server_keymap.h"
+#include "testing/client_layout.h"
+#include "testing/focused_target.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
 #include "x11/xcb_reply.h"
 
 namespace {
 
-using x11::testing::PrivateXvfb;
-using x11::testing::runTool;
-
-void roundTrip(xcb_connection_t* connection) {
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
+using namespace x11::testing;
 
 // The whole keymap as xkbcomp prints it: what "given back" is measured against.
 std::string keymapDump() { return runTool({"xkbcomp", "-xkb", std::getenv("DISPLAY"), "-"}).output; }
@@ -30,17 +27,7 @@ std::string keymapDump() { return runTool({"xkbcomp", "-xkb", std::getenv("DISPL
 // What another client reads for a keycode under `lockedMods` with Shift down or not.
 xkb_keysym_t symOf(xcb_connection_t* connection, xcb_keycode_t keycode, bool shift, xkb_mod_mask_t lockedMods,
                    xkb_layout_index_t group = 0) {
-    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    xkb_keymap* keymap = xkb_x11_keymap_new_from_device(context, connection,
-                                                        xkb_x11_get_core_keyboard_device_id(connection),
-                                                        XKB_KEYMAP_COMPILE_NO_FLAGS);
-    xkb_state* state = xkb_state_new(keymap);
-    xkb_state_update_mask(state, shift ? XCB_MOD_MASK_SHIFT : 0, 0, lockedMods, 0, 0, group);
-    const xkb_keysym_t sym = xkb_state_key_get_one_sym(state, keycode);
-    xkb_state_unref(state);
-    xkb_keymap_unref(keymap);
-    xkb_context_unref(context);
-    return sym;
+    return ClientLayout(connection).sym(keycode, shift ? XCB_MOD_MASK_SHIFT : 0, lockedMods, group);
 }
 
 class LetterKeymapTest : public ::testing::Test {
