@@ -1,15 +1,12 @@
 #include "letter_keymap.h"
 
-// xkb.h names a field `explicit`, a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "x11/xcb_reply.h"
+#include "xcb_xkb.h"
 
 namespace {
 

@@ -1,10 +1,6 @@
 #include "letter_typist.h"
 
 #include <gtest/gtest.h>
-// xkb.h names a field `explicit`, a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -20,6 +16,7 @@
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
 #include "x11/xcb_reply.h"
+#include "xcb_xkb.h"
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include "server_keymap.h"
 
-// xkb.h names a field `explicit`, a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
@@ -12,6 +8,7 @@
 
 #include "x11/event_type.h"
 #include "x11/xcb_reply.h"
+#include "xcb_xkb.h"
 #include "xkb_keyboard.h"
 
 namespace {

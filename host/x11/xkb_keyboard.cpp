@@ -1,10 +1,8 @@
 #include "xkb_keyboard.h"
 
-// xkb.h names a field `explicit`, a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
+
+#include "xcb_xkb.h"
 
 common::Result<XkbKeyboard, std::string> setUpXkbKeyboard(xcb_connection_t* connection) {
     XkbKeyboard keyboard;
