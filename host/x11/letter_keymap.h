@@ -20,18 +20,12 @@ struct LetterPair {
     char32_t upper;
 };
 inline constexpr std::array<LetterPair, 12> keyboardLetterPairs{{
-    {U'\u0253', U'\u0181'},  // ɓ Ɓ
-    {U'\u0257', U'\u018A'},  // ɗ Ɗ
-    {U'\u00E0', U'\u00C0'},  // à À
-    {U'\u00F1', U'\u00D1'},  // ñ Ñ
-    {U'\u014B', U'\u014A'},  // ŋ Ŋ
-    {U'\u00E3', U'\u00C3'},  // ã Ã
-    {U'\u01B4', U'\u01B3'},  // ƴ Ƴ
-    {U'\u00E9', U'\u00C9'},  // é É
-    {U'\u00EB', U'\u00CB'},  // ë Ë
-    {U'\u00F3', U'\u00D3'},  // ó Ó
-    {U'\u015D', U'\u015C'},  // ŝ Ŝ
-    {U'\u0167', U'\u0166'},  // ŧ Ŧ
+    {U'\u0253', U'\u0181'}, {U'\u0257', U'\u018A'},  // ɓ Ɓ, ɗ Ɗ
+    {U'\u00E0', U'\u00C0'}, {U'\u00F1', U'\u00D1'},  // à À, ñ Ñ
+    {U'\u014B', U'\u014A'}, {U'\u00E3', U'\u00C3'},  // ŋ Ŋ, ã Ã
+    {U'\u01B4', U'\u01B3'}, {U'\u00E9', U'\u00C9'},  // ƴ Ƴ, é É
+    {U'\u00EB', U'\u00CB'}, {U'\u00F3', U'\u00D3'},  // ë Ë, ó Ó
+    {U'\u015D', U'\u015C'}, {U'\u0167', U'\u0166'},  // ŝ Ŝ, ŧ Ŧ
 }};
 
 // Where a letter is: its keycode and the level (0 lower, 1 upper) that gives it.
