@@ -19,6 +19,8 @@ struct LetterPair {
     char32_t lower;
     char32_t upper;
 };
+// Two pairs a line, which clang-format would split one to a line.
+// clang-format off
 inline constexpr std::array<LetterPair, 12> keyboardLetterPairs{{
     {U'\u0253', U'\u0181'}, {U'\u0257', U'\u018A'},  // ɓ Ɓ, ɗ Ɗ
     {U'\u00E0', U'\u00C0'}, {U'\u00F1', U'\u00D1'},  // à À, ñ Ñ
@@ -27,6 +29,7 @@ inline constexpr std::array<LetterPair, 12> keyboardLetterPairs{{
     {U'\u00EB', U'\u00CB'}, {U'\u00F3', U'\u00D3'},  // ë Ë, ó Ó
     {U'\u015D', U'\u015C'}, {U'\u0167', U'\u0166'},  // ŝ Ŝ, ŧ Ŧ
 }};
+// clang-format on
 
 // Where a letter is: its keycode and the level (0 lower, 1 upper) that gives it.
 struct LetterKey {
