@@ -56,9 +56,7 @@ bool ServerKeymap::handleEvent(const xcb_generic_event_t* event) {
     return true;
 }
 
-bool ServerKeymap::refresh() {
-    return !_stale || reload();
-}
+bool ServerKeymap::refresh() { return !_stale || reload(); }
 
 bool ServerKeymap::reload() {
     const xcb_get_modifier_mapping_cookie_t modifiersCookie = xcb_get_modifier_mapping(_connection);

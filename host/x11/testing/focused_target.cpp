@@ -56,9 +56,7 @@ FocusedTarget::FocusedTarget(const std::string& display) : _connection(xcb_conne
                                 nullptr);
 }
 
-FocusedTarget::~FocusedTarget() {
-    xcb_disconnect(_connection);
-}
+FocusedTarget::~FocusedTarget() { xcb_disconnect(_connection); }
 
 void FocusedTarget::setClass(std::string_view instanceAndClass, bool focusChild) {
     xcb_change_property(_connection, XCB_PROP_MODE_REPLACE, _window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
@@ -86,7 +84,8 @@ void FocusedTarget::serveKeys(std::chrono::milliseconds limit, const std::functi
 
 std::vector<KeyEvent> FocusedTarget::keys(std::size_t count, std::chrono::milliseconds limit) {
     std::vector<KeyEvent> got;
-    serveKeys(limit, [&] { return got.size() >= count; }, [&](const KeyEvent& key) { got.push_back(key); });
+    serveKeys(
+        limit, [&] { return got.size() >= count; }, [&](const KeyEvent& key) { got.push_back(key); });
     return got;
 }
 
@@ -103,9 +102,7 @@ std::vector<xkb_keysym_t> FocusedTarget::typedSyms(std::size_t count, std::chron
     return got;
 }
 
-xkb_keysym_t FocusedTarget::symOf(const KeyEvent& key) const {
-    return readKey(ClientLayout(_connection), key);
-}
+xkb_keysym_t FocusedTarget::symOf(const KeyEvent& key) const { return readKey(ClientLayout(_connection), key); }
 
 void FocusedTarget::discardPending() {
     roundTrip(_connection);
