@@ -6,14 +6,9 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
-struct xkb_context;
-struct xkb_keymap;
-struct xkb_state;
+#include "server_keymap.h"
 
 // Why inject can fail, as the paste request's error says it.
 inline constexpr char ctrlVUntypableMessage[] =
@@ -23,27 +18,23 @@ inline constexpr char ctrlVUntypableMessage[] =
 // the key with the mapping it fetches when it handles the key, which may be later than we send it.
 inline constexpr std::chrono::milliseconds defaultSpareKeyHold{1000};
 
-// Finds `v` and Control in the current layout (xkbcommon), lends a spare keycode to `v` when no
-// key of the active layout gives it, and keeps held modifiers out of the shortcut. Single-threaded,
-// on the thread of the host's loop; `connection` is the host's and outlives this object.
+// Finds `v` and Control in the current layout, lends a spare keycode to `v` when no key of the
+// active layout gives it, and keeps held modifiers out of the shortcut. Single-threaded, on the
+// thread of the host's loop; `keymap` outlives this object.
 class CtrlVInjection {
 public:
-    // Nothing when the server lacks XTest or XKB; `problem` then says which.
-    static std::unique_ptr<CtrlVInjection> create(xcb_connection_t* connection, std::string& problem,
-                                                  std::chrono::milliseconds spareKeyHold = defaultSpareKeyHold);
+    explicit CtrlVInjection(ServerKeymap& keymap, std::chrono::milliseconds spareKeyHold = defaultSpareKeyHold)
+        : _keymap(keymap), _spareKeyHold(spareKeyHold) {}
     // Gives a borrowed keycode back.
     ~CtrlVInjection();
     CtrlVInjection(const CtrlVInjection&) = delete;
     CtrlVInjection& operator=(const CtrlVInjection&) = delete;
 
-    // Types Ctrl+V: modifiers held now are released first and pressed again after, so the
-    // target sees Control and V alone. False when it cannot (no Control key, no key for `v` and
-    // no free keycode to lend it); then nothing was typed.
+    // Types Ctrl+V with the keymap as it is now (read again after a change): modifiers held now
+    // are released first and pressed again after, so the target sees Control and V alone. False
+    // when it cannot (no Control key, no key for `v` and no free keycode to lend it); then nothing
+    // was typed.
     bool inject();
-
-    // Keyboard mapping changes (XKB's and the core MappingNotify): the layout is read again at
-    // the next inject. True when the event was one of them.
-    bool handleEvent(const xcb_generic_event_t* event);
 
     // When a borrowed keycode is due to be given back; nothing when none is lent. The host's loop
     // waits no longer than this and then calls restoreSpareKey.
@@ -58,29 +49,12 @@ public:
     bool lastUsedSpareKey() const { return _lastUsedSpare; }
 
 private:
-    CtrlVInjection(xcb_connection_t* connection, std::int32_t deviceId, std::uint8_t xkbEventBase,
-                   std::chrono::milliseconds spareKeyHold);
-
-    bool loadKeymap();
     // The keycode that gives `v` with Control in `group`, 0 when none does.
     xcb_keycode_t findV(std::uint32_t group) const;
-    xcb_keycode_t findControl() const;
-    xcb_keycode_t findFreeKeycode() const;
     bool lendSpareKey(xcb_keycode_t keycode);
-    bool isLockKey(xcb_keycode_t keycode) const;
-    void fakeKey(std::uint8_t type, xcb_keycode_t keycode);
 
-    xcb_connection_t* _connection;
-    std::int32_t _deviceId;
-    std::uint8_t _xkbEventBase;
+    ServerKeymap& _keymap;
     std::chrono::milliseconds _spareKeyHold;
-    xkb_context* _context = nullptr;
-    xkb_keymap* _keymap = nullptr;
-    bool _keymapStale = true;
-    // Keycodes of each of the eight modifiers, as the core modifier map gives them.
-    std::vector<xcb_keycode_t> _modifierKeys;
-    std::uint8_t _keycodesPerModifier = 0;
-    std::uint8_t _keysymsPerKeycode = 0;
     xcb_keycode_t _spare = 0;
     std::chrono::steady_clock::time_point _spareLastUse;
     xcb_keycode_t _lastV = 0;

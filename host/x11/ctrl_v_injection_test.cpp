@@ -1,12 +1,7 @@
 #include "ctrl_v_injection.h"
 
 #include <gtest/gtest.h>
-// xkb.h names a field `explicit`, a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 #include <xcb/xtest.h>
-#include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <chrono>
@@ -14,109 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "x11/event_type.h"
+#include "server_keymap.h"
+#include "testing/focused_target.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
 #include "x11/xcb_reply.h"
+#include "xcb_xkb.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using x11::testing::PrivateXvfb;
-using x11::testing::runTool;
+using namespace x11::testing;
 
-constexpr auto waitLimit = 5s;
 constexpr std::uint16_t shiftBit = XCB_MOD_MASK_SHIFT, lockBit = XCB_MOD_MASK_LOCK,
                         controlBit = XCB_MOD_MASK_CONTROL, altBit = XCB_MOD_MASK_1;
 // Modifiers a shortcut must not carry: all but Lock and NumLock (Mod2), which targets ignore.
 constexpr std::uint16_t shortcutBits = shiftBit | controlBit | altBit | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 |
                                        XCB_MOD_MASK_5;
-
-struct KeyEvent {
-    bool press = false;
-    xcb_keycode_t keycode = 0;
-    std::uint16_t state = 0;
-    bool operator==(const KeyEvent&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const KeyEvent& e) {
-    return out << (e.press ? "press " : "release ") << int(e.keycode) << " state " << e.state;
-}
-
-void roundTrip(xcb_connection_t* connection) {
-    x11::takeReply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-bool keyDown(xcb_connection_t* connection, xcb_keycode_t keycode) {
-    const auto keys = x11::takeReply(xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
-    return keys && (keys->keys[keycode / 8] & (1u << (keycode % 8))) != 0;
-}
-
-// A window of another client that holds the input focus and records the keys it receives, read
-// with its own copy of the layout as a real editor would.
-class FocusedTarget {
-public:
-    explicit FocusedTarget(const std::string& display) : _connection(xcb_connect(display.c_str(), nullptr)) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(_connection)).data;
-        _window = xcb_generate_id(_connection);
-        const std::uint32_t mask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
-        xcb_create_window(_connection, XCB_COPY_FROM_PARENT, _window, screen->root, 0, 0, 200, 100, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
-        xcb_map_window(_connection, _window);
-        xcb_set_input_focus(_connection, XCB_INPUT_FOCUS_PARENT, _window, XCB_CURRENT_TIME);
-        roundTrip(_connection);
-        xkb_x11_setup_xkb_extension(_connection, 1, 0, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr,
-                                    nullptr, nullptr);
-        _context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    }
-    ~FocusedTarget() {
-        xkb_context_unref(_context);
-        xcb_disconnect(_connection);
-    }
-
-    // Waits for `count` key events; fewer on the limit.
-    std::vector<KeyEvent> keys(std::size_t count, std::chrono::milliseconds limit = waitLimit) {
-        std::vector<KeyEvent> got;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
-            x11::testing::serveEvents(
-                _connection,
-                [&](const xcb_generic_event_t* event) {
-                    const std::uint8_t type = x11::eventType(*event);
-                    if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
-                        const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-                        got.push_back(KeyEvent{type == XCB_KEY_PRESS, key->detail, key->state});
-                    }
-                },
-                20ms);
-        }
-        return got;
-    }
-    void discardPending() {
-        roundTrip(_connection);
-        while (x11::takeReply(xcb_poll_for_event(_connection))) {
-        }
-    }
-
-    // The keysym the target reads for a key event, with the layout as the server has it now.
-    xkb_keysym_t symOf(const KeyEvent& key) {
-        xkb_keymap* keymap = xkb_x11_keymap_new_from_device(
-            _context, _connection, xkb_x11_get_core_keyboard_device_id(_connection), XKB_KEYMAP_COMPILE_NO_FLAGS);
-        xkb_state* state = xkb_state_new(keymap);
-        xkb_state_update_mask(state, key.state & 0xFF, 0, 0, 0, 0, (key.state >> 13) & 3);
-        const xkb_keysym_t sym = xkb_state_key_get_one_sym(state, key.keycode);
-        xkb_state_unref(state);
-        xkb_keymap_unref(keymap);
-        return sym;
-    }
-
-    xcb_connection_t* connection() const { return _connection; }
-
-private:
-    xcb_connection_t* _connection;
-    xcb_window_t _window = XCB_WINDOW_NONE;
-    xkb_context* _context = nullptr;
-};
 
 class CtrlVInjectionTest : public ::testing::Test {
 protected:
@@ -124,22 +33,24 @@ protected:
         ASSERT_TRUE(_xvfb.valid()) << _xvfb.problem();
         _connection = xcb_connect(_xvfb.display().c_str(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(_connection), 0);
-        std::string problem;
-        _injection = CtrlVInjection::create(_connection, problem, 1h);
-        ASSERT_NE(_injection, nullptr) << problem;
+        common::Result<std::unique_ptr<ServerKeymap>, std::string> keymap = ServerKeymap::create(_connection);
+        ASSERT_TRUE(keymap.ok()) << keymap.error();
+        _keymap = std::move(keymap).value();
+        _injection = std::make_unique<CtrlVInjection>(*_keymap, 1h);
         _target = std::make_unique<FocusedTarget>(_xvfb.display());
     }
     void TearDown() override {
         _target.reset();
         _injection.reset();
+        _keymap.reset();
         if (_connection != nullptr) xcb_disconnect(_connection);
     }
 
-    // As the host's loop does: the injection sees the keyboard changes before the next click.
+    // As the host's loop does: the keymap sees the keyboard changes before the next click.
     void serveInjection() {
         roundTrip(_connection);
         while (const x11::Reply<xcb_generic_event_t> event = x11::takeReply(xcb_poll_for_event(_connection))) {
-            _injection->handleEvent(event.get());
+            _keymap->handleEvent(event.get());
         }
     }
     void setLayout(const std::vector<std::string>& arguments) {
@@ -179,6 +90,7 @@ protected:
 
     PrivateXvfb _xvfb;
     xcb_connection_t* _connection = nullptr;
+    std::unique_ptr<ServerKeymap> _keymap;
     std::unique_ptr<CtrlVInjection> _injection;
     std::unique_ptr<FocusedTarget> _target;
 };
@@ -284,12 +196,12 @@ TEST_F(CtrlVInjectionTest, KeymapChangesAreItsEventsAndOthersAreNot) {
     roundTrip(_connection);
     int claimed = 0;
     while (const x11::Reply<xcb_generic_event_t> event = x11::takeReply(xcb_poll_for_event(_connection))) {
-        claimed += _injection->handleEvent(event.get()) ? 1 : 0;
+        claimed += _keymap->handleEvent(event.get()) ? 1 : 0;
     }
     EXPECT_GT(claimed, 0) << "the layout change went unseen";
     xcb_generic_event_t other{};
     other.response_type = XCB_EXPOSE;
-    EXPECT_FALSE(_injection->handleEvent(&other));
+    EXPECT_FALSE(_keymap->handleEvent(&other));
     _target->discardPending();
     injectAndCheck();
     EXPECT_EQ(_injection->lastVKeycode(), 60) << "Dvorak's v is where QWERTY has the full stop";

@@ -113,11 +113,11 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
 
-    std::string problem;
-    std::unique_ptr<X11PasteKeys> keys = X11PasteKeys::create(display.get(), problem);
+    common::Result<std::unique_ptr<X11PasteKeys>, std::string> created = X11PasteKeys::create(display.get());
+    std::unique_ptr<X11PasteKeys> keys = created ? std::move(created).value() : nullptr;
     if (!keys) {
         window.reset();
-        reportStartFailure(windowFailure("the X display cannot type the paste shortcut: " + problem), &display);
+        reportStartFailure(windowFailure("the X display cannot type the paste shortcut: " + created.error()), &display);
         return EXIT_FAILURE;
     }
     loop::SteadyClock clock;

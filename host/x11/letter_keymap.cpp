@@ -1,17 +1,12 @@
 #include "letter_keymap.h"
 
-#include "xkb_keyboard.h"
-
-// xkb.h names a field `explicit`, a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <vector>
+
+#include "x11/xcb_reply.h"
+#include "xcb_xkb.h"
 
 namespace {
 
@@ -30,65 +25,18 @@ std::uint32_t letterKeysym(char32_t letter) {
     return xkb_utf32_to_keysym(static_cast<std::uint32_t>(letter));
 }
 
-std::unique_ptr<LetterKeymap> LetterKeymap::create(xcb_connection_t* connection, std::string& problem) {
-    const std::optional<XkbKeyboard> keyboard = setUpXkbKeyboard(connection, problem);
-    if (!keyboard) return nullptr;
-    std::unique_ptr<LetterKeymap> keymap(new LetterKeymap(connection, keyboard->deviceId, keyboard->eventBase));
-    keymap->_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (keymap->_context == nullptr) {
-        problem = "no keyboard layout context";
-        return nullptr;
-    }
-    return keymap;
-}
-
-LetterKeymap::LetterKeymap(xcb_connection_t* connection, std::int32_t deviceId, std::uint8_t xkbEventBase)
-    : _connection(connection), _deviceId(deviceId), _xkbEventBase(xkbEventBase) {}
-
 LetterKeymap::~LetterKeymap() {
     release();
-    xkb_keymap_unref(_keymap);
-    xkb_context_unref(_context);
-}
-
-bool LetterKeymap::load() {
-    xcb_get_modifier_mapping_cookie_t modifiersCookie = xcb_get_modifier_mapping(_connection);
-    xkb_keymap* keymap = xkb_x11_keymap_new_from_device(_context, _connection, _deviceId, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    xcb_get_modifier_mapping_reply_t* modifiers = xcb_get_modifier_mapping_reply(_connection, modifiersCookie, nullptr);
-    if (keymap == nullptr || modifiers == nullptr) {
-        xkb_keymap_unref(keymap);
-        std::free(modifiers);
-        return false;
-    }
-    _keycodesPerModifier = modifiers->keycodes_per_modifier;
-    const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(modifiers);
-    _modifierKeys.assign(keycodes, keycodes + 8 * _keycodesPerModifier);
-    std::free(modifiers);
-    xkb_keymap_unref(_keymap);
-    _keymap = keymap;
-    _stale = false;
-    return true;
 }
 
 bool LetterKeymap::holdsPair(xcb_keycode_t keycode, const LetterPair& pair) const {
-    if (xkb_keymap_num_layouts_for_key(_keymap, keycode) != 1) return false;
+    xkb_keymap* keymap = _keymap.keymap();
+    if (xkb_keymap_num_layouts_for_key(keymap, keycode) != 1) return false;
     const xkb_keysym_t* syms = nullptr;
-    if (xkb_keymap_key_get_syms_by_level(_keymap, keycode, 0, 0, &syms) != 1 || syms[0] != letterKeysym(pair.lower)) {
+    if (xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &syms) != 1 || syms[0] != letterKeysym(pair.lower)) {
         return false;
     }
-    return xkb_keymap_key_get_syms_by_level(_keymap, keycode, 0, 1, &syms) == 1 && syms[0] == letterKeysym(pair.upper);
-}
-
-std::vector<xcb_keycode_t> LetterKeymap::spareKeycodes() const {
-    std::vector<xcb_keycode_t> spare;
-    const xcb_setup_t* setup = xcb_get_setup(_connection);
-    const xkb_keycode_t first = std::max<xkb_keycode_t>(setup->min_keycode, xkb_keymap_min_keycode(_keymap));
-    const xkb_keycode_t last = std::min<xkb_keycode_t>(setup->max_keycode, xkb_keymap_max_keycode(_keymap));
-    // From the top: high keycodes are the ones real keyboards send least.
-    for (xkb_keycode_t keycode = last; keycode >= first && keycode > 0; --keycode) {
-        if (xkb_keymap_num_layouts_for_key(_keymap, keycode) == 0) spare.push_back(static_cast<xcb_keycode_t>(keycode));
-    }
-    return spare;
+    return xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 1, &syms) == 1 && syms[0] == letterKeysym(pair.upper);
 }
 
 void LetterKeymap::bind(xcb_keycode_t keycode, const LetterPair* pair) {
@@ -116,15 +64,19 @@ void LetterKeymap::bind(xcb_keycode_t keycode, const LetterPair* pair) {
     xcb_xkb_set_map_values_t values{};
     values.syms = reinterpret_cast<xcb_xkb_key_sym_map_t*>(symBytes.data());
     values.explicit_ = explicitEntries;
-    const xcb_setup_t* setup = xcb_get_setup(_connection);
-    xcb_xkb_set_map_aux(_connection, static_cast<xcb_xkb_device_spec_t>(_deviceId),
+    xcb_connection_t* connection = _keymap.connection();
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    xcb_xkb_set_map_aux(connection, static_cast<xcb_xkb_device_spec_t>(_keymap.deviceId()),
                         XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS, 0, setup->min_keycode,
                         setup->max_keycode, 0, 0, keycode, 1, symCount, 0, 0, 0, 0, 0, 0, keycode, 1, 2, 0, 0, 0, 0, 0,
                         0, 0, &values);
 }
 
 void LetterKeymap::refresh() {
-    if (!_stale || !load()) return;
+    // The map may have been read again since our last look by another user (a Ctrl+V): what
+    // counts is whether we have checked the pairs against this read.
+    if (!_keymap.refresh() || _keymap.readCount() == _checkedRead) return;
+    _checkedRead = _keymap.readCount();
     std::size_t missing = 0;
     for (std::size_t i = 0; i < keyboardLetterPairs.size(); ++i) {
         // A new layout may have put a key of its own there, or none: the pair needs a key again.
@@ -132,7 +84,7 @@ void LetterKeymap::refresh() {
         if (_keycodes[i] == 0) ++missing;
     }
     if (missing == 0) return;
-    const std::vector<xcb_keycode_t> spare = spareKeycodes();
+    const std::vector<xcb_keycode_t> spare = _keymap.spareKeycodes();
     if (spare.size() < missing + 1) return;
     std::size_t next = 0;
     for (std::size_t i = 0; i < keyboardLetterPairs.size(); ++i) {
@@ -141,32 +93,27 @@ void LetterKeymap::refresh() {
         bind(_keycodes[i], &keyboardLetterPairs[i]);
     }
     // The server applies the requests before it answers the reads of the map again.
-    load();
-    xcb_flush(_connection);
+    if (_keymap.reload()) _checkedRead = _keymap.readCount();
+    xcb_flush(_keymap.connection());
 }
 
 void LetterKeymap::release() {
+    xcb_connection_t* connection = _keymap.connection();
     for (std::size_t i = 0; i < keyboardLetterPairs.size(); ++i) {
         const xcb_keycode_t keycode = _keycodes[i];
         if (keycode == 0) continue;
         _keycodes[i] = 0;
         // Only what is still ours: a layout loaded since may use the keycode for its own key.
-        xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
-            _connection, xcb_get_keyboard_mapping(_connection, keycode, 1), nullptr);
-        const bool ours = mapping != nullptr && mapping->keysyms_per_keycode >= 2 &&
-                          xcb_get_keyboard_mapping_keysyms(mapping)[0] == letterKeysym(keyboardLetterPairs[i].lower) &&
-                          xcb_get_keyboard_mapping_keysyms(mapping)[1] == letterKeysym(keyboardLetterPairs[i].upper);
-        std::free(mapping);
-        if (ours) bind(keycode, nullptr);
+        const x11::Reply<xcb_get_keyboard_mapping_reply_t> mapping = x11::takeReply(
+            xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, keycode, 1), nullptr));
+        if (!mapping || mapping->keysyms_per_keycode < 2) continue;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        const LetterPair& pair = keyboardLetterPairs[i];
+        if (syms[0] == letterKeysym(pair.lower) && syms[1] == letterKeysym(pair.upper)) bind(keycode, nullptr);
     }
-    xcb_flush(_connection);
-    _stale = true;
-}
-
-xcb_keycode_t LetterKeymap::silentKeycode() const {
-    if (_keymap == nullptr) return 0;
-    const std::vector<xcb_keycode_t> spare = spareKeycodes();
-    return spare.empty() ? 0 : spare.front();
+    xcb_flush(connection);
+    // The next refresh reads the map with the keycodes given back, and binds them again.
+    _keymap.markStale();
 }
 
 std::optional<LetterKey> LetterKeymap::find(char32_t letter) const {
@@ -177,22 +124,4 @@ std::optional<LetterKey> LetterKeymap::find(char32_t letter) const {
         return LetterKey{_keycodes[i], level, letterKeysym(letter)};
     }
     return std::nullopt;
-}
-
-bool LetterKeymap::handleEvent(const xcb_generic_event_t* event) {
-    const std::uint8_t type = event->response_type & ~0x80;
-    if (type == XCB_MAPPING_NOTIFY) {
-        const auto& notify = *reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
-        if (notify.request == XCB_MAPPING_POINTER) return false;
-        _stale = true;
-        return true;
-    }
-    if (_xkbEventBase != 0 && type == _xkbEventBase) {
-        const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t*>(event)[1];
-        if (xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkbType == XCB_XKB_MAP_NOTIFY) {
-            _stale = true;
-            return true;
-        }
-    }
-    return false;
 }

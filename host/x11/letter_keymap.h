@@ -9,13 +9,9 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
-struct xkb_context;
-struct xkb_keymap;
+#include "server_keymap.h"
 
 // The letters of the character table, as case pairs: one keycode carries both letters of a
 // pair, since a layout rarely has 24 keycodes to spare (Xvfb's evdev map has 19).
@@ -23,20 +19,17 @@ struct LetterPair {
     char32_t lower;
     char32_t upper;
 };
+// Two pairs a line, which clang-format would split one to a line.
+// clang-format off
 inline constexpr std::array<LetterPair, 12> keyboardLetterPairs{{
-    {U'\u0253', U'\u0181'},  // ɓ Ɓ
-    {U'\u0257', U'\u018A'},  // ɗ Ɗ
-    {U'\u00E0', U'\u00C0'},  // à À
-    {U'\u00F1', U'\u00D1'},  // ñ Ñ
-    {U'\u014B', U'\u014A'},  // ŋ Ŋ
-    {U'\u00E3', U'\u00C3'},  // ã Ã
-    {U'\u01B4', U'\u01B3'},  // ƴ Ƴ
-    {U'\u00E9', U'\u00C9'},  // é É
-    {U'\u00EB', U'\u00CB'},  // ë Ë
-    {U'\u00F3', U'\u00D3'},  // ó Ó
-    {U'\u015D', U'\u015C'},  // ŝ Ŝ
-    {U'\u0167', U'\u0166'},  // ŧ Ŧ
+    {U'\u0253', U'\u0181'}, {U'\u0257', U'\u018A'},  // ɓ Ɓ, ɗ Ɗ
+    {U'\u00E0', U'\u00C0'}, {U'\u00F1', U'\u00D1'},  // à À, ñ Ñ
+    {U'\u014B', U'\u014A'}, {U'\u00E3', U'\u00C3'},  // ŋ Ŋ, ã Ã
+    {U'\u01B4', U'\u01B3'}, {U'\u00E9', U'\u00C9'},  // ƴ Ƴ, é É
+    {U'\u00EB', U'\u00CB'}, {U'\u00F3', U'\u00D3'},  // ë Ë, ó Ó
+    {U'\u015D', U'\u015C'}, {U'\u0167', U'\u0166'},  // ŝ Ŝ, ŧ Ŧ
 }};
+// clang-format on
 
 // Where a letter is: its keycode and the level (0 lower, 1 upper) that gives it.
 struct LetterKey {
@@ -50,11 +43,11 @@ struct LetterKey {
 // that layouts bind and every client knows), else the Unicode keysym 0x1000000 + code point.
 std::uint32_t letterKeysym(char32_t letter);
 
-// Single-threaded, on the host's loop; `connection` is the host's and outlives this object.
+// Single-threaded, on the host's loop; `keymap` outlives this object.
 class LetterKeymap {
 public:
-    // Nothing when the server has no usable XKB; `problem` then says why. Binds nothing yet.
-    static std::unique_ptr<LetterKeymap> create(xcb_connection_t* connection, std::string& problem);
+    // Binds nothing yet.
+    explicit LetterKeymap(ServerKeymap& keymap) : _keymap(keymap) {}
     // Gives back every keycode that still holds its pair.
     ~LetterKeymap();
     LetterKeymap(const LetterKeymap&) = delete;
@@ -65,42 +58,20 @@ public:
     // key keep it. Binds nothing when fewer than pairs + 1 keycodes are spare: one stays free
     // for the Ctrl+V's `v` in layouts without one. Nothing is sent when nothing changed.
     void refresh();
-    // Keyboard mapping changes (core MappingNotify, XKB NewKeyboard and MapNotify); the next
-    // refresh reads the map again. True when the event was one of them.
-    bool handleEvent(const xcb_generic_event_t* event);
     // Gives the keycodes back now (as at the end); nothing is bound again until the next refresh.
     void release();
 
-    // A keycode with no symbols in the map as last read (one stays spare once the pairs are
-    // bound), 0 when there is none.
-    xcb_keycode_t silentKeycode() const;
     // The key of `letter` in the map as last read; nothing for another letter or while unbound.
     std::optional<LetterKey> find(char32_t letter) const;
-    // The map as last read (with the letters' keys once bound), for the typist.
-    xkb_keymap* keymap() const { return _keymap; }
-    std::int32_t deviceId() const { return _deviceId; }
-    // The core modifier map as last read: eight rows of keycodesPerModifier() keycodes.
-    const std::vector<xcb_keycode_t>& modifierKeys() const { return _modifierKeys; }
-    int keycodesPerModifier() const { return _keycodesPerModifier; }
-    bool stale() const { return _stale; }
 
 private:
-    LetterKeymap(xcb_connection_t* connection, std::int32_t deviceId, std::uint8_t xkbEventBase);
-
-    bool load();
     bool holdsPair(xcb_keycode_t keycode, const LetterPair& pair) const;
-    std::vector<xcb_keycode_t> spareKeycodes() const;
     // Binds `pair` to `keycode`; a null pair gives the keycode back to no symbol.
     void bind(xcb_keycode_t keycode, const LetterPair* pair);
 
-    xcb_connection_t* _connection;
-    std::int32_t _deviceId;
-    std::uint8_t _xkbEventBase;
-    xkb_context* _context = nullptr;
-    xkb_keymap* _keymap = nullptr;
-    bool _stale = true;
-    std::vector<xcb_keycode_t> _modifierKeys;
-    int _keycodesPerModifier = 0;
+    ServerKeymap& _keymap;
+    // The read of the map that the pairs' keys were last checked against (ServerKeymap::readCount).
+    std::uint64_t _checkedRead = 0;
     // The keycode of each pair of keyboardLetterPairs, 0 while it has none.
     std::array<xcb_keycode_t, keyboardLetterPairs.size()> _keycodes{};
 };

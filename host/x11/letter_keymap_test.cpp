@@ -5,21 +5,21 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "server_keymap.h"
+#include "testing/client_layout.h"
+#include "testing/focused_target.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
+#include "x11/xcb_reply.h"
 
 namespace {
 
-using x11::testing::PrivateXvfb;
-using x11::testing::runTool;
-
-void roundTrip(xcb_connection_t* connection) {
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
+using namespace x11::testing;
 
 // The whole keymap as xkbcomp prints it: what "given back" is measured against.
 std::string keymapDump() { return runTool({"xkbcomp", "-xkb", std::getenv("DISPLAY"), "-"}).output; }
@@ -27,17 +27,7 @@ std::string keymapDump() { return runTool({"xkbcomp", "-xkb", std::getenv("DISPL
 // What another client reads for a keycode under `lockedMods` with Shift down or not.
 xkb_keysym_t symOf(xcb_connection_t* connection, xcb_keycode_t keycode, bool shift, xkb_mod_mask_t lockedMods,
                    xkb_layout_index_t group = 0) {
-    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    xkb_keymap* keymap = xkb_x11_keymap_new_from_device(context, connection,
-                                                        xkb_x11_get_core_keyboard_device_id(connection),
-                                                        XKB_KEYMAP_COMPILE_NO_FLAGS);
-    xkb_state* state = xkb_state_new(keymap);
-    xkb_state_update_mask(state, shift ? XCB_MOD_MASK_SHIFT : 0, 0, lockedMods, 0, 0, group);
-    const xkb_keysym_t sym = xkb_state_key_get_one_sym(state, keycode);
-    xkb_state_unref(state);
-    xkb_keymap_unref(keymap);
-    xkb_context_unref(context);
-    return sym;
+    return ClientLayout(connection).sym(keycode, shift ? XCB_MOD_MASK_SHIFT : 0, lockedMods, group);
 }
 
 class LetterKeymapTest : public ::testing::Test {
@@ -50,23 +40,27 @@ protected:
         xkb_x11_setup_xkb_extension(_connection, 1, 0, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr,
                                     nullptr, nullptr);
         ASSERT_EQ(runTool({"setxkbmap", "-layout", "us"}).status, 0);
-        std::string problem;
-        _keymap = LetterKeymap::create(_connection, problem);
-        ASSERT_NE(_keymap, nullptr) << problem;
+        common::Result<std::unique_ptr<ServerKeymap>, std::string> serverKeymap = ServerKeymap::create(_connection);
+        ASSERT_TRUE(serverKeymap.ok()) << serverKeymap.error();
+        _serverKeymap = std::move(serverKeymap).value();
+        _keymap = std::make_unique<LetterKeymap>(*_serverKeymap);
     }
     void TearDown() override {
         _keymap.reset();
+        _serverKeymap.reset();
         if (_connection != nullptr) xcb_disconnect(_connection);
     }
-    // As the host's loop does: the keymap sees the changes, then refreshes.
+    // As the host's loop does: the keymap sees the changes, then the letters refresh.
     void serve() {
-        roundTrip(_connection);
-        while (xcb_generic_event_t* event = xcb_poll_for_event(_connection)) {
-            _keymap->handleEvent(event);
-            std::free(event);
-        }
+        handleEvents();
         _keymap->refresh();
         roundTrip(_connection);
+    }
+    void handleEvents() {
+        roundTrip(_connection);
+        while (const x11::Reply<xcb_generic_event_t> event = x11::takeReply(xcb_poll_for_event(_connection))) {
+            _serverKeymap->handleEvent(event.get());
+        }
     }
     // Every letter has a key of its own that gives it, as another client reads the map, under
     // every Shift and Caps Lock state at its level's choice; returns the keycodes used.
@@ -91,6 +85,7 @@ protected:
 
     PrivateXvfb _xvfb;
     xcb_connection_t* _connection = nullptr;
+    std::unique_ptr<ServerKeymap> _serverKeymap;
     std::unique_ptr<LetterKeymap> _keymap;
 };
 
@@ -145,6 +140,17 @@ TEST_F(LetterKeymapTest, BindsAgainAfterEachNewLayoutAndInLayoutsNotActive) {
     EXPECT_NE(keymapDump(), withLetters);
 }
 
+TEST_F(LetterKeymapTest, BindsAgainAfterANewLayoutThatCtrlVReadFirst) {
+    serve();
+    ASSERT_EQ(runTool({"setxkbmap", "-layout", "fr"}).status, 0);
+    handleEvents();
+    // A click's Ctrl+V reads the new map before the loop's turn ends with the letters' refresh.
+    ASSERT_TRUE(_serverKeymap->refresh());
+    _keymap->refresh();
+    roundTrip(_connection);
+    expectEveryLetterBound();
+}
+
 TEST_F(LetterKeymapTest, LeavesAKeycodeThatANewLayoutTookAndBindsNothingWithoutEnoughSpares) {
     serve();
     const std::optional<LetterKey> key = _keymap->find(U'\u00F1');
@@ -170,9 +176,7 @@ TEST_F(LetterKeymapTest, LeavesAKeycodeThatANewLayoutTookAndBindsNothingWithoutE
         xmodmap.insert(xmodmap.end(), {"-e", "keycode " + std::to_string(keycode) + " = F14"});
     }
     ASSERT_EQ(runTool(xmodmap).status, 0);
-    std::string problem;
-    _keymap = LetterKeymap::create(_connection, problem);
-    ASSERT_NE(_keymap, nullptr);
+    _keymap = std::make_unique<LetterKeymap>(*_serverKeymap);
     const std::string before = keymapDump();
     serve();
     EXPECT_FALSE(_keymap->find(U'\u00E9').has_value());

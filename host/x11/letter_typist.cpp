@@ -1,24 +1,15 @@
 #include "letter_typist.h"
 
-#include "x11/xcb_reply.h"
-#include "xkb_keyboard.h"
-
-// xkb.h names a field `explicit`, a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <vector>
+
+#include "x11/xcb_reply.h"
+#include "xcb_xkb.h"
 
 namespace {
 
-constexpr int shiftRow = 0;
-constexpr int modifierRows = 8;
 // How far up from the focused window its WM_CLASS is looked for (a toolkit's child windows).
 constexpr int ancestorLimit = 8;
 
@@ -62,33 +53,32 @@ std::string windowClass(xcb_connection_t* connection, xcb_window_t window) {
 }
 
 void LetterTypist::settle() {
-    const xcb_keycode_t keycode = _keymap.silentKeycode();
-    if (keycode == 0) return;
-    xcb_test_fake_input(_connection, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-    xcb_test_fake_input(_connection, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-    xcb_flush(_connection);
+    const std::vector<xcb_keycode_t> spare = _keymap.spareKeycodes();
+    if (spare.empty()) return;
+    _keymap.tapKey(spare.front());
+    xcb_flush(_keymap.connection());
 }
 
 bool LetterTypist::type(char32_t letter) {
-    _keymap.refresh();
-    const std::optional<LetterKey> key = _keymap.find(letter);
-    if (!key || _keymap.keymap() == nullptr) return false;
+    _letters.refresh();
+    const std::optional<LetterKey> key = _letters.find(letter);
+    if (!key) return false;
 
     // The focus, the keys held, the lock state and the key's symbols, in one round trip.
-    xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(_connection);
-    xcb_query_keymap_cookie_t keysCookie = xcb_query_keymap(_connection);
-    xcb_xkb_get_state_cookie_t stateCookie =
-        xcb_xkb_get_state(_connection, static_cast<xcb_xkb_device_spec_t>(_keymap.deviceId()));
-    xcb_get_keyboard_mapping_cookie_t mappingCookie = xcb_get_keyboard_mapping(_connection, key->keycode, 1);
-    x11::Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(_connection, focusCookie, nullptr));
-    x11::Reply<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(_connection, keysCookie, nullptr));
-    x11::Reply<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(_connection, stateCookie, nullptr));
-    x11::Reply<xcb_get_keyboard_mapping_reply_t> mapping(
-        xcb_get_keyboard_mapping_reply(_connection, mappingCookie, nullptr));
+    xcb_connection_t* connection = _keymap.connection();
+    const xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(connection);
+    const xcb_query_keymap_cookie_t keysCookie = xcb_query_keymap(connection);
+    const xcb_xkb_get_state_cookie_t stateCookie =
+        xcb_xkb_get_state(connection, static_cast<xcb_xkb_device_spec_t>(_keymap.deviceId()));
+    const xcb_get_keyboard_mapping_cookie_t mappingCookie = xcb_get_keyboard_mapping(connection, key->keycode, 1);
+    const auto focus = x11::takeReply(xcb_get_input_focus_reply(connection, focusCookie, nullptr));
+    const auto keys = x11::takeReply(xcb_query_keymap_reply(connection, keysCookie, nullptr));
+    const auto state = x11::takeReply(xcb_xkb_get_state_reply(connection, stateCookie, nullptr));
+    const auto mapping = x11::takeReply(xcb_get_keyboard_mapping_reply(connection, mappingCookie, nullptr));
     if (!focus || !keys || !state || !mapping) return false;
     if (focus->focus != _classWindow || _classWindow == XCB_WINDOW_NONE) {
         _classWindow = focus->focus;
-        _class = windowClass(_connection, focus->focus);
+        _class = windowClass(connection, focus->focus);
     }
     if (choosePasteKeystroke(true, _class) != PasteKeystroke::letterKey) return false;
     // A layout loaded since the map was read may have given the keycode to a key of its own.
@@ -106,7 +96,8 @@ bool LetterTypist::type(char32_t letter) {
     bool needShift = false;
     bool reachable = false;
     for (const bool shift : {false, true}) {
-        xkb_state_update_mask(xkb, shift ? shiftMask : 0, 0, state->lockedMods, static_cast<xkb_layout_index_t>(state->baseGroup),
+        xkb_state_update_mask(xkb, shift ? shiftMask : 0, 0, state->lockedMods,
+                              static_cast<xkb_layout_index_t>(state->baseGroup),
                               static_cast<xkb_layout_index_t>(state->latchedGroup),
                               static_cast<xkb_layout_index_t>(state->lockedGroup));
         if (xkb_state_key_get_one_sym(xkb, key->keycode) == key->keysym) {
@@ -118,41 +109,9 @@ bool LetterTypist::type(char32_t letter) {
     xkb_state_unref(xkb);
     if (!reachable) return false;
 
-    const int perModifier = _keymap.keycodesPerModifier();
-    const std::vector<xcb_keycode_t>& modifierKeys = _keymap.modifierKeys();
-    xcb_keycode_t shiftKey = 0;
-    for (int i = 0; i < perModifier && needShift; ++i) {
-        const xcb_keycode_t keycode = modifierKeys[shiftRow * perModifier + i];
-        if (keycode == 0 || isLockKey(_keymap.keymap(), modifierKeys, perModifier, keycode)) continue;
-        const xkb_keysym_t* syms = nullptr;
-        const bool left = xkb_keymap_key_get_syms_by_level(_keymap.keymap(), keycode, 0, 0, &syms) > 0 &&
-                          syms[0] == XKB_KEY_Shift_L;
-        if (shiftKey == 0 || left) shiftKey = keycode;
-    }
+    const xcb_keycode_t shiftKey = needShift ? _keymap.modifierKey(XCB_MAP_INDEX_SHIFT, XKB_KEY_Shift_L) : 0;
     if (needShift && shiftKey == 0) return false;
-
-    std::vector<xcb_keycode_t> held;
-    for (int row = 0; row < modifierRows; ++row) {
-        for (int i = 0; i < perModifier; ++i) {
-            const xcb_keycode_t keycode = modifierKeys[row * perModifier + i];
-            if (keycode != 0 && isPressed(*keys, keycode) &&
-                !isLockKey(_keymap.keymap(), modifierKeys, perModifier, keycode) &&
-                std::find(held.begin(), held.end(), keycode) == held.end()) {
-                held.push_back(keycode);
-            }
-        }
-    }
-    const auto fake = [this](std::uint8_t type, xcb_keycode_t keycode) {
-        xcb_test_fake_input(_connection, type, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-    };
-    for (xcb_keycode_t keycode : held) fake(XCB_KEY_RELEASE, keycode);
-    if (needShift) fake(XCB_KEY_PRESS, shiftKey);
-    fake(XCB_KEY_PRESS, key->keycode);
-    fake(XCB_KEY_RELEASE, key->keycode);
-    if (needShift) fake(XCB_KEY_RELEASE, shiftKey);
-    // The user still holds them: the server's state matches the keyboard again.
-    for (xcb_keycode_t keycode : held) fake(XCB_KEY_PRESS, keycode);
-    xcb_flush(_connection);
+    _keymap.withHeldModifiersLifted(*keys, [this, &key, shiftKey] { _keymap.tapKey(key->keycode, shiftKey); });
     _last = *key;
     _lastShift = needShift;
     return true;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "letter_keymap.h"
+#include "server_keymap.h"
 
 enum class PasteKeystroke { letterKey, ctrlV };
 
@@ -21,10 +22,10 @@ PasteKeystroke choosePasteKeystroke(bool letterHasKey, std::string_view focusWin
 // ancestors that has one; empty when none has.
 std::string windowClass(xcb_connection_t* connection, xcb_window_t window);
 
-// Single-threaded, on the host's loop; the connection and the keymap outlive this object.
+// Single-threaded, on the host's loop; the keymap and the letters' keys outlive this object.
 class LetterTypist {
 public:
-    LetterTypist(xcb_connection_t* connection, LetterKeymap& keymap) : _connection(connection), _keymap(keymap) {}
+    LetterTypist(ServerKeymap& keymap, LetterKeymap& letters) : _keymap(keymap), _letters(letters) {}
 
     // Presses and releases the key of `letter` when choosePasteKeystroke says so for the
     // focused window. False, having typed nothing, when it does not, when the key holds
@@ -42,8 +43,8 @@ public:
     bool lastUsedShift() const { return _lastShift; }
 
 private:
-    xcb_connection_t* _connection;
-    LetterKeymap& _keymap;
+    ServerKeymap& _keymap;
+    LetterKeymap& _letters;
     // The focused window's class, read once per window: a click then costs one round trip.
     xcb_window_t _classWindow = XCB_WINDOW_NONE;
     std::string _class;

@@ -1,7 +1,8 @@
 // What the paste request types with on X11: the letters' own keys (LetterKeymap, LetterTypist)
 // where the server has spare keycodes for them and the focused window reads them, else Ctrl+V
-// (CtrlVInjection). Owns the three, hands them the keyboard-mapping events, and gives the keys
-// back when it goes. Single-threaded, on the host's loop.
+// (CtrlVInjection). Owns the three and the server's keymap they share (ServerKeymap), hands
+// that the keyboard-mapping events, and gives the keys back when it goes. Single-threaded, on
+// the host's loop.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -11,35 +12,41 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
 #include "ctrl_v_injection.h"
 #include "letter_keymap.h"
 #include "letter_typist.h"
+#include "server_keymap.h"
 
 class X11PasteKeys {
 public:
     // Fails with the reason when the display cannot take synthetic keys (no XTest or XKB). The
     // letters' keys are bound at once, so clients have read them before the first click; without
     // spare keycodes there are none, and every paste is a Ctrl+V.
-    static std::unique_ptr<X11PasteKeys> create(xcb_connection_t* connection, std::string& problem);
+    static common::Result<std::unique_ptr<X11PasteKeys>, std::string> create(xcb_connection_t* connection);
 
     enum class Typed { none, letterKey, ctrlV };
     // Types `letter` with its own key, or Ctrl+V; none when neither can be typed.
     Typed typePaste(std::optional<char32_t> letter);
 
-    // Keyboard-mapping changes go to both; true when the event was one.
-    bool handleEvent(const xcb_generic_event_t* event);
+    // Keyboard-mapping changes; true when the event was one.
+    bool handleEvent(const xcb_generic_event_t* event) { return _keymap->handleEvent(event); }
     // After the events of a loop turn: the letters take keys again after a new layout, and a
     // keycode lent to `v` goes back once its hold is over.
     void afterEvents();
     // When the loop must wake for afterEvents; nothing while no keycode is lent.
-    std::optional<std::chrono::steady_clock::time_point> deadline() const { return _injection->spareKeyDeadline(); }
-
-    bool lettersHaveKeys() const { return _letterTypist != nullptr; }
+    std::optional<std::chrono::steady_clock::time_point> deadline() const { return _injection.spareKeyDeadline(); }
 
 private:
-    X11PasteKeys(std::unique_ptr<CtrlVInjection> injection) : _injection(std::move(injection)) {}
+    explicit X11PasteKeys(std::unique_ptr<ServerKeymap> keymap)
+        : _keymap(std::move(keymap)),
+          _injection(*_keymap),
+          _letterKeymap(*_keymap),
+          _letterTypist(*_keymap, _letterKeymap) {}
 
-    std::unique_ptr<CtrlVInjection> _injection;
-    std::unique_ptr<LetterKeymap> _letterKeymap;  // null where the server has no keys to spare
-    std::unique_ptr<LetterTypist> _letterTypist;
+    // First, so that it goes last: the others give their keys back through it.
+    std::unique_ptr<ServerKeymap> _keymap;
+    CtrlVInjection _injection;
+    LetterKeymap _letterKeymap;
+    LetterTypist _letterTypist;
 };

@@ -1,31 +1,19 @@
 #include "xkb_keyboard.h"
 
-// xkb.h names a field `explicit`, a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
-#include <xkbcommon/xkbcommon.h>
 
-namespace {
+#include "xcb_xkb.h"
 
-// The core modifier map's row of the Lock modifier.
-constexpr int lockRow = 1;
-
-}  // namespace
-
-std::optional<XkbKeyboard> setUpXkbKeyboard(xcb_connection_t* connection, std::string& problem) {
+common::Result<XkbKeyboard, std::string> setUpXkbKeyboard(xcb_connection_t* connection) {
     XkbKeyboard keyboard;
     if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                      XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &keyboard.eventBase,
                                      nullptr)) {
-        problem = "the X server has no usable XKEYBOARD extension: the keyboard layout cannot be read";
-        return std::nullopt;
+        return common::Unexpected("the X server has no usable XKEYBOARD extension: the keyboard layout cannot be read");
     }
     keyboard.deviceId = xkb_x11_get_core_keyboard_device_id(connection);
     if (keyboard.deviceId < 0) {
-        problem = "the X server names no core keyboard";
-        return std::nullopt;
+        return common::Unexpected("the X server names no core keyboard");
     }
     const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
     const std::uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
@@ -36,36 +24,4 @@ std::optional<XkbKeyboard> setUpXkbKeyboard(xcb_connection_t* connection, std::s
     xcb_xkb_select_events_aux(connection, static_cast<xcb_xkb_device_spec_t>(keyboard.deviceId), events, 0, events,
                               mapParts, mapParts, &details);
     return keyboard;
-}
-
-bool isLockKey(xkb_keymap* keymap, const std::vector<xcb_keycode_t>& modifierKeys, int keycodesPerModifier,
-               xcb_keycode_t keycode) {
-    for (int i = 0; i < keycodesPerModifier; ++i) {
-        const std::size_t index = static_cast<std::size_t>(lockRow * keycodesPerModifier + i);
-        if (index < modifierKeys.size() && modifierKeys[index] == keycode) return true;
-    }
-    const xkb_keysym_t* syms = nullptr;
-    const int count = xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &syms);
-    for (int i = 0; i < count; ++i) {
-        switch (syms[i]) {
-            case XKB_KEY_Caps_Lock:
-            case XKB_KEY_Shift_Lock:
-            case XKB_KEY_Num_Lock:
-            case XKB_KEY_Scroll_Lock:
-            case XKB_KEY_ISO_Lock:
-            case XKB_KEY_ISO_Level3_Lock:
-            case XKB_KEY_ISO_Level5_Lock:
-            case XKB_KEY_ISO_Group_Lock:
-            case XKB_KEY_ISO_Next_Group:
-            case XKB_KEY_ISO_Prev_Group:
-                return true;
-            default:
-                break;
-        }
-    }
-    return false;
-}
-
-bool isPressed(const xcb_query_keymap_reply_t& keys, xcb_keycode_t keycode) {
-    return (keys.keys[keycode / 8] & (1u << (keycode % 8))) != 0;
 }
