@@ -4,6 +4,7 @@
 #include "common/dpi_scale.h"
 #include "runtime/standard_error_log.h"
 #include "x11/event_type.h"
+#include "x11/accessibility_bus_watch.h"
 #include "x11/accessibility_module_loader.h"
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
@@ -155,9 +156,35 @@ void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const
 }
 
 void EngineView::presentAccessibilityTree(std::shared_ptr<const runtime::AccessibilityTree> tree) {
-    // The first tree comes after the first frame: the bridge is loaded then, not at start.
-    if (!_accessibilityTried && _window != 0) startAccessibility();
-    if (_accessibility != nullptr) _accessibility->present(std::move(tree));
+    if (_accessibility != nullptr) {
+        _accessibility->present(std::move(tree));
+        return;
+    }
+    if (_accessibilityTried || _window == 0) return;
+    // The first tree comes after the first frame: the bus is looked for then, not at start, and
+    // the bridge loaded only when there is one.
+    if (_accessibilityBus == nullptr) _accessibilityBus = std::make_unique<AccessibilityBusWatch>(_connection);
+    switch (_accessibilityBus->bus()) {
+        case AccessibilityBusWatch::Bus::turnedOff:
+            _accessibilityBus.reset();
+            _accessibilityTried = true;
+            return;
+        case AccessibilityBusWatch::Bus::absent:
+            _waitingTree = std::move(tree);  // served once a bus comes
+            return;
+        case AccessibilityBusWatch::Bus::present:
+            _accessibilityBus.reset();
+            startAccessibility();
+            if (_accessibility != nullptr) _accessibility->present(std::move(tree));
+            return;
+    }
+}
+
+void EngineView::accessibilityBusAppeared() {
+    _accessibilityBus.reset();
+    startAccessibility();
+    if (_accessibility != nullptr && _waitingTree != nullptr) _accessibility->present(std::move(_waitingTree));
+    _waitingTree.reset();
 }
 
 void EngineView::presentWhole() {
@@ -194,6 +221,8 @@ void EngineView::sendPointer(int kind, int x, int y, double scrollDeltaY) {
 
 bool EngineView::handleEvent(const xcb_generic_event_t& event) {
     if (_window == 0) return false;
+    // The root's property changes are everyone's: seen here, never taken.
+    if (_accessibilityBus != nullptr && _accessibilityBus->busAppeared(event)) accessibilityBusAppeared();
     switch (eventType(event)) {
         case XCB_EXPOSE: {
             const auto& expose = reinterpret_cast<const xcb_expose_event_t&>(event);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "atspi/accessibility_bridge.h"
+#include "x11/accessibility_bus_watch.h"
 #include "raster/bitmap.h"
 #include "runtime/engine.h"
 #include "runtime/engine_embedder.h"
@@ -60,6 +61,8 @@ public:
 private:
     // Loads the accessibility bridge's module and starts it, once.
     void startAccessibility();
+    // An accessibility bus came after the first tree: the bridge starts with the latest one.
+    void accessibilityBusAppeared();
     void sendPointer(int kind, int x, int y, double scrollDeltaY = 0);
     void presentWhole();
 
@@ -83,6 +86,10 @@ private:
     std::shared_ptr<runtime::Engine*> _pressTarget = std::make_shared<runtime::Engine*>(nullptr);
     std::unique_ptr<atspi::AccessibilityBridge> _accessibility;
     bool _accessibilityTried = false;
+    // From the first tree until a bus is found (or the bridge is turned off), with the latest
+    // tree while none is there.
+    std::unique_ptr<AccessibilityBusWatch> _accessibilityBus;
+    std::shared_ptr<const runtime::AccessibilityTree> _waitingTree;
 };
 
 }  // namespace x11
