@@ -72,6 +72,8 @@ EngineView::EngineView(Connection& connection, xcb_window_t parent, int width, i
         return;
     }
     _presenter = std::move(presenter).value();
+    // The first frame is a whole one: its segment is asked for while the interface draws it.
+    _presenter->prepare(width, height);
 }
 
 EngineView::~EngineView() {
@@ -192,6 +194,14 @@ void EngineView::presentWhole() {
         _presenter->present(*_frame, PixelRect{0, 0, _frame->width, _frame->height});
         _connection.flush();
     }
+}
+
+std::optional<std::chrono::steady_clock::time_point> EngineView::wakeTime() const {
+    return _presenter ? _presenter->releaseTime() : std::nullopt;
+}
+
+void EngineView::onWakeTime() {
+    if (_presenter) _presenter->releaseIdleSegment(std::chrono::steady_clock::now());
 }
 
 void EngineView::setCursor(int cursor) {

@@ -5,7 +5,9 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "atspi/accessibility_bridge.h"
@@ -48,6 +50,9 @@ public:
 
     // True when the event was for the view.
     bool handleEvent(const xcb_generic_event_t& event);
+    // When the host's loop must call onWakeTime: the frame's shared memory goes once frames stop.
+    std::optional<std::chrono::steady_clock::time_point> wakeTime() const;
+    void onWakeTime();
 
     // EngineEmbedder
     void postToMain(std::function<void()> task) override;

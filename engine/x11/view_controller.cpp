@@ -69,11 +69,14 @@ bool ViewController::handleEvent(const xcb_generic_event_t& event) {
 }
 
 std::optional<std::chrono::steady_clock::time_point> ViewController::wakeTime() const {
-    return _clipboard ? _clipboard->wakeTime() : std::nullopt;
+    std::optional<std::chrono::steady_clock::time_point> due = _clipboard ? _clipboard->wakeTime() : std::nullopt;
+    if (const auto view = _view ? _view->wakeTime() : std::nullopt; view && (!due || *view < *due)) due = view;
+    return due;
 }
 
 void ViewController::onWakeTime() {
     if (_clipboard) _clipboard->onWakeTime();
+    if (_view) _view->onWakeTime();
 }
 
 void ViewController::rescale(int width, int height, double pixelRatio) {

@@ -60,7 +60,8 @@ public:
     void rescale(int width, int height, double pixelRatio);
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
-    // When the host's loop must call onWakeTime (the clipboard's wait for a letter's hand-over).
+    // When the host's loop must call onWakeTime (the clipboard's wait for a letter's hand-over,
+    // the view's letting go of its frame's shared memory).
     std::optional<std::chrono::steady_clock::time_point> wakeTime() const;
     void onWakeTime();
 
