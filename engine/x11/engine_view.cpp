@@ -93,6 +93,12 @@ void EngineView::attachEngine(runtime::Engine* engine) {
     *_pressTarget = engine;
 }
 
+void EngineView::showFrames() {
+    if (_windowShown) return;
+    _windowShown = true;
+    presentWhole();
+}
+
 void EngineView::startAccessibility() {
     _accessibilityTried = true;
     std::weak_ptr<runtime::Engine*> target = _pressTarget;
@@ -145,6 +151,7 @@ void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const
     if (frame == nullptr || _presenter == nullptr) return;
     const bool whole = damage.full || _frame == nullptr || _frame->width != frame->width || _frame->height != frame->height;
     _frame = std::move(frame);
+    if (!_windowShown) return;  // showFrames puts it on
     if (whole) {
         presentWhole();
         return;

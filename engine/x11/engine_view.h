@@ -41,6 +41,11 @@ public:
 
     // The engine that receives this view's input and size; nullptr detaches it.
     void attachEngine(runtime::Engine* engine);
+    // The host has mapped its window: the latest frame goes on it whole, and every frame after.
+    // Before, frames are only kept (nothing drawn on an unmapped window stays), so the first map
+    // and the first frame's pixels reach the server together.
+    void showFrames();
+    bool windowShown() const { return _windowShown; }
     void sendMetrics();
     // Resizes the view (the host keeps it filling its window).
     void resize(int width, int height);
@@ -86,6 +91,7 @@ private:
     xcb_cursor_t _hand = 0;
     int _cursor = ENGINE_CURSOR_DEFAULT;
     bool _pressed = false;  // the primary button went down on the view (the server grabs for us)
+    bool _windowShown = false;
     // The engine that presses asked through assistive technology reach; the tasks that carry
     // them hold it weakly, so a press queued as the view goes does nothing.
     std::shared_ptr<runtime::Engine*> _pressTarget = std::make_shared<runtime::Engine*>(nullptr);

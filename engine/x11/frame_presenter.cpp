@@ -89,6 +89,7 @@ bool FramePresenter::startSegment(std::size_t bytes) {
     _segment = segment;
     _memory = memory;
     _segmentBytes = bytes;
+    _lastSharedPresent = Clock::now();  // its idle life counts from here until it is used
     return true;
 }
 

@@ -95,6 +95,11 @@ TEST_F(FramePresenterTest, TheSegmentGoesOnceLargeRectanglesStopAndComesBackForT
     FramePresenter& presenter = **created;
     ASSERT_EQ(presenter.path(), PresentPath::sharedMemory) << "Xvfb shares memory with a local client";
     EXPECT_FALSE(presenter.releaseTime()) << "nothing held before the first frame";
+    // Asked for ahead of the first frame, it lives until then (and its idle life after).
+    presenter.prepare(width, height);
+    ASSERT_TRUE(presenter.holdsSegment());
+    presenter.releaseIdleSegment(FramePresenter::Clock::now());
+    EXPECT_TRUE(presenter.holdsSegment()) << "a segment just asked for is not idle";
 
     paintAndPresent(presenter, rectangles[0], 1);
     ASSERT_TRUE(presenter.holdsSegment());

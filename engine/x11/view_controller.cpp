@@ -56,7 +56,8 @@ PluginRegistrar& ViewController::pluginRegistrar(const std::string& name) {
     auto& registrar = _registrars[name];
     if (!registrar) {
         registrar = std::make_unique<PluginRegistrar>(name, _running->engine().messenger(), _connection, _topLevel,
-                                                          _view->window(), _view->pixelRatio(), _handlers);
+                                                          _view->window(), _view->pixelRatio(), _handlers,
+                                                          [view = _view.get()] { return view->windowShown(); });
     }
     return *registrar;
 }
@@ -84,6 +85,10 @@ void ViewController::rescale(int width, int height, double pixelRatio) {
     // The plug-ins first: what the interface asks on seeing the new metrics uses the new ratio.
     for (auto& [name, registrar] : _registrars) registrar->setPixelRatio(pixelRatio);
     _view->rescale(width, height, pixelRatio);
+}
+
+void ViewController::showWindow() {
+    if (_view) _view->showFrames();
 }
 
 void ViewController::forceRedraw() {

@@ -131,7 +131,10 @@ bool Win32Window::create(const std::wstring& title, WindowPoint origin, WindowSi
 }
 
 bool Win32Window::show() {
-    return ShowWindow(_window, SW_SHOWNORMAL) != FALSE;
+    HWND previous = GetForegroundWindow();
+    const bool wasVisible = ShowWindow(_window, SW_SHOWNA) != FALSE;
+    if (previous != nullptr && previous != _window && GetForegroundWindow() == _window) SetForegroundWindow(previous);
+    return wasVisible;
 }
 
 void Win32Window::destroy() {

@@ -36,7 +36,12 @@ EngineWindowStart<x11::ViewController>::Platform X11EngineWindow::startPlatform(
     platform.overdueWake = [this](x11::ViewController& controller) -> std::function<void()> {
         return [this, &queue = controller.mainThreadQueue()] { queue.post([this] { _start.firstFrameOverdue(); }); };
     };
-    platform.show = [this] { show(); };
+    platform.show = [this] {
+        show();
+        // Right after the map: the window appears with its pixels.
+        if (x11::ViewController* controller = _start.viewController()) controller->showWindow();
+        connection().flush();
+    };
     platform.close = [this] { closeFromWithin(); };
     platform.executableDirectory = &x11::executableDirectory;
     return platform;

@@ -28,6 +28,7 @@ public:
     explicit X11WindowControl(x11::PluginRegistrar& registrar);
 
     bool hasWindow() const override { return _window != XCB_WINDOW_NONE; }
+    bool showsWithFirstFrame() const override { return !_registrar.windowShown(); }
 
     Step setTitleBarHidden(bool hidden) override;
     Step setResizable(bool resizable) override;
@@ -53,6 +54,7 @@ public:
     void callAnswered() override;
 
 private:
+    x11::PluginRegistrar& _registrar;
     x11::Connection& _connection;
     const xcb_window_t _window;
     X11NetWmState _state;
