@@ -22,6 +22,11 @@ void addEventMask(Connection& connection, xcb_window_t window, std::uint32_t mas
 
 }  // namespace
 
+std::vector<std::string> DisplayChangeWatcher::atomNames(const Connection& connection) {
+    return {"_XSETTINGS_S" + std::to_string(connection.screenNumber()), "_XSETTINGS_SETTINGS", "RESOURCE_MANAGER",
+            "MANAGER"};
+}
+
 DisplayChangeWatcher::DisplayChangeWatcher(Connection& connection)
     : _connection(connection),
       _settingsSelection(settingsSelection(connection)),

@@ -7,6 +7,9 @@
 
 #include <xcb/xcb.h>
 
+#include <string>
+#include <vector>
+
 #include <cstdint>
 
 namespace x11 {
@@ -15,6 +18,9 @@ class Connection;
 
 class DisplayChangeWatcher {
 public:
+    // The atoms it watches by, for Connection::internAtoms.
+    static std::vector<std::string> atomNames(const Connection& connection);
+
     struct Changes {
         bool dpi = false;       // dpi() now differs from before the event
         bool monitors = false;  // the screen or its monitors may have changed

@@ -1,13 +1,27 @@
 #include "x11_engine_window.h"
 
+#include <span>
+#include <string_view>
+
 #include "dpi_change_placement.h"
 #include "monitor_change_placement.h"
 #include "screen_info/x11_monitor_list.h"
 #include "screen_info/x11_screen_info_plugin.h"
+#include "window_control/x11_window_control.h"
 #include "window_control/x11_window_control_plugin.h"
 #include "window_control/x11_window_position.h"
 #include "x11/client_message.h"
 #include "x11/executable_directory.h"
+
+std::vector<std::string> X11EngineWindow::atomNames(const x11::Connection& connection) {
+    std::vector<std::string> names = x11::DisplayChangeWatcher::atomNames(connection);
+    for (const auto& list : {std::span<const std::string_view>(X11Window::atomNames),
+                             std::span<const std::string_view>(plugins::x11WindowControlAtomNames),
+                             std::span<const std::string_view>(plugins::x11WorkAreaAtomNames)}) {
+        names.insert(names.end(), list.begin(), list.end());
+    }
+    return names;
+}
 
 X11EngineWindow::X11EngineWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
                                  x11::PresenterOptions presenter)
