@@ -72,20 +72,43 @@ FontClass fontClassOf(const char* family) {
 }
 
 bool FontSystem::hasAnyFont() const {
-    for (const auto& byClass : _bundled) {
-        for (const auto& face : byClass) {
-            if (face) return true;
+    for (int c = 0; c < 2; ++c) {
+        for (int b = 0; b < 2; ++b) {
+            if (bundled(c, b)) return true;
         }
     }
     return !_system.empty();
 }
 
-FaceChoice FontSystem::bundledChoice(FontClass fontClass, int weight) const {
-    std::vector<const FontFace*> faces;
-    for (const auto& face : _bundled[static_cast<int>(fontClass)]) {
-        if (face) faces.push_back(face.get());
+const FontFace* FontSystem::bundled(int c, int bold) const {
+    BundledFace& entry = _bundled[c][bold];
+    if (!entry.read && !entry.path.empty()) {
+        entry.read = true;
+        auto face = FontFace::load(entry.path, bundledFamilies[c], bold ? 700 : 400, entry.id);
+        if (face.ok()) {
+            entry.face = std::move(face).value();
+        } else if (_refusedFace) {
+            _refusedFace(face.error());
+        }
     }
-    return pickWeight(faces, cleanWeight(weight));
+    return entry.face.get();
+}
+
+// What pickWeight picks among the class's regular (400) and bold (700) faces, asking for each
+// only as far as the choice needs it.
+FaceChoice FontSystem::bundledChoice(FontClass fontClass, int weight) const {
+    weight = cleanWeight(weight);
+    const int c = static_cast<int>(fontClass);
+    const bool wantsBold = weight >= boldFrom;
+    const int first = wantsBold ? 1 : 0;
+    if (const FontFace* face = bundled(c, first)) {
+        const bool thickened = !wantsBold && weight >= semiBoldFrom;
+        return {face, thickened ? Emboldening::semiBold : Emboldening::none};
+    }
+    if (const FontFace* face = bundled(c, 1 - first)) {
+        return {face, wantsBold ? Emboldening::bold : Emboldening::none};
+    }
+    return {};
 }
 
 FaceChoice FontSystem::chooseFace(const char* family, int weight) const {
@@ -96,14 +119,11 @@ FaceChoice FontSystem::chooseFace(const char* family, int weight) const {
         for (const auto& face : _system) {
             if (sameFamily(face->family(), name)) faces.push_back(face.get());
         }
-        if (faces.empty()) {
-            for (const auto& byClass : _bundled) {
-                for (const auto& face : byClass) {
-                    if (face && sameFamily(face->family(), name)) faces.push_back(face.get());
-                }
-            }
-        }
         if (!faces.empty()) return pickWeight(faces, weight);
+        for (int c = 0; c < 2; ++c) {
+            if (!sameFamily(bundledFamilies[c], name)) continue;
+            if (const FaceChoice choice = bundledChoice(static_cast<FontClass>(c), weight); choice.face) return choice;
+        }
     }
     const FontClass fontClass = fontClassOf(family);
     FaceChoice choice = bundledChoice(fontClass, weight);
@@ -113,9 +133,18 @@ FaceChoice FontSystem::chooseFace(const char* family, int weight) const {
 }
 
 std::array<FaceChoice, 3> FontSystem::fallbackChain(const char* family, int weight) const {
+    return {fallback(family, weight, 0), fallback(family, weight, 1), fallback(family, weight, 2)};
+}
+
+FaceChoice FontSystem::fallback(const char* family, int weight, std::size_t position) const {
     const FontClass fontClass = fontClassOf(family);
     const FontClass otherClass = fontClass == FontClass::mono ? FontClass::sans : FontClass::mono;
-    return {chooseFace(family, weight), bundledChoice(fontClass, weight), bundledChoice(otherClass, weight)};
+    switch (position) {
+        case 0: return chooseFace(family, weight);
+        case 1: return bundledChoice(fontClass, weight);
+        case 2: return bundledChoice(otherClass, weight);
+        default: return {};
+    }
 }
 
 FontSystem::FontSystem() = default;
@@ -127,10 +156,11 @@ common::Result<std::string, std::string> FontSystem::loadBundledFonts(const std:
     bool any = false;
     for (int c = 0; c < 2; ++c) {
         for (int b = 0; b < 2; ++b) {
-            auto face = FontFace::load(common::utf8Path(dir / bundledFiles[c][b]), bundledFamilies[c], b ? 700 : 400,
-                                       _nextFaceId++);
+            BundledFace& entry = _bundled[c][b];
+            entry = {common::utf8Path(dir / bundledFiles[c][b]), nullptr, true, _nextFaceId++};
+            auto face = FontFace::load(entry.path, bundledFamilies[c], b ? 700 : 400, entry.id);
             if (face.ok()) {
-                _bundled[c][b] = std::move(face).value();
+                entry.face = std::move(face).value();
                 any = true;
             } else {
                 errors += (errors.empty() ? "" : "; ") + face.error();
@@ -140,6 +170,35 @@ common::Result<std::string, std::string> FontSystem::loadBundledFonts(const std:
     ++_generation;  // the faces loaded before are gone
     if (!any) return common::Unexpected(std::move(errors));
     return errors;
+}
+
+common::Result<std::string, std::string> FontSystem::findBundledFonts(const std::string& directory) {
+    const std::filesystem::path dir(std::u8string(directory.begin(), directory.end()));
+    std::string errors;
+    bool any = false;
+    for (int c = 0; c < 2; ++c) {
+        for (int b = 0; b < 2; ++b) {
+            BundledFace& entry = _bundled[c][b];
+            const std::string path = common::utf8Path(dir / bundledFiles[c][b]);
+            entry = {std::string(), nullptr, false, _nextFaceId++};
+            // The size, as reading the file would ask for it first: a missing file fails alike.
+            std::error_code ec;
+            std::filesystem::file_size(dir / bundledFiles[c][b], ec);
+            if (ec) {
+                errors += (errors.empty() ? "" : "; ") + path + ": " + ec.message();
+                continue;
+            }
+            entry.path = path;
+            any = true;
+        }
+    }
+    ++_generation;  // the faces found before are gone
+    if (!any) return common::Unexpected(std::move(errors));
+    return errors;
+}
+
+void FontSystem::setRefusedFaceHandler(std::function<void(const std::string& reason)> handler) {
+    _refusedFace = std::move(handler);
 }
 
 common::Result<void, std::string> FontSystem::addFontFile(const std::string& family, int weight,
