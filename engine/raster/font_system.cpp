@@ -183,7 +183,7 @@ common::Result<std::string, std::string> FontSystem::findBundledFonts(const std:
             entry = {std::string(), nullptr, false, _nextFaceId++};
             // The size, as reading the file would ask for it first: a missing file fails alike.
             std::error_code ec;
-            std::filesystem::file_size(dir / bundledFiles[c][b], ec);
+            (void)std::filesystem::file_size(dir / bundledFiles[c][b], ec);
             if (ec) {
                 errors += (errors.empty() ? "" : "; ") + path + ": " + ec.message();
                 continue;
