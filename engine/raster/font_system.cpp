@@ -77,7 +77,25 @@ bool FontSystem::hasAnyFont() const {
             if (bundled(c, b)) return true;
         }
     }
-    return !_system.empty();
+    return !systemFaces({}).empty();
+}
+
+std::vector<const FontFace*> FontSystem::systemFaces(std::string_view family) const {
+    std::vector<const FontFace*> faces;
+    for (SystemFace& entry : _system) {
+        if (!family.empty() && !sameFamily(entry.family, family)) continue;
+        if (!entry.read) {
+            entry.read = true;
+            auto face = FontFace::load(entry.path, entry.family, entry.weight, entry.id);
+            if (face.ok()) {
+                entry.face = std::move(face).value();
+            } else if (_refusedFace) {
+                _refusedFace(face.error());
+            }
+        }
+        if (entry.face) faces.push_back(entry.face.get());
+    }
+    return faces;
 }
 
 const FontFace* FontSystem::bundled(int c, int bold) const {
@@ -115,10 +133,7 @@ FaceChoice FontSystem::chooseFace(const char* family, int weight) const {
     weight = cleanWeight(weight);
     const std::string_view name = familyView(family);
     if (!name.empty()) {
-        std::vector<const FontFace*> faces;
-        for (const auto& face : _system) {
-            if (sameFamily(face->family(), name)) faces.push_back(face.get());
-        }
+        const std::vector<const FontFace*> faces = systemFaces(name);
         if (!faces.empty()) return pickWeight(faces, weight);
         for (int c = 0; c < 2; ++c) {
             if (!sameFamily(bundledFamilies[c], name)) continue;
@@ -128,7 +143,9 @@ FaceChoice FontSystem::chooseFace(const char* family, int weight) const {
     const FontClass fontClass = fontClassOf(family);
     FaceChoice choice = bundledChoice(fontClass, weight);
     if (!choice.face) choice = bundledChoice(fontClass == FontClass::mono ? FontClass::sans : FontClass::mono, weight);
-    if (!choice.face && !_system.empty()) choice = {_system.front().get(), Emboldening::none};
+    if (!choice.face) {
+        if (const auto faces = systemFaces({}); !faces.empty()) choice = {faces.front(), Emboldening::none};
+    }
     return choice;
 }
 
@@ -207,9 +224,23 @@ common::Result<void, std::string> FontSystem::addFontFile(const std::string& fam
     if (weight < 1 || weight > 1000) {
         return common::Unexpected(path + ": weight " + std::to_string(weight) + " is outside 1..1000");
     }
-    auto face = FontFace::load(path, family, weight, _nextFaceId++);
+    const std::uint32_t id = _nextFaceId++;
+    auto face = FontFace::load(path, family, weight, id);
     if (!face.ok()) return common::Unexpected(std::move(face).error());
-    _system.push_back(std::move(face).value());
+    _system.push_back({family, weight, path, std::move(face).value(), true, id});
+    return {};
+}
+
+common::Result<void, std::string> FontSystem::addFontFileWhenNeeded(const std::string& family, int weight,
+                                                                    const std::string& path) {
+    if (family.empty()) return common::Unexpected(path + ": no family name given");
+    if (weight < 1 || weight > 1000) {
+        return common::Unexpected(path + ": weight " + std::to_string(weight) + " is outside 1..1000");
+    }
+    std::error_code ec;
+    (void)std::filesystem::file_size(std::filesystem::path(std::u8string(path.begin(), path.end())), ec);
+    if (ec) return common::Unexpected(path + ": " + ec.message());
+    _system.push_back({family, weight, path, nullptr, false, _nextFaceId++});
     return {};
 }
 

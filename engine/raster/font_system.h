@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/result.h"
@@ -50,6 +51,12 @@ public:
     void setRefusedFaceHandler(std::function<void(const std::string& reason)> handler);
     // Registers a face for `family` at `weight` from a font file; fails when unreadable or not a font.
     common::Result<void, std::string> addFontFile(const std::string& family, int weight, const std::string& path);
+    // The same, read and checked only once text in that family is first drawn (the system's
+    // fonts, of which the keyboard draws with some only); fails at once when the file is not
+    // there. A face refused then is left out as one that failed to be added is, and the
+    // refused-face handler hears why.
+    common::Result<void, std::string> addFontFileWhenNeeded(const std::string& family, int weight,
+                                                            const std::string& path);
     // Forgets faces added with addFontFile (a font change: the caller re-adds what the system now has).
     void clearSystemFonts();
     bool hasAnyFont() const;
@@ -79,9 +86,22 @@ private:
     // Reads face [c][bold] if it was found and not read yet; null when there is none.
     const FontFace* bundled(int c, int bold) const;
 
+    // A face added for a family: read already (addFontFile), or once its family is first chosen.
+    struct SystemFace {
+        std::string family;
+        int weight = 400;
+        std::string path;
+        std::unique_ptr<FontFace> face;
+        bool read = false;
+        std::uint32_t id = 0;
+    };
+    // The system faces of `family` (all of them for none), each read if it was not yet; those
+    // that loaded.
+    std::vector<const FontFace*> systemFaces(std::string_view family) const;
+
     mutable BundledFace _bundled[2][2];  // [FontClass][bold]
+    mutable std::vector<SystemFace> _system;
     std::function<void(const std::string&)> _refusedFace;
-    std::vector<std::unique_ptr<FontFace>> _system;
     std::uint32_t _nextFaceId = 1;
     std::uint64_t _generation = 0;
 };

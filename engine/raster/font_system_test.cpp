@@ -281,21 +281,59 @@ TEST_F(FontLoadingTest, FoundFacesAreReadWhenFirstChosenAndChooseAsLoadedOnes) {
     writeFile(bundledNames[0], crafted);
     writeFile(bundledNames[1], crafted);
     writeFile(bundledNames[2], bytesOf(fontDir + "/" + bundledNames[2]));
-    FontSystem found;
-    std::vector<std::string> refusals;
-    found.setRefusedFaceHandler([&](const std::string& reason) { refusals.push_back(reason); });
-    ASSERT_TRUE(found.findBundledFonts(_dir.string()).ok());
-    EXPECT_EQ(describe(found.chooseFace("Arial", 400)), "Liberation Sans 400 0");
-    EXPECT_TRUE(refusals.empty()) << "the mono files are not read for sans text";
-    EXPECT_EQ(describe(found.chooseFace("Courier New", 400)), "Liberation Sans 400 0");
-    ASSERT_EQ(refusals.size(), 2u) << "both mono faces read once asked for, and refused";
-    EXPECT_NE(refusals[0].find("LiberationMono-Regular.ttf"), std::string::npos) << refusals[0];
+    {
+        FontSystem found;  // gone before its files are (Windows keeps a file it reads open)
+        std::vector<std::string> refusals;
+        found.setRefusedFaceHandler([&](const std::string& reason) { refusals.push_back(reason); });
+        ASSERT_TRUE(found.findBundledFonts(_dir.string()).ok());
+        EXPECT_EQ(describe(found.chooseFace("Arial", 400)), "Liberation Sans 400 0");
+        EXPECT_TRUE(refusals.empty()) << "the mono files are not read for sans text";
+        EXPECT_EQ(describe(found.chooseFace("Courier New", 400)), "Liberation Sans 400 0");
+        ASSERT_EQ(refusals.size(), 2u) << "both mono faces read once asked for, and refused";
+        EXPECT_NE(refusals[0].find("LiberationMono-Regular.ttf"), std::string::npos) << refusals[0];
+    }
 
     std::filesystem::remove_all(_dir);
     std::filesystem::create_directories(_dir);
+    FontSystem found;
     const auto none = found.findBundledFonts(_dir.string());
     ASSERT_FALSE(none.ok()) << "no file there: nothing to find";
     EXPECT_NE(none.error().find("LiberationSans-Bold.ttf"), std::string::npos) << none.error();
+}
+
+
+// A system face added for later is read once its family is first drawn, and chosen as one added
+// at once would be; one refused then is left out, as one that failed to be added.
+TEST_F(FontLoadingTest, SystemFacesAddedForLaterAreReadWhenTheirFamilyIsDrawn) {
+    std::ifstream craftedIn(std::string(DORVANEX_FONT_CORPUS_DIR) + "/crafted-contours-32767.ttf", std::ios::binary);
+    const std::string crafted((std::istreambuf_iterator<char>(craftedIn)), std::istreambuf_iterator<char>());
+    const std::string refusedPath = writeFile("arial.ttf", crafted);
+    FontSystem fonts;
+    ASSERT_TRUE(fonts.loadBundledFonts(fontDir).ok());
+    std::vector<std::string> refusals;
+    fonts.setRefusedFaceHandler([&](const std::string& reason) { refusals.push_back(reason); });
+    ASSERT_TRUE(fonts.addFontFileWhenNeeded("Courier New", 400, fontDir + "/LiberationSerif-Regular.ttf").ok());
+    ASSERT_TRUE(fonts.addFontFileWhenNeeded("Courier New", 700, fontDir + "/LiberationSerif-Bold.ttf").ok());
+    ASSERT_TRUE(fonts.addFontFileWhenNeeded("Arial", 400, refusedPath).ok()) << "there, so taken for later";
+    const auto absent = fonts.addFontFileWhenNeeded("Arial", 700, (_dir / "arialbd.ttf").string());
+    ASSERT_FALSE(absent.ok()) << "not there: refused at once";
+    EXPECT_NE(absent.error().find("arialbd.ttf"), std::string::npos);
+
+    const FaceChoice courier = fonts.chooseFace("Courier New", 700);
+    ASSERT_NE(courier.face, nullptr);
+    EXPECT_EQ(courier.face->family(), "Courier New");
+    EXPECT_EQ(courier.face->weight(), 700);
+    EXPECT_TRUE(refusals.empty()) << "Arial is not read for Courier New";
+    const FaceChoice arial = fonts.chooseFace("Arial", 400);
+    ASSERT_NE(arial.face, nullptr);
+    EXPECT_EQ(arial.face->family(), "Liberation Sans") << "the refused face is left out for the bundled one";
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_NE(refusals[0].find("arial.ttf"), std::string::npos) << refusals[0];
+    EXPECT_EQ(fonts.chooseFace("Arial", 400).face, arial.face);
+    EXPECT_EQ(refusals.size(), 1u) << "read once";
+
+    fonts.clearSystemFonts();
+    EXPECT_EQ(fonts.chooseFace("Courier New", 700).face->family(), "Liberation Mono");
 }
 
 }  // namespace

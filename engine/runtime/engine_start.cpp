@@ -87,7 +87,7 @@ common::Result<std::unique_ptr<Engine>, StartFailure> Engine::create(const Proje
     // once they are read.
     if (!bundled->empty()) embedder.log("engine: some bundled fonts did not load: " + *bundled);
     impl->fonts.setRefusedFaceHandler(
-        [&embedder](const std::string& reason) { embedder.log("engine: a bundled font did not load: " + reason); });
+        [&embedder](const std::string& reason) { embedder.log("engine: a font did not load: " + reason); });
     if (auto present = checkPiecePresent(base, project.unicodeDataPath, PieceKind::file); !present.ok()) {
         return engineFailure(std::move(present).error());
     }
