@@ -15,10 +15,11 @@ const char* const sequenceChannel = "engine/sequence";
 
 codec::EncodableValue entry(const std::string& channel, const std::string& method,
                             const codec::EncodableValue& arguments, std::optional<std::size_t> onlyIf) {
-    codec::EncodableMap map{{codec::EncodableValue("channel"), codec::EncodableValue(channel)},
-                            {codec::EncodableValue("call"),
-                             codec::EncodableValue(codec::encodeMethodCall({method, arguments}))}};
-    if (onlyIf) map.emplace_back(codec::EncodableValue("onlyIf"), codec::EncodableValue(static_cast<std::int32_t>(*onlyIf)));
+    codec::EncodableMap map{
+        {codec::EncodableValue("channel"), codec::EncodableValue(channel)},
+        {codec::EncodableValue("call"), codec::EncodableValue(codec::encodeMethodCall({method, arguments}))}};
+    if (onlyIf)
+        map.emplace_back(codec::EncodableValue("onlyIf"), codec::EncodableValue(static_cast<std::int32_t>(*onlyIf)));
     return codec::EncodableValue(std::move(map));
 }
 
@@ -37,8 +38,8 @@ CallSequence::Index CallSequence::add(Step step) {
     return _byIndex.size() - 1;
 }
 
-CallSequence::Index CallSequence::call(const MethodChannel& channel, std::string method, codec::EncodableValue arguments,
-                                       Check check) {
+CallSequence::Index CallSequence::call(const MethodChannel& channel, std::string method,
+                                       codec::EncodableValue arguments, Check check) {
     Step step;
     step.channel = channel.name();
     step.method = std::move(method);
@@ -144,7 +145,8 @@ Task<void> CallSequence::send(Steps::iterator from, Steps::iterator to) {
         const codec::EncodableValue& answer = (*answers)[i];
         if (answer.is<std::monostate>()) continue;  // its condition kept it from being made
         const codec::ByteArray* bytes = answer.get<codec::ByteArray>();
-        if (bytes == nullptr) throw PlatformError("bad-reply", "the answer to " + step.method + " is not bytes", answer);
+        if (bytes == nullptr)
+            throw PlatformError("bad-reply", "the answer to " + step.method + " is not bytes", answer);
         // As the engine hands over an empty answer to a call of its own: nobody answered.
         std::optional<std::vector<std::uint8_t>> replyBytes;
         if (!bytes->empty()) replyBytes = *bytes;

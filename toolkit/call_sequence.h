@@ -73,10 +73,10 @@ private:
     // Sends the calls [from, to); their answers land in the steps, the first failure is thrown.
     Task<void> send(Steps::iterator from, Steps::iterator to);
 
-    Steps _steps;                    // in the order they are made
-    std::vector<Steps::iterator> _byIndex;  // the calls and thens in the order they were added
+    Steps _steps;                                  // in the order they are made
+    std::vector<Steps::iterator> _byIndex;         // the calls and thens in the order they were added
     std::optional<Steps::iterator> _insertBefore;  // while a `then` adds what follows it
-    std::optional<Index> _condition;        // while `when` adds
+    std::optional<Index> _condition;               // while `when` adds
 };
 
 // The check of an answer that must be a bool.

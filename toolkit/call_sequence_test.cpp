@@ -112,12 +112,18 @@ TEST_F(CallSequenceTest, TheFirstFailureInCallOrderIsThrownAndNothingAfterItIsMa
         const char* failure;
     };
     const Case cases[] = {
-        {"an error", byName, {"initialize", "isMinimized", "setTitle"}, "failed: PlatformError(failed, no title for you"},
+        {"an error",
+         byName,
+         {"initialize", "isMinimized", "setTitle"},
+         "failed: PlatformError(failed, no title for you"},
         {"a condition that is no bool",
          [](const std::string& m) { return m == "isMinimized" ? FakeReply::success("no") : byName(m); },
-         {"initialize", "isMinimized"}, "bad-reply"},
-        {"nobody answers", [](const std::string& m) { return m == "initialize" ? FakeReply::noHandler() : byName(m); },
-         {"initialize"}, "MissingPluginError"},
+         {"initialize", "isMinimized"},
+         "bad-reply"},
+        {"nobody answers",
+         [](const std::string& m) { return m == "initialize" ? FakeReply::noHandler() : byName(m); },
+         {"initialize"},
+         "MissingPluginError"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,9 +165,8 @@ TEST_F(CallSequenceTest, AMalformedAnswerEndsTheSequenceBeforeALaterFailureCount
     CallSequence calls;
     calls.call(window, "isFullScreen", {}, &checkBool);
     calls.call(window, "setTitle");
-    const auto seen = runAll(calls, [](const std::string& m) {
-        return m == "isFullScreen" ? FakeReply::success(3) : byName(m);
-    });
+    const auto seen =
+        runAll(calls, [](const std::string& m) { return m == "isFullScreen" ? FakeReply::success(3) : byName(m); });
     // The host made both (a success ends nothing), but the interface reads them in order.
     EXPECT_EQ(seen, (std::vector<std::string>{"isFullScreen", "setTitle"}));
     EXPECT_EQ(failure.rfind("bad-reply", 0), 0u) << failure;

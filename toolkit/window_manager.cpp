@@ -58,8 +58,9 @@ Task<void> WindowManager::waitUntilReadyToShow(WindowOptions options) const {
 }
 
 Task<void> WindowManager::setTitleBarStyle(TitleBarStyle style, bool windowButtonVisibility) const {
-    return callVoid("setTitleBarStyle", methodArguments({{"style", style == TitleBarStyle::hidden ? "hidden" : "normal"},
-                                                     {"windowButtonVisibility", windowButtonVisibility}}));
+    return callVoid("setTitleBarStyle",
+                    methodArguments({{"style", style == TitleBarStyle::hidden ? "hidden" : "normal"},
+                                     {"windowButtonVisibility", windowButtonVisibility}}));
 }
 Task<bool> WindowManager::isFullScreen() const { return callBool("isFullScreen"); }
 Task<bool> WindowManager::isMaximized() const { return callBool("isMaximized"); }
@@ -67,21 +68,29 @@ Task<bool> WindowManager::isMinimized() const { return callBool("isMinimized"); 
 Task<bool> WindowManager::isVisible() const { return callBool("isVisible"); }
 Task<bool> WindowManager::isResizable() const { return callBool("isResizable"); }
 Task<bool> WindowManager::isAlwaysOnTop() const { return callBool("isAlwaysOnTop"); }
-Task<void> WindowManager::setFullScreen(bool value) const { return callVoid("setFullScreen", methodArguments({{"value", value}})); }
+Task<void> WindowManager::setFullScreen(bool value) const {
+    return callVoid("setFullScreen", methodArguments({{"value", value}}));
+}
 Task<void> WindowManager::maximize() const { return callVoid("maximize"); }
 Task<void> WindowManager::unmaximize() const { return callVoid("unmaximize"); }
 Task<void> WindowManager::minimize() const { return callVoid("minimize"); }
 Task<void> WindowManager::restore() const { return callVoid("restore"); }
-Task<void> WindowManager::show(bool inactive) const { return callVoid("show", methodArguments({{"inactive", inactive}})); }
+Task<void> WindowManager::show(bool inactive) const {
+    return callVoid("show", methodArguments({{"inactive", inactive}}));
+}
 Task<void> WindowManager::hide() const { return callVoid("hide"); }
 Task<void> WindowManager::setBackgroundColor(Color color) const {
     return callVoid("setBackgroundColor", methodArguments({{"color", static_cast<std::int64_t>(color.argb)}}));
 }
-Task<void> WindowManager::setSkipTaskbar(bool value) const { return callVoid("setSkipTaskbar", methodArguments({{"value", value}})); }
+Task<void> WindowManager::setSkipTaskbar(bool value) const {
+    return callVoid("setSkipTaskbar", methodArguments({{"value", value}}));
+}
 Task<void> WindowManager::setTitle(std::string title) const {
     return callVoid("setTitle", methodArguments({{"title", std::move(title)}}));
 }
-Task<void> WindowManager::setResizable(bool value) const { return callVoid("setResizable", methodArguments({{"value", value}})); }
+Task<void> WindowManager::setResizable(bool value) const {
+    return callVoid("setResizable", methodArguments({{"value", value}}));
+}
 Task<void> WindowManager::setMinimumSize(Size size) const { return callVoid("setMinimumSize", sizeArguments(size)); }
 Task<void> WindowManager::setMaximumSize(Size size) const { return callVoid("setMaximumSize", sizeArguments(size)); }
 Task<void> WindowManager::setSize(Size size) const { return callVoid("setSize", sizeArguments(size)); }
@@ -100,7 +109,9 @@ Task<Offset> WindowManager::getPosition() const {
     co_return Offset{number("getPosition", reply, "x"), number("getPosition", reply, "y")};
 }
 
-Task<void> WindowManager::setAlwaysOnTop(bool value) const { return callVoid("setAlwaysOnTop", methodArguments({{"value", value}})); }
+Task<void> WindowManager::setAlwaysOnTop(bool value) const {
+    return callVoid("setAlwaysOnTop", methodArguments({{"value", value}}));
+}
 Task<void> WindowManager::startDragging() const { return callVoid("startDragging"); }
 Task<void> WindowManager::close() const { return callVoid("close"); }
 
@@ -136,7 +147,8 @@ void WindowManager::waitUntilReadyToShow(CallSequence& calls, WindowOptions opti
     if (options.size) setSize(calls, *options.size);
     if (options.center) centre(calls);
     if (options.backgroundColor) {
-        add(calls, "setBackgroundColor", methodArguments({{"color", static_cast<std::int64_t>(options.backgroundColor->argb)}}));
+        add(calls, "setBackgroundColor",
+            methodArguments({{"color", static_cast<std::int64_t>(options.backgroundColor->argb)}}));
     }
     if (options.skipTaskbar) add(calls, "setSkipTaskbar", methodArguments({{"value", *options.skipTaskbar}}));
     if (options.title) add(calls, "setTitle", methodArguments({{"title", std::move(*options.title)}}));
@@ -176,9 +188,9 @@ void WindowManager::centre(CallSequence& calls) const {
     calls.then([this, size, displays, primary, pointer](CallSequence& next) {
         const EncodableValue& reply = next.result(size);
         const Size window{number("getSize", reply, "width"), number("getSize", reply, "height")};
-        const Offset position =
-            centredPosition(ScreenInfo::decodeDisplays(next.result(displays)),
-                            ScreenInfo::decodeDisplay(next.result(primary)), ScreenInfo::decodePoint(next.result(pointer)), window);
+        const Offset position = centredPosition(ScreenInfo::decodeDisplays(next.result(displays)),
+                                                ScreenInfo::decodeDisplay(next.result(primary)),
+                                                ScreenInfo::decodePoint(next.result(pointer)), window);
         add(next, "setPosition", methodArguments({{"x", position.x}, {"y", position.y}}));
     });
 }

@@ -92,10 +92,9 @@ private:
             }
             _waiting = true;
             _dispatching = true;
-            _messenger.dispatch(call.channel, call.message,
-                                [self = shared_from_this()](std::vector<std::uint8_t> bytes) {
-                                    self->answered(std::move(bytes));
-                                });
+            _messenger.dispatch(
+                call.channel, call.message,
+                [self = shared_from_this()](std::vector<std::uint8_t> bytes) { self->answered(std::move(bytes)); });
             _dispatching = false;
             return true;
         }

@@ -21,8 +21,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 EncodableValue call(const std::string& channel, const std::string& method, EncodableValue arguments = {},
                     std::optional<std::int32_t> onlyIf = std::nullopt) {
-    EncodableMap entry{{EncodableValue("channel"), EncodableValue(channel)},
-                       {EncodableValue("call"), EncodableValue(codec::encodeMethodCall({method, std::move(arguments)}))}};
+    EncodableMap entry{
+        {EncodableValue("channel"), EncodableValue(channel)},
+        {EncodableValue("call"), EncodableValue(codec::encodeMethodCall({method, std::move(arguments)}))}};
     if (onlyIf) entry.emplace_back(EncodableValue("onlyIf"), EncodableValue(*onlyIf));
     return EncodableValue(std::move(entry));
 }
@@ -35,8 +36,9 @@ class CallSequenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* channel : {"window_control", "screen_info"}) {
-            MethodChannel(messenger, channel).setMethodCallHandler(
-                [this, name = std::string(channel)](const codec::MethodCall& c, std::unique_ptr<MethodResult> result) {
+            MethodChannel(messenger, channel)
+                .setMethodCallHandler([this, name = std::string(channel)](const codec::MethodCall& c,
+                                                                          std::unique_ptr<MethodResult> result) {
                     made.push_back(name + " " + c.method);
                     if (c.method == "fail") result->error("failed", "refused");
                     else if (c.method == "yes") result->success(true);
@@ -130,7 +132,8 @@ TEST_F(CallSequenceTest, ACallIsMadeOnlyWhenItsConditionAnsweredTrue) {
 
     // A condition that is not a bool cannot be read: the sequence ends before what it guards.
     made.clear();
-    run({call("window_control", "maybe"), call("window_control", "restore", {}, 0), call("window_control", "setTitle")});
+    run({call("window_control", "maybe"), call("window_control", "restore", {}, 0),
+         call("window_control", "setTitle")});
     ASSERT_TRUE(answer);
     EXPECT_EQ(made, std::vector<std::string>{"window_control maybe"});
     EXPECT_EQ(outcome(), std::vector<std::string>{"\"perhaps\""});
@@ -157,7 +160,8 @@ TEST_F(CallSequenceTest, AMalformedSequenceIsRefusedAndNothingIsMade) {
         {"no channel", sequence({EncodableValue(EncodableMap{{EncodableValue("call"), EncodableValue(calls)}})})},
         {"no call", sequence({EncodableValue(EncodableMap{{EncodableValue("channel"), EncodableValue("x")}})})},
         {"a condition on itself", sequence({call("window_control", "yes", {}, 0)})},
-        {"a condition on a later call", sequence({call("window_control", "restore", {}, 1), call("window_control", "yes")})},
+        {"a condition on a later call",
+         sequence({call("window_control", "restore", {}, 1), call("window_control", "yes")})},
         {"a condition that is no index",
          sequence({call("window_control", "yes"),
                    EncodableValue(EncodableMap{{EncodableValue("channel"), EncodableValue("window_control")},
@@ -168,7 +172,8 @@ TEST_F(CallSequenceTest, AMalformedSequenceIsRefusedAndNothingIsMade) {
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         std::optional<codec::MethodReply> reply;
-        messenger.dispatch(callSequenceChannel, bytes, [&](Bytes b) { reply = *codec::decodeReply(b.data(), b.size()); });
+        messenger.dispatch(callSequenceChannel, bytes,
+                           [&](Bytes b) { reply = *codec::decodeReply(b.data(), b.size()); });
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->kind, codec::MethodReply::Kind::error);
         EXPECT_EQ(reply->errorCode, "bad-arguments");

@@ -157,10 +157,14 @@ FaceChoice FontSystem::fallback(const char* family, int weight, std::size_t posi
     const FontClass fontClass = fontClassOf(family);
     const FontClass otherClass = fontClass == FontClass::mono ? FontClass::sans : FontClass::mono;
     switch (position) {
-        case 0: return chooseFace(family, weight);
-        case 1: return bundledChoice(fontClass, weight);
-        case 2: return bundledChoice(otherClass, weight);
-        default: return {};
+        case 0:
+            return chooseFace(family, weight);
+        case 1:
+            return bundledChoice(fontClass, weight);
+        case 2:
+            return bundledChoice(otherClass, weight);
+        default:
+            return {};
     }
 }
 
@@ -246,7 +250,8 @@ common::Result<void, std::string> FontSystem::addFontFileWhenNeeded(const std::s
 
 void FontSystem::clearSystemFonts() {
     _system.clear();
-    // What was kept for the dropped faces must go with them: their ids are never reused, but their memory should not linger.
+    // What was kept for the dropped faces must go with them: their ids are never reused, but their memory should not
+    // linger.
     ++_generation;
 }
 

@@ -135,8 +135,9 @@ protected:
         return p.string();
     }
     std::filesystem::path _dir = std::filesystem::temp_directory_path() /
-                                 ("raster_font_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                 ("raster_font_test_" +
+                                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(FontLoadingTest, BadFontFilesAreRefusedWithAReason) {
@@ -209,7 +210,8 @@ TEST_F(FontLoadingTest, RefusedFacesFallBackAsMissingOnesDo) {
     EXPECT_FALSE(fonts.hasAnyFont());
 
     std::ifstream good(fontDir + "/LiberationSans-Regular.ttf", std::ios::binary);
-    writeFile("LiberationSans-Regular.ttf", std::string((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>()));
+    writeFile("LiberationSans-Regular.ttf",
+              std::string((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>()));
     const auto some = fonts.loadBundledFonts(_dir.string());
     ASSERT_TRUE(some.ok()) << some.error();
     EXPECT_NE(some->find("LiberationMono-Regular.ttf"), std::string::npos);
@@ -219,7 +221,6 @@ TEST_F(FontLoadingTest, RefusedFacesFallBackAsMissingOnesDo) {
     ASSERT_NE(choice.face, nullptr);
     EXPECT_EQ(choice.face->family(), "Liberation Sans");
 }
-
 
 // Found without being read, the bundled faces choose as loaded ones do, whichever of them is
 // missing or refused, and each is read only when a choice comes to it.
@@ -235,7 +236,7 @@ TEST_F(FontLoadingTest, FoundFacesAreReadWhenFirstChosenAndChooseAsLoadedOnes) {
     ASSERT_FALSE(crafted.empty());
     enum Kind { good, missing, refused };
     const std::vector<std::vector<Kind>> layouts = {
-        {good, good, good, good},     {missing, good, good, good},    {good, refused, good, good},
+        {good, good, good, good},          {missing, good, good, good},       {good, refused, good, good},
         {refused, refused, good, missing}, {missing, missing, missing, good}, {refused, good, missing, refused},
     };
     const std::pair<const char*, int> styles[] = {{"Courier New", 400}, {"Courier New", 600}, {"Courier New", 700},
@@ -300,7 +301,6 @@ TEST_F(FontLoadingTest, FoundFacesAreReadWhenFirstChosenAndChooseAsLoadedOnes) {
     ASSERT_FALSE(none.ok()) << "no file there: nothing to find";
     EXPECT_NE(none.error().find("LiberationSans-Bold.ttf"), std::string::npos) << none.error();
 }
-
 
 // A system face added for later is read once its family is first drawn, and chosen as one added
 // at once would be; one refused then is left out, as one that failed to be added.

@@ -13,7 +13,11 @@ class ViewPluginRegistrar final : public PluginRegistrar {
 public:
     ViewPluginRegistrar(std::string name, messenger::Messenger& messenger, HWND view, TopLevelDelegates& delegates,
                         const bool& windowShown)
-        : _name(std::move(name)), _messenger(messenger), _view(view), _delegates(delegates), _windowShown(windowShown) {}
+        : _name(std::move(name)),
+          _messenger(messenger),
+          _view(view),
+          _delegates(delegates),
+          _windowShown(windowShown) {}
 
     const std::string& name() const override { return _name; }
     messenger::Messenger& messenger() override { return _messenger; }

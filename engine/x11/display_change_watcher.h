@@ -7,10 +7,9 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
-
-#include <cstdint>
 
 namespace x11 {
 

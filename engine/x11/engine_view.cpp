@@ -1,11 +1,11 @@
 #include "x11/engine_view.h"
 
-#include "loop/event_loop.h"
 #include "common/dpi_scale.h"
+#include "loop/event_loop.h"
 #include "runtime/standard_error_log.h"
-#include "x11/event_type.h"
 #include "x11/accessibility_bus_watch.h"
 #include "x11/accessibility_module_loader.h"
+#include "x11/event_type.h"
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
 
@@ -149,7 +149,8 @@ void EngineView::postToMain(std::function<void()> task) {
 
 void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const runtime::FrameDamage& damage) {
     if (frame == nullptr || _presenter == nullptr) return;
-    const bool whole = damage.full || _frame == nullptr || _frame->width != frame->width || _frame->height != frame->height;
+    const bool whole = damage.full || _frame == nullptr || _frame->width != frame->width ||
+                       _frame->height != frame->height;
     _frame = std::move(frame);
     if (!_windowShown) return;  // showFrames puts it on
     if (whole) {
@@ -221,9 +222,7 @@ void EngineView::setCursor(int cursor) {
     _connection.flush();
 }
 
-void EngineView::log(const std::string& line) {
-    runtime::logToStandardError(line);
-}
+void EngineView::log(const std::string& line) { runtime::logToStandardError(line); }
 
 void EngineView::sendPointer(int kind, int x, int y, double scrollDeltaY) {
     if (_engine == nullptr) return;

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "atspi/accessibility_bridge.h"
-#include "x11/accessibility_bus_watch.h"
 #include "raster/bitmap.h"
 #include "runtime/engine.h"
 #include "runtime/engine_embedder.h"
+#include "x11/accessibility_bus_watch.h"
 #include "x11/frame_presenter.h"
 #include "x11/main_thread_queue.h"
 

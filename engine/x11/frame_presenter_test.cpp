@@ -37,7 +37,9 @@ protected:
         _frame.resize(width, height);
     }
 
-    void sync() { takeReply(xcb_get_input_focus_reply(_connection->get(), xcb_get_input_focus(_connection->get()), nullptr)); }
+    void sync() {
+        takeReply(xcb_get_input_focus_reply(_connection->get(), xcb_get_input_focus(_connection->get()), nullptr));
+    }
 
     // Paints `rect` of the frame with a pattern of its own, presents it and checks the whole window.
     void paintAndPresent(FramePresenter& presenter, const PixelRect& rect, std::uint32_t seed) {

@@ -2,9 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/utf8.h"
-#include <utility>
 
 std::optional<char32_t> pasteRequestLetter(const codec::MethodCall& call) {
     const auto* map = call.arguments.get<codec::EncodableMap>();
@@ -18,7 +18,8 @@ std::optional<char32_t> pasteRequestLetter(const codec::MethodCall& call) {
         const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         if (text->size() != length) return std::nullopt;
         char32_t letter = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i) letter = (letter << 6) | (static_cast<unsigned char>((*text)[i]) & 0x3F);
+        for (std::size_t i = 1; i < length; ++i)
+            letter = (letter << 6) | (static_cast<unsigned char>((*text)[i]) & 0x3F);
         return letter;
     }
     return std::nullopt;
@@ -32,9 +33,15 @@ void PasteRequest::notePress() { _guard.notePress(_platform.focusedWindow()); }
 clipboard::LetterObserver PasteRequest::letterObserver() {
     return [this](clipboard::LetterEvent event, std::uint64_t letter) {
         switch (event) {
-            case clipboard::LetterEvent::asked: letterAsked(letter); break;
-            case clipboard::LetterEvent::put: letterPut(letter); break;
-            case clipboard::LetterEvent::givenUp: letterGivenUp(letter); break;
+            case clipboard::LetterEvent::asked:
+                letterAsked(letter);
+                break;
+            case clipboard::LetterEvent::put:
+                letterPut(letter);
+                break;
+            case clipboard::LetterEvent::givenUp:
+                letterGivenUp(letter);
+                break;
         }
     };
 }
@@ -59,7 +66,6 @@ void PasteRequest::handle(const codec::MethodCall& call, messenger::MethodResult
 
 void PasteRequest::install(messenger::Messenger& messenger) {
     messenger::MethodChannel channel(messenger, simulateChannelName);
-    channel.setMethodCallHandler([this](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
-        handle(call, *result);
-    });
+    channel.setMethodCallHandler([this](const codec::MethodCall& call,
+                                        std::unique_ptr<messenger::MethodResult> result) { handle(call, *result); });
 }

@@ -18,8 +18,9 @@ std::vector<std::vector<std::uint32_t>> rootCardinals(x11::Connection& connectio
     std::vector<xcb_get_property_cookie_t> cookies;
     for (const char* name : names) {
         const xcb_atom_t atom = connection.atom(name);
-        cookies.push_back(atom == XCB_ATOM_NONE ? xcb_get_property_cookie_t{0}
-                                                : xcb_get_property(c, 0, connection.root(), atom, XCB_ATOM_CARDINAL, 0, 1024));
+        cookies.push_back(atom == XCB_ATOM_NONE
+                              ? xcb_get_property_cookie_t{0}
+                              : xcb_get_property(c, 0, connection.root(), atom, XCB_ATOM_CARDINAL, 0, 1024));
     }
     std::vector<std::vector<std::uint32_t>> values;
     for (const xcb_get_property_cookie_t cookie : cookies) {

@@ -26,10 +26,18 @@ namespace plugins {
 
 // The atoms the window's frame, states and bounds are read and set by, for
 // Connection::internAtoms.
-inline constexpr std::string_view x11WindowControlAtomNames[] = {
-    "_MOTIF_WM_HINTS", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
-    "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_SKIP_TASKBAR",
-    "_NET_WM_STATE_ABOVE", "WM_STATE", "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"};
+inline constexpr std::string_view x11WindowControlAtomNames[] = {"_MOTIF_WM_HINTS",
+                                                                 "_NET_WM_NAME",
+                                                                 "UTF8_STRING",
+                                                                 "_NET_WM_STATE",
+                                                                 "_NET_WM_STATE_FULLSCREEN",
+                                                                 "_NET_WM_STATE_MAXIMIZED_VERT",
+                                                                 "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                                                 "_NET_WM_STATE_SKIP_TASKBAR",
+                                                                 "_NET_WM_STATE_ABOVE",
+                                                                 "WM_STATE",
+                                                                 "_NET_SUPPORTING_WM_CHECK",
+                                                                 "_NET_SUPPORTED"};
 
 class X11WindowControl : public WindowPlatform {
 public:
