@@ -30,6 +30,9 @@ EngineWindowStart<win32::ViewController>::Platform EngineWindow::startPlatform()
     };
     platform.show = [this] {
         show();
+        // The first frame is painted now, not when its WM_PAINT comes round: the window appears
+        // with its pixels.
+        RedrawWindow(handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         if (win32::ViewController* controller = _start.viewController()) controller->showWindow();
     };
     // With quit-on-close the message loop ends, and the entry reports the failure.
