@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <thread>
 
+#include "testing/keyboard_selection_client.h"
 #include "x11/event_type.h"
 #include "x11/testing/private_xvfb.h"
-#include "x11/testing/tool_run.h"
 
 namespace {
 
@@ -19,63 +16,7 @@ using namespace std::chrono_literals;
 
 constexpr auto waitLimit = 5s;
 
-// One client of the private display: its connection, a window that sees its own property
-// changes, and the keyboard selection as that client sees it.
-struct Client {
-    explicit Client(const std::string& display) {
-        auto opened = x11::Connection::open(display.c_str());
-        if (!opened.ok()) return;
-        connection = std::move(opened).value();
-        xcb_connection_t* c = connection->get();
-        window = xcb_generate_id(c);
-        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, connection->root(), 0, 0, 10, 10, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, connection->screen()->root_visual, XCB_CW_EVENT_MASK, &mask);
-        connection->flush();
-        selection = std::make_unique<KeyboardSelection>(*connection);
-    }
-
-    // The first event that `wanted` accepts, within the limit; the others are dropped.
-    bool waitFor(const std::function<bool(const xcb_generic_event_t&)>& wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + waitLimit;
-        bool found = false;
-        while (!found && std::chrono::steady_clock::now() < deadline) {
-            x11::testing::serveEvents(
-                connection->get(), [&](const xcb_generic_event_t* event) { found = found || wanted(*event); }, 50ms);
-        }
-        return found;
-    }
-
-    // Claims the selection as the keyboard does once shown: a server time first.
-    KeyboardSelection::Claim claim() {
-        selection->requestClaimTime(window);
-        connection->flush();
-        std::optional<xcb_timestamp_t> time;
-        const bool timed = waitFor([&](const xcb_generic_event_t& event) {
-            time = selection->claimTime(event, window);
-            return time.has_value();
-        });
-        if (!timed) {
-            ADD_FAILURE() << "no server time for the claim";
-            return KeyboardSelection::Claim::refused;
-        }
-        return selection->claim(window, *time);
-    }
-
-    // The next selection event for this client's window, as the keyboard's loop sees it.
-    KeyboardSelection::Event nextSelectionEvent() {
-        KeyboardSelection::Event seen = KeyboardSelection::Event::none;
-        waitFor([&](const xcb_generic_event_t& event) {
-            seen = selection->handleEvent(event, window);
-            return seen != KeyboardSelection::Event::none;
-        });
-        return seen;
-    }
-
-    std::unique_ptr<x11::Connection> connection;
-    xcb_window_t window = 0;
-    std::unique_ptr<KeyboardSelection> selection;
-};
+using Client = KeyboardSelectionClient;
 
 class KeyboardSelectionTest : public ::testing::Test {
 protected:
@@ -97,8 +38,26 @@ TEST_F(KeyboardSelectionTest, ALaterStartFindsTheShownKeyboardAndSummonsIt) {
     EXPECT_TRUE(_keyboard->selection->owned());
     ASSERT_EQ(_later->selection->owner(), _keyboard->window);
 
-    ASSERT_TRUE(_later->selection->summon(_keyboard->window));
-    EXPECT_EQ(_keyboard->nextSelectionEvent(), KeyboardSelection::Event::summoned);
+    ASSERT_TRUE(_later->selection->summon(_keyboard->window, _later->window));
+    xcb_window_t replyWindow = 0;
+    ASSERT_TRUE(_keyboard->waitFor([&](const xcb_generic_event_t& event) {
+        if (_keyboard->selection->handleEvent(event, _keyboard->window) != KeyboardSelection::Event::summoned) {
+            return false;
+        }
+        replyWindow = KeyboardSelection::replyWindowOf(event);
+        return true;
+    }));
+    EXPECT_EQ(replyWindow, _later->window);
+    // The answer names the keyboard's window, for the later start's reply window only.
+    _keyboard->selection->answer(_keyboard->window, replyWindow);
+    _keyboard->connection->flush();
+    xcb_window_t answered = 0;
+    ASSERT_TRUE(_later->waitFor([&](const xcb_generic_event_t& event) {
+        EXPECT_EQ(_later->selection->answeringKeyboard(event, _keyboard->window), 0u);
+        answered = _later->selection->answeringKeyboard(event, _later->window);
+        return answered != 0;
+    }));
+    EXPECT_EQ(answered, _keyboard->window);
 
     // A start that shows while the keyboard holds the selection gives way to it.
     EXPECT_EQ(_later->claim(), KeyboardSelection::Claim::heldByAnother);
@@ -142,7 +101,7 @@ TEST_F(KeyboardSelectionTest, AKeyboardThatEndsLeavesNothingBehind) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_EQ(_later->selection->owner(), 0u);
-    EXPECT_FALSE(_later->selection->summon(gone));
+    EXPECT_FALSE(_later->selection->summon(gone, _later->window));
     EXPECT_EQ(_later->claim(), KeyboardSelection::Claim::taken);
 }
 

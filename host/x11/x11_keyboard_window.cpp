@@ -44,6 +44,7 @@ bool X11KeyboardWindow::handleEvent(const xcb_generic_event_t& event) {
             break;
         case KeyboardSelection::Event::summoned:
             comeToPointer();
+            _selection.answer(window(), KeyboardSelection::replyWindowOf(event));
             break;
         case KeyboardSelection::Event::takenOver:
             // Both claimed at once and the other's claim came later: that one is the keyboard.
@@ -61,7 +62,7 @@ void X11KeyboardWindow::claimSelection(xcb_timestamp_t time) {
             return;
         case KeyboardSelection::Claim::heldByAnother:
             // Started together with another keyboard that showed first: that one stays.
-            if (_selection.summon(_selection.owner())) {
+            if (_selection.summon(_selection.owner(), window())) {
                 _gaveWay = true;
                 destroy();
                 return;
