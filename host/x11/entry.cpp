@@ -4,14 +4,12 @@
 // window of its own, and exits with 1, as the Windows program does.
 #include <signal.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "command_line_options.h"
-#include "first_frame_deadline.h"
 #include "keyboard_hand_over.h"
 #include "keyboard_selection.h"
 #include "loop/event_loop.h"
@@ -33,9 +31,6 @@ constexpr WindowPoint windowOrigin{10, 10};
 // The keyboard's own size, so the first frame needs no resize.
 constexpr WindowSize windowSize{490, 185};
 constexpr char executableName[] = "pelvorin";
-// How long a later start waits for the running keyboard to answer its summons: as long as the
-// Windows program waits for the running copy's window, longer than a start may take to show.
-constexpr auto handOverLimit = std::chrono::duration_cast<std::chrono::milliseconds>(2 * firstFrameLimit);
 
 // The console line as before, then the box: started from a menu, nobody sees a console.
 // Without a display there is only the line.
@@ -98,7 +93,7 @@ int main(int argc, char** argv) {
 
     // One keyboard per user and display: a keyboard already shown comes to the pointer instead.
     KeyboardSelection selection(display);
-    switch (KeyboardHandOver::run(display, selection, handOverLimit)) {
+    switch (KeyboardHandOver::run(display, selection, keyboardHandOverLimit)) {
         case KeyboardHandOver::Outcome::answered:
             reportHandOver();
             return EXIT_SUCCESS;

@@ -11,8 +11,13 @@
 
 #include <chrono>
 
+#include "first_frame_deadline.h"
 #include "keyboard_selection.h"
 #include "x11/x11_connection.h"
+
+// How long a hand-over waits for the keyboard's answer: as long as the Windows program waits for
+// the running copy's window, longer than a start may take to show.
+inline constexpr std::chrono::milliseconds keyboardHandOverLimit = 2 * firstFrameLimit;
 
 class KeyboardHandOver {
 public:

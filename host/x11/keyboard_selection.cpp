@@ -78,10 +78,11 @@ std::optional<xcb_timestamp_t> KeyboardSelection::claimTime(const xcb_generic_ev
     return notify.time;
 }
 
-KeyboardSelection::Claim KeyboardSelection::claim(xcb_window_t window, xcb_timestamp_t time) {
+KeyboardSelection::Claim KeyboardSelection::claim(xcb_window_t window, xcb_timestamp_t time,
+                                                  xcb_window_t silentOwner) {
     if (_selection == XCB_ATOM_NONE) return Claim::refused;
     const xcb_window_t current = owner();
-    if (current != 0 && current != window) return Claim::heldByAnother;
+    if (current != 0 && current != window && current != silentOwner) return Claim::heldByAnother;
     xcb_connection_t* c = _connection.get();
     xcb_set_selection_owner(c, window, _selection, time);
     // The server ignores a claim older than the current owner's: ask who holds it now.
@@ -124,8 +125,12 @@ KeyboardSelection::Event KeyboardSelection::handleEvent(const xcb_generic_event_
         case XCB_SELECTION_CLEAR: {
             const auto& clear = reinterpret_cast<const xcb_selection_clear_event_t&>(event);
             if (clear.owner != window || clear.selection != _selection) return Event::none;
+            if (!_owned) return Event::handled;
+            // Sent by the server or made up by any client (SendEvent): the owner says which.
+            const xcb_window_t now = owner();
+            if (now == window) return Event::handled;
             _owned = false;
-            return owner() != 0 ? Event::takenOver : Event::handled;
+            return now != 0 ? Event::takenOver : Event::released;
         }
         default:
             return Event::none;

@@ -41,16 +41,19 @@ public:
 
     enum class Claim { taken, heldByAnother, refused };
     // Takes the selection for `window` unless another keyboard holds it (the two started
-    // together and that one showed first).
-    Claim claim(xcb_window_t window, xcb_timestamp_t time);
+    // together and that one showed first). An owner `silentOwner`, which did not answer the
+    // hand-over, loses it.
+    Claim claim(xcb_window_t window, xcb_timestamp_t time, xcb_window_t silentOwner = 0);
     bool owned() const { return _owned; }
 
     enum class Event {
         none,       // not the selection's
         handled,    // a conversion of the selection, refused: it offers no data
         summoned,   // a later start asks the keyboard to come to the pointer
-        takenOver,  // another keyboard took the selection (both claimed it at the same moment)
+        takenOver,  // another window owns the selection now (two keyboards claimed it at once)
+        released,   // the selection was set to nobody (any client may do so): to be taken again
     };
+    // A SelectionClear counts only when the server names another owner: any client may send one.
     Event handleEvent(const xcb_generic_event_t& event, xcb_window_t window);
 
 private:

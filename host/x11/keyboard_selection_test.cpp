@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <thread>
 
 #include "testing/keyboard_selection_client.h"
@@ -81,14 +84,75 @@ TEST_F(KeyboardSelectionTest, AConversionOfTheSelectionIsRefused) {
     EXPECT_EQ(answer, static_cast<xcb_atom_t>(XCB_ATOM_NONE));
 }
 
-TEST_F(KeyboardSelectionTest, AKeyboardWhoseSelectionIsTakenOverIsToldSo) {
-    ASSERT_EQ(_keyboard->claim(), KeyboardSelection::Claim::taken);
+// What another client does to the keyboard's selection, and what the keyboard makes of it: a
+// SelectionClear counts only when the server names another owner.
+struct ClearCase {
+    const char* name;
+    void (*act)(Client& other, xcb_window_t keyboard);
+    KeyboardSelection::Event seen;
+    bool stillOwned;
+};
+
+void PrintTo(const ClearCase& testCase, std::ostream* stream) { *stream << testCase.name; }
+
+xcb_atom_t keyboardSelectionAtom(Client& client) {
+    return client.connection->atom(KeyboardSelection::selectionName(::getuid()));
+}
+
+const ClearCase clearCases[] = {
     // Two keyboards that claimed at once: the later claim wins.
-    xcb_set_selection_owner(_later->connection->get(), _later->window,
-                            _later->connection->atom(KeyboardSelection::selectionName(::getuid())), XCB_CURRENT_TIME);
+    {"TakenOverByAnotherWindow",
+     [](Client& other, xcb_window_t) {
+         xcb_set_selection_owner(other.connection->get(), other.window, keyboardSelectionAtom(other), XCB_CURRENT_TIME);
+     },
+     KeyboardSelection::Event::takenOver, false},
+    // Any client may set the owner to nobody.
+    {"SetToNobody",
+     [](Client& other, xcb_window_t) {
+         xcb_set_selection_owner(other.connection->get(), XCB_NONE, keyboardSelectionAtom(other), XCB_CURRENT_TIME);
+     },
+     KeyboardSelection::Event::released, false},
+    // A SelectionClear of another client's making, the keyboard still the owner.
+    {"ForgedBySendEvent",
+     [](Client& other, xcb_window_t keyboard) {
+         xcb_selection_clear_event_t clear{};
+         clear.response_type = XCB_SELECTION_CLEAR;
+         clear.owner = keyboard;
+         clear.selection = keyboardSelectionAtom(other);
+         char buffer[32] = {};
+         std::memcpy(buffer, &clear, sizeof clear);
+         xcb_send_event(other.connection->get(), 0, keyboard, XCB_EVENT_MASK_NO_EVENT, buffer);
+     },
+     KeyboardSelection::Event::handled, true},
+};
+
+class KeyboardSelectionClearTest : public KeyboardSelectionTest, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(KeyboardSelectionClearTest, AKeyboardLosesTheSelectionOnlyToTheServersWord) {
+    ASSERT_EQ(_keyboard->claim(), KeyboardSelection::Claim::taken);
+    GetParam().act(*_later, _keyboard->window);
     _later->connection->flush();
-    EXPECT_EQ(_keyboard->nextSelectionEvent(), KeyboardSelection::Event::takenOver);
-    EXPECT_FALSE(_keyboard->selection->owned());
+    EXPECT_EQ(_keyboard->nextSelectionEvent(), GetParam().seen);
+    EXPECT_EQ(_keyboard->selection->owned(), GetParam().stillOwned);
+    EXPECT_EQ(_later->selection->owner() == _keyboard->window, GetParam().stillOwned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyboardSelectionClearTest, ::testing::ValuesIn(clearCases),
+                         [](const ::testing::TestParamInfo<ClearCase>& info) { return info.param.name; });
+
+TEST_F(KeyboardSelectionTest, AClaimTakesTheSelectionFromAnOwnerOnlyWhenItIsNamedSilent) {
+    ASSERT_EQ(_later->claim(), KeyboardSelection::Claim::taken);
+    ASSERT_EQ(_keyboard->claim(), KeyboardSelection::Claim::heldByAnother);
+    _keyboard->selection->requestClaimTime(_keyboard->window);
+    _keyboard->connection->flush();
+    std::optional<xcb_timestamp_t> time;
+    ASSERT_TRUE(_keyboard->waitFor([&](const xcb_generic_event_t& event) {
+        time = _keyboard->selection->claimTime(event, _keyboard->window);
+        return time.has_value();
+    }));
+    EXPECT_EQ(_keyboard->selection->claim(_keyboard->window, *time, _later->window), KeyboardSelection::Claim::taken);
+    EXPECT_EQ(_later->selection->owner(), _keyboard->window);
+    EXPECT_EQ(_later->nextSelectionEvent(), KeyboardSelection::Event::takenOver);
 }
 
 TEST_F(KeyboardSelectionTest, AKeyboardThatEndsLeavesNothingBehind) {

@@ -30,11 +30,14 @@ bool X11KeyboardWindow::handleEvent(const xcb_generic_event_t& event) {
     if (x11::eventType(event) == XCB_MAP_NOTIFY &&
         reinterpret_cast<const xcb_map_notify_event_t&>(event).window == window() && !_claimRequested) {
         _claimRequested = true;
-        _selection.requestClaimTime(window());
-        connection().flush();
+        requestClaim();
     }
     if (const auto time = _selection.claimTime(event, window())) {
         claimSelection(*time);
+        return true;
+    }
+    if (_handOver && _handOver->handleEvent(event)) {
+        settleHandOver();
         return true;
     }
     switch (_selection.handleEvent(event, window())) {
@@ -43,37 +46,87 @@ bool X11KeyboardWindow::handleEvent(const xcb_generic_event_t& event) {
         case KeyboardSelection::Event::handled:
             break;
         case KeyboardSelection::Event::summoned:
+            // Only the owner is the keyboard a start may hand over to; a summons that reaches this
+            // window otherwise was meant for an owner before it.
+            if (!_selection.owned()) break;
             comeToPointer();
             _selection.answer(window(), KeyboardSelection::replyWindowOf(event));
             break;
         case KeyboardSelection::Event::takenOver:
-            // Both claimed at once and the other's claim came later: that one is the keyboard.
-            _gaveWay = true;
-            destroy();
+            // Two keyboards claimed at once and the other's claim came later: that one is the
+            // keyboard once it answers.
+            handOver();
+            return true;
+        case KeyboardSelection::Event::released:
+            requestClaim();
             return true;
     }
     connection().flush();
     return true;
 }
 
+std::optional<std::chrono::steady_clock::time_point> X11KeyboardWindow::wakeTime() const {
+    if (!_handOver) return std::nullopt;
+    return _handOver->wakeTime();
+}
+
+void X11KeyboardWindow::onWakeTime() {
+    if (!_handOver) return;
+    _handOver->onWakeTime();
+    settleHandOver();
+}
+
+void X11KeyboardWindow::requestClaim() {
+    _selection.requestClaimTime(window());
+    connection().flush();
+}
+
 void X11KeyboardWindow::claimSelection(xcb_timestamp_t time) {
-    switch (_selection.claim(window(), time)) {
+    const xcb_window_t silentOwner = _silentOwner;
+    _silentOwner = 0;
+    switch (_selection.claim(window(), time, silentOwner)) {
         case KeyboardSelection::Claim::taken:
+            if (silentOwner != 0) {
+                std::fprintf(stderr, "pelvorin: window 0x%x held the keyboard's selection but answered no summons; "
+                                     "this keyboard took it\n", silentOwner);
+            }
             return;
         case KeyboardSelection::Claim::heldByAnother:
             // Started together with another keyboard that showed first: that one stays.
-            if (_selection.summon(_selection.owner(), window())) {
-                _gaveWay = true;
-                destroy();
-                return;
-            }
-            // It ended meanwhile: try again, this time finding the selection free.
-            _selection.requestClaimTime(window());
-            connection().flush();
+            handOver();
             return;
         case KeyboardSelection::Claim::refused:
             std::fprintf(stderr, "pelvorin: the X server refused the keyboard's selection; a later start will "
                                  "open a second keyboard\n");
+            return;
+    }
+}
+
+void X11KeyboardWindow::handOver() {
+    // The answer comes to this window: it is the reply window of this keyboard's summons.
+    _handOver = std::make_unique<KeyboardHandOver>(_selection, window(), keyboardHandOverLimit);
+    settleHandOver();
+}
+
+void X11KeyboardWindow::settleHandOver() {
+    switch (_handOver->outcome()) {
+        case KeyboardHandOver::Outcome::waiting:
+            connection().flush();
+            return;
+        case KeyboardHandOver::Outcome::answered:
+            _handOver.reset();
+            _gaveWay = true;
+            destroy();
+            return;
+        case KeyboardHandOver::Outcome::noKeyboard:
+            // The other ended meanwhile: this one is the keyboard after all.
+            _handOver.reset();
+            requestClaim();
+            return;
+        case KeyboardHandOver::Outcome::silent:
+            _silentOwner = _handOver->owner();
+            _handOver.reset();
+            requestClaim();
             return;
     }
 }

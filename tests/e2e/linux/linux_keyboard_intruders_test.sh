@@ -3,7 +3,10 @@
 # display may (keyboard_intruder):
 # - a client that sits on the selection but is no keyboard holds no start back unseen: the start
 #   waits for an answer, then says so in its error window with the Windows words and exits with
-#   1; a start made while the client sits there shows the keyboard once the client ends.
+#   1; a start made while the client sits there shows the keyboard once the client ends;
+# - a SelectionClear of another client's making, the selection set to nobody, or taken by a
+#   client that answers nothing, closes no keyboard and leaves no room for a second one: the
+#   keyboard keeps or takes back its selection, and a later start still hands over to it.
 #
 #   linux_keyboard_intruders_test.sh no_wm|openbox
 set -uo pipefail
@@ -31,6 +34,15 @@ check_hand_over() {
   ls_assert_eq "$LS_KEYBOARD_PID" "$(window_pid "$(xdotool search --onlyvisible --name '^Dorvanex$' | head -n1)")" \
     "the process of the keyboard a later start $1 handed over to"
 }
+
+keyboard_runs() {
+  kill -0 "$LS_KEYBOARD_PID" 2>/dev/null ||
+    ls_fail "the keyboard ended $1: $(cat "$LS_ARTIFACTS/keyboard.log")"
+  ! grep -q "already open" "$LS_ARTIFACTS/keyboard.log" ||
+    ls_fail "the keyboard reported a hand-over $1: $(cat "$LS_ARTIFACTS/keyboard.log")"
+}
+
+_keyboard_owns() { [[ "$("$intruder" owner)" == "owner $(printf '0x%x' "$LS_KEYBOARD_XID")" ]]; }
 
 ls_start_display $wm
 ls_start_editor mousepad
@@ -67,9 +79,35 @@ ls_assert_eq 1 "$LS_EXIT_CODE" "the exit code of the start beside the intruder"
 ls_start_keyboard
 ls_assert_eq "$LS_KEYBOARD_PID" "$(window_pid "$LS_KEYBOARD_XID")" \
   "the process of the keyboard shown after the intruder"
-ls_assert_eq "owner $(printf '0x%x' "$LS_KEYBOARD_XID")" "$("$intruder" owner)" "the selection's owner after the intruder"
+_keyboard_owns || ls_fail "the keyboard shown after the intruder does not own the selection: $("$intruder" owner)"
 if _ls_wm_up; then xdotool windowactivate --sync "$LS_EDITOR_XID" 2>/dev/null; fi
 xdotool windowfocus --sync "$LS_EDITOR_XID" || ls_fail "cannot focus the editor again"
 check_hand_over "beside the keyboard"
+
+# A SelectionClear that no change of owner sent.
+# The keyboard's answer to the later start follows its handling of the SelectionClear.
+"$intruder" clear >"$LS_ARTIFACTS/clear.log" 2>&1 || ls_fail "the intruder cannot send its SelectionClear"
+check_hand_over "after a forged SelectionClear"
+keyboard_runs "at a forged SelectionClear"
+_keyboard_owns || ls_fail "the keyboard gave up its selection at a forged SelectionClear"
+# The selection set to nobody: the keyboard takes it again.
+"$intruder" release >"$LS_ARTIFACTS/release.log" 2>&1 || ls_fail "the intruder cannot release the selection"
+ls_wait_for 5 "the keyboard to take its selection again" _keyboard_owns ||
+  ls_fail "the keyboard did not take its selection again: $("$intruder" owner)"
+keyboard_runs "when another client set the selection to nobody"
+check_hand_over "after the selection was set to nobody"
+# Taken by a client that answers nothing: the keyboard summons it, hears nothing for the time a
+# start waits, and takes the selection back.
+ls_start taker "$intruder" hold
+taker_pid=$LS_LAST_PID
+ls_wait_for 10 "the intruder to take the selection" grep -q '^holding' "$LS_ARTIFACTS/taker.log" ||
+  ls_fail "the intruder did not take the selection: $(cat "$LS_ARTIFACTS/taker.log")"
+ls_wait_for 20 "the keyboard to take its selection back" _keyboard_owns ||
+  ls_fail "the keyboard did not take its selection back: $("$intruder" owner)"
+keyboard_runs "when a client that answers nothing took its selection"
+grep -q "answered no summons" "$LS_ARTIFACTS/keyboard.log" ||
+  ls_fail "the keyboard did not say why it took its selection back: $(cat "$LS_ARTIFACTS/keyboard.log")"
+check_hand_over "after the keyboard took its selection back"
+kill "$taker_pid"
 
 ls_pass
