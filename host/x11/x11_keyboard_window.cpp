@@ -1,10 +1,19 @@
 #include "x11_keyboard_window.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "x11/event_type.h"
 #include "x11/xcb_reply.h"
 #include "x11_pointer_centring.h"
+
+namespace {
+
+// The reply windows answered in one pass at most; a later start whose summons was left out among
+// a flood of others sends it again.
+constexpr std::size_t answersPerPass = 16;
+
+}  // namespace
 
 X11KeyboardWindow::X11KeyboardWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
                                      x11::PresenterOptions presenter, KeyboardSelection& selection)
@@ -49,9 +58,8 @@ bool X11KeyboardWindow::handleEvent(const xcb_generic_event_t& event) {
             // Only the owner is the keyboard a start may hand over to; a summons that reaches this
             // window otherwise was meant for an owner before it.
             if (!_selection.owned()) break;
-            comeToPointer();
-            _selection.answer(window(), KeyboardSelection::replyWindowOf(event));
-            break;
+            noteSummons(KeyboardSelection::replyWindowOf(event));
+            return true;
         case KeyboardSelection::Event::takenOver:
             // Two keyboards claimed at once and the other's claim came later: that one is the
             // keyboard once it answers.
@@ -129,6 +137,28 @@ void X11KeyboardWindow::settleHandOver() {
             requestClaim();
             return;
     }
+}
+
+void X11KeyboardWindow::noteSummons(xcb_window_t replyWindow) {
+    if (replyWindow != 0 && _summonsReplyWindows.size() < answersPerPass &&
+        std::find(_summonsReplyWindows.begin(), _summonsReplyWindows.end(), replyWindow) ==
+            _summonsReplyWindows.end()) {
+        _summonsReplyWindows.push_back(replyWindow);
+    }
+    if (_summonsPending) return;
+    _summonsPending = true;
+    // The loop runs its queued tasks once it has handled the events it could read: the move to
+    // the pointer is made once, after every summons that came with it.
+    x11::ViewController* controller = viewController();
+    if (controller == nullptr || !controller->mainThreadQueue().post([this] { answerSummons(); })) answerSummons();
+}
+
+void X11KeyboardWindow::answerSummons() {
+    _summonsPending = false;
+    comeToPointer();
+    for (const xcb_window_t replyWindow : _summonsReplyWindows) _selection.answer(window(), replyWindow);
+    _summonsReplyWindows.clear();
+    connection().flush();
 }
 
 void X11KeyboardWindow::comeToPointer() {

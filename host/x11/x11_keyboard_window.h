@@ -1,6 +1,7 @@
 // The engine window as the display's one keyboard: once shown it takes the keyboard selection
 // (keyboard_selection.h), and a summons from a later start brings it to the monitor under the
-// pointer, answered. If another window holds the selection (two keyboards started together and
+// pointer, answered. Summons are served once per pass of the loop, however many came: a flood of
+// them holds up no click. If another window holds the selection (two keyboards started together and
 // the other showed first, or claimed last), this one hands over to it as a later start does and
 // closes once that keyboard answers: there is never a second keyboard on the display. An owner
 // that answers nothing within the limit is no keyboard: this one, shown, takes the selection from
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "keyboard_hand_over.h"
 #include "keyboard_selection.h"
@@ -34,11 +36,16 @@ private:
     // Another window owns the selection: summon it and wait for its answer.
     void handOver();
     void settleHandOver();
+    void noteSummons(xcb_window_t replyWindow);
+    void answerSummons();
     void comeToPointer();
 
     KeyboardSelection& _selection;
     bool _claimRequested = false;
     bool _gaveWay = false;
+    // The summons of this pass of the loop: answered together, once the pass has seen them all.
+    bool _summonsPending = false;
+    std::vector<xcb_window_t> _summonsReplyWindows;
     std::unique_ptr<KeyboardHandOver> _handOver;
     // The owner that did not answer the last hand-over, which the next claim takes the selection from.
     xcb_window_t _silentOwner = 0;

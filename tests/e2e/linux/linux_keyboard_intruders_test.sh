@@ -6,7 +6,9 @@
 #   1; a start made while the client sits there shows the keyboard once the client ends;
 # - a SelectionClear of another client's making, the selection set to nobody, or taken by a
 #   client that answers nothing, closes no keyboard and leaves no room for a second one: the
-#   keyboard keeps or takes back its selection, and a later start still hands over to it.
+#   keyboard keeps or takes back its selection, and a later start still hands over to it;
+# - a flood of summons holds up no letter: one clicked after 100,000 of them reaches the editor
+#   long before they could have been served one by one, and a later start still hands over.
 #
 #   linux_keyboard_intruders_test.sh no_wm|openbox
 set -uo pipefail
@@ -110,4 +112,20 @@ grep -q "answered no summons" "$LS_ARTIFACTS/keyboard.log" ||
 check_hand_over "after the keyboard took its selection back"
 kill "$taker_pid"
 
+# A flood of summons, then a click: served one by one (a move to the pointer each), 100,000 held
+# the click back for 15 s (18 s under openbox).
+ls_wait_for 10 "the editor to have the focus" _ls_editor_focused || ls_fail "the editor lost the focus"
+ls_start flood "$intruder" flood 100000
+flood_pid=$LS_LAST_PID
+ls_exit_code "$flood_pid" 60
+ls_assert_eq 0 "$LS_EXIT_CODE" "the exit code of the flood: $(cat "$LS_ARTIFACTS/flood.log")"
+ls_read_rect || ls_fail "cannot read the keyboard's place"
+ls_click_key 0
+_ls_clipboard_is() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$1" ]]; }
+ls_wait_for 5 "the letter clicked after the flood" _ls_clipboard_is "${KS_LETTERS[0]}" ||
+  ls_fail "the letter clicked after 100,000 summons did not come within 5 s"
+_ls_editor_holds() { text=$(ls_editor_text); [[ "$text" == "${KS_LETTERS[0]}" ]]; }
+ls_wait_for 10 "the editor to hold the letter" _ls_editor_holds || ls_fail "the editor holds '$text'"
+keyboard_runs "after the flood"
+check_hand_over "after the flood"
 ls_pass
