@@ -10,6 +10,7 @@
 #include <string>
 
 #include "command_line_options.h"
+#include "keyboard_hand_over.h"
 #include "keyboard_selection.h"
 #include "letter_path.h"
 #include "loop/event_loop.h"
@@ -92,9 +93,21 @@ int main(int argc, char** argv) {
 
     // One keyboard per user and display: a keyboard already shown comes to the pointer instead.
     KeyboardSelection selection(display);
-    if (const xcb_window_t running = selection.owner(); running != 0 && selection.summon(running)) {
-        reportHandOver();
-        return EXIT_SUCCESS;
+    switch (KeyboardHandOver::run(display, selection, keyboardHandOverLimit)) {
+        case KeyboardHandOver::Outcome::answered:
+            reportHandOver();
+            return EXIT_SUCCESS;
+        case KeyboardHandOver::Outcome::silent:
+            // The keyboard's name is held by something that answers as no keyboard does: nothing
+            // on screen and nothing done, as the Windows program says of a copy that shows none.
+            reportStartFailure(runtime::startFailure(runtime::StartProblem::otherCopyHidden,
+                                                     "another copy holds the keyboard but shows no window")
+                                   .error(),
+                               &display);
+            return EXIT_FAILURE;
+        case KeyboardHandOver::Outcome::waiting:
+        case KeyboardHandOver::Outcome::noKeyboard:
+            break;
     }
 
     runtime::Project project;  // data/assets, data/unicode.dat, data/app.so beside the program

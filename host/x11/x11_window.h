@@ -7,6 +7,8 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "screen_info/monitor_description.h"
@@ -38,6 +40,9 @@ public:
 
     // Its own events (close, size); subclasses offer the rest to what they hold first.
     virtual bool handleEvent(const xcb_generic_event_t& event);
+    // When the loop must call onWakeTime; nothing while the window waits for no time.
+    virtual std::optional<std::chrono::steady_clock::time_point> wakeTime() const { return std::nullopt; }
+    virtual void onWakeTime() {}
 
 protected:
     virtual bool onCreated() { return true; }
