@@ -8,7 +8,7 @@ namespace {
 
 using plugins::MonitorDescription;
 
-MonitorDescription monitor(const char* id, plugins::PhysicalRect bounds, plugins::PhysicalRect work, bool primary) {
+MonitorDescription monitor(const char* id, common::PhysicalRect bounds, common::PhysicalRect work, bool primary) {
     MonitorDescription m;
     m.id = id;
     m.bounds = bounds;

@@ -34,11 +34,11 @@ void enableNonClientDpiScaling(HWND window) {
     }
 }
 
-plugins::PhysicalRect physicalRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+common::PhysicalRect physicalRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
 // The rectangle a WM_DPICHANGED points to, if this process can read it: a posted message may
 // carry NULL or an address that means something only in its sender.
-std::optional<plugins::PhysicalRect> readableRect(LPARAM lparam) {
+std::optional<common::PhysicalRect> readableRect(LPARAM lparam) {
     if (lparam == 0) {
         return std::nullopt;
     }
@@ -219,11 +219,11 @@ void Win32Window::applyDpiChange(HWND window, WPARAM wparam, LPARAM lparam) {
     change.currentDpi = _dpi;
     change.window = physicalRect(frame);
     change.suggested = readableRect(lparam);
-    std::vector<plugins::PhysicalRect> workAreas;
+    std::vector<common::PhysicalRect> workAreas;
     for (const plugins::MonitorDescription& monitor : plugins::allMonitors()) {
         workAreas.push_back(monitor.work);
     }
-    const std::optional<plugins::PhysicalRect> placed = placementForDpiChange(change, workAreas);
+    const std::optional<common::PhysicalRect> placed = placementForDpiChange(change, workAreas);
     if (!placed) {
         return;
     }

@@ -39,7 +39,7 @@ private:
     // The desktop's scale or its monitors changed while the keyboard runs.
     void followDpiChange();
     void followMonitorChange();
-    std::vector<plugins::PhysicalRect> workAreas();
+    std::vector<common::PhysicalRect> workAreas();
 
     runtime::Project _project;
     x11::PresenterOptions _presenter;
@@ -49,5 +49,5 @@ private:
     std::unique_ptr<FirstFrameDeadline> _firstFrameDeadline;
     runtime::StartFailure _failure;
     std::unique_ptr<x11::DisplayChangeWatcher> _displayWatcher;
-    std::vector<plugins::PhysicalRect> _workAreas;  // as they were at the last look
+    std::vector<common::PhysicalRect> _workAreas;  // as they were at the last look
 };

@@ -105,12 +105,12 @@ void X11Window::setProperties(const std::string& title, WindowSize) {
     setCardinals("_NET_WM_ICON", netWmIcon, std::size(netWmIcon));
 }
 
-void X11Window::rescaleTo(unsigned dpi, const plugins::PhysicalRect& placed) {
+void X11Window::rescaleTo(unsigned dpi, const common::PhysicalRect& placed) {
     if (_window == 0) return;
     const double fromScale = scale();
     _dpi = dpi;
     xcb_connection_t* c = _connection.get();
-    const plugins::PhysicalSize size{static_cast<int>(placed.width()), static_cast<int>(placed.height())};
+    const common::PhysicalSize size = placed.size();
     // The limits first: a window manager refuses a size outside them.
     xcb_size_hints_t hints{};
     const auto cookie = xcb_icccm_get_wm_normal_hints(c, _window);

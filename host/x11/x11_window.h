@@ -48,7 +48,7 @@ protected:
     x11::Connection& connection() { return _connection; }
     // The desktop's scale changed to `dpi`: the window goes to `placed` (physical pixels), its
     // size limits for the window manager re-scaled with it.
-    void rescaleTo(unsigned dpi, const plugins::PhysicalRect& placed);
+    void rescaleTo(unsigned dpi, const common::PhysicalRect& placed);
     // Moves the window's top-left to x, y (physical pixels on the root window).
     void moveTo(long x, long y);
 

@@ -9,6 +9,12 @@
 #include "win32/win32_error.h"
 
 namespace plugins {
+
+using common::LogicalPoint;
+using common::LogicalSize;
+using common::PhysicalRect;
+using common::PhysicalSize;
+
 namespace {
 
 double scaleOf(HWND window) { return dpi::scaleForDpi(win32::dpiForWindow(window)); }
@@ -35,7 +41,7 @@ bool WindowBounds::setLimit(HWND window, SizeLimit limit, const LogicalSize& siz
     _limits.set(limit, size);
     PhysicalRect rect;
     if (!readWindowRect(window, rect, error)) return false;
-    const PhysicalSize current{static_cast<int>(rect.width()), static_cast<int>(rect.height())};
+    const PhysicalSize current = rect.size();
     const PhysicalSize clamped = clampSize(current, _limits, scaleOf(window));
     return clamped == current || resizeWithinWorkArea(window, clamped, error);
 }
@@ -74,12 +80,12 @@ bool WindowBounds::moveTo(HWND window, const LogicalPoint& position, std::string
     return true;
 }
 
-bool WindowBounds::read(HWND window, LogicalBounds& bounds, std::string& error) const {
+bool WindowBounds::read(HWND window, common::LogicalRect& bounds, std::string& error) const {
     PhysicalRect rect;
     if (!readWindowRect(window, rect, error)) return false;
     const double scale = scaleOf(window);
-    auto logical = [scale](long physical) { return dpi::toLogicalPixels(static_cast<double>(physical), scale); };
-    bounds = {{logical(rect.left), logical(rect.top)}, {logical(rect.width()), logical(rect.height())}};
+    auto logical = [scale](int physical) { return dpi::toLogicalPixels(static_cast<double>(physical), scale); };
+    bounds = {logical(rect.left), logical(rect.top), logical(rect.width()), logical(rect.height())};
     return true;
 }
 

@@ -12,26 +12,21 @@
 
 namespace plugins {
 
-struct LogicalBounds {
-    LogicalPoint position;
-    LogicalSize size;
-};
-
 class WindowBounds {
 public:
     // Sets one limit, then brings the current size within the limits.
-    bool setLimit(HWND window, SizeLimit limit, const LogicalSize& size, std::string& error);
+    bool setLimit(HWND window, SizeLimit limit, const common::LogicalSize& size, std::string& error);
     // The size within the limits, and the window within its work area.
-    bool resize(HWND window, const LogicalSize& size, std::string& error);
+    bool resize(HWND window, const common::LogicalSize& size, std::string& error);
     // Where the interface places the window it takes as it is: a later shrink returns there.
-    bool moveTo(HWND window, const LogicalPoint& position, std::string& error);
-    bool read(HWND window, LogicalBounds& bounds, std::string& error) const;
+    bool moveTo(HWND window, const common::LogicalPoint& position, std::string& error);
+    bool read(HWND window, common::LogicalRect& bounds, std::string& error) const;
 
     // WM_GETMINMAXINFO: the limits at the window's scale, the minimum no larger than the work area.
     void trackingSizes(HWND window, MINMAXINFO& info) const;
 
 private:
-    bool resizeWithinWorkArea(HWND window, PhysicalSize size, std::string& error);
+    bool resizeWithinWorkArea(HWND window, common::PhysicalSize size, std::string& error);
 
     SizeLimits _limits;
     PositionBeforeFit _positionBeforeFit;

@@ -4,6 +4,11 @@
 #include "win32/win32_error.h"
 
 namespace plugins {
+
+using common::LogicalPoint;
+using common::LogicalRect;
+using common::LogicalSize;
+
 namespace {
 
 // ShowWindow that leaves the foreground where it was. No show command maximises without
@@ -125,23 +130,23 @@ WindowPlatform::Step WindowControl::moveTo(const LogicalPoint& position) {
     return step([&](std::string& error) { return _bounds.moveTo(window(), position, error); });
 }
 
-WindowPlatform::Reading<LogicalBounds> WindowControl::bounds() const {
-    LogicalBounds bounds;
+WindowPlatform::Reading<LogicalRect> WindowControl::bounds() const {
+    LogicalRect bounds;
     std::string error;
     if (!_bounds.read(window(), bounds, error)) return common::Unexpected(std::move(error));
     return bounds;
 }
 
 WindowPlatform::Reading<LogicalSize> WindowControl::size() const {
-    const Reading<LogicalBounds> read = bounds();
+    const Reading<LogicalRect> read = bounds();
     if (!read) return common::Unexpected(read.error());
-    return read->size;
+    return read->size();
 }
 
 WindowPlatform::Reading<LogicalPoint> WindowControl::position() const {
-    const Reading<LogicalBounds> read = bounds();
+    const Reading<LogicalRect> read = bounds();
     if (!read) return common::Unexpected(read.error());
-    return read->position;
+    return read->origin();
 }
 
 void WindowControl::setBackground(std::uint32_t argb) {

@@ -4,6 +4,10 @@
 #include "x11/x11_connection.h"
 
 namespace plugins {
+
+using common::LogicalPoint;
+using common::LogicalSize;
+
 namespace {
 
 constexpr char stateAbove[] = "_NET_WM_STATE_ABOVE";
