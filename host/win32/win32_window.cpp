@@ -108,16 +108,17 @@ void Win32Window::unregisterWindowClass() {
     }
 }
 
-bool Win32Window::create(const std::wstring& title, WindowPoint origin, WindowSize size) {
+bool Win32Window::create(const std::wstring& title, common::LogicalPoint origin, common::LogicalSize size) {
     destroy();
     if (!registerWindowClass()) {
         return false;
     }
 
-    const POINT target{origin.x, origin.y};
+    // Whole logical pixels, so the cast keeps them.
+    const POINT target{static_cast<LONG>(origin.x), static_cast<LONG>(origin.y)};
     HMONITOR monitor = MonitorFromPoint(target, MONITOR_DEFAULTTONEAREST);
     const double scale = dpi::scaleForDpi(win32::dpiForMonitor(monitor));
-    auto scaled = [scale](int logical) { return dpi::toPhysicalPixels(logical, scale); };
+    auto scaled = [scale](double logical) { return dpi::toPhysicalPixels(logical, scale); };
 
     HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, windowClassName, title.c_str(),
                                   WS_OVERLAPPEDWINDOW, scaled(origin.x), scaled(origin.y), scaled(size.width),

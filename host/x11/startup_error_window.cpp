@@ -123,10 +123,10 @@ bool ErrorWindow::create() {
     xcb_connection_t* c = _connection.get();
     const xcb_screen_t* screen = _connection.screen();
     // Centred where the user is looking, as the keyboard itself would be.
-    PixelPoint origin{0, 0};
+    common::PhysicalPoint origin{0, 0};
     if (const auto pointer =
             x11::takeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, _connection.root()), nullptr))) {
-        const std::optional<PixelPoint> centred =
+        const std::optional<common::PhysicalPoint> centred =
             centredOnPointerMonitor(plugins::x11Monitors(_connection, dpi::defaultDpi),
                                     {pointer->root_x, pointer->root_y}, {_width, _height});
         if (centred) origin = *centred;

@@ -75,7 +75,7 @@ void X11EngineWindow::onFirstFrameOverdue() {
     connection().flush();
 }
 
-void X11EngineWindow::onResized(WindowSize size) {
+void X11EngineWindow::onResized(common::PhysicalSize size) {
     if (_viewController && _viewController->view()) _viewController->view()->resize(size.width, size.height);
 }
 

@@ -32,7 +32,7 @@ public:
 protected:
     bool onCreated() override;
     void onDestroyed() override;
-    void onResized(WindowSize size) override;
+    void onResized(common::PhysicalSize size) override;
 
 private:
     void onFirstFrameOverdue();

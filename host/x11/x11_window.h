@@ -9,8 +9,7 @@
 
 #include <string>
 
-#include "screen_info/monitor_description.h"
-#include "top_level_geometry.h"
+#include "common/geometry.h"
 #include "x11/x11_connection.h"
 
 class X11Window {
@@ -22,7 +21,7 @@ public:
 
     // `origin` and `size` in logical pixels, scaled by the DPI / 96 and truncated. Creates the
     // window unmapped with its properties, then runs onCreated.
-    bool create(const std::string& title, WindowPoint origin, WindowSize size);
+    bool create(const std::string& title, common::LogicalPoint origin, common::LogicalSize size);
     // Maps the window; returns whether it was mapped before.
     bool show();
     // Runs onDestroyed, then destroys the native window; with quit-on-close the program ends.
@@ -34,7 +33,7 @@ public:
     xcb_window_t window() const { return _window; }
     unsigned dpi() const { return _dpi; }
     double scale() const;
-    WindowSize clientSize() const { return _clientSize; }
+    common::PhysicalSize clientSize() const { return _clientSize; }
 
     // Its own events (close, size); subclasses offer the rest to what they hold first.
     virtual bool handleEvent(const xcb_generic_event_t& event);
@@ -43,7 +42,7 @@ protected:
     virtual bool onCreated() { return true; }
     virtual void onDestroyed() {}
     // The window's size changed (physical pixels).
-    virtual void onResized(WindowSize) {}
+    virtual void onResized(common::PhysicalSize) {}
 
     x11::Connection& connection() { return _connection; }
     // The desktop's scale changed to `dpi`: the window goes to `placed` (physical pixels), its
@@ -53,12 +52,12 @@ protected:
     void moveTo(long x, long y);
 
 private:
-    void setProperties(const std::string& title, WindowSize size);
+    void setProperties(const std::string& title, common::PhysicalSize size);
 
     x11::Connection& _connection;
     unsigned _dpi;
     xcb_window_t _window = 0;
-    WindowSize _clientSize;
+    common::PhysicalSize _clientSize;
     bool _mapped = false;
     bool _quitOnClose = false;
     bool _quitRequested = false;
