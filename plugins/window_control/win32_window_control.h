@@ -56,7 +56,6 @@ public:
 
 private:
     HWND window() const { return _registrar.topLevelWindow(); }
-    Reading<common::LogicalRect> bounds() const;
 
     win32::PluginRegistrar& _registrar;
     FullScreenState _fullScreen;
