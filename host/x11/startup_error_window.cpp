@@ -10,7 +10,7 @@
 
 #include "core_font.h"
 #include "monitor_centring.h"
-#include "raster/utf8_decoder.h"
+#include "common/utf8.h"
 #include "screen_info/x11_monitor_list.h"
 #include "text_wrap.h"
 #include "x11/event_type.h"
@@ -41,7 +41,7 @@ constexpr xcb_keysym_t keysymKeypadEnter = 0xff8d;
 
 std::u32string utf32(const std::string& text) {
     std::vector<char32_t> decoded;
-    raster::decodeUtf8(text.data(), text.size(), decoded);
+    common::decodeUtf8(text.data(), text.size(), decoded);
     return {decoded.begin(), decoded.end()};
 }
 
