@@ -22,14 +22,14 @@ constexpr double toLogicalPixels(double physical, double scale) { return physica
 // The whole logical side that toPhysicalPixels truncated to `physical`: the smallest one that
 // gives it back (unique when scale >= 1). A window re-scaled twice, 96 -> 144 -> 96 DPI, so
 // returns to 185 pixels from 277, not 184. The small allowance absorbs the ratio's rounding.
-constexpr int toLogicalSide(long physical, double scale) {
+constexpr int toLogicalSide(int physical, double scale) {
     const double logical = static_cast<double>(physical) / scale - 1e-9;
     const int whole = static_cast<int>(logical);
     return logical > whole ? whole + 1 : whole;
 }
 
 // A physical side laid out at `fromScale`, at `toScale`: the same logical side, truncated anew.
-constexpr int rescaledSide(long physical, double fromScale, double toScale) {
+constexpr int rescaledSide(int physical, double fromScale, double toScale) {
     return toPhysicalPixels(toLogicalSide(physical, fromScale), toScale);
 }
 

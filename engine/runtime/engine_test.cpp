@@ -311,8 +311,9 @@ TEST_F(EngineTest, AccessibilityTreeReachesTheMainThreadInPhysicalPixelsAfterIts
     ASSERT_EQ(tree.nodes.size(), 2u);
     EXPECT_EQ(tree.nodes[0].name, "\u014A");
     EXPECT_EQ(tree.nodes[0].role, AccessibleRole::button);
-    EXPECT_EQ(tree.nodes[0].bounds, (PixelRect{15, 9, 80, 50}));  // edges 15..95 and 9..59 at 1.5
-    EXPECT_EQ(tree.nodes[1].bounds, (PixelRect{1, 1, 1, 1}));
+    // Edges 15..95 and 9..59 at 1.5.
+    EXPECT_EQ(tree.nodes[0].bounds, common::PhysicalRect::fromOriginAndSize(15, 9, 80, 50));
+    EXPECT_EQ(tree.nodes[1].bounds, common::PhysicalRect::fromOriginAndSize(1, 1, 1, 1));
 
     // A tree the engine cannot check is dropped with a line, and the last good one stands.
     app.semantics[1].role = 99;
@@ -366,7 +367,7 @@ TEST_F(EngineTest, FramesDrawAndPresentOnlyWhatChangedAndEverythingWhenTheyMust)
         const char* name;
         std::function<void()> change;
         bool full;
-        std::vector<raster::PixelBounds> rects;  // when not full
+        std::vector<common::PhysicalRect> rects;  // when not full
     };
     EngineDrawOp moved = fullBox(4, 4, 0xFF0000FFu);
     moved.x = 30.5;  // half a pixel: the covered pixels round outwards

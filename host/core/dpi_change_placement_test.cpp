@@ -6,7 +6,7 @@
 
 namespace {
 
-using plugins::PhysicalRect;
+using common::PhysicalRect;
 
 // One 1920 x 1080 monitor with a 40-pixel task bar, and a second one to its right.
 const std::vector<PhysicalRect> workAreas = {{0, 0, 1920, 1040}, {1920, 0, 3840, 1040}};

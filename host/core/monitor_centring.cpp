@@ -5,16 +5,21 @@
 
 namespace {
 
+common::LogicalSize asDoubles(common::PhysicalSize size) {
+    return {static_cast<double>(size.width), static_cast<double>(size.height)};
+}
+
 common::CentringDisplay toDisplay(const plugins::MonitorDescription& monitor) {
-    return {static_cast<double>(monitor.work.left),    static_cast<double>(monitor.work.top),
-            static_cast<double>(monitor.work.width()), static_cast<double>(monitor.work.height()),
-            static_cast<double>(monitor.bounds.width()), static_cast<double>(monitor.bounds.height())};
+    const common::LogicalPoint origin{static_cast<double>(monitor.work.left), static_cast<double>(monitor.work.top)};
+    return {common::LogicalRect::fromOriginAndSize(origin, asDoubles(monitor.work.size())),
+            asDoubles(monitor.bounds.size())};
 }
 
 }  // namespace
 
-std::optional<PixelPoint> centredOnPointerMonitor(const std::vector<plugins::MonitorDescription>& monitors,
-                                                  PixelPoint pointer, PixelSize windowSize) {
+std::optional<common::PhysicalPoint> centredOnPointerMonitor(const std::vector<plugins::MonitorDescription>& monitors,
+                                                             common::PhysicalPoint pointer,
+                                                             common::PhysicalSize windowSize) {
     if (monitors.empty()) return std::nullopt;
     std::vector<common::CentringDisplay> displays;
     displays.reserve(monitors.size());
@@ -24,9 +29,9 @@ std::optional<PixelPoint> centredOnPointerMonitor(const std::vector<plugins::Mon
         if (monitor.primary && !primary->primary) primary = &monitor;
     }
     // Physical pixels on both sides: one unit for every monitor, whatever its scale.
-    const common::CentredPoint position = common::centredPosition(
-        displays, toDisplay(*primary), static_cast<double>(pointer.x), static_cast<double>(pointer.y),
-        static_cast<double>(windowSize.width), static_cast<double>(windowSize.height));
+    const common::LogicalPoint position = common::centredPosition(
+        displays, toDisplay(*primary), {static_cast<double>(pointer.x), static_cast<double>(pointer.y)},
+        asDoubles(windowSize));
     // Truncated as the window plug-in truncates the interface's positions.
-    return PixelPoint{dpi::toPhysicalPixels(position.x, 1.0), dpi::toPhysicalPixels(position.y, 1.0)};
+    return common::PhysicalPoint{dpi::toPhysicalPixels(position.x, 1.0), dpi::toPhysicalPixels(position.y, 1.0)};
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-using plugins::PhysicalRect;
+using common::PhysicalRect;
 
 // A 1280 x 1024 screen split into two monitors, as `xrandr --setmonitor` makes them.
 constexpr PhysicalRect left{0, 0, 640, 1024};

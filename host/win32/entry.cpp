@@ -27,9 +27,9 @@
 namespace {
 
 constexpr wchar_t windowTitle[] = L"Dorvanex";
-constexpr WindowPoint windowOrigin{10, 10};
+constexpr common::LogicalPoint windowOrigin{10, 10};
 // The keyboard's own size, so the first frame needs no resize.
-constexpr WindowSize windowSize{490, 185};
+constexpr common::LogicalSize windowSize{490, 185};
 
 void reopenOnConsole(FILE* stream) {
 #if defined(_MSC_VER)

@@ -27,9 +27,9 @@
 namespace {
 
 constexpr char windowTitle[] = "Dorvanex";
-constexpr WindowPoint windowOrigin{10, 10};
+constexpr common::LogicalPoint windowOrigin{10, 10};
 // The keyboard's own size, so the first frame needs no resize.
-constexpr WindowSize windowSize{490, 185};
+constexpr common::LogicalSize windowSize{490, 185};
 constexpr char executableName[] = "pelvorin";
 
 // The console line as before, then the box: started from a menu, nobody sees a console.

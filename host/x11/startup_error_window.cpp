@@ -10,7 +10,7 @@
 
 #include "core_font.h"
 #include "monitor_centring.h"
-#include "raster/utf8_decoder.h"
+#include "common/utf8.h"
 #include "screen_info/x11_monitor_list.h"
 #include "text_wrap.h"
 #include "x11/event_type.h"
@@ -41,7 +41,7 @@ constexpr xcb_keysym_t keysymKeypadEnter = 0xff8d;
 
 std::u32string utf32(const std::string& text) {
     std::vector<char32_t> decoded;
-    raster::decodeUtf8(text.data(), text.size(), decoded);
+    common::decodeUtf8(text.data(), text.size(), decoded);
     return {decoded.begin(), decoded.end()};
 }
 
@@ -123,10 +123,10 @@ bool ErrorWindow::create() {
     xcb_connection_t* c = _connection.get();
     const xcb_screen_t* screen = _connection.screen();
     // Centred where the user is looking, as the keyboard itself would be.
-    PixelPoint origin{0, 0};
+    common::PhysicalPoint origin{0, 0};
     if (const auto pointer =
             x11::takeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, _connection.root()), nullptr))) {
-        const std::optional<PixelPoint> centred =
+        const std::optional<common::PhysicalPoint> centred =
             centredOnPointerMonitor(plugins::x11Monitors(_connection, dpi::defaultDpi),
                                     {pointer->root_x, pointer->root_y}, {_width, _height});
         if (centred) origin = *centred;

@@ -62,14 +62,14 @@ void X11EngineWindow::closeFromWithin() {
     connection().flush();
 }
 
-void X11EngineWindow::onResized(WindowSize size) {
+void X11EngineWindow::onResized(common::PhysicalSize size) {
     if (x11::ViewController* controller = _start.viewController(); controller && controller->view()) {
         controller->view()->resize(size.width, size.height);
     }
 }
 
-std::vector<plugins::PhysicalRect> X11EngineWindow::workAreas() {
-    std::vector<plugins::PhysicalRect> areas;
+std::vector<common::PhysicalRect> X11EngineWindow::workAreas() {
+    std::vector<common::PhysicalRect> areas;
     for (const plugins::MonitorDescription& monitor : plugins::x11Monitors(connection(), dpi())) {
         areas.push_back(monitor.work);
     }
@@ -77,15 +77,15 @@ std::vector<plugins::PhysicalRect> X11EngineWindow::workAreas() {
 }
 
 void X11EngineWindow::followDpiChange() {
-    const std::optional<plugins::WindowGeometry> geometry = plugins::windowGeometry(connection(), window());
+    const std::optional<common::PhysicalRect> geometry = plugins::windowGeometry(connection(), window());
     if (!geometry || !_start.viewController()) return;
     const unsigned newDpi = _displayWatcher->dpi();
     // The change is the X server's own property, read here: nothing to confirm.
     const DpiChange change{newDpi, newDpi, dpi(),
-                           {geometry->x, geometry->y, geometry->x + geometry->width, geometry->y + geometry->height},
+                           *geometry,
                            std::nullopt};
     _workAreas = workAreas();
-    const std::optional<plugins::PhysicalRect> placed = placementForDpiChange(change, _workAreas);
+    const std::optional<common::PhysicalRect> placed = placementForDpiChange(change, _workAreas);
     if (!placed) return;
     rescaleTo(newDpi, *placed);
     // The view at once, at the window's new size: the interface rasterises anew at the new
@@ -95,13 +95,11 @@ void X11EngineWindow::followDpiChange() {
 }
 
 void X11EngineWindow::followMonitorChange() {
-    const std::vector<plugins::PhysicalRect> before = std::move(_workAreas);
+    const std::vector<common::PhysicalRect> before = std::move(_workAreas);
     _workAreas = workAreas();
-    const std::optional<plugins::WindowGeometry> geometry = plugins::windowGeometry(connection(), window());
+    const std::optional<common::PhysicalRect> geometry = plugins::windowGeometry(connection(), window());
     if (!geometry) return;
-    const plugins::PhysicalRect rect{geometry->x, geometry->y, geometry->x + geometry->width,
-                                     geometry->y + geometry->height};
-    if (const std::optional<plugins::PhysicalRect> placed = placementAfterMonitorChange(rect, before, _workAreas)) {
+    if (const std::optional<common::PhysicalRect> placed = placementAfterMonitorChange(*geometry, before, _workAreas)) {
         moveTo(placed->left, placed->top);
     }
 }

@@ -6,6 +6,9 @@
 #include "win32/wide_string.h"
 
 namespace plugins {
+
+using common::PhysicalRect;
+
 namespace {
 
 PhysicalRect toRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }

@@ -8,6 +8,9 @@
 #include "x11/xcb_reply.h"
 
 namespace plugins {
+
+using common::PhysicalRect;
+
 namespace {
 
 // A CARDINAL property of the root window.
@@ -23,8 +26,12 @@ std::optional<PhysicalRect> desktopWorkArea(x11::Connection& connection) {
     const std::vector<std::uint32_t> current = rootCardinals(connection, "_NET_CURRENT_DESKTOP");
     std::size_t desktop = current.empty() ? 0 : current[0];
     if ((desktop + 1) * 4 > areas.size()) desktop = 0;
-    const auto at = [&](std::size_t i) { return static_cast<long>(static_cast<std::int32_t>(areas[desktop * 4 + i])); };
-    return PhysicalRect{at(0), at(1), at(0) + at(2), at(1) + at(3)};
+    // Added up in 64 bits, then cut to int: the window manager's numbers are not checked.
+    const auto at = [&](std::size_t i) {
+        return static_cast<long long>(static_cast<std::int32_t>(areas[desktop * 4 + i]));
+    };
+    return PhysicalRect{static_cast<int>(at(0)), static_cast<int>(at(1)), static_cast<int>(at(0) + at(2)),
+                        static_cast<int>(at(1) + at(3))};
 }
 
 std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigned dpi) {
@@ -41,8 +48,7 @@ std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigne
                 const xcb_randr_monitor_info_t& info = *it.data;
                 MonitorDescription monitor;
                 monitor.id = connection.atomName(info.name);
-                monitor.bounds = {info.x, info.y, info.x + static_cast<long>(info.width),
-                                  info.y + static_cast<long>(info.height)};
+                monitor.bounds = PhysicalRect::fromOriginAndSize(info.x, info.y, info.width, info.height);
                 monitor.work = monitorWorkArea(monitor.bounds, work);
                 monitor.dpi = dpi;
                 monitor.primary = info.primary != 0;

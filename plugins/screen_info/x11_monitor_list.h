@@ -16,6 +16,6 @@ namespace plugins {
 std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigned dpi);
 
 // The window manager's work area of the current desktop (_NET_WORKAREA); nullopt without one.
-std::optional<PhysicalRect> desktopWorkArea(x11::Connection& connection);
+std::optional<common::PhysicalRect> desktopWorkArea(x11::Connection& connection);
 
 }  // namespace plugins

@@ -5,15 +5,23 @@
 #include <ostream>
 #include <vector>
 
-namespace plugins {
-
-void PrintTo(const PhysicalRect& r, std::ostream* out) {
+namespace common {
+// Found by the test macros through the type's own namespace.
+static void PrintTo(const PhysicalRect& r, std::ostream* out) {
     *out << "(" << r.left << ", " << r.top << ") " << r.width() << " x " << r.height();
 }
+}  // namespace common
+
+namespace plugins {
+
+using common::PhysicalRect;
+using common::PhysicalSize;
 
 namespace {
 
-PhysicalRect at(long left, long top, long width, long height) { return {left, top, left + width, top + height}; }
+PhysicalRect at(int left, int top, int width, int height) {
+    return PhysicalRect::fromOriginAndSize(left, top, width, height);
+}
 
 // The window sizes in physical pixels: the keyboard (490 x 185) and the help panel (520 x 640)
 // at 100, 125 and 150 %.
