@@ -16,6 +16,7 @@
 #include "loop/event_loop.h"
 #include "paste_platform_x11.h"
 #include "program_arguments.h"
+#include "runtime/engine.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
 #include "startup_error_text.h"
@@ -32,13 +33,24 @@ constexpr common::LogicalPoint windowOrigin{10, 10};
 constexpr common::LogicalSize windowSize{490, 185};
 constexpr char executableName[] = "pelvorin";
 
+// An interface left stuck on its thread must not run its library's exit code, which would meet
+// that thread: once the failure is told, the process ends at once.
+void endIfInterfaceStuck() {
+    if (!runtime::interfaceLeftBehind()) return;
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+}
+
 // The console line as before, then the box: started from a menu, nobody sees a console.
 // Without a display there is only the line.
 void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* display) {
     const std::string text = startupErrorText(failure, executableName);
     std::fprintf(stderr, "pelvorin: %s\n%s\n", failure.detail.c_str(), text.c_str());
     std::fflush(stderr);
-    if (display == nullptr) return;
+    if (display == nullptr) {
+        endIfInterfaceStuck();
+        return;
+    }
     // The loop that turned the ending signals into events is not running: let them end the
     // program while the box is up.
     sigset_t ending;
@@ -50,6 +62,7 @@ void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* d
     if (!showStartupErrorWindow(*display, startupErrorTitle, text)) {
         std::fprintf(stderr, "pelvorin: the error window could not be shown\n");
     }
+    endIfInterfaceStuck();
 }
 
 void reportHandOver() {

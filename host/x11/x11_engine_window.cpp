@@ -17,8 +17,9 @@ X11EngineWindow::~X11EngineWindow() { _start.stop(); }
 
 EngineWindowStart<x11::ViewController>::Platform X11EngineWindow::startPlatform() {
     EngineWindowStart<x11::ViewController>::Platform platform;
-    platform.createViewController = [this](const runtime::Project& project) {
+    platform.createViewController = [this](const runtime::Project& project, std::chrono::milliseconds entryLimit) {
         x11::ViewOptions options;
+        options.entryLimit = entryLimit;
         options.width = clientSize().width;
         options.height = clientSize().height;
         options.pixelRatio = scale();
