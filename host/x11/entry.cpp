@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
     const bool gaveWay = window->gaveWay();
     window.reset();
     if (failure.failed()) {
+        // The letters' keys go back before the box: it may stay up a long time, and a stuck
+        // interface ends the process after it without running any destructor.
+        keys.reset();
         reportStartFailure(failure, &display);
         return EXIT_FAILURE;
     }

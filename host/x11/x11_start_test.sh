@@ -76,7 +76,12 @@ _keyboard_shown() { [[ -n "$(_ls_find_window '^Dorvanex$')" ]]; }
 for stuck in "$hangs_in_entry" "$hangs_in_frame"; do
   name=$(basename "$stuck" .so)
   dir=$(make_case "$name") && cp "$stuck" "$dir/data/app.so" || ls_fail "copying $name"
+  xkbcomp -xkb "$DISPLAY" - >"$LS_ARTIFACTS/$name-keymap-before.xkb" 2>/dev/null || ls_fail "xkbcomp printed no keymap"
   expect_showed_nothing "$dir"
+  # Ended without its destructors, it still gave the letters' keys back.
+  xkbcomp -xkb "$DISPLAY" - >"$LS_ARTIFACTS/$name-keymap-after.xkb" 2>/dev/null
+  diff "$LS_ARTIFACTS/$name-keymap-before.xkb" "$LS_ARTIFACTS/$name-keymap-after.xkb" >&2 ||
+    ls_fail "$name: the keymap differs from the one before its start"
   ls_start "after-$name" "$app/pelvorin"
   later=$LS_LAST_PID
   ls_wait_for 30 "a keyboard after $name" _keyboard_shown || ls_fail "no keyboard showed after $name"
