@@ -24,7 +24,8 @@ bool overlapsAny(const common::PhysicalRect& rect, std::span<const common::Physi
 
 std::optional<common::PhysicalRect> placementForDpiChange(const DpiChange& change,
                                                           std::span<const common::PhysicalRect> workAreas) {
-    if (change.messageDpi == 0 || change.messageDpi != change.systemDpi || change.messageDpi == change.currentDpi) {
+    if (!dpi::isPlausibleDpi(change.messageDpi) || change.messageDpi != change.systemDpi ||
+        change.messageDpi == change.currentDpi) {
         return std::nullopt;
     }
     const double fromScale = dpi::scaleForDpi(change.currentDpi);

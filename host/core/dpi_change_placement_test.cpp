@@ -26,6 +26,13 @@ TEST(DpiChangePlacementTest, OnlyAChangeTheSystemConfirmsMovesTheWindow) {
         {"a posted DPI the window does not have", 144, 96, 96, keyboardAt96, keyboardAt144, false},
         {"a posted DPI equal to the current one", 96, 96, 96, keyboardAt96, keyboardAt96, false},
         {"a DPI of zero", 0, 0, 96, keyboardAt96, keyboardAt144, false},
+        // Xft.dpi 4800, 960 or 1 on X11, where the desktop's word is the only one: no screen's.
+        {"4800, 5000 %", 4800, 4800, 96, keyboardAt96, PhysicalRect{0, 0, 24500, 9250}, false},
+        {"960 (a typing error for 96)", 960, 960, 144, keyboardAt144, PhysicalRect{0, 0, 4900, 1850}, false},
+        {"1", 1, 1, 96, keyboardAt96, PhysicalRect{0, 0, 5, 1}, false},
+        {"95, below 100 %", 95, 95, 96, keyboardAt96, keyboardAt96, false},
+        {"481, above 500 %", 481, 481, 96, keyboardAt96, PhysicalRect{0, 0, 2455, 927}, false},
+        {"480, 500 %", 480, 480, 96, keyboardAt96, PhysicalRect{0, 0, 2450, 925}, true},
     };
     for (const auto& c : cases) {
         const DpiChange change{c.messageDpi, c.systemDpi, c.currentDpi, c.window, c.suggested};
