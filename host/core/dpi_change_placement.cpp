@@ -44,5 +44,5 @@ std::optional<common::PhysicalRect> placementForDpiChange(const DpiChange& chang
     const int centreY = change.window.top + change.window.height() / 2;
     const common::PhysicalRect centred =
         common::PhysicalRect::fromOriginAndSize(centreX - width / 2, centreY - height / 2, width, height);
-    return plugins::fitIntoWorkArea(centred, {width, height}, workAreas);
+    return plugins::fitIntoWorkArea(centred, {width, height}, workAreas, plugins::keyboardSizeAt(toScale));
 }

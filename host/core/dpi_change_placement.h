@@ -22,6 +22,6 @@ struct DpiChange {
 // the system does not report for the window, or the one it is laid out for already. Otherwise
 // the window's logical size at the new DPI: at the suggested rectangle when that has this size
 // (within a pixel or two) and lies on a work area, else centred on the window's old centre and
-// fitted into its work area.
+// fitted into its work area, never smaller than the keyboard at the new DPI.
 std::optional<common::PhysicalRect> placementForDpiChange(const DpiChange& change,
                                                           std::span<const common::PhysicalRect> workAreas);
