@@ -16,21 +16,26 @@ struct CentringDisplay {
     LogicalSize full;     // the display's whole extent
 };
 
-// The display is the first of `displays` whose rectangle (its visible-area origin with the
-// display's full width and height, half-open) contains the pointer, else `primary`. On each axis
-// the position is visible start + visible extent / 2 - window extent / 2.
-inline LogicalPoint centredPosition(std::span<const CentringDisplay> displays, const CentringDisplay& primary,
-                                    LogicalPoint pointer, LogicalSize window) {
-    const CentringDisplay* chosen = &primary;
+// The display under the pointer: the first of `displays` whose rectangle (its visible-area origin
+// with the display's full width and height, half-open) contains it, else `primary`.
+inline const CentringDisplay& pointerDisplay(std::span<const CentringDisplay> displays, const CentringDisplay& primary,
+                                             LogicalPoint pointer) {
     for (const CentringDisplay& d : displays) {
         if (pointer.x >= d.visible.x && pointer.x < d.visible.x + d.full.width && pointer.y >= d.visible.y &&
             pointer.y < d.visible.y + d.full.height) {
-            chosen = &d;
-            break;
+            return d;
         }
     }
-    return {chosen->visible.x + chosen->visible.width / 2 - window.width / 2,
-            chosen->visible.y + chosen->visible.height / 2 - window.height / 2};
+    return primary;
+}
+
+// Centred in the visible area of pointerDisplay: on each axis visible start + visible extent / 2
+// - window extent / 2.
+inline LogicalPoint centredPosition(std::span<const CentringDisplay> displays, const CentringDisplay& primary,
+                                    LogicalPoint pointer, LogicalSize window) {
+    const CentringDisplay& chosen = pointerDisplay(displays, primary, pointer);
+    return {chosen.visible.x + chosen.visible.width / 2 - window.width / 2,
+            chosen.visible.y + chosen.visible.height / 2 - window.height / 2};
 }
 
 }  // namespace common

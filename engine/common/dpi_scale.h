@@ -7,6 +7,14 @@ namespace dpi {
 
 inline constexpr unsigned defaultDpi = 96;
 
+// The scales a desktop can truly ask for: 100 % to 500 %, the range Windows offers a monitor.
+// Anything else (4800, 960 for 96, 1) is a slip of the keyboard: honoured, it would give a window
+// many times the screen or a few pixels wide. Both programs apply no other DPI.
+inline constexpr unsigned smallestDpi = 96;
+inline constexpr unsigned largestDpi = 480;
+
+constexpr bool isPlausibleDpi(unsigned dpi) { return dpi >= smallestDpi && dpi <= largestDpi; }
+
 // DPI / 96; 0 (unknown) counts as 96.
 constexpr double scaleForDpi(unsigned dpi) {
     return dpi == 0 ? 1.0 : static_cast<double>(dpi) / defaultDpi;

@@ -24,7 +24,8 @@ bool overlapsAny(const common::PhysicalRect& rect, std::span<const common::Physi
 
 std::optional<common::PhysicalRect> placementForDpiChange(const DpiChange& change,
                                                           std::span<const common::PhysicalRect> workAreas) {
-    if (change.messageDpi == 0 || change.messageDpi != change.systemDpi || change.messageDpi == change.currentDpi) {
+    if (!dpi::isPlausibleDpi(change.messageDpi) || change.messageDpi != change.systemDpi ||
+        change.messageDpi == change.currentDpi) {
         return std::nullopt;
     }
     const double fromScale = dpi::scaleForDpi(change.currentDpi);
@@ -43,5 +44,5 @@ std::optional<common::PhysicalRect> placementForDpiChange(const DpiChange& chang
     const int centreY = change.window.top + change.window.height() / 2;
     const common::PhysicalRect centred =
         common::PhysicalRect::fromOriginAndSize(centreX - width / 2, centreY - height / 2, width, height);
-    return plugins::fitIntoWorkArea(centred, {width, height}, workAreas);
+    return plugins::fitIntoWorkArea(centred, {width, height}, workAreas, plugins::keyboardSizeAt(toScale));
 }

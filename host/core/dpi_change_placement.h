@@ -18,9 +18,10 @@ struct DpiChange {
     std::optional<common::PhysicalRect> suggested;
 };
 
-// Nothing when the message names no real change: a DPI the system does not report for the
-// window, or the one it is laid out for already. Otherwise the window's logical size at the new
-// DPI: at the suggested rectangle when that has this size (within a pixel or two) and lies on a work
-// area, else centred on the window's old centre and fitted into its work area.
+// Nothing when the message names no real change: a DPI no screen has (dpi::isPlausibleDpi), one
+// the system does not report for the window, or the one it is laid out for already. Otherwise
+// the window's logical size at the new DPI: at the suggested rectangle when that has this size
+// (within a pixel or two) and lies on a work area, else centred on the window's old centre and
+// fitted into its work area, never smaller than the keyboard at the new DPI.
 std::optional<common::PhysicalRect> placementForDpiChange(const DpiChange& change,
                                                           std::span<const common::PhysicalRect> workAreas);

@@ -17,20 +17,30 @@ common::CentringDisplay toDisplay(const plugins::MonitorDescription& monitor) {
 
 }  // namespace
 
+const plugins::MonitorDescription* pointerMonitor(const std::vector<plugins::MonitorDescription>& monitors,
+                                                  common::PhysicalPoint pointer) {
+    if (monitors.empty()) return nullptr;
+    std::vector<common::CentringDisplay> displays;
+    displays.reserve(monitors.size());
+    std::size_t primary = 0;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        displays.push_back(toDisplay(monitors[i]));
+        if (monitors[i].primary && !monitors[primary].primary) primary = i;
+    }
+    // Physical pixels on both sides: one unit for every monitor, whatever its scale.
+    const common::CentringDisplay& chosen = common::pointerDisplay(
+        displays, displays[primary], {static_cast<double>(pointer.x), static_cast<double>(pointer.y)});
+    return &monitors[static_cast<std::size_t>(&chosen - displays.data())];
+}
+
 std::optional<common::PhysicalPoint> centredOnPointerMonitor(const std::vector<plugins::MonitorDescription>& monitors,
                                                              common::PhysicalPoint pointer,
                                                              common::PhysicalSize windowSize) {
-    if (monitors.empty()) return std::nullopt;
-    std::vector<common::CentringDisplay> displays;
-    displays.reserve(monitors.size());
-    const plugins::MonitorDescription* primary = &monitors.front();
-    for (const plugins::MonitorDescription& monitor : monitors) {
-        displays.push_back(toDisplay(monitor));
-        if (monitor.primary && !primary->primary) primary = &monitor;
-    }
-    // Physical pixels on both sides: one unit for every monitor, whatever its scale.
+    const plugins::MonitorDescription* monitor = pointerMonitor(monitors, pointer);
+    if (monitor == nullptr) return std::nullopt;
+    const common::CentringDisplay display = toDisplay(*monitor);
     const common::LogicalPoint position = common::centredPosition(
-        displays, toDisplay(*primary), {static_cast<double>(pointer.x), static_cast<double>(pointer.y)},
+        {&display, 1}, display, {static_cast<double>(pointer.x), static_cast<double>(pointer.y)},
         asDoubles(windowSize));
     // Truncated as the window plug-in truncates the interface's positions.
     return common::PhysicalPoint{dpi::toPhysicalPixels(position.x, 1.0), dpi::toPhysicalPixels(position.y, 1.0)};

@@ -15,3 +15,8 @@
 std::optional<common::PhysicalPoint> centredOnPointerMonitor(const std::vector<plugins::MonitorDescription>& monitors,
                                                              common::PhysicalPoint pointer,
                                                              common::PhysicalSize windowSize);
+
+// The monitor centredOnPointerMonitor centres on, for a window that must fit its visible area
+// first; nullptr when there is no monitor at all.
+const plugins::MonitorDescription* pointerMonitor(const std::vector<plugins::MonitorDescription>& monitors,
+                                                  common::PhysicalPoint pointer);

@@ -51,4 +51,12 @@ TEST(PointerCentring, WithoutAPrimaryTheFirstMonitorServesAndWithoutMonitorsNoth
     EXPECT_FALSE(centredOnPointerMonitor({}, {0, 0}, {200, 100}).has_value());
 }
 
+// The start-up error window fits itself to the visible area of the monitor it is centred on.
+TEST(PointerCentring, ThePointersMonitorIsTheOneCentredOn) {
+    EXPECT_EQ(pointerMonitor(desk, {-5, 900})->id, "left");
+    EXPECT_EQ(pointerMonitor(desk, {-5, 10})->id, "primary");
+    EXPECT_EQ(pointerMonitor(desk, {5000, 5000})->id, "primary");
+    EXPECT_EQ(pointerMonitor({}, {0, 0}), nullptr);
+}
+
 }  // namespace

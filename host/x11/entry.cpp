@@ -59,7 +59,7 @@ void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* d
     sigaddset(&ending, SIGINT);
     sigaddset(&ending, SIGHUP);
     pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
-    if (!showStartupErrorWindow(*display, startupErrorTitle, text)) {
+    if (!showStartupErrorWindow(*display, startupErrorTitle, failure, executableName)) {
         std::fprintf(stderr, "pelvorin: the error window could not be shown\n");
     }
     endIfInterfaceStuck();

@@ -30,7 +30,7 @@ EngineWindowStart<x11::ViewController>::Platform X11EngineWindow::startPlatform(
     platform.registerWindowControl = &plugins::registerX11WindowControlPlugin;
     platform.placeView = [this](x11::ViewController&) {
         _displayWatcher = std::make_unique<x11::DisplayChangeWatcher>(connection());
-        _workAreas = workAreas();
+        _workAreas = workAreas(dpi());
         // A change between the start's reading and the watch would bring no event.
         if (_displayWatcher->dpi() != dpi()) followDpiChange();
     };
@@ -69,9 +69,9 @@ void X11EngineWindow::onResized(common::PhysicalSize size) {
     }
 }
 
-std::vector<common::PhysicalRect> X11EngineWindow::workAreas() {
+std::vector<common::PhysicalRect> X11EngineWindow::workAreas(unsigned dpi) {
     std::vector<common::PhysicalRect> areas;
-    for (const plugins::MonitorDescription& monitor : plugins::x11Monitors(connection(), dpi())) {
+    for (const plugins::MonitorDescription& monitor : plugins::x11Monitors(connection(), dpi)) {
         areas.push_back(monitor.work);
     }
     return areas;
@@ -85,7 +85,7 @@ void X11EngineWindow::followDpiChange() {
     const DpiChange change{newDpi, newDpi, dpi(),
                            *geometry,
                            std::nullopt};
-    _workAreas = workAreas();
+    _workAreas = workAreas(newDpi);
     const std::optional<common::PhysicalRect> placed = placementForDpiChange(change, _workAreas);
     if (!placed) return;
     rescaleTo(newDpi, *placed);
@@ -97,7 +97,7 @@ void X11EngineWindow::followDpiChange() {
 
 void X11EngineWindow::followMonitorChange() {
     const std::vector<common::PhysicalRect> before = std::move(_workAreas);
-    _workAreas = workAreas();
+    _workAreas = workAreas(dpi());
     const std::optional<common::PhysicalRect> geometry = plugins::windowGeometry(connection(), window());
     if (!geometry) return;
     if (const std::optional<common::PhysicalRect> placed = placementAfterMonitorChange(*geometry, before, _workAreas)) {

@@ -42,7 +42,7 @@ private:
     // The desktop's scale or its monitors changed while the keyboard runs.
     void followDpiChange();
     void followMonitorChange();
-    std::vector<common::PhysicalRect> workAreas();
+    std::vector<common::PhysicalRect> workAreas(unsigned dpi);  // of the monitors that hold the keyboard at `dpi`
 
     x11::PresenterOptions _presenter;
     EngineWindowStart<x11::ViewController> _start;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "placeable_monitors.h"
 #include "win32/monitor_dpi.h"
 #include "win32/wide_string.h"
 
@@ -39,7 +40,7 @@ std::vector<MonitorDescription> allMonitors() {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&monitors));
-    return monitors;
+    return placeableMonitors(std::move(monitors));
 }
 
 }  // namespace plugins

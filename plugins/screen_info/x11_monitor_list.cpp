@@ -3,6 +3,7 @@
 #include <xcb/randr.h>
 
 #include "monitor_work_area.h"
+#include "placeable_monitors.h"
 #include "x11/window_property.h"
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
@@ -56,16 +57,15 @@ std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigne
             }
         }
     }
-    if (monitors.empty()) {
-        // No RandR (or a server that lists no monitor): the screen is the one monitor.
-        const xcb_screen_t* screen = connection.screen();
-        MonitorDescription monitor;
-        monitor.id = "screen";
-        monitor.bounds = {0, 0, screen->width_in_pixels, screen->height_in_pixels};
-        monitor.work = monitorWorkArea(monitor.bounds, work);
-        monitor.dpi = dpi;
-        monitors.push_back(std::move(monitor));
-    }
+    // Without RandR (or a server that lists no monitor), or when no monitor can hold the keyboard
+    // (`xrandr --setmonitor` makes any size), the screen is the one monitor.
+    const xcb_screen_t* screen = connection.screen();
+    MonitorDescription wholeScreen;
+    wholeScreen.id = "screen";
+    wholeScreen.bounds = {0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    wholeScreen.work = monitorWorkArea(wholeScreen.bounds, work);
+    wholeScreen.dpi = dpi;
+    monitors = placeableMonitors(std::move(monitors), wholeScreen);
     bool anyPrimary = false;
     for (const MonitorDescription& monitor : monitors) anyPrimary = anyPrimary || monitor.primary;
     // RandR leaves the primary unset until someone chooses one; the first then stands for it.

@@ -1,5 +1,6 @@
-// The monitors of an X11 screen: RandR's monitors (the whole screen when RandR has none), each
-// with its share of the window manager's work area and the screen's one DPI.
+// The monitors of an X11 screen: RandR's monitors that can hold the keyboard at `dpi` (the
+// whole screen when RandR has none, or none of them can), each with its share of the window
+// manager's work area and the screen's one DPI.
 #pragma once
 
 #include <optional>

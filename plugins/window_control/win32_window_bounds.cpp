@@ -56,7 +56,7 @@ common::Result<void, std::string> WindowBounds::resizeWithinWorkArea(HWND window
     const common::Result<PhysicalRect, std::string> current = readWindowRect(window);
     if (!current) return common::Unexpected(current.error());
     const PhysicalRect start = _positionBeforeFit.startOf(*current);
-    const PhysicalRect placed = fitIntoWorkArea(start, size, workAreas());
+    const PhysicalRect placed = fitIntoWorkArea(start, size, workAreas(), keyboardSizeAt(scaleOf(window)));
     _positionBeforeFit.resized(start, placed);
     if (placed == *current) return {};
     if (!SetWindowPos(window, nullptr, placed.left, placed.top, placed.width(), placed.height(),
@@ -91,7 +91,7 @@ void WindowBounds::trackingSizes(HWND window, MINMAXINFO& info) const {
         // The window that asks has one; should the read fail, an empty rectangle stands in.
         const PhysicalRect rect = readWindowRect(window).valueOr(PhysicalRect{});
         if (const std::optional<PhysicalRect> work = workAreaOf(rect, workAreas())) {
-            minimum = minimumWithinWorkArea(minimum, *work);
+            minimum = minimumWithinWorkArea(minimum, *work, keyboardSizeAt(scale));
         }
         info.ptMinTrackSize = {minimum.width, minimum.height};
     }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "placeable_monitors.h"
+#include "window_geometry.h"
+
 namespace plugins {
 
 using common::PhysicalRect;
@@ -24,9 +27,9 @@ long long distanceSquared(const PhysicalRect& a, const PhysicalRect& b) {
     return dx * dx + dy * dy;
 }
 
-// Start and extent on one axis, inside [workStart, workEnd).
-void fitAxis(int& start, int& extent, int workStart, int workEnd) {
-    extent = std::min(extent, workEnd - workStart);
+// Start and extent on one axis, inside [workStart, workEnd) as far as `smallest` lets it.
+void fitAxis(int& start, int& extent, int workStart, int workEnd, int smallest) {
+    extent = std::max(std::min(extent, workEnd - workStart), std::min(extent, smallest));
     start = std::max(std::min(start, workEnd - extent), workStart);
 }
 
@@ -58,20 +61,25 @@ std::optional<PhysicalRect> workAreaOf(const PhysicalRect& window, std::span<con
     return *best;
 }
 
-PhysicalRect fitIntoWorkArea(const PhysicalRect& window, PhysicalSize wanted,
-                             std::span<const PhysicalRect> workAreas) {
+PhysicalSize keyboardSizeAt(double scale) { return toPhysical({keyboardWidth, keyboardHeight}, scale); }
+
+PhysicalRect fitIntoWorkArea(const PhysicalRect& window, PhysicalSize wanted, std::span<const PhysicalRect> workAreas,
+                             PhysicalSize smallest) {
     int left = window.left, top = window.top;
     int width = std::max(0, wanted.width), height = std::max(0, wanted.height);
     if (const std::optional<PhysicalRect> work = workAreaOf(window, workAreas)) {
-        fitAxis(left, width, work->left, work->right);
-        fitAxis(top, height, work->top, work->bottom);
+        fitAxis(left, width, work->left, work->right, smallest.width);
+        fitAxis(top, height, work->top, work->bottom, smallest.height);
     }
     return {left, top, left + width, top + height};
 }
 
-PhysicalSize minimumWithinWorkArea(PhysicalSize minimum, const PhysicalRect& workArea) {
-    return {std::min(minimum.width, std::max(0, workArea.width())),
-            std::min(minimum.height, std::max(0, workArea.height()))};
+PhysicalSize minimumWithinWorkArea(PhysicalSize minimum, const PhysicalRect& workArea, PhysicalSize smallest) {
+    const auto side = [](int wanted, int work, int least) {
+        return std::max(std::min(wanted, std::max(0, work)), std::min(wanted, least));
+    };
+    return {side(minimum.width, workArea.width(), smallest.width),
+            side(minimum.height, workArea.height(), smallest.height)};
 }
 
 PhysicalRect PositionBeforeFit::startOf(const PhysicalRect& current) const {

@@ -14,15 +14,22 @@ namespace plugins {
 std::optional<common::PhysicalRect> workAreaOf(const common::PhysicalRect& window,
                                                std::span<const common::PhysicalRect> workAreas);
 
+// The keyboard's own size (placeable_monitors.h) at `scale`: no fit makes the window smaller.
+common::PhysicalSize keyboardSizeAt(double scale);
+
 // The window at the wanted size, its top-left moved only as far as needed for it to end wholly
 // inside its work area. On an axis where the work area is shorter than wanted, the window takes
-// the work area's extent. Without any work area the window keeps its top-left.
+// the work area's extent, but never less than `smallest` (nor more than wanted): a window still
+// too large then stands at the work area's start, its title bar on the screen. Without any work
+// area the window keeps its top-left.
 common::PhysicalRect fitIntoWorkArea(const common::PhysicalRect& window, common::PhysicalSize wanted,
-                                     std::span<const common::PhysicalRect> workAreas);
+                                     std::span<const common::PhysicalRect> workAreas,
+                                     common::PhysicalSize smallest = {});
 
-// A minimum size no larger than the work area: Windows applies the minimum to every resize, so a
-// larger one would undo the fit.
-common::PhysicalSize minimumWithinWorkArea(common::PhysicalSize minimum, const common::PhysicalRect& workArea);
+// A minimum size no larger than the work area, nor smaller than `smallest`: Windows applies the
+// minimum to every resize, so a larger one would undo the fit.
+common::PhysicalSize minimumWithinWorkArea(common::PhysicalSize minimum, const common::PhysicalRect& workArea,
+                                           common::PhysicalSize smallest = {});
 
 // Remembers where the window stood before a fit moved it, so that the resize which shrinks it
 // back (closing help) returns it there; once the window has been moved by anything else (the

@@ -87,12 +87,14 @@ void X11WindowBounds::resizeWithinWorkArea(PhysicalSize size) {
     const std::optional<PhysicalRect> geometry = windowGeometry(connection, window);
     if (!geometry) return;
     const PhysicalRect current = PhysicalRect::fromOriginAndSize(geometry->origin(), currentSize());
+    const double scale = _registrar.pixelRatio();
     std::vector<PhysicalRect> workAreas;
-    for (const MonitorDescription& monitor : x11Monitors(connection, dpi::defaultDpi)) {
+    const auto screenDpi = static_cast<unsigned>(scale * dpi::defaultDpi + 0.5);
+    for (const MonitorDescription& monitor : x11Monitors(connection, screenDpi)) {
         workAreas.push_back(monitor.work);
     }
     const PhysicalRect start = _positionBeforeFit.startOf(current);
-    const PhysicalRect placed = fitIntoWorkArea(start, size, workAreas);
+    const PhysicalRect placed = fitIntoWorkArea(start, size, workAreas, keyboardSizeAt(scale));
     _positionBeforeFit.resized(start, placed);
     _requestedSize = placed.size();
     _requestedRatio = _registrar.pixelRatio();
