@@ -51,6 +51,8 @@ bool CtrlVInjection::lendSpareKey(xcb_keycode_t keycode) {
     }
     xcb_change_keyboard_mapping(connection, 1, keycode, static_cast<std::uint8_t>(syms.size()), syms.data());
     _spare = keycode;
+    // No longer spare: nothing else takes it before the events of the change come.
+    _keymap.markStale();
     return true;
 }
 
@@ -73,6 +75,7 @@ void CtrlVInjection::restoreSpareKey() {
     }
     std::vector<xcb_keysym_t> none(mapping->keysyms_per_keycode, XKB_KEY_NoSymbol);
     xcb_change_keyboard_mapping(connection, 1, keycode, static_cast<std::uint8_t>(none.size()), none.data());
+    _keymap.markStale();
     xcb_flush(connection);
 }
 

@@ -1,8 +1,8 @@
 // Keys of their own for the keyboard's letters on X11: spare keycodes of the current keymap
 // (keycodes with no symbols), each bound to one letter pair, lower case on the first level and
-// upper case on the second, bound once and given back when the keyboard ends. A click then
-// presses a real key of the layout instead of Ctrl+V, which terminals and editors take for a
-// command of their own.
+// upper case on the second, bound once (KeycodeLoans: one keymap change for the set) and given
+// back when the keyboard ends. A click then presses a real key of the layout instead of Ctrl+V,
+// which terminals and editors take for a command of their own.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "keycode_loans.h"
 #include "server_keymap.h"
 
 // The letters of the character table, as case pairs: one keycode carries both letters of a
@@ -43,33 +45,39 @@ struct LetterKey {
 // that layouts bind and every client knows), else the Unicode keysym 0x1000000 + code point.
 std::uint32_t letterKeysym(char32_t letter);
 
-// Single-threaded, on the host's loop; `keymap` outlives this object.
+// Single-threaded, on the host's loop; `keymap` and `loans` outlive this object.
 class LetterKeymap {
 public:
     // Binds nothing yet.
-    explicit LetterKeymap(ServerKeymap& keymap) : _keymap(keymap) {}
+    LetterKeymap(ServerKeymap& keymap, KeycodeLoans& loans) : _keymap(keymap), _loans(loans) {}
     // Gives back every keycode that still holds its pair.
     ~LetterKeymap();
     LetterKeymap(const LetterKeymap&) = delete;
     LetterKeymap& operator=(const LetterKeymap&) = delete;
 
-    // Reads the keymap when it changed and binds the pairs that have no key (all of them the
-    // first time, and again after a new layout replaced the map); pairs that still have their
-    // key keep it. Binds nothing when fewer than pairs + 1 keycodes are spare: one stays free
-    // for the Ctrl+V's `v` in layouts without one. Nothing is sent when nothing changed.
+    // Reads the keymap when it changed and binds the pairs that have no key, all in one keymap
+    // change: all of them the first time, and again after a new layout replaced the map; pairs that
+    // still have their key keep it. Binds none when fewer than pairs + 1 keycodes are spare: one
+    // stays free for the Ctrl+V's `v` in layouts without one. Nothing is sent when nothing changed.
     void refresh();
-    // Gives the keycodes back now (as at the end); nothing is bound again until the next refresh.
+    // Gives the keycodes back now (as at the end), in one change; nothing is bound again until the
+    // next refresh.
     void release();
 
     // The key of `letter` in the map as last read; nothing for another letter or while unbound.
     std::optional<LetterKey> find(char32_t letter) const;
 
 private:
-    bool holdsPair(xcb_keycode_t keycode, const LetterPair& pair) const;
-    // Binds `pair` to `keycode`; a null pair gives the keycode back to no symbol.
-    void bind(xcb_keycode_t keycode, const LetterPair* pair);
+    // Whether the map as last read gives `lower` and `upper` on the two levels of `keycode`.
+    bool holds(xcb_keycode_t keycode, std::uint32_t lower, std::uint32_t upper) const;
+    bool holdsPair(xcb_keycode_t keycode, const LetterPair& pair) const {
+        return holds(keycode, letterKeysym(pair.lower), letterKeysym(pair.upper));
+    }
+    // The spare keycodes of the map as last read, leaving out those lent since it was read.
+    std::vector<xcb_keycode_t> spareKeycodes() const;
 
     ServerKeymap& _keymap;
+    KeycodeLoans& _loans;
     // The read of the map that the pairs' keys were last checked against (ServerKeymap::readCount).
     std::uint64_t _checkedRead = 0;
     // The keycode of each pair of keyboardLetterPairs, 0 while it has none.

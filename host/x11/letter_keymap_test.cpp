@@ -13,9 +13,11 @@
 #include "server_keymap.h"
 #include "testing/client_layout.h"
 #include "testing/focused_target.h"
+#include "testing/keymap_changes.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
 #include "x11/xcb_reply.h"
+#include "xkb_key.h"
 
 namespace {
 
@@ -43,10 +45,12 @@ protected:
         common::Result<std::unique_ptr<ServerKeymap>, std::string> serverKeymap = ServerKeymap::create(_connection);
         ASSERT_TRUE(serverKeymap.ok()) << serverKeymap.error();
         _serverKeymap = std::move(serverKeymap).value();
-        _keymap = std::make_unique<LetterKeymap>(*_serverKeymap);
+        _loans = std::make_unique<KeycodeLoans>(*_serverKeymap);
+        _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans);
     }
     void TearDown() override {
         _keymap.reset();
+        _loans.reset();
         _serverKeymap.reset();
         if (_connection != nullptr) xcb_disconnect(_connection);
     }
@@ -86,6 +90,7 @@ protected:
     PrivateXvfb _xvfb;
     xcb_connection_t* _connection = nullptr;
     std::unique_ptr<ServerKeymap> _serverKeymap;
+    std::unique_ptr<KeycodeLoans> _loans;
     std::unique_ptr<LetterKeymap> _keymap;
 };
 
@@ -176,11 +181,48 @@ TEST_F(LetterKeymapTest, LeavesAKeycodeThatANewLayoutTookAndBindsNothingWithoutE
         xmodmap.insert(xmodmap.end(), {"-e", "keycode " + std::to_string(keycode) + " = F14"});
     }
     ASSERT_EQ(runTool(xmodmap).status, 0);
-    _keymap = std::make_unique<LetterKeymap>(*_serverKeymap);
+    _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans);
     const std::string before = keymapDump();
     serve();
     EXPECT_FALSE(_keymap->find(U'\u00E9').has_value());
     EXPECT_EQ(keymapDump(), before) << "bound letters without a keycode left free";
+}
+
+TEST_F(LetterKeymapTest, BindsGivesBackAndBindsAgainInOneKeymapChangeEach) {
+    const std::string before = keymapDump();
+    KeymapChangeWatch watch(_xvfb.display());
+    // What other clients hear of one keymap change: one key sent back as it is.
+    const xcb_keycode_t spare = _serverKeymap->spareKeycodes().front();
+    const std::optional<std::vector<XkbKey>> key =
+        readXkbKeys(_connection, requestXkbKeys(_connection, _serverKeymap->deviceId(), spare, spare));
+    ASSERT_TRUE(key.has_value());
+    writeXkbKeys(_connection, _serverKeymap->deviceId(), spare, *key);
+    roundTrip(_connection);
+    const int oneChange = watch.count();
+    ASSERT_GT(oneChange, 0);
+    handleEvents();
+
+    serve();
+    const std::set<xcb_keycode_t> keycodes = expectEveryLetterBound();
+    EXPECT_EQ(watch.count(), oneChange) << "binding the letters";
+    // A new layout takes them; they come back in one change, on the same keycodes.
+    ASSERT_EQ(runTool({"setxkbmap", "-layout", "fr"}).status, 0);
+    watch.count();
+    serve();
+    EXPECT_EQ(expectEveryLetterBound(), keycodes);
+    EXPECT_EQ(watch.count(), oneChange) << "binding the letters again after a new layout";
+    // The events of our own changes read nothing again.
+    serve();
+    const std::uint64_t reads = _serverKeymap->readCount();
+    serve();
+    EXPECT_EQ(_serverKeymap->readCount(), reads);
+    ASSERT_EQ(runTool({"setxkbmap", "-layout", "us"}).status, 0);
+    serve();
+    watch.count();
+    _keymap->release();
+    roundTrip(_connection);
+    EXPECT_EQ(watch.count(), oneChange) << "giving the letters back";
+    EXPECT_EQ(keymapDump(), before);
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ void LetterTypist::settle() {
 bool LetterTypist::type(char32_t letter) {
     _letters.refresh();
     const std::optional<LetterKey> key = _letters.find(letter);
-    if (!key) return false;
+    // The map read again with the keys just bound, which the Shift choice below reads.
+    if (!key || !_keymap.refresh()) return false;
 
     // The focus, the keys held, the lock state and the key's symbols, in one round trip.
     xcb_connection_t* connection = _keymap.connection();

@@ -34,7 +34,8 @@ protected:
         common::Result<std::unique_ptr<ServerKeymap>, std::string> serverKeymap = ServerKeymap::create(_connection);
         ASSERT_TRUE(serverKeymap.ok()) << serverKeymap.error();
         _serverKeymap = std::move(serverKeymap).value();
-        _keymap = std::make_unique<LetterKeymap>(*_serverKeymap);
+        _loans = std::make_unique<KeycodeLoans>(*_serverKeymap);
+        _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans);
         _keymap->refresh();
         _typist = std::make_unique<LetterTypist>(*_serverKeymap, *_keymap);
         _target = std::make_unique<FocusedTarget>(_xvfb.display());
@@ -43,6 +44,7 @@ protected:
         _target.reset();
         _typist.reset();
         _keymap.reset();
+        _loans.reset();
         _serverKeymap.reset();
         if (_connection != nullptr) xcb_disconnect(_connection);
     }
@@ -73,6 +75,7 @@ protected:
     PrivateXvfb _xvfb;
     xcb_connection_t* _connection = nullptr;
     std::unique_ptr<ServerKeymap> _serverKeymap;
+    std::unique_ptr<KeycodeLoans> _loans;
     std::unique_ptr<LetterKeymap> _keymap;
     std::unique_ptr<LetterTypist> _typist;
     std::unique_ptr<FocusedTarget> _target;
