@@ -1,5 +1,5 @@
-// The spare keycodes this keyboard gives letter pairs of its own. Each change of the set — pairs
-// bound, moved or given back — is one XKB SetMap,
+// The spare keycodes this keyboard gives letter pairs of its own, and the display's record of them
+// (keycode_loan.h). Each change of the set — pairs bound, moved or given back — is one XKB SetMap,
 // so every client on the display hears of it once; it is made under a server grab after reading
 // the keys it touches, so a keycode that someone else has taken meanwhile is left as they made it.
 #pragma once
@@ -16,7 +16,12 @@
 // gives nothing back when it goes: its owner decides when.
 class KeycodeLoans {
 public:
-    explicit KeycodeLoans(ServerKeymap& keymap) : _keymap(keymap) {}
+    explicit KeycodeLoans(ServerKeymap& keymap);
+
+    // Takes over what an earlier keyboard of this user left lent: the loans whose keycode still
+    // holds its pair are this keyboard's from now on; the record forgets the others, which belong
+    // to whoever changed them.
+    void recover();
 
     struct Lending {
         xcb_keycode_t keycode = 0;
@@ -41,6 +46,12 @@ public:
     const KeycodeLoan* loan(xcb_keycode_t keycode) const;
 
 private:
+    xcb_atom_t recordAtom();
+    void writeRecord();
+
     ServerKeymap& _keymap;
+    xcb_window_t _root;
+    xcb_intern_atom_cookie_t _atomCookie;
+    xcb_atom_t _atom = XCB_ATOM_NONE;
     std::vector<KeycodeLoan> _loans;
 };

@@ -63,7 +63,27 @@ std::vector<xcb_keycode_t> LetterKeymap::spareKeycodes() const {
 void LetterKeymap::refresh() {
     // The map may have been read again since our last look by another user (a Ctrl+V): what
     // counts is whether we have checked the pairs against this read.
-    if (!_keymap.refresh() || _keymap.readCount() == _checkedRead) return;
+    if (!_keymap.refresh()) return;
+    std::vector<xcb_keycode_t> giveBack;
+    if (!_recovered) {
+        _recovered = true;
+        _loans.recover();
+        // What an earlier keyboard left: its pairs' keys are ours again, anything else goes back.
+        for (const KeycodeLoan& loan : _loans.loans()) {
+            const auto pair =
+                std::find_if(keyboardLetterPairs.begin(), keyboardLetterPairs.end(), [&](const LetterPair& p) {
+                    return letterKeysym(p.lower) == loan.lower && letterKeysym(p.upper) == loan.upper;
+                });
+            const auto i = static_cast<std::size_t>(pair - keyboardLetterPairs.begin());
+            if (pair != keyboardLetterPairs.end() && _keycodes[i] == 0) {
+                _keycodes[i] = loan.keycode;
+            } else {
+                giveBack.push_back(loan.keycode);
+            }
+        }
+    } else if (_keymap.readCount() == _checkedRead) {
+        return;
+    }
     _checkedRead = _keymap.readCount();
     // The map was read after our last change: a loan it does not show is someone else's now.
     const std::vector<KeycodeLoan> loans = _loans.loans();
@@ -76,21 +96,22 @@ void LetterKeymap::refresh() {
         if (_keycodes[i] != 0 && !holdsPair(_keycodes[i], keyboardLetterPairs[i])) _keycodes[i] = 0;
         if (_keycodes[i] == 0) ++missing;
     }
-    if (missing == 0) return;
-    const std::vector<xcb_keycode_t> spare = spareKeycodes();
-    if (spare.size() < missing + 1) return;
-    const std::vector<xcb_keycode_t> chosen = closestKeycodes(spare, missing);
     std::vector<KeycodeLoans::Lending> lend;
     std::array<bool, keyboardLetterPairs.size()> bindingNow{};
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < keyboardLetterPairs.size(); ++i) {
-        if (_keycodes[i] != 0) continue;
-        _keycodes[i] = chosen[next++];
-        bindingNow[i] = true;
-        lend.push_back(
-            {_keycodes[i], letterKeysym(keyboardLetterPairs[i].lower), letterKeysym(keyboardLetterPairs[i].upper)});
+    const std::vector<xcb_keycode_t> spare = spareKeycodes();
+    if (missing > 0 && spare.size() >= missing + 1) {
+        const std::vector<xcb_keycode_t> chosen = closestKeycodes(spare, missing);
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < keyboardLetterPairs.size(); ++i) {
+            if (_keycodes[i] != 0) continue;
+            _keycodes[i] = chosen[next++];
+            bindingNow[i] = true;
+            lend.push_back({_keycodes[i], letterKeysym(keyboardLetterPairs[i].lower),
+                            letterKeysym(keyboardLetterPairs[i].upper)});
+        }
     }
-    const std::vector<xcb_keycode_t> lent = _loans.apply(lend, {});
+    if (lend.empty() && giveBack.empty()) return;
+    const std::vector<xcb_keycode_t> lent = _loans.apply(lend, giveBack);
     // A keycode that someone else took meanwhile: the next refresh, after their change, tries again.
     for (std::size_t i = 0; i < keyboardLetterPairs.size(); ++i) {
         if (bindingNow[i] && std::find(lent.begin(), lent.end(), _keycodes[i]) == lent.end()) _keycodes[i] = 0;

@@ -56,9 +56,11 @@ public:
     LetterKeymap& operator=(const LetterKeymap&) = delete;
 
     // Reads the keymap when it changed and binds the pairs that have no key, all in one keymap
-    // change: all of them the first time, and again after a new layout replaced the map; pairs that
-    // still have their key keep it. Binds none when fewer than pairs + 1 keycodes are spare: one
-    // stays free for the Ctrl+V's `v` in layouts without one. Nothing is sent when nothing changed.
+    // change: all of them the first time (taking over those an earlier keyboard of this user left
+    // bound, and giving back the rest of what it left), and again after a new layout replaced the
+    // map; pairs that still have their key keep it. Binds none when fewer than pairs + 1 keycodes
+    // are spare: one stays free for the Ctrl+V's `v` in layouts without one. Nothing is sent when
+    // nothing changed.
     void refresh();
     // Gives the keycodes back now (as at the end), in one change; nothing is bound again until the
     // next refresh.
@@ -78,6 +80,8 @@ private:
 
     ServerKeymap& _keymap;
     KeycodeLoans& _loans;
+    // Whether what an earlier keyboard left has been taken over.
+    bool _recovered = false;
     // The read of the map that the pairs' keys were last checked against (ServerKeymap::readCount).
     std::uint64_t _checkedRead = 0;
     // The keycode of each pair of keyboardLetterPairs, 0 while it has none.

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "server_keymap.h"
 #include "testing/client_layout.h"
 #include "testing/focused_target.h"
@@ -30,6 +33,45 @@ std::string keymapDump() { return runTool({"xkbcomp", "-xkb", std::getenv("DISPL
 xkb_keysym_t symOf(xcb_connection_t* connection, xcb_keycode_t keycode, bool shift, xkb_mod_mask_t lockedMods,
                    xkb_layout_index_t group = 0) {
     return ClientLayout(connection).sym(keycode, shift ? XCB_MOD_MASK_SHIFT : 0, lockedMods, group);
+}
+
+// The keycodes that give a letter of the keyboard's, as another client reads the map.
+std::set<xcb_keycode_t> keycodesGivingLetters(xcb_connection_t* connection) {
+    const ClientLayout layout(connection);
+    std::set<xkb_keysym_t> letters;
+    for (const LetterPair& pair : keyboardLetterPairs)
+        letters.insert({letterKeysym(pair.lower), letterKeysym(pair.upper)});
+    std::set<xcb_keycode_t> keycodes;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    for (int keycode = setup->min_keycode; keycode <= setup->max_keycode; ++keycode) {
+        if (letters.contains(layout.sym(static_cast<xcb_keycode_t>(keycode), 0))) keycodes.insert(keycode);
+    }
+    return keycodes;
+}
+
+// A keyboard of its own in a child process that binds the letters and dies without a word, as
+// one killed with SIGKILL does; the keycodes it bound.
+std::set<xcb_keycode_t> bindAndDie(const std::string& display) {
+    const pid_t child = fork();
+    if (child == 0) {
+        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+        common::Result<std::unique_ptr<ServerKeymap>, std::string> keymap = ServerKeymap::create(connection);
+        if (!keymap) _exit(1);
+        auto* loans = new KeycodeLoans(**keymap);
+        auto* letters = new LetterKeymap(**keymap, *loans);
+        letters->refresh();
+        roundTrip(connection);
+        _exit(letters->find(U'\u00E9') ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first keyboard bound nothing";
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    xkb_x11_setup_xkb_extension(connection, 1, 0, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr,
+                                nullptr);
+    std::set<xcb_keycode_t> keycodes = keycodesGivingLetters(connection);
+    xcb_disconnect(connection);
+    return keycodes;
 }
 
 class LetterKeymapTest : public ::testing::Test {
@@ -223,6 +265,49 @@ TEST_F(LetterKeymapTest, BindsGivesBackAndBindsAgainInOneKeymapChangeEach) {
     roundTrip(_connection);
     EXPECT_EQ(watch.count(), oneChange) << "giving the letters back";
     EXPECT_EQ(keymapDump(), before);
+}
+
+TEST_F(LetterKeymapTest, TakesOverWhatAKilledKeyboardLeftAndGivesBackWhatWasBeforeIt) {
+    const std::string before = keymapDump();
+    const std::set<xcb_keycode_t> left = bindAndDie(_xvfb.display());
+    ASSERT_EQ(left.size(), keyboardLetterPairs.size());
+    const std::string leftDump = keymapDump();
+    KeymapChangeWatch watch(_xvfb.display());
+    serve();
+    EXPECT_EQ(expectEveryLetterBound(), left);
+    EXPECT_EQ(watch.count(), 0) << "bound the letters again instead of taking them over";
+    EXPECT_EQ(keymapDump(), leftDump);
+    // Killed again, and this time the next start gives everything back.
+    _keymap.reset();
+    roundTrip(_connection);
+    EXPECT_EQ(keymapDump(), before);
+    EXPECT_TRUE(keycodesGivingLetters(_connection).empty());
+}
+
+TEST_F(LetterKeymapTest, LeavesAKilledKeyboardsKeycodeThatSomeoneElseTookSince) {
+    const std::set<xcb_keycode_t> left = bindAndDie(_xvfb.display());
+    ASSERT_FALSE(left.empty());
+    const xcb_keycode_t taken = *left.begin();
+    ASSERT_EQ(runTool({"xmodmap", "-e", "keycode " + std::to_string(taken) + " = F13"}).status, 0);
+    serve();
+    const std::set<xcb_keycode_t> keycodes = expectEveryLetterBound();
+    EXPECT_FALSE(keycodes.contains(taken));
+    _keymap.reset();
+    roundTrip(_connection);
+    EXPECT_EQ(symOf(_connection, taken, false, 0), XKB_KEY_F13) << "gave back a keycode that was no longer ours";
+    EXPECT_TRUE(keycodesGivingLetters(_connection).empty());
+}
+
+TEST_F(LetterKeymapTest, BindsAsUsualOverARecordItCannotRead) {
+    const std::string before = keymapDump();
+    const std::string property = keycodeLoansPropertyName(static_cast<unsigned>(::getuid()));
+    ASSERT_EQ(runTool({"xprop", "-root", "-f", property, "32i", "-set", property, "9, 1, 2, 3"}).status, 0);
+    serve();
+    expectEveryLetterBound();
+    _keymap.reset();
+    roundTrip(_connection);
+    EXPECT_EQ(keymapDump(), before);
+    EXPECT_EQ(runTool({"xprop", "-root", property}).output.find(" = "), std::string::npos) << "the record stays";
 }
 
 }  // namespace

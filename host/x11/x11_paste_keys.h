@@ -1,7 +1,7 @@
 // What the paste request types with on X11: the letters' own keys (LetterKeymap, LetterTypist)
 // where the server has spare keycodes for them and the focused window reads them, else Ctrl+V
-// (CtrlVInjection). Owns the three, the server's keymap they share (ServerKeymap) and the record
-// of the keycodes bound (KeycodeLoans), hands the keymap the keyboard-mapping events, binds the
+// (CtrlVInjection). Owns the three, the server's keymap they share (ServerKeymap) and the
+// keycodes bound with the display's record of them (KeycodeLoans), hands the keymap the keyboard-mapping events, binds the
 // letters' keys once the keyboard window is shown and gives them back when it goes.
 // Single-threaded, on the host's loop.
 #pragma once
@@ -46,7 +46,7 @@ private:
     X11PasteKeys(std::unique_ptr<ServerKeymap> keymap, xcb_window_t keyboardWindow)
         : _keymap(std::move(keymap)),
           _loans(*_keymap),
-          _injection(*_keymap),
+          _injection(*_keymap, _loans),
           _letterKeymap(*_keymap, _loans),
           _letterTypist(*_keymap, _letterKeymap),
           _keyboardWindow(keyboardWindow) {}
