@@ -38,6 +38,8 @@ std::vector<xcb_keycode_t> closestKeycodes(std::vector<xcb_keycode_t> keycodes, 
 
 }  // namespace
 
+bool isKeyboardLetter(char32_t letter) { return pairOf(letter) != keyboardLetterPairs.size(); }
+
 std::uint32_t letterKeysym(char32_t letter) {
     return xkb_utf32_to_keysym(static_cast<std::uint32_t>(letter));
 }
@@ -96,18 +98,28 @@ void LetterKeymap::refresh() {
         if (_keycodes[i] != 0 && !holdsPair(_keycodes[i], keyboardLetterPairs[i])) _keycodes[i] = 0;
         if (_keycodes[i] == 0) ++missing;
     }
+    std::erase_if(_borrowed, [this](const Borrowed& b) { return !holdsPair(b.keycode, keyboardLetterPairs[b.pair]); });
+
     std::vector<KeycodeLoans::Lending> lend;
     std::array<bool, keyboardLetterPairs.size()> bindingNow{};
-    const std::vector<xcb_keycode_t> spare = spareKeycodes();
-    if (missing > 0 && spare.size() >= missing + 1) {
-        const std::vector<xcb_keycode_t> chosen = closestKeycodes(spare, missing);
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < keyboardLetterPairs.size(); ++i) {
-            if (_keycodes[i] != 0) continue;
-            _keycodes[i] = chosen[next++];
-            bindingNow[i] = true;
-            lend.push_back({_keycodes[i], letterKeysym(keyboardLetterPairs[i].lower),
-                            letterKeysym(keyboardLetterPairs[i].upper)});
+    if (missing > 0) {
+        // Borrowed keycodes count as spare: the set takes them over or gives them back.
+        std::vector<xcb_keycode_t> available = spareKeycodes();
+        for (const Borrowed& b : _borrowed) available.push_back(b.keycode);
+        if (available.size() >= missing + 1) {
+            const std::vector<xcb_keycode_t> chosen = closestKeycodes(available, missing);
+            std::size_t next = 0;
+            for (std::size_t i = 0; i < keyboardLetterPairs.size(); ++i) {
+                if (_keycodes[i] != 0) continue;
+                _keycodes[i] = chosen[next++];
+                bindingNow[i] = true;
+                lend.push_back({_keycodes[i], letterKeysym(keyboardLetterPairs[i].lower),
+                                letterKeysym(keyboardLetterPairs[i].upper)});
+            }
+            for (const Borrowed& b : _borrowed) {
+                if (std::find(chosen.begin(), chosen.end(), b.keycode) == chosen.end()) giveBack.push_back(b.keycode);
+            }
+            _borrowed.clear();
         }
     }
     if (lend.empty() && giveBack.empty()) return;
@@ -123,12 +135,75 @@ void LetterKeymap::release() {
     for (const xcb_keycode_t keycode : _keycodes) {
         if (keycode != 0) keycodes.push_back(keycode);
     }
+    for (const Borrowed& b : _borrowed) keycodes.push_back(b.keycode);
     _loans.giveBack(keycodes);
     _keycodes.fill(0);
+    _borrowed.clear();
 }
 
 std::optional<LetterKey> LetterKeymap::find(char32_t letter) const {
     const std::size_t pair = pairOf(letter);
-    if (pair == keyboardLetterPairs.size() || _keycodes[pair] == 0) return std::nullopt;
-    return keyOf(letter, pair, _keycodes[pair]);
+    if (pair == keyboardLetterPairs.size()) return std::nullopt;
+    if (_keycodes[pair] != 0) return keyOf(letter, pair, _keycodes[pair]);
+    for (const Borrowed& b : _borrowed) {
+        if (b.pair == pair) return keyOf(letter, pair, b.keycode);
+    }
+    return std::nullopt;
+}
+
+std::optional<LetterKey> LetterKeymap::borrow(char32_t letter) {
+    const std::size_t pair = pairOf(letter);
+    if (pair == keyboardLetterPairs.size()) return std::nullopt;
+    if (_keycodes[pair] != 0) return find(letter);
+    const auto now = std::chrono::steady_clock::now();
+    for (Borrowed& b : _borrowed) {
+        if (b.pair != pair) continue;
+        b.lastUse = now;
+        return keyOf(letter, pair, b.keycode);
+    }
+    const std::vector<xcb_keycode_t> spare = spareKeycodes();
+    const std::size_t total = spare.size() + _borrowed.size();
+    const std::size_t limit = total >= 2 ? total - 1 : total;
+    auto reused = _borrowed.end();
+    xcb_keycode_t keycode = 0;
+    if (_borrowed.size() < limit && !spare.empty()) {
+        keycode = spare.front();
+    } else if (!_borrowed.empty()) {
+        reused = std::min_element(_borrowed.begin(), _borrowed.end(),
+                                  [](const Borrowed& a, const Borrowed& b) { return a.lastUse < b.lastUse; });
+        keycode = reused->keycode;
+    } else {
+        return std::nullopt;
+    }
+    const LetterPair& letters = keyboardLetterPairs[pair];
+    if (_loans.apply({{keycode, letterKeysym(letters.lower), letterKeysym(letters.upper)}}, {}).empty()) {
+        if (reused != _borrowed.end()) _borrowed.erase(reused);
+        return std::nullopt;
+    }
+    if (reused != _borrowed.end()) {
+        *reused = Borrowed{keycode, pair, now};
+    } else {
+        _borrowed.push_back({keycode, pair, now});
+    }
+    return keyOf(letter, pair, keycode);
+}
+
+std::optional<std::chrono::steady_clock::time_point> LetterKeymap::deadline() const {
+    std::optional<std::chrono::steady_clock::time_point> due;
+    for (const Borrowed& b : _borrowed) {
+        if (!due || b.lastUse + _borrowHold < *due) due = b.lastUse + _borrowHold;
+    }
+    return due;
+}
+
+void LetterKeymap::giveBackDue() {
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<xcb_keycode_t> due;
+    for (const Borrowed& b : _borrowed) {
+        if (b.lastUse + _borrowHold <= now) due.push_back(b.keycode);
+    }
+    if (due.empty()) return;
+    _loans.apply({}, due);
+    std::erase_if(_borrowed,
+                  [&](const Borrowed& b) { return std::find(due.begin(), due.end(), b.keycode) != due.end(); });
 }

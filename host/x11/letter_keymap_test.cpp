@@ -1,6 +1,8 @@
 #include "letter_keymap.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -9,9 +11,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "server_keymap.h"
 #include "testing/client_layout.h"
@@ -308,6 +307,31 @@ TEST_F(LetterKeymapTest, BindsAsUsualOverARecordItCannotRead) {
     roundTrip(_connection);
     EXPECT_EQ(keymapDump(), before);
     EXPECT_EQ(runTool({"xprop", "-root", property}).output.find(" = "), std::string::npos) << "the record stays";
+}
+
+TEST_F(LetterKeymapTest, BorrowsAKeycodePerLetterWithTooFewSpareAndGivesItBack) {
+    ASSERT_GT(fillSpareKeycodes(_connection, 3), 0);
+    _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans, std::chrono::milliseconds(0));
+    serve();
+    const std::string before = keymapDump();
+    EXPECT_FALSE(_keymap->find(U'\u00E9').has_value()) << "bound the set without enough spare keycodes";
+    EXPECT_FALSE(_keymap->deadline().has_value());
+    // Two of the three: one stays free for v. The third letter takes the one used longest ago.
+    std::set<xcb_keycode_t> used;
+    for (const char32_t letter : {U'\u00E9', U'\u0181', U'\u00F1'}) {
+        const std::optional<LetterKey> key = _keymap->borrow(letter);
+        ASSERT_TRUE(key.has_value()) << std::hex << std::uint32_t(letter);
+        EXPECT_EQ(symOf(_connection, key->keycode, key->level == 1, 0), letterKeysym(letter));
+        EXPECT_EQ(_keymap->find(letter), key);
+        used.insert(key->keycode);
+    }
+    EXPECT_EQ(used.size(), 2u);
+    EXPECT_FALSE(_keymap->find(U'\u00E9').has_value()) << "é kept the keycode that ñ took";
+    EXPECT_TRUE(_keymap->deadline().has_value());
+    _keymap->giveBackDue();
+    roundTrip(_connection);
+    EXPECT_FALSE(_keymap->deadline().has_value());
+    EXPECT_EQ(keymapDump(), before);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "server_keymap.h"
 #include "testing/focused_target.h"
+#include "testing/keymap_changes.h"
 #include "x11/event_type.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
@@ -64,7 +65,7 @@ protected:
         _target->discardPending();
         for (const LetterPair& pair : keyboardLetterPairs) {
             for (const char32_t letter : {pair.upper, pair.lower}) {
-                EXPECT_TRUE(_typist->type(letter)) << std::hex << std::uint32_t(letter);
+                EXPECT_EQ(_typist->type(letter), LetterTypist::Typed::letter) << std::hex << std::uint32_t(letter);
                 expected.push_back(letterKeysym(letter));
             }
         }
@@ -118,17 +119,17 @@ TEST_F(LetterTypistTest, TypesEachLetterWhateverTheShiftAndLockState) {
 
 TEST_F(LetterTypistTest, TypesNothingForALetterWithoutAKeyOrAKeyTakenSince) {
     _target->discardPending();
-    EXPECT_FALSE(_typist->type(U'a'));
-    EXPECT_FALSE(_typist->type(U'\u20AC'));
+    EXPECT_EQ(_typist->type(U'a'), LetterTypist::Typed::ctrlV);
+    EXPECT_EQ(_typist->type(U'\u20AC'), LetterTypist::Typed::ctrlV);
     const std::optional<LetterKey> key = _keymap->find(U'\u00E9');
     ASSERT_TRUE(key.has_value());
     // Another layout arrives and the loop has not yet read its events: no wrong letter.
     ASSERT_EQ(runTool({"xmodmap", "-e", "keycode " + std::to_string(key->keycode) + " = F13"}).status, 0);
-    EXPECT_FALSE(_typist->type(U'\u00E9'));
+    EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::ctrlV);
     EXPECT_TRUE(_target->typedSyms(1, 200ms).empty());
     // Once it has, the letter has a key again.
     serve();
-    EXPECT_TRUE(_typist->type(U'\u00E9'));
+    EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::letter);
     EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{XKB_KEY_eacute});
 }
 
@@ -169,7 +170,7 @@ TEST_F(LetterTypistTest, SettlingMovesTheKeyboardMapChangeBeforeTheFirstLetterAn
     EXPECT_GE(watch.count(), 1) << "the core keyboard took no map from the synthetic one";
     EXPECT_EQ(_target->typedSyms(2, 300ms), std::vector<xkb_keysym_t>{XKB_KEY_NoSymbol})
         << "settling pressed no silent key, or typed something";
-    for (const char32_t letter : {U'\u00C9', U'\u0253'}) EXPECT_TRUE(_typist->type(letter));
+    for (const char32_t letter : {U'\u00C9', U'\u0253'}) EXPECT_EQ(_typist->type(letter), LetterTypist::Typed::letter);
     roundTrip(_connection);
     EXPECT_EQ(watch.count(), 0) << "the letters still changed the core keyboard's map";
     EXPECT_EQ(_target->typedSyms(2), (std::vector<xkb_keysym_t>{XKB_KEY_Eacute, 0x1000253}));
@@ -179,12 +180,54 @@ TEST_F(LetterTypistTest, LeavesWineWindowsToCtrlVByTheirClassOrTheirParents) {
     using namespace std::string_view_literals;
     _target->setClass("notepad.exe\0notepad.exe\0"sv, true);
     _target->discardPending();
-    EXPECT_FALSE(_typist->type(U'\u00E9')) << "typed into a Wine window";
+    EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::ctrlV) << "typed into a Wine window";
     EXPECT_TRUE(_target->typedSyms(1, 200ms).empty());
     EXPECT_EQ(windowClass(_connection, _target->focus()), "notepad.exe\0notepad.exe"sv) << "from the child's parent";
     _target->setClass("xterm\0XTerm\0"sv, false);
-    EXPECT_TRUE(_typist->type(U'\u00E9'));
+    EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::letter);
     EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{XKB_KEY_eacute});
+}
+
+TEST_F(LetterTypistTest, WithTooFewSpareKeycodesBorrowsOneForEachLetterAndGivesItBack) {
+    _keymap.reset();
+    ASSERT_GT(fillSpareKeycodes(_connection, 2), 0);
+    serve();
+    const std::string before = runTool({"xkbcomp", "-xkb", _xvfb.display(), "-"}).output;
+    _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans, std::chrono::milliseconds(0));
+    _typist = std::make_unique<LetterTypist>(*_serverKeymap, *_keymap);
+    _keymap->refresh();
+    // One keycode to lend (the other stays for v): every letter on it in turn, each read by the
+    // target before the next takes the keycode.
+    _target->discardPending();
+    for (const LetterPair& pair : keyboardLetterPairs) {
+        for (const char32_t letter : {pair.upper, pair.lower}) {
+            ASSERT_EQ(_typist->type(letter), LetterTypist::Typed::letter) << std::hex << std::uint32_t(letter);
+            EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{letterKeysym(letter)});
+        }
+    }
+    _keymap->giveBackDue();
+    roundTrip(_connection);
+    EXPECT_EQ(runTool({"xkbcomp", "-xkb", _xvfb.display(), "-"}).output, before);
+}
+
+TEST_F(LetterTypistTest, WithoutSpareKeycodesTypesWhatTheLayoutHasAndSaysWhenNothingCanBeTyped) {
+    using namespace std::string_view_literals;
+    _keymap.reset();
+    ASSERT_EQ(runTool({"setxkbmap", "-layout", "fr"}).status, 0);
+    ASSERT_GT(fillSpareKeycodes(_connection, 0), 0);
+    serve();
+    _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans);
+    _typist = std::make_unique<LetterTypist>(*_serverKeymap, *_keymap);
+    _target->discardPending();
+    // é and à are keys of the French layout; ɓ is on none, and no keycode is left to bind it.
+    EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::letter);
+    EXPECT_EQ(_typist->type(U'\u00E0'), LetterTypist::Typed::letter);
+    EXPECT_EQ(_target->typedSyms(2), (std::vector<xkb_keysym_t>{XKB_KEY_eacute, XKB_KEY_agrave}));
+    EXPECT_EQ(_typist->type(U'\u0253'), LetterTypist::Typed::noKey);
+    EXPECT_TRUE(_target->typedSyms(1, 200ms).empty());
+    // Wine's windows still paste with Ctrl+V.
+    _target->setClass("notepad.exe\0notepad.exe\0"sv, true);
+    EXPECT_EQ(_typist->type(U'\u0253'), LetterTypist::Typed::ctrlV);
 }
 
 }  // namespace

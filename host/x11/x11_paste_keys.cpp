@@ -22,11 +22,28 @@ bool X11PasteKeys::handleEvent(const xcb_generic_event_t* event) {
 }
 
 X11PasteKeys::Typed X11PasteKeys::typePaste(std::optional<char32_t> letter) {
-    if (letter && _letterTypist.type(*letter)) return Typed::letterKey;
+    if (letter) {
+        switch (_letterTypist.type(*letter)) {
+            case LetterTypist::Typed::letter:
+                return Typed::letterKey;
+            case LetterTypist::Typed::noKey:
+                return Typed::noKey;
+            case LetterTypist::Typed::ctrlV:
+                break;
+        }
+    }
     return _injection.inject() ? Typed::ctrlV : Typed::none;
 }
 
 void X11PasteKeys::afterEvents() {
     if (_windowShown) _letterKeymap.refresh();
+    _letterKeymap.giveBackDue();
     _injection.restoreSpareKeyWhenDue();
+}
+
+std::optional<std::chrono::steady_clock::time_point> X11PasteKeys::deadline() const {
+    const auto letters = _letterKeymap.deadline();
+    const auto v = _injection.spareKeyDeadline();
+    if (letters && v) return std::min(*letters, *v);
+    return letters ? letters : v;
 }

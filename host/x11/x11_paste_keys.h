@@ -1,7 +1,7 @@
 // What the paste request types with on X11: the letters' own keys (LetterKeymap, LetterTypist)
 // where the server has spare keycodes for them and the focused window reads them, else Ctrl+V
-// (CtrlVInjection). Owns the three, the server's keymap they share (ServerKeymap) and the
-// keycodes bound with the display's record of them (KeycodeLoans), hands the keymap the keyboard-mapping events, binds the
+// (CtrlVInjection). Owns the three, the server's keymap they share (ServerKeymap) and the record
+// of the keycodes bound (KeycodeLoans), hands the keymap the keyboard-mapping events, binds the
 // letters' keys once the keyboard window is shown and gives them back when it goes.
 // Single-threaded, on the host's loop.
 #pragma once
@@ -25,22 +25,28 @@ public:
     // Fails with the reason when the display cannot take synthetic keys (no XTest or XKB). Binds
     // nothing yet: the letters' keys are bound once `keyboardWindow` is mapped, so that their one
     // keymap change, which every client (the window manager too) reads again, does not hold up the
-    // window's map; without spare keycodes there are none, and every paste is a Ctrl+V.
+    // window's map. Until then and without spare keycodes, a click binds what it needs itself.
     static common::Result<std::unique_ptr<X11PasteKeys>, std::string> create(xcb_connection_t* connection,
                                                                              xcb_window_t keyboardWindow);
 
-    enum class Typed { none, letterKey, ctrlV };
-    // Types `letter` with its own key, or Ctrl+V; none when neither can be typed.
+    enum class Typed {
+        none,       // nothing typed: Ctrl+V was wanted and cannot be typed
+        letterKey,  // the letter with a key of its own
+        ctrlV,      // the paste shortcut
+        noKey,      // nothing typed: no key can be had for the letter, and Ctrl+V would not paste
+    };
+    // Types `letter` with its own key, or Ctrl+V.
     Typed typePaste(std::optional<char32_t> letter);
 
     // Keyboard-mapping changes, and the keyboard window's map; true when the event was a mapping
     // change.
     bool handleEvent(const xcb_generic_event_t* event);
     // After the events of a loop turn: the letters take keys (once the window is shown, and again
-    // after a new layout), and a keycode lent to `v` goes back once its hold is over.
+    // after a new layout), and keycodes lent to `v` or borrowed for a letter go back once their
+    // hold is over.
     void afterEvents();
-    // When the loop must wake for afterEvents; nothing while no keycode is lent.
-    std::optional<std::chrono::steady_clock::time_point> deadline() const { return _injection.spareKeyDeadline(); }
+    // When the loop must wake for afterEvents; nothing while no keycode is lent for a while.
+    std::optional<std::chrono::steady_clock::time_point> deadline() const;
 
 private:
     X11PasteKeys(std::unique_ptr<ServerKeymap> keymap, xcb_window_t keyboardWindow)

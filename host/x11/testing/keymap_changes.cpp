@@ -1,7 +1,12 @@
 #include "testing/keymap_changes.h"
 
+#include <string>
+#include <vector>
+
+#include "testing/client_layout.h"
 #include "testing/focused_target.h"
 #include "x11/event_type.h"
+#include "x11/testing/tool_run.h"
 #include "x11/xcb_reply.h"
 #include "xcb_xkb.h"
 
@@ -30,6 +35,21 @@ int KeymapChangeWatch::count() {
         if (x11::eventType(*event) == _eventBase && xkbType == XCB_XKB_MAP_NOTIFY) ++seen;
     }
     return seen;
+}
+
+int fillSpareKeycodes(xcb_connection_t* connection, int keep) {
+    std::vector<std::string> xmodmap = {"xmodmap"};
+    const ClientLayout layout(connection);
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    int left = 0, taken = 0;
+    for (int keycode = setup->max_keycode; keycode >= setup->min_keycode; --keycode) {
+        if (layout.sym(static_cast<xcb_keycode_t>(keycode), 0) != XKB_KEY_NoSymbol) continue;
+        if (++left <= keep) continue;
+        xmodmap.insert(xmodmap.end(), {"-e", "keycode " + std::to_string(keycode) + " = F14"});
+        ++taken;
+    }
+    if (taken > 0 && runTool(xmodmap).status != 0) return -1;
+    return taken;
 }
 
 }  // namespace x11::testing

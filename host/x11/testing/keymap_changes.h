@@ -1,5 +1,5 @@
 // What the key tests watch of the server's keymap from a client of their own: the keymap changes
-// every client hears of.
+// every client hears of, and spare keycodes taken away as another program would take them.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -25,5 +25,9 @@ private:
     xcb_connection_t* _connection;
     std::uint8_t _eventBase = 0;
 };
+
+// Binds F14 (with xmodmap) to every keycode with no symbols but the `keep` highest; returns how
+// many it took.
+int fillSpareKeycodes(xcb_connection_t* connection, int keep);
 
 }  // namespace x11::testing
