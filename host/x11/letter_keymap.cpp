@@ -63,6 +63,18 @@ std::vector<xcb_keycode_t> LetterKeymap::spareKeycodes() const {
 }
 
 void LetterKeymap::refresh() {
+    // A new layout took the keys: the pairs go back on the same keycodes where they are spare
+    // still, before the new map is read (which takes a while), so a target that reads the keymap
+    // meanwhile finds them there as before.
+    if (_recovered && _keymap.changeHeard()) {
+        std::vector<KeycodeLoans::Lending> lend;
+        for (std::size_t i = 0; i < keyboardLetterPairs.size(); ++i) {
+            if (_keycodes[i] == 0) continue;
+            lend.push_back(
+                {_keycodes[i], letterKeysym(keyboardLetterPairs[i].lower), letterKeysym(keyboardLetterPairs[i].upper)});
+        }
+        _loans.apply(lend, {});
+    }
     // The map may have been read again since our last look by another user (a Ctrl+V): what
     // counts is whether we have checked the pairs against this read.
     if (!_keymap.refresh()) return;

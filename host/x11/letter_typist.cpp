@@ -103,11 +103,15 @@ LetterTypist::Typed LetterTypist::type(char32_t letter) {
         _class = windowClass(connection, focus->focus);
     }
     if (choosePasteKeystroke(true, _class) != PasteKeystroke::letterKey) return Typed::ctrlV;
-    // A layout loaded since the map was read may have given the keycode to a key of its own.
+    // A layout loaded since the map was read may have given the keycode to a key of its own, or
+    // someone else rebound it: the key read from the server now is the one the target reads.
     if (key && (mapping->keysyms_per_keycode <= key->level ||
                 xcb_get_keyboard_mapping_keysyms(mapping.get())[key->level] != key->keysym)) {
-        return Typed::ctrlV;
+        key.reset();
+        _keymap.markChanged();
+        _letters.refresh();
     }
+    if (!key) key = _letters.find(letter);
     if (!key) key = _letters.borrow(letter);
     if (!_keymap.refresh()) return Typed::ctrlV;
     if (!key) key = layoutKey(letter, state->group, state->lockedMods);

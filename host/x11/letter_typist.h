@@ -38,9 +38,9 @@ public:
         noKey,   // nothing typed, and nothing can be: no key can be had for the letter
     };
     // Presses and releases a key that gives `letter` when choosePasteKeystroke says so for the
-    // focused window: its own key; when the set is not bound, a key borrowed for this click; without
-    // spare keycodes, a key of the layout that gives it with or without Shift. Ctrl+V when a
-    // change of the keymap that the loop has not yet heard of took its key.
+    // focused window: its own key; when a change of the keymap that the loop has not yet heard of
+    // took that one, or the set is not bound, the key bound for it now or borrowed for this click;
+    // without spare keycodes, a key of the layout that gives it with or without Shift.
     Typed type(char32_t letter);
 
     // Presses and releases a keycode that has no symbols, which types nothing. The server's core

@@ -117,20 +117,26 @@ TEST_F(LetterTypistTest, TypesEachLetterWhateverTheShiftAndLockState) {
     EXPECT_FALSE(keyDown(_connection, _typist->lastKey().keycode)) << "the letter's key left down";
 }
 
-TEST_F(LetterTypistTest, TypesNothingForALetterWithoutAKeyOrAKeyTakenSince) {
+TEST_F(LetterTypistTest, TypesNothingForOtherLettersAndTheRightLetterOnAKeyTakenSince) {
     _target->discardPending();
     EXPECT_EQ(_typist->type(U'a'), LetterTypist::Typed::ctrlV);
     EXPECT_EQ(_typist->type(U'\u20AC'), LetterTypist::Typed::ctrlV);
+    EXPECT_TRUE(_target->typedSyms(1, 200ms).empty());
     const std::optional<LetterKey> key = _keymap->find(U'\u00E9');
     ASSERT_TRUE(key.has_value());
-    // Another layout arrives and the loop has not yet read its events: no wrong letter.
+    // Someone else rebinds the key and the loop has not yet read the events: no wrong letter,
+    // and no Ctrl+V either: the letter goes on a key bound for it at once.
     ASSERT_EQ(runTool({"xmodmap", "-e", "keycode " + std::to_string(key->keycode) + " = F13"}).status, 0);
-    EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::ctrlV);
-    EXPECT_TRUE(_target->typedSyms(1, 200ms).empty());
-    // Once it has, the letter has a key again.
+    EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::letter);
+    EXPECT_NE(_typist->lastKey().keycode, key->keycode);
+    EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{XKB_KEY_eacute});
+    EXPECT_TRUE(_target->typedSyms(1, 200ms).empty()) << "more keys than the letter";
+    // Once the loop has read them, the letter keeps its new key.
     serve();
+    _keymap->refresh();
     EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::letter);
     EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{XKB_KEY_eacute});
+    EXPECT_EQ(_keymap->find(U'\u00E9')->keycode, _typist->lastKey().keycode);
 }
 
 // The core keyboard's map replaced by the synthetic keyboard's, as clients hear of it.

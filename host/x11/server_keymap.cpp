@@ -54,6 +54,7 @@ bool ServerKeymap::handleEvent(const xcb_generic_event_t* event) {
     // Sent before the server handled the last read's first request: that read saw the change.
     if (_readCount > 0 && static_cast<std::int32_t>(event->full_sequence - _readFrom) < 0) return true;
     _stale = true;
+    _changeHeard = true;
     return true;
 }
 
@@ -75,6 +76,7 @@ bool ServerKeymap::reload() {
     const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(modifiers.get());
     _modifierKeys.assign(keycodes, keycodes + modifierRows * _keycodesPerModifier);
     _stale = false;
+    _changeHeard = false;
     _readFrom = readFrom;
     ++_readCount;
     return true;

@@ -33,6 +33,11 @@ public:
     bool handleEvent(const xcb_generic_event_t* event);
     // The same for a change of our own whose events have not come yet.
     void markStale() { _stale = true; }
+    // The same for someone else's change that the server shows and whose events have not come yet.
+    void markChanged() { _stale = _changeHeard = true; }
+    // Whether a keyboard-mapping event since the last read says the map changed (someone else's
+    // change, or ours not read since): what we bound may be gone.
+    bool changeHeard() const { return _changeHeard; }
     // Reads the map again when a change made it stale. False when it cannot be read; the map last
     // read then stays, and the next refresh tries again.
     bool refresh();
@@ -75,6 +80,7 @@ private:
     xkb_context* _context = nullptr;
     xkb_keymap* _keymap = nullptr;
     bool _stale = true;
+    bool _changeHeard = false;
     std::uint64_t _readCount = 0;
     // The sequence number of the last read's first request: events the server sent before it
     // handled that request carry lower numbers.
