@@ -36,12 +36,14 @@ protected:
         common::Result<std::unique_ptr<ServerKeymap>, std::string> keymap = ServerKeymap::create(_connection);
         ASSERT_TRUE(keymap.ok()) << keymap.error();
         _keymap = std::move(keymap).value();
-        _injection = std::make_unique<CtrlVInjection>(*_keymap, 1h);
+        _loans = std::make_unique<KeycodeLoans>(*_keymap);
+        _injection = std::make_unique<CtrlVInjection>(*_keymap, *_loans, 1h);
         _target = std::make_unique<FocusedTarget>(_xvfb.display());
     }
     void TearDown() override {
         _target.reset();
         _injection.reset();
+        _loans.reset();
         _keymap.reset();
         if (_connection != nullptr) xcb_disconnect(_connection);
     }
@@ -91,6 +93,7 @@ protected:
     PrivateXvfb _xvfb;
     xcb_connection_t* _connection = nullptr;
     std::unique_ptr<ServerKeymap> _keymap;
+    std::unique_ptr<KeycodeLoans> _loans;
     std::unique_ptr<CtrlVInjection> _injection;
     std::unique_ptr<FocusedTarget> _target;
 };

@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
 
-    common::Result<std::unique_ptr<X11PasteKeys>, std::string> created = X11PasteKeys::create(display.get());
+    common::Result<std::unique_ptr<X11PasteKeys>, std::string> created =
+        X11PasteKeys::create(display.get(), window->window());
     std::unique_ptr<X11PasteKeys> keys = created ? std::move(created).value() : nullptr;
     if (!keys) {
         window.reset();
