@@ -3,13 +3,12 @@
 // and types Ctrl+V with XTest. It serves UTF8_STRING, TARGETS and TIMESTAMP and nothing else.
 //
 //   x11_floor_keyboard        (runs until killed; prints nothing)
-#include "../linux/x11_connection.h"
-
 #include <xcb/xtest.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "../linux/x11_connection.h"
 #include "x11/event_type.h"
 #include "x11/xcb_reply.h"
 
@@ -43,58 +42,61 @@ int main() {
     const std::uint32_t hints[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
     const xcb_atom_t utility = x.atom("_NET_WM_WINDOW_TYPE_UTILITY");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &utility);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                        &utility);
     xcb_map_window(c, window);
     xcb_flush(c);
 
     xcb_timestamp_t ownedSince = XCB_CURRENT_TIME;
     while (const auto event = x11::takeReply(xcb_wait_for_event(c))) {
         switch (x11::eventType(*event)) {
-        case XCB_BUTTON_RELEASE: {
-            ownedSince = reinterpret_cast<xcb_button_release_event_t*>(event.get())->time;
-            xcb_set_selection_owner(c, window, clipboard, ownedSince);
-            const xcb_keycode_t control = x.keycodeOf(keysymControlL);
-            const xcb_keycode_t v = x.keycodeOf(keysymV);
-            if (control != 0 && v != 0) {
-                sendKey(c, XCB_KEY_PRESS, control);
-                sendKey(c, XCB_KEY_PRESS, v);
-                sendKey(c, XCB_KEY_RELEASE, v);
-                sendKey(c, XCB_KEY_RELEASE, control);
+            case XCB_BUTTON_RELEASE: {
+                ownedSince = reinterpret_cast<xcb_button_release_event_t*>(event.get())->time;
+                xcb_set_selection_owner(c, window, clipboard, ownedSince);
+                const xcb_keycode_t control = x.keycodeOf(keysymControlL);
+                const xcb_keycode_t v = x.keycodeOf(keysymV);
+                if (control != 0 && v != 0) {
+                    sendKey(c, XCB_KEY_PRESS, control);
+                    sendKey(c, XCB_KEY_PRESS, v);
+                    sendKey(c, XCB_KEY_RELEASE, v);
+                    sendKey(c, XCB_KEY_RELEASE, control);
+                }
+                xcb_flush(c);
+                break;
             }
-            xcb_flush(c);
-            break;
-        }
-        case XCB_SELECTION_REQUEST: {
-            auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event.get());
-            xcb_atom_t property = request->property == XCB_ATOM_NONE ? request->target : request->property;
-            if (request->target == targets) {
-                const xcb_atom_t offered[] = {targets, utf8, timestamp};
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32, 3, offered);
-            } else if (request->target == utf8) {
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, utf8, 8,
-                                    static_cast<std::uint32_t>(std::strlen(letter)), letter);
-            } else if (request->target == timestamp) {
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_INTEGER, 32, 1,
-                                    &ownedSince);
-            } else {
-                property = XCB_ATOM_NONE;
+            case XCB_SELECTION_REQUEST: {
+                auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event.get());
+                xcb_atom_t property = request->property == XCB_ATOM_NONE ? request->target : request->property;
+                if (request->target == targets) {
+                    const xcb_atom_t offered[] = {targets, utf8, timestamp};
+                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32, 3,
+                                        offered);
+                } else if (request->target == utf8) {
+                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, utf8, 8,
+                                        static_cast<std::uint32_t>(std::strlen(letter)), letter);
+                } else if (request->target == timestamp) {
+                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_INTEGER, 32, 1,
+                                        &ownedSince);
+                } else {
+                    property = XCB_ATOM_NONE;
+                }
+                xcb_selection_notify_event_t notify{};
+                notify.response_type = XCB_SELECTION_NOTIFY;
+                notify.time = request->time;
+                notify.requestor = request->requestor;
+                notify.selection = request->selection;
+                notify.target = request->target;
+                notify.property = property;
+                xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char*>(&notify));
+                xcb_flush(c);
+                break;
             }
-            xcb_selection_notify_event_t notify{};
-            notify.response_type = XCB_SELECTION_NOTIFY;
-            notify.time = request->time;
-            notify.requestor = request->requestor;
-            notify.selection = request->selection;
-            notify.target = request->target;
-            notify.property = property;
-            xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
-            xcb_flush(c);
-            break;
-        }
-        case XCB_MAPPING_NOTIFY:
-            x.loadKeymap();
-            break;
-        default:
-            break;
+            case XCB_MAPPING_NOTIFY:
+                x.loadKeymap();
+                break;
+            default:
+                break;
         }
     }
     return 0;

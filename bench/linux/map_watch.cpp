@@ -7,16 +7,13 @@
 //   map_watch [--timeout SECONDS] [--ignore WINDOW]... [--output FILE] -- PROGRAM [ARGS...]
 // The program's standard output and error go to FILE (default /dev/null), never to ours: a
 // caller reading our line must not wait for the program to close them.
-#include "x11_connection.h"
-
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fcntl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +21,7 @@
 
 #include "x11/event_type.h"
 #include "x11/xcb_reply.h"
+#include "x11_connection.h"
 
 int main(int argc, char** argv) {
     double timeoutSeconds = 30;
@@ -38,7 +36,9 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc) {
             output = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: map_watch [--timeout SECONDS] [--ignore WINDOW]... [--output FILE] -- PROGRAM [ARGS...]\n");
+            std::fprintf(
+                stderr,
+                "usage: map_watch [--timeout SECONDS] [--ignore WINDOW]... [--output FILE] -- PROGRAM [ARGS...]\n");
             return 2;
         }
     }

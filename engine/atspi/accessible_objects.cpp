@@ -194,8 +194,8 @@ void frameExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* 
 
 AtkObject* frameChildAtPoint(AtkComponent* component, gint x, gint y, AtkCoordType coordType) {
     DorvanexAccessibleFrame* self = asFrame(component);
-    const PhysicalRect origin =
-        coordType == ATK_XY_SCREEN ? self->model->viewOnScreen() : self->model->viewInTopLevel();
+    const PhysicalRect origin = coordType == ATK_XY_SCREEN ? self->model->viewOnScreen()
+                                                           : self->model->viewInTopLevel();
     const auto& nodes = self->model->tree().nodes;
     for (std::size_t i = 0; i < nodes.size() && i < self->children->size(); ++i) {
         if (!nodes[i].offscreen && nodes[i].bounds.contains(x - origin.left, y - origin.top)) {
@@ -292,7 +292,8 @@ void dorvanex_accessible_application_class_init(DorvanexAccessibleApplicationCla
 namespace atspi {
 
 AtkObject* newApplicationObject(AccessibleWindowModel& model, AtkObject* frame) {
-    auto* self = static_cast<DorvanexAccessibleApplication*>(g_object_new(dorvanex_accessible_application_get_type(), nullptr));
+    auto* self =
+        static_cast<DorvanexAccessibleApplication*>(g_object_new(dorvanex_accessible_application_get_type(), nullptr));
     self->model = &model;
     self->frame = ATK_OBJECT(g_object_ref(frame));
     AtkObject* object = ATK_OBJECT(self);

@@ -212,8 +212,7 @@ TEST_F(ClipboardChannelTest, TheObserverHearsWhatBecomesOfEachLetter) {
     _transport.script.push_back(PutStatus::failed);
     ASSERT_EQ(ask("d").failure(), ClipboardFailure::failed);
     EXPECT_EQ(heard, (std::vector<std::pair<E, std::uint64_t>>{
-                         {E::asked, 1}, {E::put, 1}, {E::asked, 2}, {E::put, 2}, {E::asked, 3},
-                         {E::givenUp, 3}}));
+                         {E::asked, 1}, {E::put, 1}, {E::asked, 2}, {E::put, 2}, {E::asked, 3}, {E::givenUp, 3}}));
 }
 
 // On a platform whose put takes a round trip, a letter can be asked while the one before is

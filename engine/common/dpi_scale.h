@@ -16,9 +16,7 @@ inline constexpr unsigned largestDpi = 480;
 constexpr bool isPlausibleDpi(unsigned dpi) { return dpi >= smallestDpi && dpi <= largestDpi; }
 
 // DPI / 96; 0 (unknown) counts as 96.
-constexpr double scaleForDpi(unsigned dpi) {
-    return dpi == 0 ? 1.0 : static_cast<double>(dpi) / defaultDpi;
-}
+constexpr double scaleForDpi(unsigned dpi) { return dpi == 0 ? 1.0 : static_cast<double>(dpi) / defaultDpi; }
 
 // Logical × scale, truncated toward zero: the window is created and resized at this size, so
 // every place that compares with it must truncate alike.

@@ -12,8 +12,8 @@ TEST(PlausibleDpi, OnlyOneHundredToFiveHundredPercentCount) {
     const struct {
         unsigned dpi;
         bool plausible;
-    } cases[] = {{96, true}, {120, true}, {144, true}, {192, true}, {480, true}, {0, false}, {1, false},
-                 {95, false}, {481, false}, {960, false}, {4800, false}};
+    } cases[] = {{96, true}, {120, true}, {144, true},  {192, true},  {480, true},  {0, false},
+                 {1, false}, {95, false}, {481, false}, {960, false}, {4800, false}};
     for (const auto& c : cases) EXPECT_EQ(isPlausibleDpi(c.dpi), c.plausible) << c.dpi;
 }
 
@@ -27,15 +27,11 @@ TEST(PlausibleDpi, KeepsTheLastPlausibleDpiAndSaysEachIgnoredValueOnce) {
         unsigned followed;
         std::size_t lines;
     } steps[] = {
-        {4800, 96, 1},  // at start: the default stays
-        {144, 144, 1},
-        {960, 144, 2},  // a typing error for 96 while running
-        {960, 144, 2},  // said again (another setting of the desktop changed): not said again
-        {1, 144, 3},
-        {4800, 144, 3},
-        {480, 480, 3},  // 500 %
-        {96, 96, 3},
-        {0, 96, 4},
+        {4800, 96, 1},                 // at start: the default stays
+        {144, 144, 1}, {960, 144, 2},  // a typing error for 96 while running
+        {960, 144, 2},                 // said again (another setting of the desktop changed): not said again
+        {1, 144, 3},   {4800, 144, 3}, {480, 480, 3},  // 500 %
+        {96, 96, 3},   {0, 96, 4},
     };
     for (const auto& step : steps) {
         EXPECT_EQ(plausible.follow(step.said, "Xft.dpi"), step.followed) << step.said;

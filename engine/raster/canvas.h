@@ -83,7 +83,7 @@ private:
     RoundedBoxCoverageCache* _boxes = nullptr;
     common::PhysicalRect _limit;
     std::vector<common::FractionalPhysicalRect> _clips;  // the front entry is the whole target
-    std::vector<double> _opacities;  // the front entry is 1
+    std::vector<double> _opacities;                      // the front entry is 1
 };
 
 }  // namespace raster

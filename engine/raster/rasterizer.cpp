@@ -10,7 +10,6 @@
 #include "raster/rounded_rect.h"
 #include "raster/shadow_mask.h"
 
-
 namespace raster {
 
 using common::FractionalPhysicalRect;
@@ -96,8 +95,7 @@ FractionalPhysicalRect lineArea(double x0, double y0, double x1, double y1, doub
     const double dy = y1 - y0;
     if (!(width > 0) || (dx == 0 && dy == 0)) return {};
     const double spread = dx == 0 || dy == 0 ? half : half + 1;
-    return {std::min(x0, x1) - spread, std::min(y0, y1) - spread, std::max(x0, x1) + spread,
-            std::max(y0, y1) + spread};
+    return {std::min(x0, x1) - spread, std::min(y0, y1) - spread, std::max(x0, x1) + spread, std::max(y0, y1) + spread};
 }
 
 }  // namespace
@@ -167,11 +165,13 @@ std::optional<FractionalPhysicalRect> Rasterizer::paintedArea(const EngineDrawOp
         case ENGINE_OP_BOX:
             return validBox(op) ? boxArea(op, r) : FractionalPhysicalRect{};
         case ENGINE_OP_LINE:
-            if (!allFinite({op.x, op.y, op.width, op.height, op.borderWidth}) || !hasAlpha(op.fill)) return FractionalPhysicalRect{};
+            if (!allFinite({op.x, op.y, op.width, op.height, op.borderWidth}) || !hasAlpha(op.fill))
+                return FractionalPhysicalRect{};
             return lineArea(op.x * r, op.y * r, (op.x + op.width) * r, (op.y + op.height) * r, op.borderWidth * r);
         case ENGINE_OP_TEXT: {
             if (!allFinite({op.x, op.y}) || op.text == nullptr || op.textLength == 0) return FractionalPhysicalRect{};
-            if (!_text.place(op.text, op.textLength, op.style, op.x, op.y, r, _glyphs).ok()) return FractionalPhysicalRect{};
+            if (!_text.place(op.text, op.textLength, op.style, op.x, op.y, r, _glyphs).ok())
+                return FractionalPhysicalRect{};
             FractionalPhysicalRect area{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
             for (const PlacedGlyph& g : _glyphs) {
                 if (g.image->width <= 0 || g.image->height <= 0) continue;

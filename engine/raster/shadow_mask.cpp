@@ -54,7 +54,7 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Physi
     if (source.empty()) return mask;
     // Output: the source spread by the kernel, kept to what is visible.
     PhysicalRect out{std::max(source.left - reach, visible.left), std::max(source.top - reach, visible.top),
-                    std::min(source.right + reach, visible.right), std::min(source.bottom + reach, visible.bottom)};
+                     std::min(source.right + reach, visible.right), std::min(source.bottom + reach, visible.bottom)};
     if (out.empty()) return mask;
 
     const int sw = source.right - source.left;
@@ -93,7 +93,8 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Physi
                 const int sx = out.left + x - source.left;
                 const int sy = out.top + y - source.top;
                 if (sx >= 0 && sx < sw && sy >= 0 && sy < sh) {
-                    blurred[static_cast<std::size_t>(y) * mask.width + x] = shapeCoverage[static_cast<std::size_t>(sy) * sw + sx];
+                    blurred[static_cast<std::size_t>(y) * mask.width + x] =
+                        shapeCoverage[static_cast<std::size_t>(sy) * sw + sx];
                 }
             }
         }
@@ -107,7 +108,8 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Physi
     // so that every output column sums all taps, tap by tap across the row (a loop that
     // vectorises). The taps outside the source add zero, which leaves each sum as it was.
     const int padLeft = reach + std::max(0, source.left - out.left);
-    const int paddedWidth = mask.width + 2 * reach + std::max(0, sw - mask.width) + std::abs(source.left - out.left) + 1;
+    const int paddedWidth = mask.width + 2 * reach + std::max(0, sw - mask.width) + std::abs(source.left - out.left) +
+                            1;
     std::vector<float> padded(static_cast<std::size_t>(paddedWidth), 0.0f);
     for (int y = 0; y < sh; ++y) {
         const float* in = shapeCoverage.data() + static_cast<std::size_t>(y) * sw;

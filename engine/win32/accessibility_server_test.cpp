@@ -70,8 +70,8 @@ protected:
         HMODULE oleacc = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         ASSERT_NE(oleacc, nullptr);
         using ObjectFromLresultFn = HRESULT(WINAPI*)(LRESULT, REFIID, WPARAM, void**);
-        auto fromLresult = reinterpret_cast<ObjectFromLresultFn>(
-            reinterpret_cast<void*>(GetProcAddress(oleacc, "ObjectFromLresult")));
+        auto fromLresult =
+            reinterpret_cast<ObjectFromLresultFn>(reinterpret_cast<void*>(GetProcAddress(oleacc, "ObjectFromLresult")));
         ASSERT_NE(fromLresult, nullptr);
         ASSERT_TRUE(SUCCEEDED(fromLresult(*answer, __uuidof(IAccessible), 0, reinterpret_cast<void**>(&object))));
     }

@@ -107,8 +107,8 @@ protected:
         headless->setSize(40, 40);
         // As the view controller's start makes it, on a clock that stands still: a letter's
         // wait ends only when the test says.
-        channel = std::make_unique<clipboard::ClipboardChannel>(
-            transport, clipboard::ClipboardTimings{}, [this] { return now; });
+        channel = std::make_unique<clipboard::ClipboardChannel>(transport, clipboard::ClipboardTimings{},
+                                                                [this] { return now; });
         channel->install(headless->engine().messenger());
         path = std::make_unique<LetterPath>(fake.platform(), clock, headless->engine(), *channel);
     }

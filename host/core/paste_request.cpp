@@ -2,9 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/utf8.h"
-#include <utility>
 
 std::optional<char32_t> pasteRequestLetter(const codec::MethodCall& call) {
     const auto* map = call.arguments.get<codec::EncodableMap>();
@@ -30,9 +30,15 @@ void PasteRequest::notePress() { _guard.notePress(_platform.focusedWindow()); }
 clipboard::LetterObserver PasteRequest::letterObserver() {
     return [this](clipboard::LetterEvent event, std::uint64_t letter) {
         switch (event) {
-            case clipboard::LetterEvent::asked: letterAsked(letter); break;
-            case clipboard::LetterEvent::put: letterPut(letter); break;
-            case clipboard::LetterEvent::givenUp: letterGivenUp(letter); break;
+            case clipboard::LetterEvent::asked:
+                letterAsked(letter);
+                break;
+            case clipboard::LetterEvent::put:
+                letterPut(letter);
+                break;
+            case clipboard::LetterEvent::givenUp:
+                letterGivenUp(letter);
+                break;
         }
     };
 }
@@ -57,7 +63,6 @@ void PasteRequest::handle(const codec::MethodCall& call, messenger::MethodResult
 
 void PasteRequest::install(messenger::Messenger& messenger) {
     messenger::MethodChannel channel(messenger, simulateChannelName);
-    channel.setMethodCallHandler([this](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
-        handle(call, *result);
-    });
+    channel.setMethodCallHandler([this](const codec::MethodCall& call,
+                                        std::unique_ptr<messenger::MethodResult> result) { handle(call, *result); });
 }

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "clipboard/clipboard_channel.h"
 #include "codec/standard_codec.h"
 #include "common/result.h"
 #include "loop/event_loop.h"
 #include "messenger/messenger.h"
 #include "messenger/method_channel.h"
-#include "clipboard/clipboard_channel.h"
 #include "paste_focus_guard.h"
 
 inline constexpr char simulateChannelName[] = "quelm.keyboard/simulate";

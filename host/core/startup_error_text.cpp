@@ -100,8 +100,8 @@ Wording wording(const StartFailure& failure, const std::string& executableName) 
         case StartProblem::none:
             break;
     }
-    return {"la fen\u00eatre du clavier n'a pas pu \u00eatre cr\u00e9\u00e9e", "the keyboard window could not be created",
-            "", ""};
+    return {"la fen\u00eatre du clavier n'a pas pu \u00eatre cr\u00e9\u00e9e",
+            "the keyboard window could not be created", "", ""};
 }
 
 // The technical detail stands in for a path only where it tells the user something (a window

@@ -31,9 +31,7 @@ bool KeyboardHandOver::handleEvent(const xcb_generic_event_t& event) {
     return true;
 }
 
-Clock::time_point KeyboardHandOver::wakeTime() const {
-    return std::min(_nextLook, _deadline);
-}
+Clock::time_point KeyboardHandOver::wakeTime() const { return std::min(_nextLook, _deadline); }
 
 void KeyboardHandOver::onWakeTime() {
     if (_outcome != Outcome::waiting || Clock::now() < wakeTime()) return;
@@ -64,8 +62,8 @@ KeyboardHandOver::Outcome KeyboardHandOver::run(x11::Connection& connection, Key
     xcb_connection_t* c = connection.get();
     // Never mapped; it only receives the answer.
     const xcb_window_t reply = xcb_generate_id(c);
-    xcb_create_window(c, 0, reply, connection.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(c, 0, reply, connection.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                      0, nullptr);
     KeyboardHandOver handOver(selection, reply, limit);
     while (handOver.outcome() == Outcome::waiting) {
         connection.flush();

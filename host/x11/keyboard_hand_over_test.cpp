@@ -68,8 +68,7 @@ private:
             x11::testing::serveEvents(
                 _client.connection->get(),
                 [&](const xcb_generic_event_t* event) {
-                    if (_client.selection->handleEvent(*event, _client.window) !=
-                            KeyboardSelection::Event::summoned ||
+                    if (_client.selection->handleEvent(*event, _client.window) != KeyboardSelection::Event::summoned ||
                         lost++ < _part.summonsLost) {
                         return;
                     }
@@ -103,8 +102,11 @@ const HandOverCase handOverCases[] = {
     {"NoOwnerMeansNoKeyboard", {}, 5s, Outcome::noKeyboard, -1},
     {"AnOwnerThatAnswersNothingIsSilent", {{.answer = Part::Answer::never}}, 400ms, Outcome::silent, 0},
     {"AnAnswerNamingAnotherWindowIsNone", {{.answer = Part::Answer::namingAnotherWindow}}, 400ms, Outcome::silent, 0},
-    {"ASilentOwnerThatEndsLeavesNoKeyboard", {{.answer = Part::Answer::never, .endAfter = 300ms}}, 5s,
-     Outcome::noKeyboard, -1},
+    {"ASilentOwnerThatEndsLeavesNoKeyboard",
+     {{.answer = Part::Answer::never, .endAfter = 300ms}},
+     5s,
+     Outcome::noKeyboard,
+     -1},
     {"AKeyboardThatTakesTheSelectionOverIsSummonedInTurn",
      {{.answer = Part::Answer::never}, {.claimAfter = 300ms, .takeOver = true}},
      5s,
@@ -148,8 +150,7 @@ TEST_P(KeyboardHandOverTest, EndsAsTheOwnerAnswers) {
         later.connection->flush();
         while (handOver.outcome() == Outcome::waiting) {
             x11::testing::serveEvents(
-                later.connection->get(), [&](const xcb_generic_event_t* event) { handOver.handleEvent(*event); },
-                10ms);
+                later.connection->get(), [&](const xcb_generic_event_t* event) { handOver.handleEvent(*event); }, 10ms);
             handOver.onWakeTime();
         }
         EXPECT_EQ(handOver.outcome(), testCase.outcome);

@@ -20,9 +20,7 @@ constexpr char claimTimeName[] = "_DORVANEX_KEYBOARD_CLAIM_TIME";
 
 }  // namespace
 
-std::string KeyboardSelection::selectionName(unsigned userId) {
-    return selectionPrefix + std::to_string(userId);
-}
+std::string KeyboardSelection::selectionName(unsigned userId) { return selectionPrefix + std::to_string(userId); }
 
 KeyboardSelection::KeyboardSelection(x11::Connection& connection)
     : _connection(connection),
@@ -34,7 +32,8 @@ KeyboardSelection::KeyboardSelection(x11::Connection& connection)
 xcb_window_t KeyboardSelection::owner() {
     if (_selection == XCB_ATOM_NONE) return 0;
     xcb_connection_t* c = _connection.get();
-    const auto reply = x11::takeReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, _selection), nullptr));
+    const auto reply =
+        x11::takeReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, _selection), nullptr));
     return reply ? reply->owner : 0;
 }
 
@@ -78,8 +77,7 @@ std::optional<xcb_timestamp_t> KeyboardSelection::claimTime(const xcb_generic_ev
     return notify.time;
 }
 
-KeyboardSelection::Claim KeyboardSelection::claim(xcb_window_t window, xcb_timestamp_t time,
-                                                  xcb_window_t silentOwner) {
+KeyboardSelection::Claim KeyboardSelection::claim(xcb_window_t window, xcb_timestamp_t time, xcb_window_t silentOwner) {
     if (_selection == XCB_ATOM_NONE) return Claim::refused;
     const xcb_window_t current = owner();
     if (current != 0 && current != window && current != silentOwner) return Claim::heldByAnother;

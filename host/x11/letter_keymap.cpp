@@ -40,13 +40,9 @@ std::vector<xcb_keycode_t> closestKeycodes(std::vector<xcb_keycode_t> keycodes, 
 
 bool isKeyboardLetter(char32_t letter) { return pairOf(letter) != keyboardLetterPairs.size(); }
 
-std::uint32_t letterKeysym(char32_t letter) {
-    return xkb_utf32_to_keysym(static_cast<std::uint32_t>(letter));
-}
+std::uint32_t letterKeysym(char32_t letter) { return xkb_utf32_to_keysym(static_cast<std::uint32_t>(letter)); }
 
-LetterKeymap::~LetterKeymap() {
-    release();
-}
+LetterKeymap::~LetterKeymap() { release(); }
 
 bool LetterKeymap::holds(xcb_keycode_t keycode, std::uint32_t lower, std::uint32_t upper) const {
     xkb_keymap* keymap = _keymap.keymap();

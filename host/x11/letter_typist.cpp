@@ -26,7 +26,8 @@ bool endsWithExe(std::string_view name) {
 PasteKeystroke choosePasteKeystroke(bool letterCanHaveKey, std::string_view focusWindowClass) {
     const std::size_t split = focusWindowClass.find('\0');
     const std::string_view instance = focusWindowClass.substr(0, split);
-    const std::string_view className = split == std::string_view::npos ? std::string_view() : focusWindowClass.substr(split + 1);
+    const std::string_view className = split == std::string_view::npos ? std::string_view()
+                                                                       : focusWindowClass.substr(split + 1);
     if (endsWithExe(instance) || endsWithExe(className)) return PasteKeystroke::ctrlV;
     return letterCanHaveKey ? PasteKeystroke::letterKey : PasteKeystroke::none;
 }
@@ -126,10 +127,9 @@ LetterTypist::Typed LetterTypist::type(char32_t letter) {
     bool needShift = false;
     bool reachable = false;
     for (const bool shift : {false, true}) {
-        xkb_state_update_mask(xkb, shift ? shiftMask : 0, 0, state->lockedMods,
-                              static_cast<xkb_layout_index_t>(state->baseGroup),
-                              static_cast<xkb_layout_index_t>(state->latchedGroup),
-                              static_cast<xkb_layout_index_t>(state->lockedGroup));
+        xkb_state_update_mask(
+            xkb, shift ? shiftMask : 0, 0, state->lockedMods, static_cast<xkb_layout_index_t>(state->baseGroup),
+            static_cast<xkb_layout_index_t>(state->latchedGroup), static_cast<xkb_layout_index_t>(state->lockedGroup));
         if (xkb_state_key_get_one_sym(xkb, key->keycode) == key->keysym) {
             needShift = shift;
             reachable = true;

@@ -17,17 +17,19 @@ FocusedWindow inputFocus(x11::Connection& connection) {
 }  // namespace
 
 PastePlatform x11PastePlatform(x11::Connection& connection, X11PasteKeys& keys) {
-    return PastePlatform{
-        [&connection] { return inputFocus(connection); },
-        [&keys](std::optional<char32_t> letter) -> common::Result<PasteTyped, PasteFailure> {
-            // The keys are sent before this returns: the target may see them before the reply.
-            switch (keys.typePaste(letter)) {
-                case X11PasteKeys::Typed::letterKey: return PasteTyped::letterItself;
-                case X11PasteKeys::Typed::ctrlV: return PasteTyped::shortcut;
-                case X11PasteKeys::Typed::noKey:
-                    return common::Unexpected(PasteFailure{pasteNoFreeKeyErrorCode, noFreeKeyMessage});
-                case X11PasteKeys::Typed::none: break;
-            }
-            return common::Unexpected(PasteFailure{pasteFailedErrorCode, ctrlVUntypableMessage});
-        }};
+    return PastePlatform{[&connection] { return inputFocus(connection); },
+                         [&keys](std::optional<char32_t> letter) -> common::Result<PasteTyped, PasteFailure> {
+                             // The keys are sent before this returns: the target may see them before the reply.
+                             switch (keys.typePaste(letter)) {
+                                 case X11PasteKeys::Typed::letterKey:
+                                     return PasteTyped::letterItself;
+                                 case X11PasteKeys::Typed::ctrlV:
+                                     return PasteTyped::shortcut;
+                                 case X11PasteKeys::Typed::noKey:
+                                     return common::Unexpected(PasteFailure{pasteNoFreeKeyErrorCode, noFreeKeyMessage});
+                                 case X11PasteKeys::Typed::none:
+                                     break;
+                             }
+                             return common::Unexpected(PasteFailure{pasteFailedErrorCode, ctrlVUntypableMessage});
+                         }};
 }

@@ -82,9 +82,7 @@ void X11EngineWindow::followDpiChange() {
     if (!geometry || !_start.viewController()) return;
     const unsigned newDpi = _displayWatcher->dpi();
     // The change is the X server's own property, read here: nothing to confirm.
-    const DpiChange change{newDpi, newDpi, dpi(),
-                           *geometry,
-                           std::nullopt};
+    const DpiChange change{newDpi, newDpi, dpi(), *geometry, std::nullopt};
     _workAreas = workAreas(newDpi);
     const std::optional<common::PhysicalRect> placed = placementForDpiChange(change, _workAreas);
     if (!placed) return;

@@ -95,8 +95,10 @@ void X11KeyboardWindow::claimSelection(xcb_timestamp_t time) {
     switch (_selection.claim(window(), time, silentOwner)) {
         case KeyboardSelection::Claim::taken:
             if (silentOwner != 0) {
-                std::fprintf(stderr, "pelvorin: window 0x%x held the keyboard's selection but answered no summons; "
-                                     "this keyboard took it\n", silentOwner);
+                std::fprintf(stderr,
+                             "pelvorin: window 0x%x held the keyboard's selection but answered no summons; "
+                             "this keyboard took it\n",
+                             silentOwner);
             }
             return;
         case KeyboardSelection::Claim::heldByAnother:

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "win32_monitor_list.h"
 #include "screen_info_methods.h"
 #include "win32/monitor_dpi.h"
+#include "win32_monitor_list.h"
 
 namespace plugins {
 namespace {

@@ -57,5 +57,4 @@ std::optional<LogicalPoint> pointArgument(const codec::EncodableValue& arguments
     return LogicalPoint{*x, *y};
 }
 
-
 }  // namespace plugins

@@ -32,13 +32,9 @@ WindowPlatform::Step WindowControl::setTitleBarHidden(bool hidden) {
     return _frame.setTitleBarHidden(window(), hidden);
 }
 
-WindowPlatform::Step WindowControl::setResizable(bool resizable) {
-    return _frame.setResizable(window(), resizable);
-}
+WindowPlatform::Step WindowControl::setResizable(bool resizable) { return _frame.setResizable(window(), resizable); }
 
-bool WindowControl::isResizable() const {
-    return WindowFrame::isResizable(window());
-}
+bool WindowControl::isResizable() const { return WindowFrame::isResizable(window()); }
 
 WindowPlatform::Step WindowControl::setTitle(const std::string& title) {
     const std::optional<std::wstring> wide = win32::tryWideFromUtf8(title);
@@ -62,16 +58,18 @@ WindowPlatform::Step WindowControl::setAlwaysOnTop(bool onTop) {
     return {};
 }
 
-bool WindowControl::isAlwaysOnTop() const {
-    return (GetWindowLongPtrW(window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
+bool WindowControl::isAlwaysOnTop() const { return (GetWindowLongPtrW(window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 bool WindowControl::isIn(State state) const {
     switch (state) {
-        case State::fullScreen: return _fullScreen.isOn();
-        case State::maximized: return IsZoomed(window()) != FALSE;
-        case State::minimized: return IsIconic(window()) != FALSE;
-        case State::visible: return IsWindowVisible(window()) != FALSE;
+        case State::fullScreen:
+            return _fullScreen.isOn();
+        case State::maximized:
+            return IsZoomed(window()) != FALSE;
+        case State::minimized:
+            return IsIconic(window()) != FALSE;
+        case State::visible:
+            return IsWindowVisible(window()) != FALSE;
     }
     return false;
 }
@@ -110,13 +108,9 @@ WindowPlatform::Step WindowControl::setSizeLimit(SizeLimit limit, const LogicalS
     return _bounds.setLimit(window(), limit, size);
 }
 
-WindowPlatform::Step WindowControl::resize(const LogicalSize& size) {
-    return _bounds.resize(window(), size);
-}
+WindowPlatform::Step WindowControl::resize(const LogicalSize& size) { return _bounds.resize(window(), size); }
 
-WindowPlatform::Step WindowControl::moveTo(const LogicalPoint& position) {
-    return _bounds.moveTo(window(), position);
-}
+WindowPlatform::Step WindowControl::moveTo(const LogicalPoint& position) { return _bounds.moveTo(window(), position); }
 
 WindowPlatform::Reading<LogicalSize> WindowControl::size() const {
     const Reading<LogicalRect> read = _bounds.read(window());
@@ -130,13 +124,9 @@ WindowPlatform::Reading<LogicalPoint> WindowControl::position() const {
     return read->origin();
 }
 
-void WindowControl::setBackground(std::uint32_t argb) {
-    _background.set(window(), argb);
-}
+void WindowControl::setBackground(std::uint32_t argb) { _background.set(window(), argb); }
 
-WindowPlatform::Step WindowControl::startDragging() {
-    return _drag.start(window());
-}
+WindowPlatform::Step WindowControl::startDragging() { return _drag.start(window()); }
 
 WindowPlatform::Step WindowControl::close() {
     if (!PostMessageW(window(), WM_CLOSE, 0, 0)) return win32::lastErrorFailure("PostMessageW");
@@ -145,19 +135,19 @@ WindowPlatform::Step WindowControl::close() {
 
 std::optional<LRESULT> WindowControl::topLevelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_NCCALCSIZE:
-    case WM_NCHITTEST:
-        return _frame.message(window, message, wparam, lparam);
-    case WM_GETMINMAXINFO:
-        _bounds.trackingSizes(window, *reinterpret_cast<MINMAXINFO*>(lparam));
-        return 0;
-    case WM_ERASEBKGND:
-        return _background.erase(window, reinterpret_cast<HDC>(wparam));
-    case WM_NCDESTROY:
-        _drag.end();
-        return std::nullopt;
-    default:
-        return std::nullopt;
+        case WM_NCCALCSIZE:
+        case WM_NCHITTEST:
+            return _frame.message(window, message, wparam, lparam);
+        case WM_GETMINMAXINFO:
+            _bounds.trackingSizes(window, *reinterpret_cast<MINMAXINFO*>(lparam));
+            return 0;
+        case WM_ERASEBKGND:
+            return _background.erase(window, reinterpret_cast<HDC>(wparam));
+        case WM_NCDESTROY:
+            _drag.end();
+            return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

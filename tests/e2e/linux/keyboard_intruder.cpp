@@ -42,9 +42,7 @@ xcb_window_t owner(xcb_connection_t* c, xcb_atom_t selection) {
 }
 
 // Waits until the server has handled every request sent so far.
-void sync(xcb_connection_t* c) {
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
+void sync(xcb_connection_t* c) { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
 
 int usage() {
     std::fprintf(stderr, "usage: keyboard_intruder hold | owner | clear | release | flood COUNT\n");
