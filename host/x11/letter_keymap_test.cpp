@@ -16,6 +16,7 @@
 #include "testing/client_layout.h"
 #include "testing/focused_target.h"
 #include "testing/keymap_changes.h"
+#include "testing/server_keymap_fixture.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
 #include "x11/xcb_reply.h"
@@ -73,27 +74,21 @@ std::set<xcb_keycode_t> bindAndDie(const std::string& display) {
     return keycodes;
 }
 
-class LetterKeymapTest : public ::testing::Test {
+class LetterKeymapTest : public ServerKeymapFixture {
 protected:
+    LetterKeymapTest() : ServerKeymapFixture(StartLayout::us) {}
     void SetUp() override {
-        ASSERT_TRUE(_xvfb.valid()) << _xvfb.problem();
-        setenv("DISPLAY", _xvfb.display().c_str(), 1);
-        _connection = xcb_connect(_xvfb.display().c_str(), nullptr);
-        ASSERT_EQ(xcb_connection_has_error(_connection), 0);
+        ServerKeymapFixture::SetUp();
+        if (HasFatalFailure()) return;
+        _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans);
+    }
+    void beforeKeymap() override {
         xkb_x11_setup_xkb_extension(_connection, 1, 0, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr,
                                     nullptr);
-        ASSERT_EQ(runTool({"setxkbmap", "-layout", "us"}).status, 0);
-        common::Result<std::unique_ptr<ServerKeymap>, std::string> serverKeymap = ServerKeymap::create(_connection);
-        ASSERT_TRUE(serverKeymap.ok()) << serverKeymap.error();
-        _serverKeymap = std::move(serverKeymap).value();
-        _loans = std::make_unique<KeycodeLoans>(*_serverKeymap);
-        _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans);
     }
     void TearDown() override {
         _keymap.reset();
-        _loans.reset();
-        _serverKeymap.reset();
-        if (_connection != nullptr) xcb_disconnect(_connection);
+        ServerKeymapFixture::TearDown();
     }
     // As the host's loop does: the keymap sees the changes, then the letters refresh.
     void serve() {
@@ -128,10 +123,6 @@ protected:
         return keycodes;
     }
 
-    PrivateXvfb _xvfb;
-    xcb_connection_t* _connection = nullptr;
-    std::unique_ptr<ServerKeymap> _serverKeymap;
-    std::unique_ptr<KeycodeLoans> _loans;
     std::unique_ptr<LetterKeymap> _keymap;
 };
 

@@ -13,6 +13,7 @@
 #include "server_keymap.h"
 #include "testing/focused_target.h"
 #include "testing/keymap_changes.h"
+#include "testing/server_keymap_fixture.h"
 #include "x11/event_type.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
@@ -24,18 +25,12 @@ namespace {
 using namespace std::chrono_literals;
 using namespace x11::testing;
 
-class LetterTypistTest : public ::testing::Test {
+class LetterTypistTest : public ServerKeymapFixture {
 protected:
+    LetterTypistTest() : ServerKeymapFixture(StartLayout::us) {}
     void SetUp() override {
-        ASSERT_TRUE(_xvfb.valid()) << _xvfb.problem();
-        setenv("DISPLAY", _xvfb.display().c_str(), 1);
-        ASSERT_EQ(runTool({"setxkbmap", "-layout", "us"}).status, 0);
-        _connection = xcb_connect(_xvfb.display().c_str(), nullptr);
-        ASSERT_EQ(xcb_connection_has_error(_connection), 0);
-        common::Result<std::unique_ptr<ServerKeymap>, std::string> serverKeymap = ServerKeymap::create(_connection);
-        ASSERT_TRUE(serverKeymap.ok()) << serverKeymap.error();
-        _serverKeymap = std::move(serverKeymap).value();
-        _loans = std::make_unique<KeycodeLoans>(*_serverKeymap);
+        ServerKeymapFixture::SetUp();
+        if (HasFatalFailure()) return;
         _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans);
         _keymap->refresh();
         _typist = std::make_unique<LetterTypist>(*_serverKeymap, *_keymap);
@@ -45,9 +40,7 @@ protected:
         _target.reset();
         _typist.reset();
         _keymap.reset();
-        _loans.reset();
-        _serverKeymap.reset();
-        if (_connection != nullptr) xcb_disconnect(_connection);
+        ServerKeymapFixture::TearDown();
     }
     void fakeKey(std::uint8_t type, xcb_keycode_t keycode) {
         xcb_test_fake_input(_connection, type, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
@@ -73,10 +66,6 @@ protected:
         EXPECT_TRUE(_target->typedSyms(1, 200ms).empty()) << "more keys than letters";
     }
 
-    PrivateXvfb _xvfb;
-    xcb_connection_t* _connection = nullptr;
-    std::unique_ptr<ServerKeymap> _serverKeymap;
-    std::unique_ptr<KeycodeLoans> _loans;
     std::unique_ptr<LetterKeymap> _keymap;
     std::unique_ptr<LetterTypist> _typist;
     std::unique_ptr<FocusedTarget> _target;
@@ -139,37 +128,8 @@ TEST_F(LetterTypistTest, TypesNothingForOtherLettersAndTheRightLetterOnAKeyTaken
     EXPECT_EQ(_keymap->find(U'\u00E9')->keycode, _typist->lastKey().keycode);
 }
 
-// The core keyboard's map replaced by the synthetic keyboard's, as clients hear of it.
-class NewKeyboardWatch {
-public:
-    explicit NewKeyboardWatch(const std::string& display) : _connection(xcb_connect(display.c_str(), nullptr)) {
-        x11::takeReply(xcb_xkb_use_extension_reply(_connection, xcb_xkb_use_extension(_connection, 1, 0), nullptr));
-        _eventBase = xcb_get_extension_data(_connection, &xcb_xkb_id)->first_event;
-        const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY;
-        xcb_xkb_select_events_details_t details{};
-        xcb_xkb_select_events_aux(_connection, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, 0, 0, &details);
-        roundTrip(_connection);
-    }
-    ~NewKeyboardWatch() { xcb_disconnect(_connection); }
-    // How many arrived since the last call.
-    int count() {
-        roundTrip(_connection);
-        int seen = 0;
-        while (const x11::Reply<xcb_generic_event_t> event = x11::takeReply(xcb_poll_for_event(_connection))) {
-            // Every XKB event says which it is in its second byte.
-            const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t*>(event.get())[1];
-            if (x11::eventType(*event) == _eventBase && xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY) ++seen;
-        }
-        return seen;
-    }
-
-private:
-    xcb_connection_t* _connection;
-    std::uint8_t _eventBase = 0;
-};
-
 TEST_F(LetterTypistTest, SettlingMovesTheKeyboardMapChangeBeforeTheFirstLetterAndTypesNothing) {
-    NewKeyboardWatch watch(_xvfb.display());
+    KeymapChangeWatch watch(_xvfb.display(), KeymapChange::newKeyboard);
     _target->discardPending();
     _typist->settle();
     roundTrip(_connection);

@@ -9,11 +9,14 @@
 
 namespace x11::testing {
 
-// Counts XKB's MapNotify events on a connection of its own: what every client that follows the
-// keymap reads again.
+// The XKB notification a watch counts: a change of the keymap (what every client that follows the
+// keymap reads again), or the core keyboard's map replaced by another device's.
+enum class KeymapChange { map, newKeyboard };
+
+// Counts one kind of XKB notification on a connection of its own.
 class KeymapChangeWatch {
 public:
-    explicit KeymapChangeWatch(const std::string& display);
+    explicit KeymapChangeWatch(const std::string& display, KeymapChange kind = KeymapChange::map);
     ~KeymapChangeWatch();
     KeymapChangeWatch(const KeymapChangeWatch&) = delete;
     KeymapChangeWatch& operator=(const KeymapChangeWatch&) = delete;
@@ -24,6 +27,7 @@ public:
 private:
     xcb_connection_t* _connection;
     std::uint8_t _eventBase = 0;
+    std::uint8_t _xkbType = 0;
 };
 
 // Binds F14 (with xmodmap) to every keycode with no symbols but the `keep` highest; returns how
