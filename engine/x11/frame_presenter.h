@@ -16,19 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "common/geometry.h"
 #include "common/result.h"
 #include "raster/bitmap.h"
 
 namespace x11 {
-
-// A rectangle of the frame in physical pixels.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
 
 class Connection;
 
@@ -60,7 +52,7 @@ public:
     // answer is waited for only when a frame needs the segment.
     void prepare(int width, int height);
     // Shows `area` of `frame` at the same place of the window.
-    void present(const raster::Bitmap& frame, const PixelRect& area);
+    void present(const raster::Bitmap& frame, const common::PhysicalRect& area);
     // Whether large rectangles can go through shared memory.
     PresentPath path() const { return _sharedMemoryUsable ? PresentPath::sharedMemory : PresentPath::putImage; }
     bool holdsSegment() const { return _segment != 0; }
@@ -81,7 +73,7 @@ private:
     void releaseSegment();
     // Forgets a segment the server did not attach, and shared memory with it.
     void abandonSharedMemory();
-    void putImage(const raster::Bitmap& frame, const PixelRect& area);
+    void putImage(const raster::Bitmap& frame, const common::PhysicalRect& area);
 
     Connection& _connection;
     xcb_window_t _window;

@@ -42,9 +42,9 @@ protected:
     }
 
     // Paints `rect` of the frame with a pattern of its own, presents it and checks the whole window.
-    void paintAndPresent(FramePresenter& presenter, const PixelRect& rect, std::uint32_t seed) {
-        for (int y = rect.y; y < rect.y + rect.height; ++y) {
-            for (int x = rect.x; x < rect.x + rect.width; ++x) {
+    void paintAndPresent(FramePresenter& presenter, const common::PhysicalRect& rect, std::uint32_t seed) {
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
                 _frame.pixels[static_cast<std::size_t>(y) * width + x] =
                     0xff000000u | ((seed * 2654435761u + static_cast<std::uint32_t>(x * 7 + y * 13)) & 0xffffffu);
             }
@@ -75,7 +75,12 @@ protected:
 };
 
 // A whole frame, a key's change, a narrow tall band (gathered rows, large), whole rows (small).
-const PixelRect rectangles[] = {{0, 0, width, height}, {10, 48, 53, 33}, {200, 0, 120, height}, {0, 90, width, 20}};
+const common::PhysicalRect rectangles[] = {
+    common::PhysicalRect::fromOriginAndSize(0, 0, width, height),
+    common::PhysicalRect::fromOriginAndSize(10, 48, 53, 33),
+    common::PhysicalRect::fromOriginAndSize(200, 0, 120, height),
+    common::PhysicalRect::fromOriginAndSize(0, 90, width, 20),
+};
 
 TEST_F(FramePresenterTest, TheWindowShowsTheFrameWhicheverWayEachRectangleGoes) {
     for (const bool shared : {true, false}) {
@@ -86,7 +91,7 @@ TEST_F(FramePresenterTest, TheWindowShowsTheFrameWhicheverWayEachRectangleGoes) 
         presenter.prepare(width, height);
         EXPECT_EQ(presenter.path(), shared ? PresentPath::sharedMemory : PresentPath::putImage);
         std::uint32_t seed = shared ? 1 : 100;
-        for (const PixelRect& rect : rectangles) paintAndPresent(presenter, rect, seed++);
+        for (const common::PhysicalRect& rect : rectangles) paintAndPresent(presenter, rect, seed++);
         EXPECT_EQ(presenter.holdsSegment(), shared);
     }
 }

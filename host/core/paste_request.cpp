@@ -13,14 +13,11 @@ std::optional<char32_t> pasteRequestLetter(const codec::MethodCall& call) {
         const auto* name = key.get<std::string>();
         if (name == nullptr || *name != "char") continue;
         const auto* text = value.get<std::string>();
-        if (text == nullptr || text->empty() || text->size() > 4 || !common::isValidUtf8(*text)) return std::nullopt;
-        const auto lead = static_cast<unsigned char>((*text)[0]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (text->size() != length) return std::nullopt;
-        char32_t letter = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i)
-            letter = (letter << 6) | (static_cast<unsigned char>((*text)[i]) & 0x3F);
-        return letter;
+        if (text == nullptr || text->empty()) return std::nullopt;
+        // One well-formed sequence and nothing after it.
+        const common::Utf8Step letter = common::decodeUtf8Step(*text, 0);
+        if (!letter.wellFormed || letter.length != text->size()) return std::nullopt;
+        return letter.codePoint;
     }
     return std::nullopt;
 }

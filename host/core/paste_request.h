@@ -20,6 +20,9 @@ inline constexpr char simulateChannelName[] = "quelm.keyboard/simulate";
 inline constexpr char pasteMethodName[] = "paste";
 // The shortcut could not be typed (no XTest, the system refused the keys); the message says why.
 inline constexpr char pasteFailedErrorCode[] = "failed";
+// Nothing could be typed into the focused window: no key of the layout gives the letter and no
+// keycode is free to bind one, and the window does not paste with Ctrl+V (X11).
+inline constexpr char pasteNoFreeKeyErrorCode[] = "no-free-key";
 
 // Why the shortcut was not typed: the reply's error code and message.
 struct PasteFailure {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "top_level_geometry.h"
+#include "common/geometry.h"
 
 // Number of Win32Window objects alive; the window class stays registered while one lives.
 extern int liveWindowCount;
@@ -31,7 +31,7 @@ public:
     // Creates the native window, hidden, at `origin` with `size` (logical pixels, authored at
     // 96 DPI) on the monitor nearest `origin`, scaled by that monitor's DPI / 96. False when the window cannot be
     // created or onCreated fails.
-    bool create(const std::wstring& title, WindowPoint origin, WindowSize size);
+    bool create(const std::wstring& title, common::LogicalPoint origin, common::LogicalSize size);
     // Shows the window without activating it (SW_SHOWNA), handing the foreground back should
     // the system give it: it is first shown with the interface's first frame, before any show
     // of the interface's own, and must leave the user's editor focused as those do. Returns

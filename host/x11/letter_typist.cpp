@@ -23,14 +23,13 @@ bool endsWithExe(std::string_view name) {
 
 }  // namespace
 
-PasteKeystroke choosePasteKeystroke(bool letterHasKey, std::string_view focusWindowClass) {
-    if (!letterHasKey) return PasteKeystroke::ctrlV;
+PasteKeystroke choosePasteKeystroke(bool letterCanHaveKey, std::string_view focusWindowClass) {
     const std::size_t split = focusWindowClass.find('\0');
     const std::string_view instance = focusWindowClass.substr(0, split);
     const std::string_view className = split == std::string_view::npos ? std::string_view()
                                                                        : focusWindowClass.substr(split + 1);
     if (endsWithExe(instance) || endsWithExe(className)) return PasteKeystroke::ctrlV;
-    return PasteKeystroke::letterKey;
+    return letterCanHaveKey ? PasteKeystroke::letterKey : PasteKeystroke::none;
 }
 
 std::string windowClass(xcb_connection_t* connection, xcb_window_t window) {
@@ -60,10 +59,32 @@ void LetterTypist::settle() {
     xcb_flush(_keymap.connection());
 }
 
-bool LetterTypist::type(char32_t letter) {
+std::optional<LetterKey> LetterTypist::layoutKey(char32_t letter, std::uint32_t group, std::uint8_t lockedMods) const {
+    xkb_keymap* keymap = _keymap.keymap();
+    xkb_state* xkb = xkb_state_new(keymap);
+    if (xkb == nullptr) return std::nullopt;
+    const xkb_mod_index_t shiftIndex = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT);
+    const xkb_mod_mask_t shiftMask = shiftIndex == XKB_MOD_INVALID ? 0 : (1u << shiftIndex);
+    const std::uint32_t keysym = letterKeysym(letter);
+    std::optional<LetterKey> found;
+    const xcb_setup_t* setup = xcb_get_setup(_keymap.connection());
+    for (const bool shift : {false, true}) {
+        xkb_state_update_mask(xkb, shift ? shiftMask : 0, 0, lockedMods, 0, 0, group);
+        for (xkb_keycode_t keycode = setup->min_keycode; keycode <= setup->max_keycode && !found; ++keycode) {
+            if (xkb_state_key_get_one_sym(xkb, keycode) == keysym) {
+                found = LetterKey{static_cast<xcb_keycode_t>(keycode), shift ? 1u : 0u, keysym};
+            }
+        }
+        if (found) break;
+    }
+    xkb_state_unref(xkb);
+    return found;
+}
+
+LetterTypist::Typed LetterTypist::type(char32_t letter) {
     _letters.refresh();
-    const std::optional<LetterKey> key = _letters.find(letter);
-    if (!key) return false;
+    std::optional<LetterKey> key = _letters.find(letter);
+    if (!isKeyboardLetter(letter)) return Typed::ctrlV;
 
     // The focus, the keys held, the lock state and the key's symbols, in one round trip.
     xcb_connection_t* connection = _keymap.connection();
@@ -71,27 +92,36 @@ bool LetterTypist::type(char32_t letter) {
     const xcb_query_keymap_cookie_t keysCookie = xcb_query_keymap(connection);
     const xcb_xkb_get_state_cookie_t stateCookie =
         xcb_xkb_get_state(connection, static_cast<xcb_xkb_device_spec_t>(_keymap.deviceId()));
-    const xcb_get_keyboard_mapping_cookie_t mappingCookie = xcb_get_keyboard_mapping(connection, key->keycode, 1);
+    const xcb_get_keyboard_mapping_cookie_t mappingCookie =
+        xcb_get_keyboard_mapping(connection, key ? key->keycode : xcb_get_setup(connection)->min_keycode, 1);
     const auto focus = x11::takeReply(xcb_get_input_focus_reply(connection, focusCookie, nullptr));
     const auto keys = x11::takeReply(xcb_query_keymap_reply(connection, keysCookie, nullptr));
     const auto state = x11::takeReply(xcb_xkb_get_state_reply(connection, stateCookie, nullptr));
     const auto mapping = x11::takeReply(xcb_get_keyboard_mapping_reply(connection, mappingCookie, nullptr));
-    if (!focus || !keys || !state || !mapping) return false;
+    if (!focus || !keys || !state || !mapping) return Typed::ctrlV;
     if (focus->focus != _classWindow || _classWindow == XCB_WINDOW_NONE) {
         _classWindow = focus->focus;
         _class = windowClass(connection, focus->focus);
     }
-    if (choosePasteKeystroke(true, _class) != PasteKeystroke::letterKey) return false;
-    // A layout loaded since the map was read may have given the keycode to a key of its own.
-    if (mapping->keysyms_per_keycode <= key->level ||
-        xcb_get_keyboard_mapping_keysyms(mapping.get())[key->level] != key->keysym) {
-        return false;
+    if (choosePasteKeystroke(true, _class) != PasteKeystroke::letterKey) return Typed::ctrlV;
+    // A layout loaded since the map was read may have given the keycode to a key of its own, or
+    // someone else rebound it: the key read from the server now is the one the target reads.
+    if (key && (mapping->keysyms_per_keycode <= key->level ||
+                xcb_get_keyboard_mapping_keysyms(mapping.get())[key->level] != key->keysym)) {
+        key.reset();
+        _keymap.markChanged();
+        _letters.refresh();
     }
+    if (!key) key = _letters.find(letter);
+    if (!key) key = _letters.borrow(letter);
+    if (!_keymap.refresh()) return Typed::ctrlV;
+    if (!key) key = layoutKey(letter, state->group, state->lockedMods);
+    if (!key) return choosePasteKeystroke(false, _class) == PasteKeystroke::ctrlV ? Typed::ctrlV : Typed::noKey;
 
     // With the held modifiers released only the locks stay: Shift is pressed when the key
     // would give the other letter of its pair without it (Caps Lock on, for one).
     xkb_state* xkb = xkb_state_new(_keymap.keymap());
-    if (xkb == nullptr) return false;
+    if (xkb == nullptr) return Typed::ctrlV;
     const xkb_mod_index_t shiftIndex = xkb_keymap_mod_get_index(_keymap.keymap(), XKB_MOD_NAME_SHIFT);
     const xkb_mod_mask_t shiftMask = shiftIndex == XKB_MOD_INVALID ? 0 : (1u << shiftIndex);
     bool needShift = false;
@@ -107,12 +137,12 @@ bool LetterTypist::type(char32_t letter) {
         }
     }
     xkb_state_unref(xkb);
-    if (!reachable) return false;
+    if (!reachable) return Typed::ctrlV;
 
     const xcb_keycode_t shiftKey = needShift ? _keymap.modifierKey(XCB_MAP_INDEX_SHIFT, XKB_KEY_Shift_L) : 0;
-    if (needShift && shiftKey == 0) return false;
+    if (needShift && shiftKey == 0) return Typed::ctrlV;
     _keymap.withHeldModifiersLifted(*keys, [this, &key, shiftKey] { _keymap.tapKey(key->keycode, shiftKey); });
     _last = *key;
     _lastShift = needShift;
-    return true;
+    return Typed::letter;
 }

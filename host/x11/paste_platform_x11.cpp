@@ -4,6 +4,10 @@
 
 namespace {
 
+constexpr char noFreeKeyMessage[] =
+    "the keyboard layout has no key for the letter and no keycode is free to bind one; the letter is on the "
+    "clipboard";
+
 FocusedWindow inputFocus(x11::Connection& connection) {
     const auto reply =
         x11::takeReply(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
@@ -21,6 +25,8 @@ PastePlatform x11PastePlatform(x11::Connection& connection, X11PasteKeys& keys) 
                                      return PasteTyped::letterItself;
                                  case X11PasteKeys::Typed::ctrlV:
                                      return PasteTyped::shortcut;
+                                 case X11PasteKeys::Typed::noKey:
+                                     return common::Unexpected(PasteFailure{pasteNoFreeKeyErrorCode, noFreeKeyMessage});
                                  case X11PasteKeys::Typed::none:
                                      break;
                              }
