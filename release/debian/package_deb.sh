@@ -81,6 +81,10 @@ mkdir -p "$lib" "$stage/usr/bin" "$stage/usr/share/applications" "$stage/usr/sha
   "$stage/usr/share/man/man1" "$stage/usr/share/lintian/overrides" "$doc"
 
 install -m 0755 "$app_dir/pelvorin" "$lib/pelvorin"
+# The program's mark of a package install (host/x11/install_kind.h): a damaged copy then says to
+# reinstall the package, not to unzip an archive again.
+printf '%s %s\n' "$PACKAGE" "$DEBIAN_VERSION" >"$lib/installed-by-package"
+chmod 0644 "$lib/installed-by-package"
 # Only what the program reads at run time: build leftovers stay out.
 cp -r "$app_dir/data" "$lib/"
 find "$lib/data" \( -name '*.a' -o -name '*.map' -o -name '*.debug' \) -delete

@@ -145,6 +145,7 @@ test_fixture() {
   listing=$(dpkg-deb -c "$deb" | awk '{ line = $1; for (i = 6; i <= NF; i++) line = line " " $i; print line }')
   local expected_entries=(
     "-rwxr-xr-x ./usr/lib/dorvanex/pelvorin"
+    "-rw-r--r-- ./usr/lib/dorvanex/installed-by-package"
     "-rw-r--r-- ./usr/lib/dorvanex/data/app.so"
     "-rw-r--r-- ./usr/lib/dorvanex/data/unicode.dat"
     "-rw-r--r-- ./usr/lib/dorvanex/data/assets/fonts/LiberationSans-Regular.ttf"
@@ -285,6 +286,23 @@ test_linux_build() {
     check "... with exit code 0 (got $code)" test "$code" -eq 0
   fi
   [[ $failures -eq 0 ]] || sed 's/^/keyboard: /' "$work/keyboard.log" >&2
+
+  # A package install damaged (its interface library emptied) says to reinstall the package, in
+  # the error window and on standard error, where the user reads it: there is no archive to unzip.
+  : >"$root/usr/lib/dorvanex/data/app.so"
+  "$root/usr/bin/dorvanex" >"$work/damaged.log" 2>&1 &
+  pid=$!
+  started_pids+=("$pid")
+  error_window() { xdotool search --onlyvisible --name '^Dorvanex - erreur / error$' >/dev/null 2>&1; }
+  check "the damaged package install shows its error window" wait_for 20 error_window
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  local said
+  said=$(tail -n +2 "$work/damaged.log")
+  check "it says to reinstall the package (said: $said)" \
+    grep -qF "Reinstall the dorvanex package (sudo apt install --reinstall dorvanex)." <<<"$said"
+  check "... in French first" grep -qF "Réinstallez le paquet dorvanex" <<<"$said"
+  check "... and nothing of an archive" bash -c '! grep -qiE "archive|unzip|décompressez" <<<"$1"' _ "$said"
   finish
 }
 
