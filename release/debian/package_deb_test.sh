@@ -195,6 +195,15 @@ test_fixture() {
   for line in '.SH OPTIONS' '.BR \-h ", " \-\-help' '.B \-\-version'; do
     check "the manual page holds '$line'" grep -qxF -- "$line" <<<"$manual"
   done
+  # What a click does, as the formatted page reads: the letter typed itself, Ctrl+V only into
+  # Wine's windows; and a later start leaves the keyboard on its own monitor.
+  local page
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/extracted/usr/share/man/man1/dorvanex.1.gz" 2>/dev/null | col -b | tr -s ' \t\n' '   ')
+  check "the manual page says a click types the letter itself" grep -qF "A click on a key types that letter into the application" <<<"$page"
+  check "the manual page keeps Ctrl+V to Wine's windows" \
+    bash -c '[[ "$(grep -o "Ctrl+V[^.]*" <<<"$1")" == "Ctrl+V instead" ]]' _ "$page"
+  check "the manual page says a later start keeps the keyboard's place on its monitor" \
+    grep -qF "on that monitor it stays where it was put" <<<"$page"
   check "the manual page formats without warnings" \
     bash -c '! LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null | grep -q .' _ \
     "$work/extracted/usr/share/man/man1/dorvanex.1.gz"
