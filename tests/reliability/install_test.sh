@@ -105,9 +105,9 @@ snapshot() { (cd "$install_dir" && find . -type f ! -name '*.log' -print0 | LC_A
 
 same_as_packaged() { unzip -p "$DORVANEX_ZIP" "Dorvanex/$1" | cmp -s - "$install_dir/$1"; }
 
-# The installer's or uninstaller's window in the language Windows gives the program (French
-# first: a French system gets French), titled exactly so, with no trailing space; then the run
-# is ended without installing anything. $1 name, $2 language, $3 title, then the command.
+# The installer's or uninstaller's window in the language Windows gives the program (French for
+# a French system, English for any other), titled exactly so, with no trailing space; then the
+# run is ended without installing anything. $1 name, $2 language, $3 title, then the command.
 expect_window_title() {
   local name=$1 language=$2 title=$3 pid
   shift 3
@@ -138,6 +138,7 @@ expect_keyboard_closed() {
 e2e_log "the installer speaks the system's language"
 expect_window_title setup-title-en en_US.UTF-8 "Dorvanex Setup" wine "$setup_exe"
 expect_window_title setup-title-fr fr_FR.UTF-8 "Installation de Dorvanex" wine "$setup_exe"
+expect_window_title setup-title-de de_DE.UTF-8 "Dorvanex Setup" wine "$setup_exe"
 [[ ! -e "$install_dir" ]] || e2e_fail "the installer started for its title installed something"
 
 e2e_log "installing silently"
@@ -155,6 +156,7 @@ e2e_assert_eq "\"$install_win\\uninstall.exe\" /S" "$quiet" "QuietUninstallStrin
 e2e_assert_eq "Dorvanex $VERSION_LABEL setup: installed in $install_win" "$(read_log "$setup_log")" "the installer's log"
 expect_window_title uninstall-title-en en_US.UTF-8 "Dorvanex Uninstall" wine "$install_dir/uninstall.exe" "_?=$install_win"
 expect_window_title uninstall-title-fr fr_FR.UTF-8 "Désinstallation de Dorvanex" wine "$install_dir/uninstall.exe" "_?=$install_win"
+expect_window_title uninstall-title-de de_DE.UTF-8 "Dorvanex Uninstall" wine "$install_dir/uninstall.exe" "_?=$install_win"
 [[ -f "$install_dir/pelvorin.exe" ]] || e2e_fail "the uninstaller started for its title removed the program"
 
 e2e_log "typing a letter with the installed program"
