@@ -244,4 +244,13 @@ e2e_wait_for 60 "the uninstaller to finish" gone || {
 }
 # The parent folder was there before us (or is the user's); it must still be usable.
 [[ -d "$(dirname "$install_dir")" || ! -e "$(dirname "$install_dir")" ]] || e2e_fail "Programs folder damaged"
+# What the silent runs leave behind, as the README lists it: the installer's log beside the
+# installer, and in %TEMP% the registered uninstaller's copy, which cannot delete itself (the
+# installers stopped for their titles above leave NSIS's own ns*.tmp folders there).
+e2e_assert_eq "$(basename "$setup_exe") $(basename "$setup_log")" "$(cd "$setup_dir" && ls | sort | tr '\n' ' ' | sed 's/ $//')" \
+  "what the download folder holds after the uninstall"
+temp_dir=$(unix_path "$(win_path '%TEMP%')")
+[[ -n "$temp_dir" ]] || e2e_fail "cannot read %TEMP% in the prefix"
+left=$(cd "$temp_dir" && find . -type f ! -path './ns*.tmp/*' | sort)
+[[ "$left" =~ ^\./~nsu[0-9A-Za-z]*\.tmp/Un[A-Za-z_]*\.exe$ ]] || e2e_fail "the silent uninstalls left in %TEMP%: $left"
 e2e_pass
