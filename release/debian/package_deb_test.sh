@@ -213,6 +213,24 @@ test_fixture() {
   check "the copyright file gives our code the MIT (Expat) licence" \
     bash -c "grep -q '^License: Expat\$' \"\$1\" && grep -q '^ Permission is hereby granted' \"\$1\"" _ "$copyright"
 
+  # The dates it tells are the commit's, with no SOURCE_DATE_EPOCH, and SOURCE_DATE_EPOCH's when
+  # it is set: the changelog's trailer line and the AppStream release, as packaging tools read them.
+  local commit_time
+  commit_time=$(git -C "$here/../.." log -1 --format=%ct)
+  check "the changelog is dated as the commit" \
+    test "$(zcat "$work/extracted/usr/share/doc/dorvanex/changelog.Debian.gz" | sed -n 's/^ -- .*>  //p')" = \
+    "$(LC_ALL=C date -u -R -d "@$commit_time")"
+  check "the AppStream release is dated as the commit" grep -qF "date=\"$(date -u +%F -d "@$commit_time")\"" \
+    "$work/extracted/usr/share/metainfo/org.dorvanex.keyboard.metainfo.xml"
+  SOURCE_DATE_EPOCH=1780000000 "$package" "$app" "$work/dated" "$font_license" >/dev/null
+  dpkg-deb -x "$work/dated/$deb_name" "$work/dated/extracted"
+  check "SOURCE_DATE_EPOCH dates the changelog" \
+    grep -qF "Thu, 28 May 2026" <(zcat "$work/dated/extracted/usr/share/doc/dorvanex/changelog.Debian.gz")
+  check "SOURCE_DATE_EPOCH dates the AppStream release" \
+    grep -qF 'date="2026-05-28"' "$work/dated/extracted/usr/share/metainfo/org.dorvanex.keyboard.metainfo.xml"
+  message=$(SOURCE_DATE_EPOCH=yesterday "$package" "$app" "$work/undated" "$font_license" 2>&1 >/dev/null)
+  check "a SOURCE_DATE_EPOCH that is no date is refused (said: $message)" grep -qF "SOURCE_DATE_EPOCH must be" <<<"$message"
+
   cp "$deb" "$work/first.deb"
   "$package" "$app" "$out" "$font_license" >/dev/null
   check "the same folder gives the same package, byte for byte" cmp -s "$work/first.deb" "$deb"
