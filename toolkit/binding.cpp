@@ -41,7 +41,8 @@ bool Binding::initialize(const EngineApi* api, EngineAppCallbacks* callbacks) {
     if (api->version != ENGINE_API_VERSION || api->structSize < sizeof(EngineApi))
         return fail("toolkit: the engine's API version does not match this interface library");
     if (!api->sendPlatformMessage || !api->postTask || !api->cancelTask || !api->nowMicros || !api->scheduleFrame ||
-        !api->submitFrame || !api->measureText || !api->setCursor || !api->log || !api->submitSemantics)
+        !api->submitFrame || !api->measureText || !api->setCursor || !api->log || !api->submitSemantics ||
+        !api->userLanguage)
         return fail("toolkit: the engine's API lacks a function");
     if (currentBinding) return fail("toolkit: the binding is already initialised");
     currentBinding = new Binding(*api);
@@ -93,6 +94,11 @@ void Binding::log(std::string_view text) {
 }
 
 std::int64_t Binding::nowMicros() const { return _api.nowMicros(_api.context); }
+
+std::string Binding::userLanguage() const {
+    const char* language = _api.userLanguage(_api.context);
+    return language != nullptr ? std::string(language) : std::string();
+}
 
 std::uint64_t Binding::postTask(std::int64_t delayMicros, std::function<void()> fn) {
     if (_shuttingDown) return 0;

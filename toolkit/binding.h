@@ -63,6 +63,9 @@ public:
     // ---- engine services ----
     void log(std::string_view text);
     std::int64_t nowMicros() const;
+    // The language the user reads the system's interface in: a lower-case ISO 639 code, "" when
+    // the system names none (EngineApi::userLanguage).
+    std::string userLanguage() const;
     // Runs `fn` on the loop after `delayMicros`; the returned id cancels it. Exceptions from `fn`
     // go to the general error report.
     std::uint64_t postTask(std::int64_t delayMicros, std::function<void()> fn);

@@ -23,8 +23,9 @@ extern "C" {
 #endif
 
 /* Bumped whenever a struct layout or function meaning below changes.
- * 2: the accessibility tree (submitSemantics, onSemanticsAction), appended to both structs. */
-#define ENGINE_API_VERSION 2
+ * 2: the accessibility tree (submitSemantics, onSemanticsAction), appended to both structs.
+ * 3: the user's interface language (userLanguage), appended to EngineApi. */
+#define ENGINE_API_VERSION 3
 
 /* Names of the two functions that the interface library exports. */
 #define ENGINE_APP_ABI_VERSION_SYMBOL "engine_app_abi_version"
@@ -177,6 +178,11 @@ typedef struct EngineApi {
      * them on to the host. Called from onBeginFrame after submitFrame, only when they differ
      * from the last ones handed over; a count of 0 says the window describes nothing. */
     void (*submitSemantics)(EngineContext* context, const EngineSemanticsNode* nodes, size_t count);
+
+    /* Version 3. The language the user reads the system's interface in, as its lower-case ISO 639
+     * code ("fr", "en", ...), UTF-8 and NUL-terminated; "" when the system names none. The same
+     * for the engine's whole life: read once, when it starts. */
+    const char* (*userLanguage)(EngineContext* context);
 } EngineApi;
 
 /* ---- what the interface offers the engine (filled in by engine_app_main) ---- */

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/engine_impl.h"
+#include "runtime/user_language.h"
 
 namespace runtime {
 
@@ -34,6 +35,7 @@ Engine::Impl::Impl(const EngineOptions& options, EngineEmbedder& embedder)
       loop(clock),
       mode(options.loopMode),
       bridge(std::make_shared<Bridge>()),
+      userLanguage(options.userLanguage ? *options.userLanguage : systemUserLanguage()),
       text(fonts, unicode),
       rasterizer(text),
       composer(rasterizer, loop, options.repaint),

@@ -45,6 +45,9 @@ struct EngineOptions {
     // An entry still running then fails the start as an interface that drew nothing in time,
     // and is left stuck on its thread with its library loaded (see Engine::setShutdownLimit).
     std::optional<std::chrono::milliseconds> entryLimit;
+    // The user's language told to the interface (EngineApi::userLanguage); nothing: the system's
+    // (systemUserLanguage), read when the engine is created.
+    std::optional<std::string> userLanguage;
 };
 
 class Engine {

@@ -85,7 +85,8 @@ struct Engine::Impl {
     loop::EventLoop loop;
     const LoopMode mode;
     std::shared_ptr<Bridge> bridge;
-    raster::UnicodeData unicode;  // set before the interface starts, read-only afterwards
+    raster::UnicodeData unicode;     // set before the interface starts, read-only afterwards
+    const std::string userLanguage;  // EngineApi::userLanguage, read-only
 
     // Main thread.
     messenger::Messenger messenger;

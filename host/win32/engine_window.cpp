@@ -52,7 +52,7 @@ LRESULT EngineWindow::handleMessage(HWND window, UINT message, WPARAM wparam, LP
     // A second start asks the keyboard to come to the pointer. Anyone on the desktop may post
     // this, so it moves the window and does nothing else; its parameters are never read.
     if (message != 0 && message == SingleInstance::summonMessage()) {
-        centreOnPointerMonitor(window);
+        summonToPointerMonitor(window);
         return 0;
     }
     if (message == firstFrameOverdueMessage) {

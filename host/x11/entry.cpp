@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "command_line_options.h"
+#include "install_kind.h"
 #include "keyboard_hand_over.h"
 #include "keyboard_selection.h"
 #include "letter_path.h"
@@ -27,6 +28,7 @@
 #include "runtime/start_failure.h"
 #include "startup_error_text.h"
 #include "startup_error_window.h"
+#include "x11/executable_directory.h"
 #include "x11/xft_dpi.h"
 #include "x11_keyboard_window.h"
 #include "x11_main_loop.h"
@@ -51,7 +53,8 @@ void endIfInterfaceStuck() {
 // The console line as before, then the box: started from a menu, nobody sees a console.
 // Without a display there is only the line.
 void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* display) {
-    const std::string text = startupErrorText(failure, executableName);
+    const InstallKind install = installKindOf(x11::executableDirectory());
+    const std::string text = startupErrorText(failure, executableName, install);
     std::fprintf(stderr, "pelvorin: %s\n%s\n", failure.detail.c_str(), text.c_str());
     std::fflush(stderr);
     if (display == nullptr) {
@@ -66,7 +69,7 @@ void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* d
     sigaddset(&ending, SIGINT);
     sigaddset(&ending, SIGHUP);
     pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
-    if (!showStartupErrorWindow(*display, startupErrorTitle, failure, executableName)) {
+    if (!showStartupErrorWindow(*display, startupErrorTitle, failure, executableName, install)) {
         std::fprintf(stderr, "pelvorin: the error window could not be shown\n");
     }
     endIfInterfaceStuck();

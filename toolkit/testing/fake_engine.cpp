@@ -71,6 +71,7 @@ FakeEngine::FakeEngine(double width, double height, double pixelRatio) {
         ++e._setCursorCalls;
     };
     _api.log = [](EngineContext* c, const char* utf8, size_t length) { self(c)._logs.emplace_back(utf8, length); };
+    _api.userLanguage = [](EngineContext* c) { return self(c)._userLanguage.c_str(); };
     _api.submitSemantics = [](EngineContext* c, const EngineSemanticsNode* nodes, size_t count) {
         FakeEngine& e = self(c);
         ++e._semanticsSubmissions;

@@ -131,6 +131,8 @@ public:
     int setCursorCalls() const { return _setCursorCalls; }
     // When set, measureText fails (returns non-zero), as an engine without fonts would.
     void setMeasureFails(bool fails) { _measureFails = fails; }
+    // The user's language the engine reports (EngineApi::userLanguage); "fr" unless set.
+    void setUserLanguage(std::string language) { _userLanguage = std::move(language); }
 
 private:
     struct Pending {
@@ -184,6 +186,7 @@ private:
     int _cursor = ENGINE_CURSOR_DEFAULT;
     int _setCursorCalls = 0;
     bool _measureFails = false;
+    std::string _userLanguage = "fr";  // a French user's, as the interface's texts were first written
     bool _shutDown = false;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "toolkit/stateful_widget.h"
+#include "ui/spoken_texts/spoken_texts.h"
 
 namespace ui {
 
@@ -24,7 +25,6 @@ public:
     static constexpr double closeRadius = 4;
     static constexpr std::uint32_t closeFill = 0xFFC0392B;
     static constexpr double closeLabelSize = 13;
-    static constexpr const char* pressVerb = "Appuyer";  // the close button's default action, for assistive technology
 
     static constexpr const char* titleFamily = "Courier New";
     static constexpr double titleSize = 20;
@@ -37,9 +37,13 @@ public:
     static constexpr double descriptionPadding = 10;
     static constexpr std::uint32_t dividerColor = 0x4DFFFFFF;
 
-    explicit HelpView(std::function<void()> onClose) : onClose(std::move(onClose)) {}
+    explicit HelpView(std::function<void()> onClose, InterfaceLanguage language = InterfaceLanguage::french)
+        : onClose(std::move(onClose)), language(language) {}
 
     std::function<void()> onClose;  // the keyboard screen's _closeHelp
+    // The language of the buttons' default actions for assistive technology; their names and
+    // the panel's texts follow the panel's own language.
+    InterfaceLanguage language;
 
     std::unique_ptr<toolkit::StateBase> createState() const override;
 };

@@ -85,7 +85,8 @@ toolkit::WidgetPtr helpItems(const HelpTexts& texts) {
     return toolkit::column(options, std::move(spaced));
 }
 
-toolkit::WidgetPtr closeButton(std::string_view label, std::function<void()> onClose) {
+toolkit::WidgetPtr closeButton(const HelpTexts& texts, std::string_view pressVerb, std::function<void()> onClose) {
+    const std::string_view label = texts.closeLabel;
     toolkit::ButtonOptions button;
     button.label = std::string(label);
     button.labelStyle = textStyle(H::closeLabelSize, toolkit::FontWeight::bold);
@@ -96,8 +97,9 @@ toolkit::WidgetPtr closeButton(std::string_view label, std::function<void()> onC
     button.look.alignment = toolkit::Alignment::center();
     button.cursor = toolkit::MouseCursor::click;
     button.onTap = std::move(onClose);
-    button.semantics.name = std::string(label);
-    button.semantics.defaultAction = H::pressVerb;
+    button.semantics.name = std::string(texts.closeName);
+    button.semantics.description = std::string(texts.closeDescription);
+    button.semantics.defaultAction = std::string(pressVerb);
     return toolkit::button(std::move(button));
 }
 
@@ -109,16 +111,19 @@ void HelpViewState::setEnglish(bool english) {
 
 toolkit::WidgetPtr HelpViewState::build(toolkit::BuildContext&) {
     const HelpTexts& texts = helpTexts(language());
+    const std::string_view pressVerb = spokenTexts(widget().language).pressVerb;
 
     toolkit::FlexOptions centred;
     centred.mainAxisAlignment = toolkit::MainAxisAlignment::center;
     centred.mainAxisSize = toolkit::MainAxisSize::max;
-    auto languages = toolkit::row(
-        centred, {
-                     toolkit::make<LangButton>(std::string(frenchLabel), !_english, [this] { setEnglish(false); }),
-                     toolkit::gap(H::languageGap),
-                     toolkit::make<LangButton>(std::string(englishLabel), _english, [this] { setEnglish(true); }),
-                 });
+    auto languages =
+        toolkit::row(centred, {
+                                  toolkit::make<LangButton>(
+                                      std::string(frenchLabel), !_english, [this] { setEnglish(false); }, pressVerb),
+                                  toolkit::gap(H::languageGap),
+                                  toolkit::make<LangButton>(
+                                      std::string(englishLabel), _english, [this] { setEnglish(true); }, pressVerb),
+                              });
 
     auto onClose = widget().onClose;
     toolkit::FlexOptions panel;
@@ -130,7 +135,7 @@ toolkit::WidgetPtr HelpViewState::build(toolkit::BuildContext&) {
                                    // Only this region scrolls: the language row and the close button stay in place.
                                    toolkit::expanded(toolkit::scrollView(helpItems(texts))),
                                    toolkit::gap(H::sectionGap),
-                                   closeButton(texts.closeLabel,
+                                   closeButton(texts, pressVerb,
                                                [onClose] {
                                                    if (onClose) onClose();
                                                }),

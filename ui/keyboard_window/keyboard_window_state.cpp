@@ -61,7 +61,8 @@ toolkit::WidgetPtr KeyboardWindowState::keyGrid() const {
                 keys.push_back(faultyKey());
             } else {
                 keys.push_back(toolkit::make<QuelmKeyButton>(entry.key.label, entry.key.character, _blockedPaste,
-                                                             entry.key.description));
+                                                             entry.key.descriptionIn(widget().language),
+                                                             widget().language));
             }
         }
         rows.push_back(toolkit::row(rowOptions, std::move(keys)));
@@ -79,8 +80,9 @@ toolkit::WidgetPtr KeyboardWindowState::keyGrid() const {
 toolkit::WidgetPtr KeyboardWindowState::build(toolkit::BuildContext&) {
     // Help and grid are different widgets in the same place: switching discards the state of what
     // is replaced (the keys' flags, the panel's language).
-    toolkit::WidgetPtr body =
-        _helpShown ? toolkit::WidgetPtr(toolkit::make<HelpView>([this] { toolkit::detach(_closeHelp()); })) : keyGrid();
+    toolkit::WidgetPtr body = _helpShown ? toolkit::WidgetPtr(toolkit::make<HelpView>(
+                                               [this] { toolkit::detach(_closeHelp()); }, widget().language))
+                                         : keyGrid();
 
     toolkit::FlexOptions screen;
     screen.crossAxisAlignment = toolkit::CrossAxisAlignment::stretch;
@@ -93,7 +95,7 @@ toolkit::WidgetPtr KeyboardWindowState::build(toolkit::BuildContext&) {
         toolkit::column(screen, {
                                     toolkit::sizedBox(std::nullopt, TitleBar::height,
                                                       toolkit::make<TitleBar>([this] { toolkit::detach(_openHelp()); },
-                                                                              _blockedPaste)),
+                                                                              _blockedPaste, widget().language)),
                                     toolkit::expanded(body),
                                 }));
 }

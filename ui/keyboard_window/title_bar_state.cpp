@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "toolkit/box.h"
@@ -23,8 +24,9 @@ struct ButtonLook {
     const char* label;
     double labelSize;
     toolkit::Color fill;
-    const char* name;  // for assistive technology
-    const char* description;
+    std::string_view name;  // for assistive technology
+    std::string_view description;
+    std::string_view pressVerb;
 };
 
 // One of the two caption buttons. The cursor is left to the bar (the arrow).
@@ -43,10 +45,10 @@ toolkit::WidgetPtr captionButton(const ButtonLook& look, std::function<void(bool
     button.transition = toolkit::AnimationSpec{TitleBar::buttonTransitionMs, toolkit::Curve::linear};
     button.onHover = std::move(onHover);
     button.onTap = std::move(onTap);
-    button.semantics.name = look.name;
-    button.semantics.description = look.description;
+    button.semantics.name = std::string(look.name);
+    button.semantics.description = std::string(look.description);
     button.semantics.order = TitleBar::buttonsReadingOrder;
-    button.semantics.defaultAction = TitleBar::pressVerb;
+    button.semantics.defaultAction = std::string(look.pressVerb);
     return toolkit::button(std::move(button));
 }
 
@@ -55,6 +57,11 @@ toolkit::WidgetPtr captionButton(const ButtonLook& look, std::function<void(bool
 const char* TitleBarState::captionText() const {
     if (!_notice) return TitleBar::caption;
     return *_notice == BlockedPaste::noFreeKey ? noFreeKeyNotice : elevatedTargetNotice;
+}
+
+const char* TitleBarState::spokenCaption() const {
+    if (!_notice || widget().language == InterfaceLanguage::french) return captionText();
+    return *_notice == BlockedPaste::noFreeKey ? noFreeKeyNoticeEnglish : elevatedTargetNoticeEnglish;
 }
 
 void TitleBarState::initState() { listenTo(widget().blockedPaste); }
@@ -101,17 +108,18 @@ toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
     captionStyle.size = TitleBar::captionSize;
     captionStyle.weight = toolkit::FontWeight::bold;
     captionStyle.color = toolkit::Color(_notice ? TitleBar::noticeColor : TitleBar::captionColor);
+    const SpokenTexts& spoken = spokenTexts(widget().language);
 
     auto help = captionButton(
         {"?", TitleBar::helpLabelSize, _helpHovered ? TitleBar::helpHoveredFill : TitleBar::helpIdleFill,
-         TitleBar::helpName, TitleBar::helpDescription},
+         spoken.helpName, spoken.helpDescription, spoken.pressVerb},
         [this](bool hovered) { setHelpHovered(hovered); },
         [this] {
             if (widget().onHelp) widget().onHelp();
         });
     auto close = captionButton(
         {"X", TitleBar::closeLabelSize, _closeHovered ? TitleBar::closeHoveredFill : TitleBar::closeIdleFill,
-         TitleBar::closeName, TitleBar::closeDescription},
+         spoken.closeName, spoken.closeDescription, spoken.pressVerb},
         [this](bool hovered) { setCloseHovered(hovered); },
         // A failure goes to the general report of uncaught errors.
         [] { toolkit::detach(toolkit::WindowManager::instance().close()); });
@@ -124,7 +132,9 @@ toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
         toolkit::expanded(nullptr),
         // Read as the caption place reads: the notice while it shows.
         toolkit::semantics(
-            {.role = toolkit::SemanticsRole::staticText, .name = captionText(), .order = TitleBar::captionReadingOrder},
+            {.role = toolkit::SemanticsRole::staticText,
+             .name = spokenCaption(),
+             .order = TitleBar::captionReadingOrder},
             toolkit::text(captionText(), captionStyle, toolkit::TextAlign::center, toolkit::TextWrap::none)),
         toolkit::expanded(toolkit::row(buttonsAtRight, {help, toolkit::gap(TitleBar::buttonGap), close})),
     });

@@ -97,7 +97,7 @@ toolkit::WidgetPtr QuelmKeyButtonState::build(toolkit::BuildContext&) {
 
     key.semantics.name = widget().label;
     key.semantics.description = widget().description;
-    key.semantics.defaultAction = K::defaultActionVerb;
+    key.semantics.defaultAction = std::string(spokenTexts(widget().language).typeVerb);
     // Assistive technology presses the key as a tap does: the same insertion.
     key.semantics.onDefaultAction = [this] { toolkit::detach(_insertCharacter()); };
     return toolkit::button(std::move(key));

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The README's figures for scripts/run.sh, held against this build's own plan: run.sh builds
+# only what it starts (the program, data/app.so and the rest of data/), and the README says how
+# many of the preset's build steps that is.
+#
+#   run_steps_test.sh BUILD_DIR Windows|Linux
+set -uo pipefail
+build_dir=${1:?names the build directory}
+preset=${2:?names the preset as the README does: Windows or Linux}
+readme="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
+
+# Every command the targets need from a clean tree, as ninja counts its steps.
+run_steps=$(ninja -C "$build_dir" -t commands pelvorin app engine_data | wc -l)
+all_steps=$(ninja -C "$build_dir" -t commands | wc -l)
+((run_steps > 0 && all_steps > run_steps)) || { echo "FAIL: ninja gave $run_steps of $all_steps steps" >&2; exit 1; }
+
+# The README's sentence, read with its line breaks undone.
+said=$(tr -s ' \n' '  ' <"$readme" | grep -o "[0-9]* of the $preset preset's [0-9]* build steps")
+expected="$run_steps of the $preset preset's $all_steps build steps"
+if [[ "$said" != "$expected" ]]; then
+  echo "FAIL: the README says '${said:-nothing}', the build plans '$expected'" >&2
+  exit 1
+fi
+echo "the README's '$said' holds"
