@@ -7,7 +7,9 @@
 #include "toolkit/button.h"
 #include "toolkit/divider.h"
 #include "toolkit/flex.h"
+#include "toolkit/padding.h"
 #include "toolkit/scroll_view.h"
+#include "toolkit/scrollbar.h"
 #include "toolkit/sized_box.h"
 #include "toolkit/text.h"
 #include "ui/keyboard_window/help_credits.h"
@@ -121,25 +123,43 @@ toolkit::WidgetPtr HelpViewState::build(toolkit::BuildContext&) {
                  });
 
     auto onClose = widget().onClose;
+    auto close = closeButton(texts.closeLabel, [onClose] {
+        if (onClose) onClose();
+    });
+
+    toolkit::ScrollbarStyle bar;
+    bar.thickness = H::scrollbarThickness;
+    bar.minThumbLength = H::scrollbarMinThumb;
+    bar.thumb = toolkit::Color(H::scrollbarThumb);
+    bar.track = toolkit::Color(H::scrollbarTrack);
+    toolkit::FlexOptions stretched;
+    stretched.crossAxisAlignment = toolkit::CrossAxisAlignment::stretch;
+    // The scroll region keeps the width between the margins; its scrollbar takes the right margin.
+    auto scrolling = toolkit::row(
+        stretched, {
+                       toolkit::expanded(toolkit::scrollView(helpItems(texts), _scroll)),
+                       toolkit::sizedBox(H::horizontalMargin, std::nullopt, toolkit::scrollbar(_scroll, bar)),
+                   });
+    // The panel's right margin is drawn by the rows themselves, so the scrollbar can stand in it.
+    auto withinMargins = [](toolkit::WidgetPtr child) {
+        return toolkit::padding(toolkit::EdgeInsets::ltrb(0, 0, H::horizontalMargin, 0), std::move(child));
+    };
+
     toolkit::FlexOptions panel;
     panel.crossAxisAlignment = toolkit::CrossAxisAlignment::center;
-    auto content =
-        toolkit::column(panel, {
-                                   languages,
-                                   toolkit::gap(H::sectionGap),
-                                   // Only this region scrolls: the language row and the close button stay in place.
-                                   toolkit::expanded(toolkit::scrollView(helpItems(texts))),
-                                   toolkit::gap(H::sectionGap),
-                                   closeButton(texts.closeLabel,
-                                               [onClose] {
-                                                   if (onClose) onClose();
-                                               }),
-                               });
+    auto content = toolkit::column(panel, {
+                                              withinMargins(languages),
+                                              toolkit::gap(H::sectionGap),
+                                              // Only this region scrolls: the language row and the
+                                              // close button stay in place.
+                                              toolkit::expanded(scrolling),
+                                              toolkit::gap(H::sectionGap),
+                                              withinMargins(close),
+                                          });
 
     toolkit::BoxStyle style;
     style.fill = H::background;
-    style.padding =
-        toolkit::EdgeInsets::ltrb(H::horizontalMargin, H::verticalMargin, H::horizontalMargin, H::verticalMargin);
+    style.padding = toolkit::EdgeInsets::ltrb(H::horizontalMargin, H::verticalMargin, 0, H::verticalMargin);
     style.alignment = toolkit::Alignment::topCenter();
     return toolkit::box(style, content);
 }

@@ -1,5 +1,5 @@
-// Renders the keyboard and its help panel (French, English, and English scrolled in a shorter
-// view) at ratios 1 and 1.5 into PNG files:
+// Renders the keyboard and its help panel (French, English, English scrolled in a shorter view,
+// and French on a 1366 x 768 screen) at ratios 1 and 1.5 into PNG files:
 //   ui_screenshots OUTPUT_DIR
 // The real interface runs headless; the window plug-ins answer as a normal window, and the view is
 // resized as the window would be when the interface asks for the help geometry.
@@ -62,6 +62,16 @@ int main(int argc, char** argv) {
         engine->pointerScroll(260, 250, 120);
         engine->advanceTime(1'000'000);
         if (!save(*engine, out / (std::string("help-en-scrolled@") + suffix + ".png"))) return 1;
+
+        // French on a 1366 x 768 screen at this scale (at 150 % the co-author section is cut):
+        // the scrollbar in the right margin says there is more.
+        engine->pointerMove(210, 60);  // "Français"
+        engine->click(210, 60);
+        engine->setSize(520, 768 / ratio, ratio);
+        engine->pointerScroll(260, 250, -100000);
+        engine->pointerMove(2, 300);
+        engine->advanceTime(1'000'000);
+        if (!save(*engine, out / (std::string("help-fr-768@") + suffix + ".png"))) return 1;
     }
     return 0;
 }
