@@ -14,6 +14,7 @@
 #include "toolkit/text.h"
 #include "ui/keyboard_window/help_credits.h"
 #include "ui/keyboard_window/lang_button.h"
+#include "ui/palette/palette.h"
 
 namespace ui {
 
@@ -21,12 +22,11 @@ namespace {
 
 using H = HelpView;
 
-toolkit::TextStyle textStyle(double size, int weight = toolkit::FontWeight::normal,
-                             std::uint32_t color = H::textColor) {
+toolkit::TextStyle textStyle(double size, int weight, toolkit::Color color) {
     toolkit::TextStyle style;
     style.size = size;
     style.weight = weight;
-    style.color = toolkit::Color(color);
+    style.color = color;
     return style;
 }
 
@@ -34,22 +34,25 @@ toolkit::WidgetPtr line(std::string_view content, toolkit::TextStyle style) {
     return toolkit::text(std::string(content), std::move(style), toolkit::TextAlign::center, toolkit::TextWrap::words);
 }
 
-toolkit::WidgetPtr sectionDivider() {
+toolkit::WidgetPtr sectionDivider(const Palette& palette) {
     toolkit::DividerStyle style;
-    style.color = toolkit::Color(H::dividerColor);
+    style.color = palette.divider;
     return toolkit::divider(style);
 }
 
 // The scrolling items, in their fixed order; only the subtitle, description and headings follow
 // the language.
-toolkit::WidgetPtr helpItems(const HelpTexts& texts) {
-    toolkit::TextStyle title = textStyle(H::titleSize, toolkit::FontWeight::bold);
+toolkit::WidgetPtr helpItems(const HelpTexts& texts, const Palette& palette) {
+    const toolkit::Color text = palette.helpText;
+    toolkit::TextStyle title = textStyle(H::titleSize, toolkit::FontWeight::bold, text);
     title.family = H::titleFamily;
-    const auto small = textStyle(H::smallSize);
-    const auto heading = textStyle(H::bodySize, toolkit::FontWeight::bold);
+    const auto small = textStyle(H::smallSize, toolkit::FontWeight::normal, text);
+    const auto heading = textStyle(H::bodySize, toolkit::FontWeight::bold, text);
 
     toolkit::BoxStyle tint;
-    tint.fill = H::descriptionTint;
+    tint.fill = palette.description.fill;
+    tint.borderWidth = palette.description.borderWidth;
+    tint.borderColor = palette.description.border;
     tint.radius = toolkit::BorderRadius::circular(H::descriptionRadius);
     tint.padding = toolkit::EdgeInsets::all(H::descriptionPadding);
 
@@ -60,17 +63,18 @@ toolkit::WidgetPtr helpItems(const HelpTexts& texts) {
     toolkit::WidgetList items = {
         line(helpTitle, title),
         line(texts.subtitle, small),
-        toolkit::box(tint, line(texts.description, textStyle(H::bodySize))),
-        sectionDivider(),
+        toolkit::box(tint, line(texts.description,
+                                textStyle(H::bodySize, toolkit::FontWeight::normal, palette.description.label))),
+        sectionDivider(palette),
         line(texts.supportHeading, heading),
         line(help_credits::supportEmail, small),
-        sectionDivider(),
+        sectionDivider(palette),
         line(texts.authorHeading, heading),
         line(help_credits::authorName, heading),
         line(affiliationText, small),
         line(std::string(authorEmailPrefix) + std::string(help_credits::authorEmail), small),
-        line(help_credits::authoredIn, textStyle(H::smallSize, toolkit::FontWeight::normal, H::dimTextColor)),
-        sectionDivider(),
+        line(help_credits::authoredIn, textStyle(H::smallSize, toolkit::FontWeight::normal, palette.helpDimText)),
+        sectionDivider(palette),
         line(texts.coAuthorHeading, heading),
         line(help_credits::coAuthorName, small),
         line(help_credits::coAuthorEmail, small),
@@ -87,13 +91,15 @@ toolkit::WidgetPtr helpItems(const HelpTexts& texts) {
     return toolkit::column(options, std::move(spaced));
 }
 
-toolkit::WidgetPtr closeButton(std::string_view label, std::function<void()> onClose) {
+toolkit::WidgetPtr closeButton(std::string_view label, const ButtonColors& colors, std::function<void()> onClose) {
     toolkit::ButtonOptions button;
     button.label = std::string(label);
-    button.labelStyle = textStyle(H::closeLabelSize, toolkit::FontWeight::bold);
+    button.labelStyle = textStyle(H::closeLabelSize, toolkit::FontWeight::bold, colors.label);
     button.look.width = H::closeWidth;
     button.look.height = H::closeHeight;
-    button.look.fill = H::closeFill;
+    button.look.fill = colors.fill;
+    button.look.borderWidth = colors.borderWidth;
+    button.look.borderColor = colors.border;
     button.look.radius = toolkit::BorderRadius::circular(H::closeRadius);
     button.look.alignment = toolkit::Alignment::center();
     button.cursor = toolkit::MouseCursor::click;
@@ -111,6 +117,7 @@ void HelpViewState::setEnglish(bool english) {
 
 toolkit::WidgetPtr HelpViewState::build(toolkit::BuildContext&) {
     const HelpTexts& texts = helpTexts(language());
+    const Palette palette = currentPalette();
 
     toolkit::FlexOptions centred;
     centred.mainAxisAlignment = toolkit::MainAxisAlignment::center;
@@ -123,21 +130,21 @@ toolkit::WidgetPtr HelpViewState::build(toolkit::BuildContext&) {
                  });
 
     auto onClose = widget().onClose;
-    auto close = closeButton(texts.closeLabel, [onClose] {
+    auto close = closeButton(texts.closeLabel, palette.helpClose, [onClose] {
         if (onClose) onClose();
     });
 
     toolkit::ScrollbarStyle bar;
     bar.thickness = H::scrollbarThickness;
     bar.minThumbLength = H::scrollbarMinThumb;
-    bar.thumb = toolkit::Color(H::scrollbarThumb);
-    bar.track = toolkit::Color(H::scrollbarTrack);
+    bar.thumb = palette.scrollbarThumb;
+    bar.track = palette.scrollbarTrack;
     toolkit::FlexOptions stretched;
     stretched.crossAxisAlignment = toolkit::CrossAxisAlignment::stretch;
     // The scroll region keeps the width between the margins; its scrollbar takes the right margin.
     auto scrolling = toolkit::row(
         stretched, {
-                       toolkit::expanded(toolkit::scrollView(helpItems(texts), _scroll)),
+                       toolkit::expanded(toolkit::scrollView(helpItems(texts, palette), _scroll)),
                        toolkit::sizedBox(H::horizontalMargin, std::nullopt, toolkit::scrollbar(_scroll, bar)),
                    });
     // The panel's right margin is drawn by the rows themselves, so the scrollbar can stand in it.
@@ -158,7 +165,7 @@ toolkit::WidgetPtr HelpViewState::build(toolkit::BuildContext&) {
                                           });
 
     toolkit::BoxStyle style;
-    style.fill = H::background;
+    style.fill = palette.helpBackground;
     style.padding = toolkit::EdgeInsets::ltrb(H::horizontalMargin, H::verticalMargin, 0, H::verticalMargin);
     style.alignment = toolkit::Alignment::topCenter();
     return toolkit::box(style, content);
