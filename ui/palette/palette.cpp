@@ -28,9 +28,8 @@ Pair readable(Color text, Color background) {
     text = opaque(text);
     background = opaque(background);
     if (toolkit::contrastRatio(text, background) >= highContrastMinimum) return {text, background};
-    const Color better = toolkit::contrastRatio(black, background) >= toolkit::contrastRatio(white, background)
-                             ? black
-                             : white;
+    const Color better = toolkit::contrastRatio(black, background) >= toolkit::contrastRatio(white, background) ? black
+                                                                                                                : white;
     if (toolkit::contrastRatio(better, background) >= highContrastMinimum) return {better, background};
     return {better, better == black ? white : black};
 }
@@ -62,8 +61,8 @@ Palette defaultPalette() {
     p.divider = H::dividerColor;
     p.languageSelected = {LangButton::selectedFill, white, white.withOpacity(LangButton::selectedBorderOpacity),
                           LangButton::borderWidth};
-    p.languageUnselected = {LangButton::unselectedFill, white,
-                            white.withOpacity(LangButton::unselectedBorderOpacity), LangButton::borderWidth};
+    p.languageUnselected = {LangButton::unselectedFill, white, white.withOpacity(LangButton::unselectedBorderOpacity),
+                            LangButton::borderWidth};
     p.helpClose = {H::closeFill, H::textColor, {}, 0};
     p.scrollbarThumb = H::scrollbarThumb;
     p.scrollbarTrack = H::scrollbarTrack;

@@ -2,8 +2,6 @@
 // changes a colour: the elements' own colours give the figures below (the default, unchanged);
 // the desktop's high-contrast colours give 7:1 or more for every one of them, whatever scheme
 // the desktop has.
-#include "ui/palette/palette.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include "toolkit/contrast.h"
 #include "ui/keyboard_window/keyboard_window.h"
 #include "ui/keyboard_window/title_bar_state.h"
+#include "ui/palette/palette.h"
 #include "ui/quelm_key_button/quelm_key_button.h"
 #include "ui/testing/ui_test_support.h"
 
