@@ -52,6 +52,7 @@ bool Binding::initialize(const EngineApi* api, EngineAppCallbacks* callbacks) {
     callbacks->onBeginFrame = &Binding::onBeginFrameThunk;
     callbacks->onShutdown = &Binding::onShutdownThunk;
     callbacks->onSemanticsAction = &Binding::onSemanticsActionThunk;
+    callbacks->onSystemColors = &Binding::onSystemColorsThunk;
     return true;
 }
 
@@ -209,6 +210,23 @@ void Binding::handleMetrics(double width, double height, double ratio) {
     markNeedsLayout();
 }
 
+void Binding::handleSystemColors(const EngineSystemColors& colors) {
+    std::optional<SystemColors> asked;
+    if (colors.highContrast != 0) {
+        asked = SystemColors{colors.window,     colors.windowText, colors.buttonFace,
+                             colors.buttonText, colors.highlight,  colors.highlightText};
+    }
+    if (asked == _highContrast) return;
+    _highContrast = asked;
+    // Every widget may draw with them.
+    const std::function<void(Element&)> rebuild = [&rebuild](Element& e) {
+        e.markNeedsBuild();
+        e.visitChildren(rebuild);
+    };
+    if (_root) _root->visitChildren(rebuild);
+    markNeedsLayout();
+}
+
 void Binding::handlePointer(const EnginePointerEvent& event) { _pointer->handle(event, _root.get()); }
 
 void Binding::shutdown() {
@@ -255,6 +273,15 @@ void Binding::onBeginFrameThunk(void* app, std::int64_t frameTimeMicros) {
 void Binding::onSemanticsActionThunk(void* app, std::uint64_t id) {
     try {
         static_cast<Binding*>(app)->handleSemanticsAction(id);
+    } catch (...) {
+        reportUncaughtError(std::current_exception());
+    }
+}
+
+void Binding::onSystemColorsThunk(void* app, const EngineSystemColors* colors) {
+    if (!colors) return;
+    try {
+        static_cast<Binding*>(app)->handleSystemColors(*colors);
     } catch (...) {
         reportUncaughtError(std::current_exception());
     }

@@ -151,6 +151,19 @@ void Engine::Impl::applyMetrics(int width, int height, double ratio) {
     requestFrame();               // what was drawn no longer fits the view
 }
 
+void Engine::Impl::applySystemColors(const EngineSystemColors& colors) {
+    if (shutDown) return;
+    const auto same = [&colors](const EngineSystemColors& last) {
+        return last.highContrast == colors.highContrast && last.window == colors.window &&
+               last.windowText == colors.windowText && last.buttonFace == colors.buttonFace &&
+               last.buttonText == colors.buttonText && last.highlight == colors.highlight &&
+               last.highlightText == colors.highlightText;
+    };
+    if (systemColors && same(*systemColors)) return;
+    systemColors = colors;
+    if (callbacks.onSystemColors) callbacks.onSystemColors(callbacks.app, &colors);
+}
+
 // ---- input first, pixels second (InputFrameHold) ----
 
 void Engine::Impl::inputCallAnswered(std::uint64_t generation) {
@@ -247,6 +260,11 @@ void Engine::setViewMetrics(int physicalWidth, int physicalHeight, double pixelR
     impl->loop.post([impl, physicalWidth, physicalHeight, pixelRatio] {
         impl->applyMetrics(physicalWidth, physicalHeight, pixelRatio);
     });
+}
+
+void Engine::setSystemColors(const EngineSystemColors& colors) {
+    Impl* impl = _impl.get();
+    impl->loop.post([impl, colors] { impl->applySystemColors(colors); });
 }
 
 void Engine::sendPointerEvent(const EnginePointerEvent& event) {

@@ -71,6 +71,9 @@ public:
     // The view's physical size and device-pixel ratio; the interface sees logical = physical / ratio.
     void setViewMetrics(int physicalWidth, int physicalHeight, double pixelRatio);
     void sendPointerEvent(const EnginePointerEvent& event);
+    // The desktop's colours (its high-contrast setting); the interface hears of them only when
+    // they differ from the last ones it was told.
+    void setSystemColors(const EngineSystemColors& colors);
     // Asks the interface for a frame even if nothing changed (force redraw).
     void scheduleFrame();
     // Assistive technology asks for the default action of the accessibility node `id`: runs it

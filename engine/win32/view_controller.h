@@ -48,7 +48,8 @@ public:
     PluginRegistrar& pluginRegistrar(const std::string& name);
 
     // Offers a message of the top-level window to the plug-ins first; a result when one
-    // handled it.
+    // handled it. A change of the high-contrast mode or of the system colours reaches the
+    // interface on the way.
     std::optional<LRESULT> handleTopLevelWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
     // The system's fonts changed: register the current Courier New and Arial files again.

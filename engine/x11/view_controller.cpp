@@ -35,7 +35,8 @@ common::Result<void, runtime::StartFailure> ViewController::start(const ViewOpti
         return runtime::startFailure(runtime::StartProblem::windowFailed, clipboard.error());
     }
     _clipboard = std::move(clipboard).value();
-    auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard, options.entryLimit);
+    auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard, options.entryLimit,
+                                               options.systemColors);
     if (!running.ok()) {
         return common::Unexpected(std::move(running).error());
     }
@@ -91,6 +92,10 @@ void ViewController::rescale(int width, int height, double pixelRatio) {
 
 void ViewController::showWindow() {
     if (_view) _view->showFrames();
+}
+
+void ViewController::setSystemColors(const EngineSystemColors& colors) {
+    if (_running) _running->engine().setSystemColors(colors);
 }
 
 void ViewController::forceRedraw() {

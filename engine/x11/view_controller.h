@@ -33,6 +33,8 @@ struct ViewOptions {
     PresenterOptions presenter;
     // How long the interface's entry may take (runtime::EngineOptions::entryLimit).
     std::optional<std::chrono::milliseconds> entryLimit;
+    // The desktop's colours at the start (x11/desktop_theme.h): the first frame has them.
+    std::optional<EngineSystemColors> systemColors;
 };
 
 class ViewController {
@@ -65,6 +67,8 @@ public:
     void showWindow();
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
+    // The desktop's colours changed (its high-contrast theme).
+    void setSystemColors(const EngineSystemColors& colors);
     // When the host's loop must call onWakeTime (the clipboard's wait for a letter's hand-over,
     // the view's letting go of its frame's shared memory).
     std::optional<std::chrono::steady_clock::time_point> wakeTime() const;

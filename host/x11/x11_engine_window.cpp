@@ -11,7 +11,9 @@
 #include "window_control/x11_window_control_plugin.h"
 #include "window_control/x11_window_position.h"
 #include "x11/client_message.h"
+#include "x11/desktop_theme.h"
 #include "x11/executable_directory.h"
+#include "x11/xft_dpi.h"
 
 std::vector<std::string> X11EngineWindow::atomNames(const x11::Connection& connection) {
     std::vector<std::string> names = x11::DisplayChangeWatcher::atomNames(connection);
@@ -38,15 +40,17 @@ EngineWindowStart<x11::ViewController>::Platform X11EngineWindow::startPlatform(
         options.height = clientSize().height;
         options.pixelRatio = scale();
         options.presenter = _presenter;
+        options.systemColors = x11::desktopColors(connection(), x11::settingsOwner(connection()));
         return x11::ViewController::create(connection(), window(), options, project);
     };
     platform.registerScreenInfo = &plugins::registerX11ScreenInfoPlugin;
     platform.registerWindowControl = &plugins::registerX11WindowControlPlugin;
-    platform.placeView = [this](x11::ViewController&) {
+    platform.placeView = [this](x11::ViewController& controller) {
         _displayWatcher = std::make_unique<x11::DisplayChangeWatcher>(connection());
         _workAreas = workAreas(dpi());
         // A change between the start's reading and the watch would bring no event.
         if (_displayWatcher->dpi() != dpi()) followDpiChange();
+        controller.setSystemColors(_displayWatcher->systemColors());
     };
     platform.overdueWake = [this](x11::ViewController& controller) -> std::function<void()> {
         return [this, &queue = controller.mainThreadQueue()] { queue.post([this] { _start.firstFrameOverdue(); }); };
@@ -127,6 +131,9 @@ bool X11EngineWindow::handleEvent(const xcb_generic_event_t& event) {
     if (_displayWatcher) {
         const x11::DisplayChangeWatcher::Changes changes = _displayWatcher->handleEvent(event);
         if (changes.dpi) followDpiChange();
+        if (x11::ViewController* controller = _start.viewController(); changes.colors && controller) {
+            controller->setSystemColors(_displayWatcher->systemColors());
+        }
         if (changes.monitors) followMonitorChange();
     }
     if (x11::ViewController* controller = _start.viewController(); controller && controller->handleEvent(event)) {

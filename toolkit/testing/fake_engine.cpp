@@ -278,6 +278,10 @@ std::vector<std::string> FakeEngine::lastFrameTexts() const {
     return texts;
 }
 
+void FakeEngine::systemColors(const EngineSystemColors& colors) {
+    if (_callbacks.onSystemColors) _callbacks.onSystemColors(_callbacks.app, &colors);
+}
+
 void FakeEngine::metrics(double width, double height, double pixelRatio) {
     _callbacks.onMetrics(_callbacks.app, width, height, pixelRatio);
 }

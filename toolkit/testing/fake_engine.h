@@ -117,6 +117,8 @@ public:
 
     // ---- pointer and metrics ----
     void metrics(double width, double height, double pixelRatio = 1);
+    // The desktop's colours, as the engine passes them on from the host.
+    void systemColors(const EngineSystemColors& colors);
     void pointer(EnginePointerKind kind, double x, double y, double scrollDeltaY = 0);
     void move(double x, double y) { pointer(ENGINE_POINTER_MOVE, x, y); }
     void down(double x, double y) { pointer(ENGINE_POINTER_DOWN, x, y); }

@@ -1,5 +1,7 @@
 // The help panel that replaces the key grid: a language row, the scrolling explanation and
-// credits, and a close button. Its texts start in French each time it opens.
+// credits, and a close button. Its texts start in French each time it opens. While the
+// explanation and credits do not fit (a screen too short for the panel at its scale), a thin
+// scrollbar in the right margin beside them says so and moves them.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,11 @@ public:
     static constexpr double descriptionRadius = 6;
     static constexpr double descriptionPadding = 10;
     static constexpr std::uint32_t dividerColor = 0x4DFFFFFF;
+    // In the right margin, centred in it; drawn only while the content overflows.
+    static constexpr double scrollbarThickness = 6;
+    static constexpr double scrollbarMinThumb = 24;
+    static constexpr std::uint32_t scrollbarThumb = 0xCCFFFFFF;
+    static constexpr std::uint32_t scrollbarTrack = 0x33000000;
 
     explicit HelpView(std::function<void()> onClose, InterfaceLanguage language = InterfaceLanguage::french)
         : onClose(std::move(onClose)), language(language) {}

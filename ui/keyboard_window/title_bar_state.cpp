@@ -15,6 +15,7 @@
 #include "toolkit/text.h"
 #include "toolkit/text_style.h"
 #include "toolkit/window_manager.h"
+#include "ui/palette/palette.h"
 
 namespace ui {
 
@@ -23,7 +24,7 @@ namespace {
 struct ButtonLook {
     const char* label;
     double labelSize;
-    toolkit::Color fill;
+    const ButtonColors& colors;
     std::string_view name;  // for assistive technology
     std::string_view description;
     std::string_view pressVerb;
@@ -36,10 +37,12 @@ toolkit::WidgetPtr captionButton(const ButtonLook& look, std::function<void(bool
     button.label = look.label;
     button.labelStyle.size = look.labelSize;
     button.labelStyle.weight = toolkit::FontWeight::bold;
-    button.labelStyle.color = toolkit::Color(0xFFFFFFFF);
+    button.labelStyle.color = look.colors.label;
     button.look.width = TitleBar::buttonWidth;
     button.look.height = TitleBar::buttonHeight;
-    button.look.fill = look.fill;
+    button.look.fill = look.colors.fill;
+    button.look.borderWidth = look.colors.borderWidth;
+    button.look.borderColor = look.colors.border;
     button.look.radius = toolkit::BorderRadius::circular(TitleBar::buttonRadius);
     button.look.alignment = toolkit::Alignment::center();
     button.transition = toolkit::AnimationSpec{TitleBar::buttonTransitionMs, toolkit::Curve::linear};
@@ -103,23 +106,24 @@ void TitleBarState::setCloseHovered(bool hovered) { setStateIfChanged(_closeHove
 void TitleBarState::setHelpHovered(bool hovered) { setStateIfChanged(_helpHovered, hovered); }
 
 toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
+    const Palette palette = currentPalette();
     toolkit::TextStyle captionStyle;
     captionStyle.family = TitleBar::captionFamily;
     captionStyle.size = TitleBar::captionSize;
     captionStyle.weight = toolkit::FontWeight::bold;
-    captionStyle.color = toolkit::Color(_notice ? TitleBar::noticeColor : TitleBar::captionColor);
+    captionStyle.color = _notice ? palette.notice : palette.titleBar.label;
     const SpokenTexts& spoken = spokenTexts(widget().language);
 
     auto help = captionButton(
-        {"?", TitleBar::helpLabelSize, _helpHovered ? TitleBar::helpHoveredFill : TitleBar::helpIdleFill,
-         spoken.helpName, spoken.helpDescription, spoken.pressVerb},
+        {"?", TitleBar::helpLabelSize, _helpHovered ? palette.helpHovered : palette.helpIdle, spoken.helpName,
+         spoken.helpDescription, spoken.pressVerb},
         [this](bool hovered) { setHelpHovered(hovered); },
         [this] {
             if (widget().onHelp) widget().onHelp();
         });
     auto close = captionButton(
-        {"X", TitleBar::closeLabelSize, _closeHovered ? TitleBar::closeHoveredFill : TitleBar::closeIdleFill,
-         spoken.closeName, spoken.closeDescription, spoken.pressVerb},
+        {"X", TitleBar::closeLabelSize, _closeHovered ? palette.closeHovered : palette.closeIdle, spoken.closeName,
+         spoken.closeDescription, spoken.pressVerb},
         [this](bool hovered) { setCloseHovered(hovered); },
         // A failure goes to the general report of uncaught errors.
         [] { toolkit::detach(toolkit::WindowManager::instance().close()); });
@@ -141,7 +145,9 @@ toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
 
     toolkit::BoxStyle bar;
     bar.height = TitleBar::height;
-    bar.fill = TitleBar::fill;
+    bar.fill = palette.titleBar.fill;
+    bar.borderWidth = palette.titleBar.borderWidth;
+    bar.borderColor = palette.titleBar.border;
     bar.padding = toolkit::EdgeInsets::ltrb(TitleBar::horizontalMargin, 0, TitleBar::horizontalMargin, 0);
     bar.alignment = toolkit::Alignment::center();  // full width, the row centred vertically
 
