@@ -30,7 +30,7 @@ PasteRequest::PasteRequest(PastePlatform platform, const loop::Clock& clock)
 void PasteRequest::notePress() { _guard.notePress(_platform.focusedWindow()); }
 
 clipboard::LetterObserver PasteRequest::letterObserver() {
-    return [this](clipboard::LetterEvent event, std::uint64_t letter) {
+    return [this](clipboard::LetterEvent event, std::uint64_t letter, const std::string&) {
         switch (event) {
             case clipboard::LetterEvent::asked: letterAsked(letter); break;
             case clipboard::LetterEvent::put: letterPut(letter); break;
