@@ -88,7 +88,9 @@ struct FakePlatform {
 
     PastePlatform platform() {
         return PastePlatform{[this] { return focused; },
-                             [this](std::optional<char32_t> letter) -> common::Result<PasteTyped, PasteFailure> {
+                             [this](std::optional<char32_t> letter,
+                                    const PasteAdmission& admit) -> common::Result<PasteTyped, PasteFailure> {
+                                 if (!admit(focused)) return common::Unexpected(pasteRefused());
                                  typed.emplace_back(focused, letter);
                                  return typing;
                              }};

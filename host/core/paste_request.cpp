@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/utf8.h"
-#include <utility>
+
+PasteFailure pasteRefused() { return PasteFailure{"refused", "the focus guard refused the paste"}; }
 
 std::optional<char32_t> pasteRequestLetter(const codec::MethodCall& call) {
     const auto* map = call.arguments.get<codec::EncodableMap>();
@@ -39,19 +41,32 @@ clipboard::LetterObserver PasteRequest::letterObserver() {
     };
 }
 
+std::optional<PasteFailure> PasteRequest::typeJudged(std::optional<char32_t> letter) {
+    std::optional<PasteVerdict> verdict;
+    const common::Result<PasteTyped, PasteFailure> typed =
+        _platform.typePaste(letter, [this, &verdict](FocusedWindow focused) {
+            verdict = _guard.admit(focused);
+            return *verdict == PasteVerdict::type;
+        });
+    if (!verdict) {
+        // A platform that never looked for the focus typed nothing; its letter is used up all the same.
+        _guard.admit(0);
+        return typed ? pasteRefused() : typed.error();
+    }
+    if (*verdict != PasteVerdict::type) {
+        return PasteFailure{pasteVerdictCode(*verdict), pasteVerdictMessage(*verdict)};
+    }
+    if (!typed) return typed.error();
+    return std::nullopt;
+}
+
 void PasteRequest::handle(const codec::MethodCall& call, messenger::MethodResult& result) {
     if (call.method != pasteMethodName) {
         result.notImplemented();
         return;
     }
-    const PasteVerdict verdict = _guard.admit(_platform.focusedWindow());
-    if (verdict != PasteVerdict::type) {
-        result.error(pasteVerdictCode(verdict), pasteVerdictMessage(verdict));
-        return;
-    }
-    const common::Result<PasteTyped, PasteFailure> typed = _platform.typePaste(pasteRequestLetter(call));
-    if (!typed) {
-        result.error(typed.error().code, typed.error().message);
+    if (const std::optional<PasteFailure> failure = typeJudged(pasteRequestLetter(call))) {
+        result.error(failure->code, failure->message);
         return;
     }
     result.success();

@@ -31,15 +31,26 @@ struct PasteFailure {
 // letter from the clipboard, or (on X11) the letter's own key, which leaves it there unread.
 enum class PasteTyped { shortcut, letterItself };
 
+// Asked once per paste with the window that has the keyboard focus: whether the paste may go
+// into it (the focus guard's verdict on the press behind the letter).
+using PasteAdmission = std::function<bool(FocusedWindow focused)>;
+
 // What the platform does for the paste request.
 struct PastePlatform {
-    // The window that has the keyboard focus now.
+    // The window that has the keyboard focus now (noted at each press).
     std::function<FocusedWindow()> focusedWindow;
-    // Types the paste into it and says how, or says why it did not: the shortcut, or on X11 the
-    // request's letter itself where it has a key of its own (`letter` is nothing when the
-    // request names no single letter).
-    std::function<common::Result<PasteTyped, PasteFailure>(std::optional<char32_t> letter)> typePaste;
+    // Finds the window that has the keyboard focus, asks `admit` once whether the paste may go
+    // into it, and only if so types the paste into it and says how, or says why it did not:
+    // the shortcut, or on X11 `letter` itself where it has a key of its own (`letter` is
+    // nothing when the paste names no single letter). Refused, it types nothing and returns
+    // pasteRefused(). The platform may read what the keystroke needs with the focus, at once.
+    std::function<common::Result<PasteTyped, PasteFailure>(std::optional<char32_t> letter,
+                                                           const PasteAdmission& admit)>
+        typePaste;
 };
+
+// What typePaste returns when `admit` refused; the request answers with the guard's verdict.
+PasteFailure pasteRefused();
 
 // The request's "char" argument when it is exactly one code point of well-formed UTF-8.
 std::optional<char32_t> pasteRequestLetter(const codec::MethodCall& call);
@@ -67,6 +78,9 @@ public:
     void install(messenger::Messenger& messenger);
 
 private:
+    // Judges the paste by the guard and types it: nothing when it went, else why not.
+    std::optional<PasteFailure> typeJudged(std::optional<char32_t> letter);
+
     PastePlatform _platform;
     PasteFocusGuard _guard;
 };

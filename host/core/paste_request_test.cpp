@@ -14,16 +14,24 @@ namespace {
 using Kind = codec::MethodReply::Kind;
 
 // The platform half, faked: a focused window that the test moves, and a shortcut that is
-// counted, or refused with a reason when told to.
+// counted, or refused with a reason when told to. A paste looks for the focus once, in
+// typePaste, as the X11 platform reads it with the keystroke's other queries.
 struct FakePlatform {
     FocusedWindow focused = 0x42;
     int typed = 0;
+    int focusLookups = 0;
     std::vector<std::optional<char32_t>> letters;  // what each typed paste was told
     std::optional<PasteFailure> refusal;
 
     PastePlatform platform() {
-        return PastePlatform{[this] { return focused; },
-                             [this](std::optional<char32_t> letter) -> common::Result<PasteTyped, PasteFailure> {
+        return PastePlatform{[this] {
+                                 ++focusLookups;
+                                 return focused;
+                             },
+                             [this](std::optional<char32_t> letter,
+                                    const PasteAdmission& admit) -> common::Result<PasteTyped, PasteFailure> {
+                                 ++focusLookups;
+                                 if (!admit(focused)) return common::Unexpected(pasteRefused());
                                  if (refusal) return common::Unexpected(*refusal);
                                  ++typed;
                                  letters.push_back(letter);
@@ -181,3 +189,12 @@ TEST_F(PasteRequestTest, ThePlatformIsToldTheRequestsLetter) {
 }
 
 }  // namespace
+
+// One look for the focus at the press and one per paste: the guard judges by the window the
+// platform found for its keystroke, and the request asks no more of its own.
+TEST_F(PasteRequestTest, APasteLooksForTheFocusOnceAndIsJudgedByThatAnswer) {
+    pressKey();
+    EXPECT_EQ(fake.focusLookups, 1);
+    ASSERT_EQ(call("paste").kind, Kind::success);
+    EXPECT_EQ(fake.focusLookups, 2);
+}

@@ -63,29 +63,23 @@ bool LetterTypist::type(char32_t letter) {
     _letters.refresh();
     const std::optional<LetterKey> key = _letters.find(letter);
     if (!key) return false;
+    return type(*key, PasteSnapshot::read(_keymap.connection(), _keymap.deviceId(), key->keycode));
+}
 
-    // The focus, the keys held, the lock state and the key's symbols, in one round trip.
-    xcb_connection_t* connection = _keymap.connection();
-    const xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(connection);
-    const xcb_query_keymap_cookie_t keysCookie = xcb_query_keymap(connection);
-    const xcb_xkb_get_state_cookie_t stateCookie =
-        xcb_xkb_get_state(connection, static_cast<xcb_xkb_device_spec_t>(_keymap.deviceId()));
-    const xcb_get_keyboard_mapping_cookie_t mappingCookie = xcb_get_keyboard_mapping(connection, key->keycode, 1);
-    const auto focus = x11::takeReply(xcb_get_input_focus_reply(connection, focusCookie, nullptr));
-    const auto keys = x11::takeReply(xcb_query_keymap_reply(connection, keysCookie, nullptr));
-    const auto state = x11::takeReply(xcb_xkb_get_state_reply(connection, stateCookie, nullptr));
-    const auto mapping = x11::takeReply(xcb_get_keyboard_mapping_reply(connection, mappingCookie, nullptr));
-    if (!focus || !keys || !state || !mapping) return false;
-    if (focus->focus != _classWindow || _classWindow == XCB_WINDOW_NONE) {
-        _classWindow = focus->focus;
-        _class = windowClass(connection, focus->focus);
+bool LetterTypist::type(const LetterKey& key, const PasteSnapshot& snapshot) {
+    if (!snapshot.keys || !snapshot.state || !snapshot.letterMapping) return false;
+    if (snapshot.focus != _classWindow || _classWindow == XCB_WINDOW_NONE) {
+        _classWindow = snapshot.focus;
+        _class = windowClass(_keymap.connection(), snapshot.focus);
     }
     if (choosePasteKeystroke(true, _class) != PasteKeystroke::letterKey) return false;
     // A layout loaded since the map was read may have given the keycode to a key of its own.
-    if (mapping->keysyms_per_keycode <= key->level ||
-        xcb_get_keyboard_mapping_keysyms(mapping.get())[key->level] != key->keysym) {
+    const xcb_get_keyboard_mapping_reply_t& mapping = *snapshot.letterMapping;
+    if (mapping.keysyms_per_keycode <= key.level ||
+        xcb_get_keyboard_mapping_keysyms(&mapping)[key.level] != key.keysym) {
         return false;
     }
+    const xcb_xkb_get_state_reply_t& state = *snapshot.state;
 
     // With the held modifiers released only the locks stay: Shift is pressed when the key
     // would give the other letter of its pair without it (Caps Lock on, for one).
@@ -96,11 +90,11 @@ bool LetterTypist::type(char32_t letter) {
     bool needShift = false;
     bool reachable = false;
     for (const bool shift : {false, true}) {
-        xkb_state_update_mask(xkb, shift ? shiftMask : 0, 0, state->lockedMods,
-                              static_cast<xkb_layout_index_t>(state->baseGroup),
-                              static_cast<xkb_layout_index_t>(state->latchedGroup),
-                              static_cast<xkb_layout_index_t>(state->lockedGroup));
-        if (xkb_state_key_get_one_sym(xkb, key->keycode) == key->keysym) {
+        xkb_state_update_mask(xkb, shift ? shiftMask : 0, 0, state.lockedMods,
+                              static_cast<xkb_layout_index_t>(state.baseGroup),
+                              static_cast<xkb_layout_index_t>(state.latchedGroup),
+                              static_cast<xkb_layout_index_t>(state.lockedGroup));
+        if (xkb_state_key_get_one_sym(xkb, key.keycode) == key.keysym) {
             needShift = shift;
             reachable = true;
             break;
@@ -111,8 +105,8 @@ bool LetterTypist::type(char32_t letter) {
 
     const xcb_keycode_t shiftKey = needShift ? _keymap.modifierKey(XCB_MAP_INDEX_SHIFT, XKB_KEY_Shift_L) : 0;
     if (needShift && shiftKey == 0) return false;
-    _keymap.withHeldModifiersLifted(*keys, [this, &key, shiftKey] { _keymap.tapKey(key->keycode, shiftKey); });
-    _last = *key;
+    _keymap.withHeldModifiersLifted(*snapshot.keys, [this, &key, shiftKey] { _keymap.tapKey(key.keycode, shiftKey); });
+    _last = key;
     _lastShift = needShift;
     return true;
 }

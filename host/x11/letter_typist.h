@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "letter_keymap.h"
+#include "paste_snapshot.h"
 #include "server_keymap.h"
 
 enum class PasteKeystroke { letterKey, ctrlV };
@@ -31,6 +32,9 @@ public:
     // focused window. False, having typed nothing, when it does not, when the key holds
     // something else by now, or when no Shift key is there and one is needed: Ctrl+V then.
     bool type(char32_t letter);
+    // The same for the letter's key as found already, into the focused window of `snapshot`,
+    // read with the key's symbols after the key was found.
+    bool type(const LetterKey& key, const PasteSnapshot& snapshot);
 
     // Presses and releases a keycode that has no symbols, which types nothing. The server's core
     // keyboard takes the map of the device a key comes from when that device changes, and every

@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,9 +26,11 @@ public:
     // spare keycodes there are none, and every paste is a Ctrl+V.
     static common::Result<std::unique_ptr<X11PasteKeys>, std::string> create(xcb_connection_t* connection);
 
-    enum class Typed { none, letterKey, ctrlV };
-    // Types `letter` with its own key, or Ctrl+V; none when neither can be typed.
-    Typed typePaste(std::optional<char32_t> letter);
+    enum class Typed { none, refused, letterKey, ctrlV };
+    // Reads the focused window with what the keystroke needs, in one round trip; types nothing
+    // (refused) unless `admit` lets the paste go into that window; then types `letter` with its
+    // own key, or Ctrl+V; none when neither can be typed.
+    Typed typePaste(std::optional<char32_t> letter, const std::function<bool(xcb_window_t focus)>& admit);
 
     // Keyboard-mapping changes; true when the event was one.
     bool handleEvent(const xcb_generic_event_t* event) { return _keymap->handleEvent(event); }
