@@ -8,6 +8,16 @@
 
 PasteFailure pasteRefused() { return PasteFailure{"refused", "the focus guard refused the paste"}; }
 
+std::optional<char32_t> singleLetter(std::string_view text) {
+    if (text.empty() || text.size() > 4 || !common::isValidUtf8(text)) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (text.size() != length) return std::nullopt;
+    char32_t letter = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) letter = (letter << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    return letter;
+}
+
 std::optional<char32_t> pasteRequestLetter(const codec::MethodCall& call) {
     const auto* map = call.arguments.get<codec::EncodableMap>();
     if (map == nullptr) return std::nullopt;
@@ -15,13 +25,7 @@ std::optional<char32_t> pasteRequestLetter(const codec::MethodCall& call) {
         const auto* name = key.get<std::string>();
         if (name == nullptr || *name != "char") continue;
         const auto* text = value.get<std::string>();
-        if (text == nullptr || text->empty() || text->size() > 4 || !common::isValidUtf8(*text)) return std::nullopt;
-        const auto lead = static_cast<unsigned char>((*text)[0]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (text->size() != length) return std::nullopt;
-        char32_t letter = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i) letter = (letter << 6) | (static_cast<unsigned char>((*text)[i]) & 0x3F);
-        return letter;
+        return text != nullptr ? singleLetter(*text) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -32,13 +36,22 @@ PasteRequest::PasteRequest(PastePlatform platform, const loop::Clock& clock)
 void PasteRequest::notePress() { _guard.notePress(_platform.focusedWindow()); }
 
 clipboard::LetterObserver PasteRequest::letterObserver() {
-    return [this](clipboard::LetterEvent event, std::uint64_t letter, const std::string&) {
+    return [this](clipboard::LetterEvent event, std::uint64_t letter, const std::string& text) {
         switch (event) {
             case clipboard::LetterEvent::asked: letterAsked(letter); break;
-            case clipboard::LetterEvent::put: letterPut(letter); break;
+            case clipboard::LetterEvent::put: letterPut(letter, text); break;
             case clipboard::LetterEvent::givenUp: letterGivenUp(letter); break;
         }
     };
+}
+
+void PasteRequest::letterPut(std::uint64_t id, const std::string& text) {
+    _guard.letterPut(id);
+    if (_platform.moment != PasteMoment::atLetterPut) return;
+    _outcomes.push_back(typeJudged(singleLetter(text)));
+    // An interface that never asks for its letters' pastes must not make this grow without end;
+    // it asks for each one once its clipboard request is answered, so only a few ever wait.
+    while (_outcomes.size() > maxOutcomesKept) _outcomes.pop_front();
 }
 
 std::optional<PasteFailure> PasteRequest::typeJudged(std::optional<char32_t> letter) {
@@ -65,7 +78,18 @@ void PasteRequest::handle(const codec::MethodCall& call, messenger::MethodResult
         result.notImplemented();
         return;
     }
-    if (const std::optional<PasteFailure> failure = typeJudged(pasteRequestLetter(call))) {
+    std::optional<PasteFailure> failure;
+    if (_platform.moment == PasteMoment::atLetterPut) {
+        if (_outcomes.empty()) {
+            failure = PasteFailure{pasteVerdictCode(PasteVerdict::noPress), pasteVerdictMessage(PasteVerdict::noPress)};
+        } else {
+            failure = std::move(_outcomes.front());
+            _outcomes.pop_front();
+        }
+    } else {
+        failure = typeJudged(pasteRequestLetter(call));
+    }
+    if (failure) {
         result.error(failure->code, failure->message);
         return;
     }

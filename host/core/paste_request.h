@@ -1,12 +1,15 @@
 // The paste request: the interface asks the host to type the paste shortcut into the window
 // that has the keyboard focus, after it has put the character on the clipboard. The channel,
 // its method and replies are the same on every platform; the platform finds the focused window
-// and types the shortcut.
+// and types the shortcut, when the request comes or, where it says so, as soon as the letter is
+// on the clipboard.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "codec/standard_codec.h"
 #include "common/result.h"
@@ -31,6 +34,12 @@ struct PasteFailure {
 // letter from the clipboard, or (on X11) the letter's own key, which leaves it there unread.
 enum class PasteTyped { shortcut, letterItself };
 
+// When the platform types a letter: at its paste request, or as soon as the letter is on the
+// clipboard (X11, where the keys go to the focused window in the order they are sent), the
+// paste request then answering with what became of that letter: a click's letter reaches its
+// window without waiting for the clipboard's answer to cross to the interface and back.
+enum class PasteMoment { atPasteRequest, atLetterPut };
+
 // Asked once per paste with the window that has the keyboard focus: whether the paste may go
 // into it (the focus guard's verdict on the press behind the letter).
 using PasteAdmission = std::function<bool(FocusedWindow focused)>;
@@ -47,6 +56,7 @@ struct PastePlatform {
     std::function<common::Result<PasteTyped, PasteFailure>(std::optional<char32_t> letter,
                                                            const PasteAdmission& admit)>
         typePaste;
+    PasteMoment moment = PasteMoment::atPasteRequest;
 };
 
 // What typePaste returns when `admit` refused; the request answers with the guard's verdict.
@@ -54,6 +64,8 @@ PasteFailure pasteRefused();
 
 // The request's "char" argument when it is exactly one code point of well-formed UTF-8.
 std::optional<char32_t> pasteRequestLetter(const codec::MethodCall& call);
+// `utf8` when it is exactly one code point of well-formed UTF-8.
+std::optional<char32_t> singleLetter(std::string_view utf8);
 
 class PasteRequest {
 public:
@@ -61,16 +73,18 @@ public:
 
     // A press begins on the keyboard: the engine's press-start callback.
     void notePress();
-    // What the clipboard channel did with each letter: asked for, then put or given up.
+    // What the clipboard channel did with each letter (`text`): asked for, then put or given up.
+    // At PasteMoment::atLetterPut a letter put is typed here, its outcome kept for its paste.
     void letterAsked(std::uint64_t id) { _guard.letterAsked(id); }
-    void letterPut(std::uint64_t id) { _guard.letterPut(id); }
+    void letterPut(std::uint64_t id, const std::string& text);
     void letterGivenUp(std::uint64_t id) { _guard.letterGivenUp(id); }
     // The clipboard channel's observer that tells this request.
     clipboard::LetterObserver letterObserver();
 
     // "paste" (exactly), whatever its arguments: types the shortcut when the guard lets it and
     // replies success with null; otherwise the guard's or the platform's error, nothing typed.
-    // Any other method is answered "not implemented".
+    // At PasteMoment::atLetterPut nothing is typed here: the reply is the outcome of the letter
+    // put before it, in order. Any other method is answered "not implemented".
     void handle(const codec::MethodCall& call, messenger::MethodResult& result);
 
     // Installs handle on `messenger`; it stays after the channel object is gone, and this
@@ -83,4 +97,8 @@ private:
 
     PastePlatform _platform;
     PasteFocusGuard _guard;
+    // At PasteMoment::atLetterPut, the outcome of each letter typed whose paste has not come:
+    // nothing when it went, else why not.
+    static constexpr std::size_t maxOutcomesKept = 8;
+    std::deque<std::optional<PasteFailure>> _outcomes;
 };

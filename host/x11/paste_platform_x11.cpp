@@ -25,5 +25,8 @@ PastePlatform x11PastePlatform(x11::Connection& connection, X11PasteKeys& keys) 
                 case X11PasteKeys::Typed::none: break;
             }
             return common::Unexpected(PasteFailure{pasteFailedErrorCode, ctrlVUntypableMessage});
-        }};
+        },
+        // The letter's keys go to the X server at once, in click order, and the target reads
+        // them whenever it comes to them: nothing is gained by waiting for the paste request.
+        PasteMoment::atLetterPut};
 }
