@@ -38,11 +38,19 @@ void PasteRequest::notePress() { _guard.notePress(_platform.focusedWindow()); }
 clipboard::LetterObserver PasteRequest::letterObserver() {
     return [this](clipboard::LetterEvent event, std::uint64_t letter, const std::string& text) {
         switch (event) {
-            case clipboard::LetterEvent::asked: letterAsked(letter); break;
+            case clipboard::LetterEvent::asked:
+                letterAsked(letter);
+                prepare(text);
+                break;
             case clipboard::LetterEvent::put: letterPut(letter, text); break;
             case clipboard::LetterEvent::givenUp: letterGivenUp(letter); break;
         }
     };
+}
+
+void PasteRequest::prepare(const std::string& text) {
+    if (_platform.moment != PasteMoment::atLetterPut || !_platform.preparePaste) return;
+    _platform.preparePaste(singleLetter(text));
 }
 
 void PasteRequest::letterPut(std::uint64_t id, const std::string& text) {

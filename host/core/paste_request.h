@@ -57,6 +57,9 @@ struct PastePlatform {
                                                            const PasteAdmission& admit)>
         typePaste;
     PasteMoment moment = PasteMoment::atPasteRequest;
+    // At PasteMoment::atLetterPut, optional: told of each letter as the clipboard is asked for
+    // it, before its put, so that the platform can start reading what typing it will need.
+    std::function<void(std::optional<char32_t> letter)> preparePaste;
 };
 
 // What typePaste returns when `admit` refused; the request answers with the guard's verdict.
@@ -92,6 +95,8 @@ public:
     void install(messenger::Messenger& messenger);
 
 private:
+    // A letter's clipboard request came: the platform may get ready to type it.
+    void prepare(const std::string& text);
     // Judges the paste by the guard and types it: nothing when it went, else why not.
     std::optional<PasteFailure> typeJudged(std::optional<char32_t> letter);
 

@@ -28,5 +28,7 @@ PastePlatform x11PastePlatform(x11::Connection& connection, X11PasteKeys& keys) 
         },
         // The letter's keys go to the X server at once, in click order, and the target reads
         // them whenever it comes to them: nothing is gained by waiting for the paste request.
-        PasteMoment::atLetterPut};
+        PasteMoment::atLetterPut,
+        // The paste's queries go out before the clipboard's, and are answered with them.
+        [&keys](std::optional<char32_t> letter) { keys.preparePaste(letter); }};
 }

@@ -24,3 +24,10 @@ PasteSnapshot PasteSnapshot::take(xcb_connection_t* connection, const Asked& ask
     }
     return snapshot;
 }
+
+void PasteSnapshot::discard(xcb_connection_t* connection, const Asked& asked) {
+    xcb_discard_reply(connection, asked.focus.sequence);
+    xcb_discard_reply(connection, asked.keys.sequence);
+    xcb_discard_reply(connection, asked.state.sequence);
+    if (asked.withMapping) xcb_discard_reply(connection, asked.letterMapping.sequence);
+}

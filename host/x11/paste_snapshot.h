@@ -1,7 +1,8 @@
 // What one paste reads from the X server before it types, in one round trip: the window with
 // the input focus, which the paste is judged by, and what its keystroke needs (the keys held
 // down, XKB's state with the locks and the layout in force, the symbols of the letter's
-// keycode), so that the judge and the keystroke go by the same answer.
+// keycode), so that the judge and the keystroke go by the same answer. The queries can be sent
+// ahead of other work (the clipboard's round trip) and their answers taken after it.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -26,6 +27,8 @@ struct PasteSnapshot {
     // Waits for the answers of `asked`, once. A query the server did not answer is left empty
     // (the focus XCB_WINDOW_NONE).
     static PasteSnapshot take(xcb_connection_t* connection, const Asked& asked);
+    // Drops the answers of `asked`, once, unread.
+    static void discard(xcb_connection_t* connection, const Asked& asked);
     // ask, then take.
     static PasteSnapshot read(xcb_connection_t* connection, std::int32_t deviceId, xcb_keycode_t letterKeycode) {
         return take(connection, ask(connection, deviceId, letterKeycode));
