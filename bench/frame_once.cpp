@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     Change change = Change::full;
     bool cold = false;
     if (!parse(argc, argv, ratio, change, cold) || (cold && change != Change::full)) {
-        std::fprintf(stderr, "usage: frame_once [--ratio R] [--change full|hover|press] [--cold]   (R from 0.5 to 4; --cold for full frames)\n");
+        std::fprintf(stderr, "usage: frame_once [--ratio R] [--change full|hover|press] [--cold]   (R from 0.5 to 4; "
+                             "--cold for full frames)\n");
         return 2;
     }
     // A settling ratio whose sizes share nothing with R's.

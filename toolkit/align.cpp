@@ -23,7 +23,9 @@ Align::Align(Alignment alignment, WidgetPtr child) : alignment(alignment), child
 std::unique_ptr<Element> Align::createElement() const { return std::make_unique<AlignElement>(); }
 WidgetList Align::childWidgets() const { return child ? WidgetList{child} : WidgetList{}; }
 
-WidgetPtr align(Alignment alignment, WidgetPtr child) { return std::make_shared<const Align>(alignment, std::move(child)); }
+WidgetPtr align(Alignment alignment, WidgetPtr child) {
+    return std::make_shared<const Align>(alignment, std::move(child));
+}
 WidgetPtr center(WidgetPtr child) { return align(Alignment::center(), std::move(child)); }
 
 }  // namespace toolkit

@@ -12,7 +12,9 @@ namespace {
 const BoxShadow idleShadow{Color(0xFF000000).withOpacity(0.35), {0, 2}, 3};
 
 WidgetPtr key(bool pressed, int durationMs) {
-    return center(animatedBox({.width = 53, .height = 33, .fill = pressed ? 0xFF888888 : 0xFFCCCCCC,
+    return center(animatedBox({.width = 53,
+                               .height = 33,
+                               .fill = pressed ? 0xFF888888 : 0xFFCCCCCC,
                                .radius = BorderRadius::circular(4),
                                .shadow = pressed ? std::nullopt : std::optional<BoxShadow>(idleShadow)},
                               {.durationMs = durationMs}));
@@ -37,7 +39,8 @@ TEST_P(AnimatedBoxTest, ReachesTheTargetExactlyAtItsDurationThenRequestsNoFrames
     while (engine.pumpFrame()) {
         fills.push_back(boxOp(engine).fill);
         times.push_back(engine.now() - start);
-        if (engine.frameScheduled()) engine.advance(std::min<std::int64_t>(16'000, start + durationMs * 1000 - engine.now()));
+        if (engine.frameScheduled())
+            engine.advance(std::min<std::int64_t>(16'000, start + durationMs * 1000 - engine.now()));
     }
     ASSERT_GE(fills.size(), 3u);
     EXPECT_EQ(fills.front(), 0xFFCCCCCCu) << "starts from what was shown";

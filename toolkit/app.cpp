@@ -33,10 +33,11 @@ public:
         const AppOptions& o = widget().options;
         WidgetPtr content = o.home;
         if (o.debugShowBanner) {
-            content = stack({content, box({.fill = 0xFFB71C1C, .padding = EdgeInsets::symmetric(6, 2)},
-                                          text("DEBUG", {.size = 10, .weight = FontWeight::bold, .color = Color(0xFFFFFFFF)},
-                                               TextAlign::left, TextWrap::none))},
-                            Alignment::topRight());
+            content =
+                stack({content, box({.fill = 0xFFB71C1C, .padding = EdgeInsets::symmetric(6, 2)},
+                                    text("DEBUG", {.size = 10, .weight = FontWeight::bold, .color = Color(0xFFFFFFFF)},
+                                         TextAlign::left, TextWrap::none))},
+                      Alignment::topRight());
         }
         return theme(_shown, content);
     }
@@ -44,7 +45,8 @@ public:
 private:
     void onTick(std::int64_t elapsedMicros) {
         const std::int64_t duration = static_cast<std::int64_t>(widget().options.themeChangeDurationMs) * 1000;
-        const double t = elapsedMicros >= duration ? 1.0 : static_cast<double>(elapsedMicros) / static_cast<double>(duration);
+        const double t = elapsedMicros >= duration ? 1.0
+                                                   : static_cast<double>(elapsedMicros) / static_cast<double>(duration);
         setState([&] { _shown = ThemeData::lerp(_from, widget().options.theme, t); });
         if (t >= 1) _ticker.stop();
     }

@@ -70,7 +70,9 @@ Binding::Binding(const EngineApi& api)
 
 Binding::~Binding() = default;
 
-Element* Binding::rootElement() const { return _root && !_root->children().empty() ? _root->children().front().get() : nullptr; }
+Element* Binding::rootElement() const {
+    return _root && !_root->children().empty() ? _root->children().front().get() : nullptr;
+}
 
 void Binding::runApp(WidgetPtr root) {
     auto widget = std::make_shared<const RootWidget>(std::move(root));
@@ -117,8 +119,7 @@ TextMetrics Binding::measureText(std::string_view text, const ResolvedTextStyle&
     std::size_t codePoints = 0;
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++codePoints;
-    return {0.55 * style.size * static_cast<double>(codePoints), 0.8 * style.size, 0.2 * style.size,
-            1.2 * style.size};
+    return {0.55 * style.size * static_cast<double>(codePoints), 0.8 * style.size, 0.2 * style.size, 1.2 * style.size};
 }
 
 // ---- frames ----
@@ -149,7 +150,9 @@ void Binding::startTicker(Ticker& ticker) {
     scheduleFrame();
 }
 
-void Binding::stopTicker(Ticker& ticker) { _tickers.erase(std::remove(_tickers.begin(), _tickers.end(), &ticker), _tickers.end()); }
+void Binding::stopTicker(Ticker& ticker) {
+    _tickers.erase(std::remove(_tickers.begin(), _tickers.end(), &ticker), _tickers.end());
+}
 
 void Binding::buildDirtyElements() {
     // Parents first: rebuilding a parent may rebuild (or remove) a dirty child on the way.

@@ -42,6 +42,8 @@ Box::Box(BoxStyle style, WidgetPtr child) : style(std::move(style)), child(std::
 std::unique_ptr<Element> Box::createElement() const { return std::make_unique<BoxElement>(); }
 WidgetList Box::childWidgets() const { return child ? WidgetList{child} : WidgetList{}; }
 
-WidgetPtr box(BoxStyle style, WidgetPtr child) { return std::make_shared<const Box>(std::move(style), std::move(child)); }
+WidgetPtr box(BoxStyle style, WidgetPtr child) {
+    return std::make_shared<const Box>(std::move(style), std::move(child));
+}
 
 }  // namespace toolkit

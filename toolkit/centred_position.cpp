@@ -12,8 +12,7 @@ common::CentringDisplay centringDisplay(const Display& d) {
 
 }  // namespace
 
-Offset centredPosition(const std::vector<Display>& displays, const Display& primary, Offset pointer,
-                       Size windowSize) {
+Offset centredPosition(const std::vector<Display>& displays, const Display& primary, Offset pointer, Size windowSize) {
     std::vector<common::CentringDisplay> areas;
     areas.reserve(displays.size());
     for (const Display& d : displays) areas.push_back(centringDisplay(d));

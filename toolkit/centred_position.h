@@ -11,7 +11,6 @@ namespace toolkit {
 // The display is the first of `displays` whose rectangle (its visible-area origin with the
 // display's full width and height) contains `pointer`, else `primary`. On each axis the position
 // is visible start + visible extent / 2 - window extent / 2.
-Offset centredPosition(const std::vector<Display>& displays, const Display& primary, Offset pointer,
-                       Size windowSize);
+Offset centredPosition(const std::vector<Display>& displays, const Display& primary, Offset pointer, Size windowSize);
 
 }  // namespace toolkit

@@ -17,10 +17,8 @@ double cubicBezier(double x1, double y1, double x2, double y2, double t) {
         s = (lo + hi) / 2;
         const double x = sample(x1, x2, s);
         if (std::abs(x - t) < 1e-7) break;
-        if (x < t)
-            lo = s;
-        else
-            hi = s;
+        if (x < t) lo = s;
+        else hi = s;
     }
     return sample(y1, y2, s);
 }

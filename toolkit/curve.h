@@ -6,10 +6,10 @@ namespace toolkit {
 
 enum class Curve {
     linear,
-    ease,       // cubic-bezier(0.25, 0.1, 0.25, 1.0)
-    easeIn,     // cubic-bezier(0.42, 0, 1, 1)
-    easeOut,    // cubic-bezier(0, 0, 0.58, 1)
-    easeInOut   // cubic-bezier(0.42, 0, 0.58, 1)
+    ease,      // cubic-bezier(0.25, 0.1, 0.25, 1.0)
+    easeIn,    // cubic-bezier(0.42, 0, 1, 1)
+    easeOut,   // cubic-bezier(0, 0, 0.58, 1)
+    easeInOut  // cubic-bezier(0.42, 0, 0.58, 1)
 };
 
 double transformCurve(Curve curve, double t);

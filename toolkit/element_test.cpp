@@ -186,7 +186,9 @@ TEST_F(TreeTest, ThemeChangesBlendOverTheirDurationAndReachTextBelow) {
     dark.textStyle.color = 0xFFFFFFFF;
     ThemeData light;
     light.textStyle.color = 0xFF000000;
-    auto root = [&](const ThemeData& t) { return app({.title = "T", .theme = t, .themeChangeDurationMs = 200, .home = text("hi")}); };
+    auto root = [&](const ThemeData& t) {
+        return app({.title = "T", .theme = t, .themeChangeDurationMs = 200, .home = text("hi")});
+    };
     Binding::instance().runApp(root(light));
     engine.pumpFrame();
     EXPECT_EQ(engine.lastFrame().at(0).op.style.color, 0xFF000000u);

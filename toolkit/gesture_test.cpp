@@ -23,7 +23,8 @@ protected:
     }
     // A 60 x 40 target at (20, 30).
     void showTarget(GestureOptions options) {
-        Binding::instance().runApp(stack({padding(EdgeInsets::ltrb(20, 30, 0, 0), gestureDetector(std::move(options), sizedBox(60, 40)))}));
+        Binding::instance().runApp(
+            stack({padding(EdgeInsets::ltrb(20, 30, 0, 0), gestureDetector(std::move(options), sizedBox(60, 40)))}));
         engine.pumpFrame();
     }
     using Events = std::vector<std::string>;
@@ -90,7 +91,8 @@ TEST_F(GestureTest, APanOnTheSameDetectorCancelsItsOwnTap) {
 }
 
 TEST_F(GestureTest, NestedDetectorsGiveTheTapToTheInnermost) {
-    Binding::instance().runApp(gestureDetector(record("outer"), center(gestureDetector(record("inner"), sizedBox(40, 40)))));
+    Binding::instance().runApp(
+        gestureDetector(record("outer"), center(gestureDetector(record("inner"), sizedBox(40, 40)))));
     engine.pumpFrame();
     engine.down(150, 50);
     engine.up(150, 50);

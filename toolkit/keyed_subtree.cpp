@@ -12,6 +12,8 @@ KeyedSubtree::KeyedSubtree(Key key, WidgetPtr child) : Widget(std::move(key)), c
 std::unique_ptr<Element> KeyedSubtree::createElement() const { return std::make_unique<KeyedSubtreeElement>(); }
 WidgetList KeyedSubtree::childWidgets() const { return child ? WidgetList{child} : WidgetList{}; }
 
-WidgetPtr keyed(Key key, WidgetPtr child) { return std::make_shared<const KeyedSubtree>(std::move(key), std::move(child)); }
+WidgetPtr keyed(Key key, WidgetPtr child) {
+    return std::make_shared<const KeyedSubtree>(std::move(key), std::move(child));
+}
 
 }  // namespace toolkit

@@ -15,8 +15,9 @@ WidgetPtr fixed(const char* key, double w, double h) { return keyed(key, sizedBo
 TEST(Layout, SpaceBetweenInAPaddedRowMatchesTheHandCalculation) {
     FakeEngine engine(490, 185);
     const double w = 53.39512162875;
-    Binding::instance().runApp(padding(EdgeInsets::all(10), row({.mainAxisAlignment = MainAxisAlignment::spaceBetween},
-                                                             {fixed("a", w, 33), fixed("b", w, 33), fixed("c", w, 33)})));
+    Binding::instance().runApp(
+        padding(EdgeInsets::all(10), row({.mainAxisAlignment = MainAxisAlignment::spaceBetween},
+                                         {fixed("a", w, 33), fixed("b", w, 33), fixed("c", w, 33)})));
     engine.pumpFrame();
     // Inner width 470; the two gaps share 470 - 3w equally.
     const double gapWidth = (470 - 3 * w) / 2;
@@ -28,9 +29,9 @@ TEST(Layout, SpaceBetweenInAPaddedRowMatchesTheHandCalculation) {
 
 TEST(Layout, EmptyExpandedsBetweenChildrenDivideTheFreeWidthEqually) {
     FakeEngine engine(490, 185);
-    Binding::instance().runApp(padding(EdgeInsets::symmetric(10, 0),
-                                       row({fixed("a", 50, 20), expanded(nullptr), fixed("b", 50, 20), expanded(nullptr),
-                                            fixed("c", 50, 20)})));
+    Binding::instance().runApp(padding(
+        EdgeInsets::symmetric(10, 0),
+        row({fixed("a", 50, 20), expanded(nullptr), fixed("b", 50, 20), expanded(nullptr), fixed("c", 50, 20)})));
     engine.pumpFrame();
     EXPECT_NEAR(rectOf("a").x, 10, 0.01);
     EXPECT_NEAR(rectOf("b").x, 10 + 50 + 160, 0.01);  // (470 - 150) / 2 = 160 for each
@@ -57,9 +58,9 @@ struct AlignmentCase {
 
 TEST(Layout, MainAxisAlignmentsPlaceChildrenAsExpected) {
     const AlignmentCase cases[] = {
-        {MainAxisAlignment::start, 0, 100},          {MainAxisAlignment::end, 200, 300},
-        {MainAxisAlignment::center, 100, 200},       {MainAxisAlignment::spaceBetween, 0, 300},
-        {MainAxisAlignment::spaceAround, 50, 250},   {MainAxisAlignment::spaceEvenly, 200.0 / 3, 100 + 400.0 / 3},
+        {MainAxisAlignment::start, 0, 100},        {MainAxisAlignment::end, 200, 300},
+        {MainAxisAlignment::center, 100, 200},     {MainAxisAlignment::spaceBetween, 0, 300},
+        {MainAxisAlignment::spaceAround, 50, 250}, {MainAxisAlignment::spaceEvenly, 200.0 / 3, 100 + 400.0 / 3},
     };
     for (const AlignmentCase& c : cases) {
         FakeEngine engine(400, 50);
@@ -84,13 +85,15 @@ TEST(Layout, ExpandedChildrenGetEqualOrWeightedShares) {
 
 TEST(Layout, CenterAlignAndStretchingColumn) {
     FakeEngine engine(200, 100);
-    Binding::instance().runApp(stack({center(fixed("c", 40, 20)), align(Alignment::bottomRight(), fixed("br", 10, 10))}));
+    Binding::instance().runApp(
+        stack({center(fixed("c", 40, 20)), align(Alignment::bottomRight(), fixed("br", 10, 10))}));
     engine.pumpFrame();
     EXPECT_EQ(rectOf("c"), (Rect{80, 40, 40, 20}));
     EXPECT_EQ(rectOf("br"), (Rect{190, 90, 10, 10}));
 
-    Binding::instance().runApp(column({.crossAxisAlignment = CrossAxisAlignment::stretch},
-                                      {keyed("full", sizedBox(std::nullopt, 30)), expanded(keyed("rest", box({.fill = 0xFF000000})))}));
+    Binding::instance().runApp(
+        column({.crossAxisAlignment = CrossAxisAlignment::stretch},
+               {keyed("full", sizedBox(std::nullopt, 30)), expanded(keyed("rest", box({.fill = 0xFF000000})))}));
     engine.pumpFrame();
     EXPECT_EQ(rectOf("full"), (Rect{0, 0, 200, 30}));
     EXPECT_EQ(rectOf("rest"), (Rect{0, 30, 200, 70}));
@@ -98,14 +101,15 @@ TEST(Layout, CenterAlignAndStretchingColumn) {
 
 TEST(Layout, BoxSizesPaddingAndAlignment) {
     FakeEngine engine(300, 200);
-    Binding::instance().runApp(center(keyed("outer", box({.width = 100, .height = 60, .padding = EdgeInsets::all(5),
-                                                         .alignment = Alignment::center()},
-                                                        fixed("inner", 20, 10)))));
+    Binding::instance().runApp(center(keyed(
+        "outer", box({.width = 100, .height = 60, .padding = EdgeInsets::all(5), .alignment = Alignment::center()},
+                     fixed("inner", 20, 10)))));
     engine.pumpFrame();
     EXPECT_EQ(rectOf("outer"), (Rect{100, 70, 100, 60}));
     EXPECT_EQ(rectOf("inner"), (Rect{140, 95, 20, 10}));
     // Without an alignment a box shrinks to its padded child.
-    Binding::instance().runApp(center(keyed("outer", box({.padding = EdgeInsets::ltrb(1, 2, 3, 4)}, fixed("inner", 20, 10)))));
+    Binding::instance().runApp(
+        center(keyed("outer", box({.padding = EdgeInsets::ltrb(1, 2, 3, 4)}, fixed("inner", 20, 10)))));
     engine.pumpFrame();
     EXPECT_EQ(rectOf("outer"), (Rect{138, 92, 24, 16}));
     EXPECT_EQ(rectOf("inner"), (Rect{139, 94, 20, 10}));

@@ -57,8 +57,8 @@ Task<codec::EncodableValue> MethodChannel::invokeMethod(std::string method, code
     if (reply->empty()) throw NotImplementedError(channel, method);
     codec::DecodeResult<codec::MethodReply> decoded = codec::decodeReply(reply->data(), reply->size());
     if (!decoded.ok())
-        throw PlatformError("bad-reply", "the reply to " + method + " on " + channel + " does not decode: " +
-                                             decoded.error().message);
+        throw PlatformError(
+            "bad-reply", "the reply to " + method + " on " + channel + " does not decode: " + decoded.error().message);
     codec::MethodReply& r = *decoded;
     switch (r.kind) {
         case codec::MethodReply::Kind::success:

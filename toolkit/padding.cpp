@@ -22,6 +22,8 @@ Padding::Padding(EdgeInsets insets, WidgetPtr child) : insets(insets), child(std
 std::unique_ptr<Element> Padding::createElement() const { return std::make_unique<PaddingElement>(); }
 WidgetList Padding::childWidgets() const { return child ? WidgetList{child} : WidgetList{}; }
 
-WidgetPtr padding(EdgeInsets insets, WidgetPtr child) { return std::make_shared<const Padding>(insets, std::move(child)); }
+WidgetPtr padding(EdgeInsets insets, WidgetPtr child) {
+    return std::make_shared<const Padding>(insets, std::move(child));
+}
 
 }  // namespace toolkit

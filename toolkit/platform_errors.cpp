@@ -16,8 +16,8 @@ NotImplementedError::NotImplementedError(std::string channel, std::string method
     : std::runtime_error(what), _channel(std::move(channel)), _method(std::move(method)) {}
 
 MissingPluginError::MissingPluginError(std::string channel, std::string method)
-    : NotImplementedError(channel, method,
-                          "MissingPluginError: no implementation found for method " + method + " on channel " +
-                              channel) {}
+    : NotImplementedError(
+          channel, method,
+          "MissingPluginError: no implementation found for method " + method + " on channel " + channel) {}
 
 }  // namespace toolkit

@@ -49,7 +49,8 @@ void PointerRouter::handle(const EnginePointerEvent& event, Element* root) {
             break;
         case ENGINE_POINTER_SCROLL:
             for (Element* e : hitTest(root, p))
-                if (auto* target = dynamic_cast<WheelTarget*>(e); target && target->handleWheel(event.scrollDeltaY)) break;
+                if (auto* target = dynamic_cast<WheelTarget*>(e); target && target->handleWheel(event.scrollDeltaY))
+                    break;
             break;
         case ENGINE_POINTER_LEAVE:
             _pointer.reset();

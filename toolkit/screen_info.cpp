@@ -16,14 +16,10 @@ double number(const codec::EncodableValue& map, const char* key) {
     const codec::EncodableValue* v = map.find(key);
     if (!v) malformed(std::string("missing \"") + key + "\"", map);
     double d = 0;
-    if (const double* x = v->get<double>())
-        d = *x;
-    else if (const std::int32_t* i = v->get<std::int32_t>())
-        d = *i;
-    else if (const std::int64_t* l = v->get<std::int64_t>())
-        d = static_cast<double>(*l);
-    else
-        malformed(std::string("\"") + key + "\" is not a number", map);
+    if (const double* x = v->get<double>()) d = *x;
+    else if (const std::int32_t* i = v->get<std::int32_t>()) d = *i;
+    else if (const std::int64_t* l = v->get<std::int64_t>()) d = static_cast<double>(*l);
+    else malformed(std::string("\"") + key + "\" is not a number", map);
     if (!std::isfinite(d)) malformed(std::string("\"") + key + "\" is not finite", map);
     return d;
 }
@@ -41,10 +37,8 @@ Display ScreenInfo::decodeDisplay(const codec::EncodableValue& value) {
     if (!value.is<codec::EncodableMap>()) malformed("a display is not a map", value);
     Display d;
     if (const codec::EncodableValue* id = value.find("id")) {
-        if (const std::string* s = id->get<std::string>())
-            d.id = *s;
-        else
-            malformed("\"id\" is not a string", value);
+        if (const std::string* s = id->get<std::string>()) d.id = *s;
+        else malformed("\"id\" is not a string", value);
     }
     d.bounds = {number(value, "x"), number(value, "y"), number(value, "width"), number(value, "height")};
     d.visible = {number(value, "visibleX"), number(value, "visibleY"), number(value, "visibleWidth"),

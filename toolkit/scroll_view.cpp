@@ -53,8 +53,8 @@ protected:
         const Size viewport = c.biggest();
         if (!content) return c.constrain({0, 0});
         const Size s = content->layout({c.minWidth, c.maxWidth, 0, infinity});
-        const Size size = c.constrain({c.hasBoundedWidth() ? viewport.width : s.width,
-                                       c.hasBoundedHeight() ? viewport.height : s.height});
+        const Size size = c.constrain(
+            {c.hasBoundedWidth() ? viewport.width : s.width, c.hasBoundedHeight() ? viewport.height : s.height});
         _maxExtent = std::max(0.0, s.height - size.height);
         _offset = std::clamp(_offset, 0.0, _maxExtent);
         content->setOffset({0, -_offset});
@@ -84,6 +84,8 @@ ScrollView::ScrollView(WidgetPtr child, Key key) : Widget(std::move(key)), child
 std::unique_ptr<Element> ScrollView::createElement() const { return std::make_unique<ScrollViewElement>(); }
 WidgetList ScrollView::childWidgets() const { return child ? WidgetList{child} : WidgetList{}; }
 
-WidgetPtr scrollView(WidgetPtr child, Key key) { return std::make_shared<const ScrollView>(std::move(child), std::move(key)); }
+WidgetPtr scrollView(WidgetPtr child, Key key) {
+    return std::make_shared<const ScrollView>(std::move(child), std::move(key));
+}
 
 }  // namespace toolkit

@@ -18,9 +18,12 @@ protected:
         // A 100-high region (below a 50-high header) over 400 of content.
         WidgetList items;
         for (int i = 0; i < 4; ++i)
-            items.push_back(keyed("item" + std::to_string(i),
-                                  gestureDetector({.onTap = [this] { ++taps; }}, box({.height = 100, .fill = 0xFF000000 + static_cast<std::uint32_t>(i)}))));
-        Binding::instance().runApp(column({sizedBox(std::nullopt, 50), sizedBox(std::nullopt, 100, scrollView(column(items), "scroll"))}));
+            items.push_back(
+                keyed("item" + std::to_string(i),
+                      gestureDetector({.onTap = [this] { ++taps; }},
+                                      box({.height = 100, .fill = 0xFF000000 + static_cast<std::uint32_t>(i)}))));
+        Binding::instance().runApp(
+            column({sizedBox(std::nullopt, 50), sizedBox(std::nullopt, 100, scrollView(column(items), "scroll"))}));
         engine.pumpFrame();
     }
     // How far the content has moved up, as the next frame shows it.
@@ -58,7 +61,7 @@ TEST_F(ScrollViewTest, TheWheelScrollsWithinTheLimits) {
 TEST_F(ScrollViewTest, ADragScrollsAndCancelsTheTapBelow) {
     engine.down(100, 140);
     engine.move(100, 140 - panSlop - 1);  // wins the arena
-    engine.move(100, 60);                  // 60 more px up from where it won
+    engine.move(100, 60);                 // 60 more px up from where it won
     engine.up(100, 60);
     EXPECT_NEAR(offset(), 140 - panSlop - 1 - 60, 1e-9);
     EXPECT_EQ(taps, 0);

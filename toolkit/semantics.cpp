@@ -36,7 +36,8 @@ private:
 
 }  // namespace
 
-Semantics::Semantics(SemanticsOptions options, WidgetPtr child) : options(std::move(options)), child(std::move(child)) {}
+Semantics::Semantics(SemanticsOptions options, WidgetPtr child)
+    : options(std::move(options)), child(std::move(child)) {}
 std::unique_ptr<Element> Semantics::createElement() const { return std::make_unique<SemanticsElement>(); }
 WidgetList Semantics::childWidgets() const { return child ? WidgetList{child} : WidgetList{}; }
 

@@ -15,8 +15,8 @@ void SemanticsPublisher::publish(const Element& root, Size viewSize, double pixe
         EngineSemanticsNode n{};
         n.id = node.id;
         n.role = node.role == SemanticsRole::button ? ENGINE_SEMANTICS_BUTTON : ENGINE_SEMANTICS_STATIC_TEXT;
-        n.flags = (node.selectable ? ENGINE_SEMANTICS_SELECTABLE : 0u) | (node.selected ? ENGINE_SEMANTICS_SELECTED : 0u) |
-                  (node.offscreen ? ENGINE_SEMANTICS_OFFSCREEN : 0u);
+        n.flags = (node.selectable ? ENGINE_SEMANTICS_SELECTABLE : 0u) |
+                  (node.selected ? ENGINE_SEMANTICS_SELECTED : 0u) | (node.offscreen ? ENGINE_SEMANTICS_OFFSCREEN : 0u);
         n.x = node.rect.x;
         n.y = node.rect.y;
         n.width = node.rect.width;

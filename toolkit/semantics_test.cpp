@@ -24,8 +24,11 @@ TEST(SemanticsTest, ANodeCoversItsSubtreeAndLoneTextsAreStaticText) {
     FakeEngine engine(200, 100);
     int presses = 0;
     Binding::instance().runApp(column({
-        semantics({.role = SemanticsRole::button, .name = "OK", .description = "Confirms",
-                   .defaultAction = "Appuyer", .onDefaultAction = [&] { ++presses; }},
+        semantics({.role = SemanticsRole::button,
+                   .name = "OK",
+                   .description = "Confirms",
+                   .defaultAction = "Appuyer",
+                   .onDefaultAction = [&] { ++presses; }},
                   sizedBox(80, 20, text("label inside"))),
         text("caption"),
         text(""),  // says nothing: no node
@@ -64,8 +67,9 @@ TEST(SemanticsTest, OrderComesFirstThenTheTreesOrder) {
 TEST(SemanticsTest, TextScrolledOutOfItsRegionIsOffscreen) {
     FakeEngine engine(200, 100);
     Binding::instance().runApp(column({
-        sizedBox(200, 50, scrollView(column({sizedBox(200, 40, text("seen")), sizedBox(200, 40, text("cut")),
-                                             sizedBox(200, 40, text("below"))}))),
+        sizedBox(200, 50,
+                 scrollView(column({sizedBox(200, 40, text("seen")), sizedBox(200, 40, text("cut")),
+                                    sizedBox(200, 40, text("below"))}))),
         text("outside"),
     }));
     engine.pumpFrames();

@@ -44,7 +44,10 @@ TEST(CentredPosition, PicksTheDisplayUnderThePointerElseThePrimary) {
         {"two monitors, pointer on the second", {main, right}, {2000, 500}, {1920 + 640 - 245, 492 - 92.5}},
         {"three monitors, negative coordinates", {main, right, left}, {-10, 0}, {-800 - 245, -160 + 430 - 92.5}},
         {"pointer on no display", {main, right}, {5000, 5000}, {960 - 245, 520 - 92.5}},
-        {"pointer on the right edge belongs to the next one", {main, right}, {1920, 10}, {1920 + 640 - 245, 492 - 92.5}},
+        {"pointer on the right edge belongs to the next one",
+         {main, right},
+         {1920, 10},
+         {1920 + 640 - 245, 492 - 92.5}},
         // The test rectangle is the visible origin with the full size: (-1600, -160) to (0, 740).
         {"below the visible origin's full-size rectangle", {left, main}, {-5, 735}, {-800 - 245, -160 + 430 - 92.5}},
         {"no displays at all", {}, {10, 10}, {960 - 245, 520 - 92.5}},
@@ -87,17 +90,30 @@ TEST_F(ServicesTest, WindowCallsCarryTheDocumentedArguments) {
         EncodableValue arguments;
     };
     const Case cases[] = {
-        {[&] { return wm.setSize({490, 185}); }, "setSize", methodArguments({{"width", 490.0}, {"height", 185.0}})},
-        {[&] { return wm.setMinimumSize({520, 640}); }, "setMinimumSize", methodArguments({{"width", 520.0}, {"height", 640.0}})},
-        {[&] { return wm.setMaximumSize({520, 640}); }, "setMaximumSize", methodArguments({{"width", 520.0}, {"height", 640.0}})},
+        {[&] {
+             return wm.setSize({490, 185});
+         },
+         "setSize", methodArguments({{"width", 490.0}, {"height", 185.0}})},
+        {[&] {
+             return wm.setMinimumSize({520, 640});
+         },
+         "setMinimumSize", methodArguments({{"width", 520.0}, {"height", 640.0}})},
+        {[&] {
+             return wm.setMaximumSize({520, 640});
+         },
+         "setMaximumSize", methodArguments({{"width", 520.0}, {"height", 640.0}})},
         {[&] { return wm.setResizable(false); }, "setResizable", methodArguments({{"value", false}})},
         {[&] { return wm.setAlwaysOnTop(true); }, "setAlwaysOnTop", methodArguments({{"value", true}})},
         {[&] { return wm.setTitleBarStyle(TitleBarStyle::hidden, true); }, "setTitleBarStyle",
          methodArguments({{"style", "hidden"}, {"windowButtonVisibility", true}})},
-        {[&] { return wm.setBackgroundColor(0x00000000); }, "setBackgroundColor", methodArguments({{"color", std::int64_t{0}}})},
+        {[&] { return wm.setBackgroundColor(0x00000000); }, "setBackgroundColor",
+         methodArguments({{"color", std::int64_t{0}}})},
         {[&] { return wm.show(false); }, "show", methodArguments({{"inactive", false}})},
         {[&] { return wm.setTitle("Dorvanex"); }, "setTitle", methodArguments({{"title", "Dorvanex"}})},
-        {[&] { return wm.setPosition({10, 20}); }, "setPosition", methodArguments({{"x", 10.0}, {"y", 20.0}})},
+        {[&] {
+             return wm.setPosition({10, 20});
+         },
+         "setPosition", methodArguments({{"x", 10.0}, {"y", 20.0}})},
         {[&] { return wm.startDragging(); }, "startDragging", EncodableValue()},
         {[&] { return wm.close(); }, "close", EncodableValue()},
     };
@@ -160,8 +176,15 @@ TEST_F(ServicesTest, AMalformedDisplayIsAPlatformErrorNotACrash) {
         EncodableList{EncodableValue(1)},
         EncodableList{methodArguments({{"x", 0.0}})},  // fields missing
         EncodableList{methodArguments({{"id", 3}, {"x", 0.0}})},
-        EncodableList{methodArguments({{"id", "1"}, {"x", 0.0}, {"y", 0.0}, {"width", -5.0}, {"height", 10.0},
-                                       {"visibleX", 0.0}, {"visibleY", 0.0}, {"visibleWidth", 1.0}, {"visibleHeight", 1.0}})},
+        EncodableList{methodArguments({{"id", "1"},
+                                       {"x", 0.0},
+                                       {"y", 0.0},
+                                       {"width", -5.0},
+                                       {"height", 10.0},
+                                       {"visibleX", 0.0},
+                                       {"visibleY", 0.0},
+                                       {"visibleWidth", 1.0},
+                                       {"visibleHeight", 1.0}})},
     };
     for (const EncodableValue& reply : bad) {
         std::string outcome = "no error";
@@ -179,19 +202,22 @@ TEST_F(ServicesTest, AMalformedDisplayIsAPlatformErrorNotACrash) {
 }
 
 TEST_F(ServicesTest, StartUpOptionsAreAppliedInOrderSkippingStatesTheWindowIsNotIn) {
-    detach(WindowManager::instance().waitUntilReadyToShow(
-        {.titleBarStyle = TitleBarStyle::hidden, .center = false, .backgroundColor = Color(0), .skipTaskbar = false, .title = "Dorvanex"}));
+    detach(WindowManager::instance().waitUntilReadyToShow({.titleBarStyle = TitleBarStyle::hidden,
+                                                           .center = false,
+                                                           .backgroundColor = Color(0),
+                                                           .skipTaskbar = false,
+                                                           .title = "Dorvanex"}));
     std::vector<std::string> methods;
     while (engine.pendingCount() == 1) {
         methods.push_back(last().method);
         const std::string& m = last().method;
-        answer(m == "isMaximized" ? FakeReply::success(true)
+        answer(m == "isMaximized"      ? FakeReply::success(true)
                : m.rfind("is", 0) == 0 ? FakeReply::success(false)
                                        : FakeReply::success());
     }
-    EXPECT_EQ(methods, (std::vector<std::string>{"waitUntilReadyToShow", "setTitleBarStyle", "isFullScreen", "isMaximized",
-                                                 "unmaximize", "isMinimized", "setBackgroundColor", "setSkipTaskbar",
-                                                 "setTitle"}));
+    EXPECT_EQ(methods, (std::vector<std::string>{"waitUntilReadyToShow", "setTitleBarStyle", "isFullScreen",
+                                                 "isMaximized", "unmaximize", "isMinimized", "setBackgroundColor",
+                                                 "setSkipTaskbar", "setTitle"}));
 }
 
 TEST_F(ServicesTest, DebugLogWritesOneLine) {

@@ -66,7 +66,8 @@ TEST_F(TaskTest, AnUncaughtFailureIsReportedOnceThroughTheDefaultHandler) {
     detach(threeCalls(channel, done));
     engine.reply(0, FakeReply::notImplemented());
     ASSERT_EQ(engine.logs().size(), 1u);
-    EXPECT_EQ(engine.logs()[0], "Uncaught error: NotImplementedError: method first on channel test/channel is not implemented");
+    EXPECT_EQ(engine.logs()[0],
+              "Uncaught error: NotImplementedError: method first on channel test/channel is not implemented");
     EXPECT_TRUE(done.empty());
 }
 
@@ -92,8 +93,10 @@ TEST_F(TaskTest, RepliesDecodeToValuesOrTypedErrors) {
         std::string expected;  // the value's debug string, or the error's what()
     };
     const Case cases[] = {
-        {FakeReply::success(codec::EncodableMap{{codec::EncodableValue("width"), codec::EncodableValue(490.0)}}), "{\"width\": 490"},
-        {FakeReply::error("bad-arguments", "missing width", codec::EncodableValue("w")), "PlatformError(bad-arguments, missing width, \"w\")"},
+        {FakeReply::success(codec::EncodableMap{{codec::EncodableValue("width"), codec::EncodableValue(490.0)}}),
+         "{\"width\": 490"},
+        {FakeReply::error("bad-arguments", "missing width", codec::EncodableValue("w")),
+         "PlatformError(bad-arguments, missing width, \"w\")"},
         {FakeReply::notImplemented(), "NotImplementedError"},
         {FakeReply::noHandler(), "MissingPluginError"},
         {FakeReply::raw({0xFF, 0x01}), "PlatformError(bad-reply"},
@@ -134,7 +137,8 @@ TEST_F(TaskTest, ValuesAndExceptionsPassThroughNestedTasks) {
 }
 
 TEST_F(TaskTest, AnImmediateReplyDoesNotSuspend) {
-    engine.setAutoReply([](const toolkit::testing::RecordedMessage&) { return FakeReply::success(codec::EncodableValue(true)); });
+    engine.setAutoReply(
+        [](const toolkit::testing::RecordedMessage&) { return FakeReply::success(codec::EncodableValue(true)); });
     bool value = false;
     auto call = [&]() -> Task<void> { value = *(co_await channel.invokeMethod("now")).get<bool>(); };
     detach(call());

@@ -27,7 +27,8 @@ TEST(Text, ASingleLineTakesItsMeasuredSizeAndCarriesItsStyle) {
 
 TEST(Text, WrapsAtSpacesAndCentresEachLine) {
     FakeEngine engine(60, 100);  // 12 code points per line
-    Binding::instance().runApp(align(Alignment::topLeft(), keyed("t", text("aaaa bbbb cccc dd", tenPx, TextAlign::center))));
+    Binding::instance().runApp(
+        align(Alignment::topLeft(), keyed("t", text("aaaa bbbb cccc dd", tenPx, TextAlign::center))));
     engine.pumpFrame();
     EXPECT_EQ(engine.lastFrameTexts(), (std::vector<std::string>{"aaaa bbbb", "cccc dd"}));
     EXPECT_EQ(rectOf("t"), (Rect{0, 0, 60, 25})) << "a wrapped text takes the full width";
@@ -38,7 +39,8 @@ TEST(Text, WrapsAtSpacesAndCentresEachLine) {
 
 TEST(Text, HardLineBreaksAndNoWrap) {
     FakeEngine engine(40, 100);
-    Binding::instance().runApp(column({text("one\ntwo three", tenPx), text("no wrap at all here", tenPx, TextAlign::left, TextWrap::none)}));
+    Binding::instance().runApp(
+        column({text("one\ntwo three", tenPx), text("no wrap at all here", tenPx, TextAlign::left, TextWrap::none)}));
     engine.pumpFrame();
     EXPECT_EQ(engine.lastFrameTexts(), (std::vector<std::string>{"one", "two", "three", "no wrap at all here"}));
 }

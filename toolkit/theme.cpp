@@ -86,6 +86,8 @@ const ThemeData& Theme::of(const BuildContext& context) {
     return fallback;
 }
 
-WidgetPtr theme(ThemeData data, WidgetPtr child) { return std::make_shared<const Theme>(std::move(data), std::move(child)); }
+WidgetPtr theme(ThemeData data, WidgetPtr child) {
+    return std::make_shared<const Theme>(std::move(data), std::move(child));
+}
 
 }  // namespace toolkit

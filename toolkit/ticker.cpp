@@ -12,10 +12,8 @@ void Ticker::start() {
     Binding& binding = Binding::instance();
     _active = true;
     // Started while a frame is built: that frame shows elapsed 0, so count from its time.
-    if (binding.inFrame())
-        _startMicros = binding.frameTimeMicros();
-    else
-        _startMicros.reset();
+    if (binding.inFrame()) _startMicros = binding.frameTimeMicros();
+    else _startMicros.reset();
     binding.startTicker(*this);
 }
 

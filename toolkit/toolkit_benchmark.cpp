@@ -27,7 +27,9 @@ public:
                 const bool pressed = (generation + r * 8 + k) % 5 == 0;
                 keys.push_back(mouseRegion(
                     {}, gestureDetector({.onTap = [] {}},
-                                        animatedBox({.width = 53.39512162875, .height = 33, .fill = pressed ? 0xFF888888 : 0xFFCCCCCC,
+                                        animatedBox({.width = 53.39512162875,
+                                                     .height = 33,
+                                                     .fill = pressed ? 0xFF888888 : 0xFFCCCCCC,
                                                      .radius = BorderRadius::circular(4),
                                                      .shadow = BoxShadow{Color(0x59000000), {0, 2}, 3},
                                                      .alignment = Alignment::center()},
@@ -35,14 +37,16 @@ public:
             }
             rows.push_back(row({.mainAxisAlignment = MainAxisAlignment::spaceBetween}, std::move(keys)));
         }
-        const WidgetPtr bar = box({.height = 32, .fill = 0xFF444444, .padding = EdgeInsets::symmetric(10, 0)},
-                                  row({expanded(nullptr), text("Dorvanex", {.family = "Courier New", .size = 12, .weight = 700}),
-                                       expanded(row({.mainAxisAlignment = MainAxisAlignment::end},
-                                                    {box({.width = 28, .height = 22, .fill = 0xFF34495E}), gap(6),
-                                                     box({.width = 28, .height = 22, .fill = 0xFFC0392B})}))}));
+        const WidgetPtr bar =
+            box({.height = 32, .fill = 0xFF444444, .padding = EdgeInsets::symmetric(10, 0)},
+                row({expanded(nullptr), text("Dorvanex", {.family = "Courier New", .size = 12, .weight = 700}),
+                     expanded(row({.mainAxisAlignment = MainAxisAlignment::end},
+                                  {box({.width = 28, .height = 22, .fill = 0xFF34495E}), gap(6),
+                                   box({.width = 28, .height = 22, .fill = 0xFFC0392B})}))}));
         return box({.fill = 0xFF757575},
-                   column({bar, expanded(padding(EdgeInsets::ltrb(10, 6, 10, 10),
-                                                 column({.mainAxisAlignment = MainAxisAlignment::spaceEvenly}, std::move(rows))))}));
+                   column({bar, expanded(padding(
+                                    EdgeInsets::ltrb(10, 6, 10, 10),
+                                    column({.mainAxisAlignment = MainAxisAlignment::spaceEvenly}, std::move(rows))))}));
     }
 };
 
@@ -54,7 +58,8 @@ void BM_KeyboardFrame(benchmark::State& bench) {
     Binding::instance().runApp(app({.home = handle}));
     engine.pumpFrame();
     Element* keyboard = Binding::instance().rootElement();
-    while (keyboard && !dynamic_cast<const Keyboard*>(&keyboard->widget())) keyboard = keyboard->children().front().get();
+    while (keyboard && !dynamic_cast<const Keyboard*>(&keyboard->widget()))
+        keyboard = keyboard->children().front().get();
     std::size_t ops = 0;
     for (auto _ : bench) {
         keyboard->markNeedsBuild();  // a full rebuild of the screen's descriptions

@@ -21,7 +21,7 @@ struct Key {
     std::string value;
     Key() = default;
     Key(std::string v) : value(std::move(v)) {}  // NOLINT: Key{"help"} and "help" both read well
-    Key(const char* v) : value(v) {}              // NOLINT
+    Key(const char* v) : value(v) {}             // NOLINT
     bool empty() const { return value.empty(); }
     friend bool operator==(const Key&, const Key&) = default;
 };

@@ -69,8 +69,9 @@ Task<void> WindowManager::waitUntilReadyToShow(WindowOptions options) const {
 }
 
 Task<void> WindowManager::setTitleBarStyle(TitleBarStyle style, bool windowButtonVisibility) const {
-    return callVoid("setTitleBarStyle", methodArguments({{"style", style == TitleBarStyle::hidden ? "hidden" : "normal"},
-                                                     {"windowButtonVisibility", windowButtonVisibility}}));
+    return callVoid("setTitleBarStyle",
+                    methodArguments({{"style", style == TitleBarStyle::hidden ? "hidden" : "normal"},
+                                     {"windowButtonVisibility", windowButtonVisibility}}));
 }
 Task<bool> WindowManager::isFullScreen() const { return callBool("isFullScreen"); }
 Task<bool> WindowManager::isMaximized() const { return callBool("isMaximized"); }
@@ -78,21 +79,29 @@ Task<bool> WindowManager::isMinimized() const { return callBool("isMinimized"); 
 Task<bool> WindowManager::isVisible() const { return callBool("isVisible"); }
 Task<bool> WindowManager::isResizable() const { return callBool("isResizable"); }
 Task<bool> WindowManager::isAlwaysOnTop() const { return callBool("isAlwaysOnTop"); }
-Task<void> WindowManager::setFullScreen(bool value) const { return callVoid("setFullScreen", methodArguments({{"value", value}})); }
+Task<void> WindowManager::setFullScreen(bool value) const {
+    return callVoid("setFullScreen", methodArguments({{"value", value}}));
+}
 Task<void> WindowManager::maximize() const { return callVoid("maximize"); }
 Task<void> WindowManager::unmaximize() const { return callVoid("unmaximize"); }
 Task<void> WindowManager::minimize() const { return callVoid("minimize"); }
 Task<void> WindowManager::restore() const { return callVoid("restore"); }
-Task<void> WindowManager::show(bool inactive) const { return callVoid("show", methodArguments({{"inactive", inactive}})); }
+Task<void> WindowManager::show(bool inactive) const {
+    return callVoid("show", methodArguments({{"inactive", inactive}}));
+}
 Task<void> WindowManager::hide() const { return callVoid("hide"); }
 Task<void> WindowManager::setBackgroundColor(Color color) const {
     return callVoid("setBackgroundColor", methodArguments({{"color", static_cast<std::int64_t>(color.argb)}}));
 }
-Task<void> WindowManager::setSkipTaskbar(bool value) const { return callVoid("setSkipTaskbar", methodArguments({{"value", value}})); }
+Task<void> WindowManager::setSkipTaskbar(bool value) const {
+    return callVoid("setSkipTaskbar", methodArguments({{"value", value}}));
+}
 Task<void> WindowManager::setTitle(std::string title) const {
     return callVoid("setTitle", methodArguments({{"title", std::move(title)}}));
 }
-Task<void> WindowManager::setResizable(bool value) const { return callVoid("setResizable", methodArguments({{"value", value}})); }
+Task<void> WindowManager::setResizable(bool value) const {
+    return callVoid("setResizable", methodArguments({{"value", value}}));
+}
 Task<void> WindowManager::setMinimumSize(Size size) const { return callVoid("setMinimumSize", sizeArguments(size)); }
 Task<void> WindowManager::setMaximumSize(Size size) const { return callVoid("setMaximumSize", sizeArguments(size)); }
 Task<void> WindowManager::setSize(Size size) const { return callVoid("setSize", sizeArguments(size)); }
@@ -111,7 +120,9 @@ Task<Offset> WindowManager::getPosition() const {
     co_return Offset{number("getPosition", reply, "x"), number("getPosition", reply, "y")};
 }
 
-Task<void> WindowManager::setAlwaysOnTop(bool value) const { return callVoid("setAlwaysOnTop", methodArguments({{"value", value}})); }
+Task<void> WindowManager::setAlwaysOnTop(bool value) const {
+    return callVoid("setAlwaysOnTop", methodArguments({{"value", value}}));
+}
 Task<void> WindowManager::startDragging() const { return callVoid("startDragging"); }
 Task<void> WindowManager::close() const { return callVoid("close"); }
 

@@ -69,8 +69,8 @@ void sendControlV() {
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_LBUTTONUP) {
         const double scale = floor_bench::screenDpi() / 96.0;
-        const wchar_t letter = letterAt(static_cast<short>(LOWORD(lparam)) / scale,
-                                        static_cast<short>(HIWORD(lparam)) / scale);
+        const wchar_t letter =
+            letterAt(static_cast<short>(LOWORD(lparam)) / scale, static_cast<short>(HIWORD(lparam)) / scale);
         if (letter && setClipboardLetter(window, letter)) sendControlV();
         return 0;
     }

@@ -49,8 +49,8 @@ inline HWND createToolWindow(HINSTANCE instance, WNDPROC proc, const wchar_t* cl
     const int dpi = screenDpi();
     const auto scale = [dpi](int logical) { return MulDiv(logical, dpi, 96); };
     HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, className, title.c_str(),
-                                  WS_POPUP, scale(logicalX), scale(logicalY), scale(logicalWidth),
-                                  scale(logicalHeight), nullptr, nullptr, instance, nullptr);
+                                  WS_POPUP, scale(logicalX), scale(logicalY), scale(logicalWidth), scale(logicalHeight),
+                                  nullptr, nullptr, instance, nullptr);
     if (!window) return nullptr;
     ShowWindow(window, SW_SHOWNOACTIVATE);
     UpdateWindow(window);
@@ -61,13 +61,13 @@ inline HWND createToolWindow(HINSTANCE instance, WNDPROC proc, const wchar_t* cl
 // end the program with the window.
 inline LRESULT toolWindowDefault(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_PAINT:
-        paintBackground(window);
-        return 0;
-    default:
-        return win32_program::mainWindowDefault(window, message, wparam, lparam);
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        case WM_PAINT:
+            paintBackground(window);
+            return 0;
+        default:
+            return win32_program::mainWindowDefault(window, message, wparam, lparam);
     }
 }
 

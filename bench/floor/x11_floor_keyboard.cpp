@@ -6,25 +6,23 @@
 //   x11_floor_keyboard --paste  owns the CLIPBOARD with the letter and types Ctrl+V; serves
 //                               UTF8_STRING, TARGETS and TIMESTAMP and nothing else
 // Runs until stopped; prints nothing.
-#include "../linux/x11_connection.h"
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
-
 #include <xcb/xtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "../linux/x11_connection.h"
 #include "x11/event_type.h"
 #include "x11/xcb_reply.h"
 
 namespace {
 
-constexpr char letter[] = "\xC5\x8B";  // ŋ
+constexpr char letter[] = "\xC5\x8B";         // ŋ
 constexpr xcb_keysym_t letterKeysym = 0x3bf;  // eng
 constexpr xcb_keysym_t keysymV = 0x76;
 constexpr xcb_keysym_t keysymControlL = 0xffe3;
@@ -107,9 +105,9 @@ int main(int argc, char** argv) {
         bindKeycode(c, letterKey, letterKeysym);
     }
 
-    xcb_window_t window = x.createWindow(395, 40, width, height, "Dorvanex floor",
-                                         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                             XCB_EVENT_MASK_EXPOSURE);
+    xcb_window_t window =
+        x.createWindow(395, 40, width, height, "Dorvanex floor",
+                       XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_EXPOSURE);
     // No background: the frame is the first thing on the screen, as a keyboard's would be.
     const std::uint32_t noBackground = XCB_BACK_PIXMAP_NONE;
     xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXMAP, &noBackground);
@@ -136,70 +134,71 @@ int main(int argc, char** argv) {
             continue;
         }
         switch (x11::eventType(*event)) {
-        case XCB_EXPOSE: {
-            // In bands of 40 rows: each request stays under the core protocol's size limit.
-            for (int top = 0; top < height; top += 40) {
-                const int rows = top + 40 <= height ? 40 : height - top;
-                xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, width, static_cast<std::uint16_t>(rows), 0,
-                              static_cast<std::int16_t>(top), 0, x.screen()->root_depth,
-                              static_cast<std::uint32_t>(rows * width * 4),
-                              reinterpret_cast<const std::uint8_t*>(frame.data() + top * width));
-            }
-            xcb_flush(c);
-            break;
-        }
-        case XCB_BUTTON_RELEASE: {
-            if (!paste) {
-                sendKey(c, XCB_KEY_PRESS, letterKey);
-                sendKey(c, XCB_KEY_RELEASE, letterKey);
+            case XCB_EXPOSE: {
+                // In bands of 40 rows: each request stays under the core protocol's size limit.
+                for (int top = 0; top < height; top += 40) {
+                    const int rows = top + 40 <= height ? 40 : height - top;
+                    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, width, static_cast<std::uint16_t>(rows), 0,
+                                  static_cast<std::int16_t>(top), 0, x.screen()->root_depth,
+                                  static_cast<std::uint32_t>(rows * width * 4),
+                                  reinterpret_cast<const std::uint8_t*>(frame.data() + top * width));
+                }
                 xcb_flush(c);
                 break;
             }
-            ownedSince = reinterpret_cast<xcb_button_release_event_t*>(event.get())->time;
-            xcb_set_selection_owner(c, window, clipboard, ownedSince);
-            const xcb_keycode_t control = x.keycodeOf(keysymControlL);
-            const xcb_keycode_t v = x.keycodeOf(keysymV);
-            if (control != 0 && v != 0) {
-                sendKey(c, XCB_KEY_PRESS, control);
-                sendKey(c, XCB_KEY_PRESS, v);
-                sendKey(c, XCB_KEY_RELEASE, v);
-                sendKey(c, XCB_KEY_RELEASE, control);
+            case XCB_BUTTON_RELEASE: {
+                if (!paste) {
+                    sendKey(c, XCB_KEY_PRESS, letterKey);
+                    sendKey(c, XCB_KEY_RELEASE, letterKey);
+                    xcb_flush(c);
+                    break;
+                }
+                ownedSince = reinterpret_cast<xcb_button_release_event_t*>(event.get())->time;
+                xcb_set_selection_owner(c, window, clipboard, ownedSince);
+                const xcb_keycode_t control = x.keycodeOf(keysymControlL);
+                const xcb_keycode_t v = x.keycodeOf(keysymV);
+                if (control != 0 && v != 0) {
+                    sendKey(c, XCB_KEY_PRESS, control);
+                    sendKey(c, XCB_KEY_PRESS, v);
+                    sendKey(c, XCB_KEY_RELEASE, v);
+                    sendKey(c, XCB_KEY_RELEASE, control);
+                }
+                xcb_flush(c);
+                break;
             }
-            xcb_flush(c);
-            break;
-        }
-        case XCB_SELECTION_REQUEST: {
-            auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event.get());
-            xcb_atom_t property = request->property == XCB_ATOM_NONE ? request->target : request->property;
-            if (request->target == targets) {
-                const xcb_atom_t offered[] = {targets, utf8, timestamp};
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32, 3,
-                                    offered);
-            } else if (request->target == utf8) {
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, utf8, 8,
-                                    static_cast<std::uint32_t>(std::strlen(letter)), letter);
-            } else if (request->target == timestamp) {
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_INTEGER, 32, 1,
-                                    &ownedSince);
-            } else {
-                property = XCB_ATOM_NONE;
+            case XCB_SELECTION_REQUEST: {
+                auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event.get());
+                xcb_atom_t property = request->property == XCB_ATOM_NONE ? request->target : request->property;
+                if (request->target == targets) {
+                    const xcb_atom_t offered[] = {targets, utf8, timestamp};
+                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32, 3,
+                                        offered);
+                } else if (request->target == utf8) {
+                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, utf8, 8,
+                                        static_cast<std::uint32_t>(std::strlen(letter)), letter);
+                } else if (request->target == timestamp) {
+                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_INTEGER, 32, 1,
+                                        &ownedSince);
+                } else {
+                    property = XCB_ATOM_NONE;
+                }
+                xcb_selection_notify_event_t notify{};
+                notify.response_type = XCB_SELECTION_NOTIFY;
+                notify.time = request->time;
+                notify.requestor = request->requestor;
+                notify.selection = request->selection;
+                notify.target = request->target;
+                notify.property = property;
+                xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char*>(&notify));
+                xcb_flush(c);
+                break;
             }
-            xcb_selection_notify_event_t notify{};
-            notify.response_type = XCB_SELECTION_NOTIFY;
-            notify.time = request->time;
-            notify.requestor = request->requestor;
-            notify.selection = request->selection;
-            notify.target = request->target;
-            notify.property = property;
-            xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
-            xcb_flush(c);
-            break;
-        }
-        case XCB_MAPPING_NOTIFY:
-            x.loadKeymap();
-            break;
-        default:
-            break;
+            case XCB_MAPPING_NOTIFY:
+                x.loadKeymap();
+                break;
+            default:
+                break;
         }
     }
     if (letterKey != 0) {

@@ -17,8 +17,7 @@
 // two colours: a window without a background shows the one colour beneath it until the program
 // puts its frame there, and a plain background fill is one colour too. The display's root must
 // be one colour (Xvfb -br).
-#include "x11_connection.h"
-
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,8 +25,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fcntl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +33,7 @@
 
 #include "x11/event_type.h"
 #include "x11/xcb_reply.h"
+#include "x11_connection.h"
 
 namespace {
 
@@ -176,38 +174,38 @@ int main(int argc, char** argv) {
         }
         const std::int64_t now = bench::monotonicNanoseconds();
         switch (x11::eventType(*event)) {
-        case XCB_CREATE_NOTIFY: {
-            auto* create = reinterpret_cast<xcb_create_notify_event_t*>(event.get());
-            if (create->parent != root || create->override_redirect || ignored.count(create->window) != 0) break;
-            created.insert(create->window);
-            // Its own visibility, wherever a window manager puts it; an error (gone already, or
-            // input-only) comes back as an event and is passed over.
-            const std::uint32_t visibility = XCB_EVENT_MASK_VISIBILITY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-            xcb_change_window_attributes(c, create->window, XCB_CW_EVENT_MASK, &visibility);
-            xcb_flush(c);
-            break;
-        }
-        case XCB_REPARENT_NOTIFY:
-            reparented.insert(reinterpret_cast<xcb_reparent_notify_event_t*>(event.get())->window);
-            break;
-        case XCB_VISIBILITY_NOTIFY: {
-            auto* visibility = reinterpret_cast<xcb_visibility_notify_event_t*>(event.get());
-            const bool programs = created.count(visibility->window) != 0 &&
-                                  (!managed || reparented.count(visibility->window) != 0);
-            if (programs && visibility->state != XCB_VISIBILITY_FULLY_OBSCURED) {
-                shown = visibility->window;
-                shownAt = now;
+            case XCB_CREATE_NOTIFY: {
+                auto* create = reinterpret_cast<xcb_create_notify_event_t*>(event.get());
+                if (create->parent != root || create->override_redirect || ignored.count(create->window) != 0) break;
+                created.insert(create->window);
+                // Its own visibility, wherever a window manager puts it; an error (gone already, or
+                // input-only) comes back as an event and is passed over.
+                const std::uint32_t visibility = XCB_EVENT_MASK_VISIBILITY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                xcb_change_window_attributes(c, create->window, XCB_CW_EVENT_MASK, &visibility);
+                xcb_flush(c);
+                break;
             }
-            break;
-        }
-        default:
-            break;
+            case XCB_REPARENT_NOTIFY:
+                reparented.insert(reinterpret_cast<xcb_reparent_notify_event_t*>(event.get())->window);
+                break;
+            case XCB_VISIBILITY_NOTIFY: {
+                auto* visibility = reinterpret_cast<xcb_visibility_notify_event_t*>(event.get());
+                const bool programs = created.count(visibility->window) != 0 &&
+                                      (!managed || reparented.count(visibility->window) != 0);
+                if (programs && visibility->state != XCB_VISIBILITY_FULLY_OBSCURED) {
+                    shown = visibility->window;
+                    shownAt = now;
+                }
+                break;
+            }
+            default:
+                break;
         }
     }
 
     const auto g = x11::takeReply(xcb_get_geometry_reply(c, xcb_get_geometry(c, shown), nullptr));
-    const auto at = x11::takeReply(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, shown, root, 0, 0), nullptr));
+    const auto at =
+        x11::takeReply(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, shown, root, 0, 0), nullptr));
     const int width = g ? g->width : 0;
     const int height = g ? g->height : 0;
     std::int64_t drawnAt = -1;

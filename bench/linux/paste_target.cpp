@@ -6,8 +6,6 @@
 //   key NANOSECONDS KEYSYM           any other key press (not a modifier)
 //
 //   paste_target [X Y]      (default 20 700; runs until killed or its standard input closes)
-#include "x11_connection.h"
-
 #include <poll.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 
 #include "x11/event_type.h"
 #include "x11/xcb_reply.h"
+#include "x11_connection.h"
 
 namespace {
 
@@ -70,52 +69,52 @@ int main(int argc, char** argv) {
         }
         const std::int64_t now = bench::monotonicNanoseconds();
         switch (x11::eventType(*event)) {
-        case XCB_MAP_NOTIFY:
-            xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-            x11::takeReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-            std::printf("ready 0x%x\n", window);
-            break;
-        case XCB_KEY_PRESS: {
-            auto* key = reinterpret_cast<xcb_key_press_event_t*>(event.get());
-            const xcb_keysym_t keysym = x.keysymOf(key->detail);
-            if (isModifier(keysym)) {
+            case XCB_MAP_NOTIFY:
+                xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+                x11::takeReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+                std::printf("ready 0x%x\n", window);
                 break;
-            }
-            if (keysym == keysymV && (key->state & controlMask)) {
-                xcb_convert_selection(c, window, clipboard, utf8, pasted, key->time);
-                xcb_flush(c);
-            } else {
-                std::printf("key %lld 0x%x\n", static_cast<long long>(now), keysym);
-            }
-            break;
-        }
-        case XCB_SELECTION_NOTIFY: {
-            auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event.get());
-            if (notify->property == XCB_ATOM_NONE) {
-                std::printf("paste-failed %lld\n", static_cast<long long>(now));
-                break;
-            }
-            const auto reply = x11::takeReply(xcb_get_property_reply(
-                c, xcb_get_property(c, 1, window, notify->property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
-            const std::int64_t read = bench::monotonicNanoseconds();
-            std::string hex;
-            if (reply != nullptr) {
-                const auto* bytes = static_cast<const unsigned char*>(xcb_get_property_value(reply.get()));
-                for (int i = 0; i < xcb_get_property_value_length(reply.get()); ++i) {
-                    char pair[3];
-                    std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
-                    hex += pair;
+            case XCB_KEY_PRESS: {
+                auto* key = reinterpret_cast<xcb_key_press_event_t*>(event.get());
+                const xcb_keysym_t keysym = x.keysymOf(key->detail);
+                if (isModifier(keysym)) {
+                    break;
                 }
+                if (keysym == keysymV && (key->state & controlMask)) {
+                    xcb_convert_selection(c, window, clipboard, utf8, pasted, key->time);
+                    xcb_flush(c);
+                } else {
+                    std::printf("key %lld 0x%x\n", static_cast<long long>(now), keysym);
+                }
+                break;
             }
-            std::printf("paste %lld %s\n", static_cast<long long>(read), hex.empty() ? "-" : hex.c_str());
-            break;
-        }
-        case XCB_MAPPING_NOTIFY:
-            // Some keyboards map a spare keycode to their letter just before they type it.
-            x.loadKeymap();
-            break;
-        default:
-            break;
+            case XCB_SELECTION_NOTIFY: {
+                auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event.get());
+                if (notify->property == XCB_ATOM_NONE) {
+                    std::printf("paste-failed %lld\n", static_cast<long long>(now));
+                    break;
+                }
+                const auto reply = x11::takeReply(xcb_get_property_reply(
+                    c, xcb_get_property(c, 1, window, notify->property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
+                const std::int64_t read = bench::monotonicNanoseconds();
+                std::string hex;
+                if (reply != nullptr) {
+                    const auto* bytes = static_cast<const unsigned char*>(xcb_get_property_value(reply.get()));
+                    for (int i = 0; i < xcb_get_property_value_length(reply.get()); ++i) {
+                        char pair[3];
+                        std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+                        hex += pair;
+                    }
+                }
+                std::printf("paste %lld %s\n", static_cast<long long>(read), hex.empty() ? "-" : hex.c_str());
+                break;
+            }
+            case XCB_MAPPING_NOTIFY:
+                // Some keyboards map a spare keycode to their letter just before they type it.
+                x.loadKeymap();
+                break;
+            default:
+                break;
         }
     }
 }

@@ -44,9 +44,9 @@ xcb_window_t X11Connection::createWindow(int x, int y, int width, int height, co
     xcb_window_t window = xcb_generate_id(_connection);
     const std::uint32_t values[] = {0xCCCCCC, eventMask};
     xcb_create_window(_connection, XCB_COPY_FROM_PARENT, window, _screen->root, static_cast<std::int16_t>(x),
-                      static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, _screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
-                      values);
+                      static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
+                      static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, _screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_change_property(_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         static_cast<std::uint32_t>(title.size()), title.data());
     xcb_change_property(_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
@@ -58,8 +58,8 @@ void X11Connection::loadKeymap() {
     const xcb_setup_t* setup = xcb_get_setup(_connection);
     _minKeycode = setup->min_keycode;
     const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-    const auto reply = x11::takeReply(
-        xcb_get_keyboard_mapping_reply(_connection, xcb_get_keyboard_mapping(_connection, _minKeycode, count), nullptr));
+    const auto reply = x11::takeReply(xcb_get_keyboard_mapping_reply(
+        _connection, xcb_get_keyboard_mapping(_connection, _minKeycode, count), nullptr));
     _keysyms.clear();
     _keysymsPerKeycode = 0;
     if (reply == nullptr) {
@@ -83,7 +83,8 @@ xcb_keysym_t X11Connection::keysymOf(xcb_keycode_t keycode) const {
     if (_keysymsPerKeycode == 0 || keycode < _minKeycode) {
         return 0;
     }
-    const std::size_t index = static_cast<std::size_t>(keycode - _minKeycode) * static_cast<std::size_t>(_keysymsPerKeycode);
+    const std::size_t index = static_cast<std::size_t>(keycode - _minKeycode) *
+                              static_cast<std::size_t>(_keysymsPerKeycode);
     return index < _keysyms.size() ? _keysyms[index] : 0;
 }
 

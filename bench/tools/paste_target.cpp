@@ -10,7 +10,6 @@
 // when the clipboard held no text). Exits 0 when the window is closed or after S seconds
 // (default 3600), 1 when the window cannot be made, 64 on bad usage.
 #include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
 
@@ -79,18 +78,18 @@ void reportPaste(HWND window) {
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_KEYDOWN:
-        // The key-down of V with Control held: the earliest moment the paste is known here.
-        if (wparam == 'V' && (GetKeyState(VK_CONTROL) & 0x8000) && !(lparam & (1 << 30))) reportPaste(window);
-        return 0;
-    case WM_PASTE:
-        reportPaste(window);
-        return 0;
-    case WM_TIMER:
-        if (wparam == lifetimeTimer) DestroyWindow(window);
-        return 0;
-    default:
-        return win32_program::mainWindowDefault(window, message, wparam, lparam);
+        case WM_KEYDOWN:
+            // The key-down of V with Control held: the earliest moment the paste is known here.
+            if (wparam == 'V' && (GetKeyState(VK_CONTROL) & 0x8000) && !(lparam & (1 << 30))) reportPaste(window);
+            return 0;
+        case WM_PASTE:
+            reportPaste(window);
+            return 0;
+        case WM_TIMER:
+            if (wparam == lifetimeTimer) DestroyWindow(window);
+            return 0;
+        default:
+            return win32_program::mainWindowDefault(window, message, wparam, lparam);
     }
 }
 
@@ -108,9 +107,8 @@ int main() {
     if (!win32_program::registerWindowClass(instance, windowProc, className, win32_program::windowColorBrush())) {
         return 1;
     }
-    HWND window = CreateWindowExW(0, className, options.title.c_str(), WS_OVERLAPPEDWINDOW,
-                                  options.x, options.y, options.width, options.height, nullptr, nullptr, instance,
-                                  nullptr);
+    HWND window = CreateWindowExW(0, className, options.title.c_str(), WS_OVERLAPPEDWINDOW, options.x, options.y,
+                                  options.width, options.height, nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);

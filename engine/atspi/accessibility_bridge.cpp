@@ -3,6 +3,7 @@
 #include <atk-bridge.h>
 #include <atk/atk.h>
 #include <glib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -11,8 +12,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "atspi/accessible_objects.h"
 #include "atspi/accessible_window_model.h"
@@ -56,8 +55,8 @@ bool accessibilityBusReachable(xcb_connection_t* connection) {
         if (access(socket.c_str(), F_OK) == 0) return true;
     }
     const char name[] = "AT_SPI_BUS";
-    const auto atom =
-        x11::takeReply(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr));
+    const auto atom = x11::takeReply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr));
     if (!atom || atom->atom == XCB_ATOM_NONE) return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const auto reply = x11::takeReply(xcb_get_property_reply(
@@ -184,7 +183,8 @@ ServedBridge::~ServedBridge() {
     if (_served != nullptr) {
         GMainLoop* loop = _served->loop;
         g_main_context_invoke(
-            _served->context, [](gpointer data) -> gboolean {
+            _served->context,
+            [](gpointer data) -> gboolean {
                 g_main_loop_quit(static_cast<GMainLoop*>(data));
                 return G_SOURCE_REMOVE;
             },

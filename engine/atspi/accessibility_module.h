@@ -16,7 +16,7 @@ inline constexpr char accessibilityModuleStartSymbol[] = "dorvanexStartAccessibi
 
 // AccessibilityBridge::start; the caller owns the result (nullptr: nothing is served).
 using AccessibilityModuleStart = atspi::AccessibilityBridge* (*)(xcb_connection_t* connection, xcb_window_t view,
-                                                                  xcb_window_t topLevel,
-                                                                  atspi::AccessibilityBridge::Press press,
-                                                                  atspi::AccessibilityBridge::Log log);
+                                                                 xcb_window_t topLevel,
+                                                                 atspi::AccessibilityBridge::Press press,
+                                                                 atspi::AccessibilityBridge::Log log);
 }

@@ -291,7 +291,8 @@ void dorvanex_accessible_application_class_init(DorvanexAccessibleApplicationCla
 namespace atspi {
 
 AtkObject* newApplicationObject(AccessibleWindowModel& model, AtkObject* frame) {
-    auto* self = static_cast<DorvanexAccessibleApplication*>(g_object_new(dorvanex_accessible_application_get_type(), nullptr));
+    auto* self =
+        static_cast<DorvanexAccessibleApplication*>(g_object_new(dorvanex_accessible_application_get_type(), nullptr));
     self->model = &model;
     self->frame = ATK_OBJECT(g_object_ref(frame));
     AtkObject* object = ATK_OBJECT(self);

@@ -8,15 +8,15 @@ namespace {
 using x11::Reply;
 
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::char_traits<char>::length(name)), name), nullptr));
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::char_traits<char>::length(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 }  // namespace
 
-AccessibleWindowModel::AccessibleWindowModel(xcb_connection_t* connection, xcb_window_t view,
-                                             xcb_window_t topLevel, std::function<void(std::uint64_t)> press)
+AccessibleWindowModel::AccessibleWindowModel(xcb_connection_t* connection, xcb_window_t view, xcb_window_t topLevel,
+                                             std::function<void(std::uint64_t)> press)
     : _connection(connection),
       _view(view),
       _topLevel(topLevel),
@@ -26,7 +26,8 @@ AccessibleWindowModel::AccessibleWindowModel(xcb_connection_t* connection, xcb_w
 std::string AccessibleWindowModel::title() const {
     const xcb_atom_t netWmName = internAtom(_connection, "_NET_WM_NAME");
     const xcb_atom_t utf8 = internAtom(_connection, "UTF8_STRING");
-    for (const auto& [property, type] : {std::pair{netWmName, utf8}, std::pair{xcb_atom_t{XCB_ATOM_WM_NAME}, xcb_atom_t{XCB_ATOM_STRING}}}) {
+    for (const auto& [property, type] :
+         {std::pair{netWmName, utf8}, std::pair{xcb_atom_t{XCB_ATOM_WM_NAME}, xcb_atom_t{XCB_ATOM_STRING}}}) {
         if (property == XCB_ATOM_NONE || type == XCB_ATOM_NONE) continue;
         Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
             _connection, xcb_get_property(_connection, 0, _topLevel, property, type, 0, 256), nullptr));

@@ -42,28 +42,28 @@ ClipboardChannel::~ClipboardChannel() {
 
 void ClipboardChannel::install(messenger::Messenger& messenger) {
     messenger::MethodChannel channel(messenger, clipboardChannelName);
-    channel.setMethodCallHandler([this](const codec::MethodCall& call,
-                                        std::unique_ptr<messenger::MethodResult> result) {
-        if (call.method != "setText") {
-            result->notImplemented();
-            return;
-        }
-        const codec::EncodableValue* text = call.arguments.find("text");
-        const std::string* utf8 = text != nullptr ? text->get<std::string>() : nullptr;
-        if (utf8 == nullptr) {
-            result->error("bad-arguments", "setText expects {\"text\": string}");
-            return;
-        }
-        // Shared only because a std::function must be copyable; the completion is its one user.
-        std::shared_ptr<messenger::MethodResult> reply(std::move(result));
-        setText(*utf8, [reply](const ClipboardResult& outcome) {
-            if (outcome.ok()) {
-                reply->success();
-            } else {
-                reply->error(replyCode(outcome.error().kind), outcome.error().message);
+    channel.setMethodCallHandler(
+        [this](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
+            if (call.method != "setText") {
+                result->notImplemented();
+                return;
             }
+            const codec::EncodableValue* text = call.arguments.find("text");
+            const std::string* utf8 = text != nullptr ? text->get<std::string>() : nullptr;
+            if (utf8 == nullptr) {
+                result->error("bad-arguments", "setText expects {\"text\": string}");
+                return;
+            }
+            // Shared only because a std::function must be copyable; the completion is its one user.
+            std::shared_ptr<messenger::MethodResult> reply(std::move(result));
+            setText(*utf8, [reply](const ClipboardResult& outcome) {
+                if (outcome.ok()) {
+                    reply->success();
+                } else {
+                    reply->error(replyCode(outcome.error().kind), outcome.error().message);
+                }
+            });
         });
-    });
 }
 
 void ClipboardChannel::setText(std::string utf8, Completion done) {
@@ -147,10 +147,10 @@ void ClipboardChannel::serveOnce() {
         if (front.firstRefusal) {
             finish(clipboardFailed(ClipboardFailure::held, "the clipboard is held by another program"));
         } else {
-            finish(clipboardFailed(ClipboardFailure::expired,
-                                   "the clipboard was not free for it within " +
-                                       std::to_string(_timings.handoverDeadline.count()) +
-                                       " ms of its request; dropped rather than typed late"));
+            finish(
+                clipboardFailed(ClipboardFailure::expired, "the clipboard was not free for it within " +
+                                                               std::to_string(_timings.handoverDeadline.count()) +
+                                                               " ms of its request; dropped rather than typed late"));
         }
         _serveAgain = true;
         return;
@@ -181,19 +181,17 @@ void ClipboardChannel::onPut(const PutResult& result) {
             _unreadUntil = now + _timings.handoverDeadline;
             finish({});
             break;
-        case PutStatus::busy:
-            {
-                Letter& front = _letters.front();
-                if (!front.firstRefusal) {
-                    front.firstRefusal = now;
-                }
-                if (now - *front.firstRefusal >= _timings.busyLimit) {
-                    finish(clipboardFailed(ClipboardFailure::held, "the clipboard is held by another program"));
-                } else {
-                    front.retryAt = now + _timings.busyRetry;
-                }
+        case PutStatus::busy: {
+            Letter& front = _letters.front();
+            if (!front.firstRefusal) {
+                front.firstRefusal = now;
             }
-            break;
+            if (now - *front.firstRefusal >= _timings.busyLimit) {
+                finish(clipboardFailed(ClipboardFailure::held, "the clipboard is held by another program"));
+            } else {
+                front.retryAt = now + _timings.busyRetry;
+            }
+        } break;
         case PutStatus::failed:
             // What the clipboard holds now is not known to be ours.
             _unreadUntil.reset();

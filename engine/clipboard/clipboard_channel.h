@@ -53,8 +53,7 @@ public:
 
     // `transport` outlives the channel and serves no other channel meanwhile: it tells this one
     // of reads, takings and wake-ups. `now` is the clock the deadlines are counted on.
-    explicit ClipboardChannel(ClipboardTransport& transport, ClipboardTimings timings = {},
-                              Now now = &Clock::now);
+    explicit ClipboardChannel(ClipboardTransport& transport, ClipboardTimings timings = {}, Now now = &Clock::now);
     // A letter still waiting is dropped unanswered: its reply goes with the engine. The
     // transport tells nobody from now on.
     ~ClipboardChannel();

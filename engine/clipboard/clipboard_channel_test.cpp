@@ -216,8 +216,7 @@ TEST_F(ClipboardChannelTest, TheObserverHearsWhatBecomesOfEachLetter) {
     _transport.script.push_back(PutStatus::failed);
     ASSERT_EQ(ask("d").failure(), ClipboardFailure::failed);
     EXPECT_EQ(heard, (std::vector<std::pair<E, std::uint64_t>>{
-                         {E::asked, 1}, {E::put, 1}, {E::asked, 2}, {E::put, 2}, {E::asked, 3},
-                         {E::givenUp, 3}}));
+                         {E::asked, 1}, {E::put, 1}, {E::asked, 2}, {E::put, 2}, {E::asked, 3}, {E::givenUp, 3}}));
     EXPECT_EQ(texts, (std::vector<std::string>{"a", "a", "b", "b", "d", "d"})) << "each event names its own letter";
 }
 

@@ -20,18 +20,26 @@ void appendQuoted(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\x%02x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);  // UTF-8 passes through readable
-            }
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\x%02x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);  // UTF-8 passes through readable
+                }
         }
     }
     out += '"';
@@ -45,8 +53,14 @@ void append(std::string& out, const EncodableValue& value) {
         void operator()(std::int32_t i) const { out += std::to_string(i); }
         void operator()(std::int64_t i) const { out += std::to_string(i) + "L"; }
         void operator()(double d) const {
-            if (std::isnan(d)) { out += "NaN"; return; }
-            if (std::isinf(d)) { out += d > 0 ? "inf" : "-inf"; return; }
+            if (std::isnan(d)) {
+                out += "NaN";
+                return;
+            }
+            if (std::isinf(d)) {
+                out += d > 0 ? "inf" : "-inf";
+                return;
+            }
             char buf[40];
             std::snprintf(buf, sizeof buf, "%.17g", d);
             out += buf;

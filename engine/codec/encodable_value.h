@@ -33,9 +33,18 @@ struct EncodableValue {
     EncodableValue(EncodableList v) : value(std::move(v)) {}
     EncodableValue(EncodableMap v) : value(std::move(v)) {}
 
-    template <class T> bool is() const { return std::holds_alternative<T>(value); }
-    template <class T> const T* get() const { return std::get_if<T>(&value); }
-    template <class T> T* get() { return std::get_if<T>(&value); }
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<T>(value);
+    }
+    template <class T>
+    const T* get() const {
+        return std::get_if<T>(&value);
+    }
+    template <class T>
+    T* get() {
+        return std::get_if<T>(&value);
+    }
 
     // Looks up `key` (a string key) in a map value; nullptr when this is not a map or the key is absent.
     const EncodableValue* find(const std::string& key) const;

@@ -24,9 +24,16 @@ bool write(const std::string& directory, const std::string& name, const ByteArra
 }
 
 EncodableValue display(const char* id) {
-    return EncodableMap{{"id", id},           {"x", 0.0},           {"y", 0.0},          {"width", 1920.0},
-                        {"height", 1080.0},   {"visibleX", 0.0},    {"visibleY", 0.0},   {"visibleWidth", 1920.0},
-                        {"visibleHeight", 1040.0}, {"scaleFactor", 1.5}};
+    return EncodableMap{{"id", id},
+                        {"x", 0.0},
+                        {"y", 0.0},
+                        {"width", 1920.0},
+                        {"height", 1080.0},
+                        {"visibleX", 0.0},
+                        {"visibleY", 0.0},
+                        {"visibleWidth", 1920.0},
+                        {"visibleHeight", 1040.0},
+                        {"scaleFactor", 1.5}};
 }
 
 }  // namespace
@@ -41,17 +48,18 @@ int main(int argc, char** argv) {
     ok &= write(dir, "call_paste", encodeMethodCall({"paste", EncodableMap{{"isMac", false}, {"char", "ɓ"}}}));
     ok &= write(dir, "call_set_size", encodeMethodCall({"setSize", EncodableMap{{"width", 490.0}, {"height", 185.0}}}));
     ok &= write(dir, "call_set_text", encodeMethodCall({"setText", EncodableMap{{"text", "Ŧ"}}}));
-    ok &= write(dir, "call_background", encodeMethodCall({"setBackgroundColor", EncodableMap{{"color", std::int64_t{0}}}}));
+    ok &= write(dir, "call_background",
+                encodeMethodCall({"setBackgroundColor", EncodableMap{{"color", std::int64_t{0}}}}));
     ok &= write(dir, "call_null_args", encodeMethodCall({"getAllDisplays", EncodableValue()}));
     ok &= write(dir, "reply_null", encodeSuccessReply(EncodableValue()));
     ok &= write(dir, "reply_bool", encodeSuccessReply(true));
     ok &= write(dir, "reply_displays", encodeSuccessReply(EncodableList{display("1"), display("2")}));
     ok &= write(dir, "reply_error", encodeErrorReply("failed", "SetWindowPos failed", EncodableValue()));
     ok &= write(dir, "reply_error_details", encodeErrorReply("bad-arguments", "", EncodableList{std::int32_t{1}}));
-    ok &= write(dir, "value_numbers",
-                encodeValue(EncodableList{std::numeric_limits<std::int32_t>::min(),
-                                          std::numeric_limits<std::int64_t>::max(), -0.0,
-                                          std::numeric_limits<double>::infinity()}));
+    ok &= write(
+        dir, "value_numbers",
+        encodeValue(EncodableList{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                                  -0.0, std::numeric_limits<double>::infinity()}));
     ok &= write(dir, "value_bytes", encodeValue(ByteArray{0, 1, 0xfe, 0xff}));
     ok &= write(dir, "value_map_keys",
                 encodeValue(EncodableMap{{std::int32_t{1}, "ŋ"}, {EncodableList{}, EncodableMap{}}, {nullptr, "ƴ"}}));

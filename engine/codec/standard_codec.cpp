@@ -97,17 +97,27 @@ void putValue(ByteArray& out, const EncodableValue& value) {
 
 const char* tagName(std::uint8_t tag) {
     switch (tag) {
-    case tagNull: return "null";
-    case tagTrue:
-    case tagFalse: return "bool";
-    case tagInt32: return "int32";
-    case tagInt64: return "int64";
-    case tagDouble: return "double";
-    case tagString: return "string";
-    case tagBytes: return "bytes";
-    case tagList: return "list";
-    case tagMap: return "map";
-    default: return "unknown";
+        case tagNull:
+            return "null";
+        case tagTrue:
+        case tagFalse:
+            return "bool";
+        case tagInt32:
+            return "int32";
+        case tagInt64:
+            return "int64";
+        case tagDouble:
+            return "double";
+        case tagString:
+            return "string";
+        case tagBytes:
+            return "bytes";
+        case tagList:
+            return "list";
+        case tagMap:
+            return "map";
+        default:
+            return "unknown";
     }
 }
 
@@ -141,86 +151,92 @@ public:
         std::uint8_t tag = 0;
         if (!readByte(tag, "a value")) return false;
         switch (tag) {
-        case tagNull: out = EncodableValue(); return true;
-        case tagTrue: out = EncodableValue(true); return true;
-        case tagFalse: out = EncodableValue(false); return true;
-        case tagInt32: {
-            std::uint64_t bits;
-            if (!readFixed(4, bits, "int32")) return false;
-            out = EncodableValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
-            return true;
-        }
-        case tagInt64: {
-            std::uint64_t bits;
-            if (!readFixed(8, bits, "int64")) return false;
-            out = EncodableValue(static_cast<std::int64_t>(bits));
-            return true;
-        }
-        case tagDouble: {
-            std::uint64_t bits;
-            if (!readFixed(8, bits, "double")) return false;
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            out = EncodableValue(d);
-            return true;
-        }
-        case tagString: {
-            std::size_t size;
-            if (!readSize(size, "string", 1)) return false;
-            const std::uint8_t* bytes = _data + _pos;
-            if (const std::size_t bad = common::firstInvalidUtf8({reinterpret_cast<const char*>(bytes), size});
-                bad != size) {
-                return fail("invalid UTF-8 in string", _pos + bad);
+            case tagNull:
+                out = EncodableValue();
+                return true;
+            case tagTrue:
+                out = EncodableValue(true);
+                return true;
+            case tagFalse:
+                out = EncodableValue(false);
+                return true;
+            case tagInt32: {
+                std::uint64_t bits;
+                if (!readFixed(4, bits, "int32")) return false;
+                out = EncodableValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
+                return true;
             }
-            out = EncodableValue(std::string(reinterpret_cast<const char*>(bytes), size));
-            _pos += size;
-            return true;
-        }
-        case tagBytes: {
-            std::size_t size;
-            if (!readSize(size, "byte array", 1)) return false;
-            out = EncodableValue(ByteArray(_data + _pos, _data + _pos + size));
-            _pos += size;
-            return true;
-        }
-        case tagList:
-        case tagMap: {
-            if (depth >= maxNestingDepth) {
-                return fail("nesting deeper than " + std::to_string(maxNestingDepth), start);
+            case tagInt64: {
+                std::uint64_t bits;
+                if (!readFixed(8, bits, "int64")) return false;
+                out = EncodableValue(static_cast<std::int64_t>(bits));
+                return true;
             }
-            const bool isMap = tag == tagMap;
-            std::size_t count;
-            // Every element needs at least one byte (two for a map entry): a count the rest of
-            // the input cannot hold is refused before anything is reserved.
-            if (!readSize(count, isMap ? "map" : "list", isMap ? 2 : 1)) return false;
-            if (isMap) {
-                EncodableMap map;
-                map.reserve(count);
-                for (std::size_t i = 0; i < count; ++i) {
-                    EncodableValue key, value;
-                    if (!readValue(key, depth + 1) || !readValue(value, depth + 1)) return false;
-                    map.emplace_back(std::move(key), std::move(value));
+            case tagDouble: {
+                std::uint64_t bits;
+                if (!readFixed(8, bits, "double")) return false;
+                double d;
+                std::memcpy(&d, &bits, sizeof d);
+                out = EncodableValue(d);
+                return true;
+            }
+            case tagString: {
+                std::size_t size;
+                if (!readSize(size, "string", 1)) return false;
+                const std::uint8_t* bytes = _data + _pos;
+                if (const std::size_t bad = common::firstInvalidUtf8({reinterpret_cast<const char*>(bytes), size});
+                    bad != size) {
+                    return fail("invalid UTF-8 in string", _pos + bad);
                 }
-                out = EncodableValue(std::move(map));
-            } else {
-                EncodableList list;
-                list.reserve(count);
-                for (std::size_t i = 0; i < count; ++i) {
-                    EncodableValue item;
-                    if (!readValue(item, depth + 1)) return false;
-                    list.push_back(std::move(item));
-                }
-                out = EncodableValue(std::move(list));
+                out = EncodableValue(std::string(reinterpret_cast<const char*>(bytes), size));
+                _pos += size;
+                return true;
             }
-            return true;
-        }
-        default: {
-            static const char hex[] = "0123456789abcdef";
-            std::string name = "0x";
-            name += hex[tag >> 4];
-            name += hex[tag & 15];
-            return fail("unknown type tag " + name, start);
-        }
+            case tagBytes: {
+                std::size_t size;
+                if (!readSize(size, "byte array", 1)) return false;
+                out = EncodableValue(ByteArray(_data + _pos, _data + _pos + size));
+                _pos += size;
+                return true;
+            }
+            case tagList:
+            case tagMap: {
+                if (depth >= maxNestingDepth) {
+                    return fail("nesting deeper than " + std::to_string(maxNestingDepth), start);
+                }
+                const bool isMap = tag == tagMap;
+                std::size_t count;
+                // Every element needs at least one byte (two for a map entry): a count the rest of
+                // the input cannot hold is refused before anything is reserved.
+                if (!readSize(count, isMap ? "map" : "list", isMap ? 2 : 1)) return false;
+                if (isMap) {
+                    EncodableMap map;
+                    map.reserve(count);
+                    for (std::size_t i = 0; i < count; ++i) {
+                        EncodableValue key, value;
+                        if (!readValue(key, depth + 1) || !readValue(value, depth + 1)) return false;
+                        map.emplace_back(std::move(key), std::move(value));
+                    }
+                    out = EncodableValue(std::move(map));
+                } else {
+                    EncodableList list;
+                    list.reserve(count);
+                    for (std::size_t i = 0; i < count; ++i) {
+                        EncodableValue item;
+                        if (!readValue(item, depth + 1)) return false;
+                        list.push_back(std::move(item));
+                    }
+                    out = EncodableValue(std::move(list));
+                }
+                return true;
+            }
+            default: {
+                static const char hex[] = "0123456789abcdef";
+                std::string name = "0x";
+                name += hex[tag >> 4];
+                name += hex[tag & 15];
+                return fail("unknown type tag " + name, start);
+            }
         }
     }
 
@@ -316,8 +332,7 @@ DecodeResult<MethodCall> decodeMethodCall(const std::uint8_t* data, std::size_t 
     Reader reader(data, size);
     EncodableValue name;
     MethodCall call;
-    if (!readTyped(reader, name, {tagString}, "method name must be a string") ||
-        !reader.readValue(call.arguments, 0)) {
+    if (!readTyped(reader, name, {tagString}, "method name must be a string") || !reader.readValue(call.arguments, 0)) {
         return failure(reader.error());
     }
     call.method = std::move(*name.get<std::string>());

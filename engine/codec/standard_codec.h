@@ -34,9 +34,9 @@ struct MethodCall {
 struct MethodReply {
     enum class Kind { success, error, notImplemented };
     Kind kind = Kind::notImplemented;
-    EncodableValue result;      // success
-    std::string errorCode;      // error
-    std::string errorMessage;   // error (may be empty)
+    EncodableValue result;     // success
+    std::string errorCode;     // error
+    std::string errorMessage;  // error (may be empty)
     EncodableValue errorDetails;
 };
 

@@ -52,13 +52,15 @@ void checkReply(const std::uint8_t* data, std::size_t size) {
     const codec::MethodReply& reply = *decoded;
     codec::ByteArray bytes;
     switch (reply.kind) {
-    case codec::MethodReply::Kind::success: bytes = codec::encodeSuccessReply(reply.result); break;
-    case codec::MethodReply::Kind::error:
-        bytes = codec::encodeErrorReply(reply.errorCode, reply.errorMessage, reply.errorDetails);
-        break;
-    case codec::MethodReply::Kind::notImplemented:
-        if (size != 0) fail("non-empty reply decoded as not implemented");
-        break;
+        case codec::MethodReply::Kind::success:
+            bytes = codec::encodeSuccessReply(reply.result);
+            break;
+        case codec::MethodReply::Kind::error:
+            bytes = codec::encodeErrorReply(reply.errorCode, reply.errorMessage, reply.errorDetails);
+            break;
+        case codec::MethodReply::Kind::notImplemented:
+            if (size != 0) fail("non-empty reply decoded as not implemented");
+            break;
     }
     const auto again = codec::decodeReply(bytes.data(), bytes.size());
     if (!again.ok()) fail("re-encoded reply does not decode");

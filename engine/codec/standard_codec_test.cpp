@@ -58,13 +58,11 @@ TEST(StandardCodecTest, EveryKindOfValueRoundTrips) {
         {"empty list", EncodableValue(EncodableList{})},
         {"empty map", EncodableValue(EncodableMap{})},
         {"mixed list", EncodableValue(EncodableList{nullptr, true, std::int32_t{1}, "ŋ", 2.5})},
-        {"nested map", EncodableValue(EncodableMap{
-                           {"size", EncodableMap{{"width", 490.0}, {"height", 185.0}}},
-                           {"tags", EncodableList{EncodableList{}, EncodableMap{}}}})},
-        {"non-string keys", EncodableValue(EncodableMap{{std::int32_t{1}, "one"},
-                                                        {nullptr, "null"},
-                                                        {EncodableList{true}, "list"},
-                                                        {2.0, EncodableMap{}}})},
+        {"nested map", EncodableValue(EncodableMap{{"size", EncodableMap{{"width", 490.0}, {"height", 185.0}}},
+                                                   {"tags", EncodableList{EncodableList{}, EncodableMap{}}}})},
+        {"non-string keys",
+         EncodableValue(EncodableMap{
+             {std::int32_t{1}, "one"}, {nullptr, "null"}, {EncodableList{true}, "list"}, {2.0, EncodableMap{}}})},
         {"deepest accepted nesting", nested(static_cast<int>(maxNestingDepth))},
     };
     for (const auto& c : cases) {
@@ -230,7 +228,9 @@ TEST(StandardCodecTest, MalformedRepliesAreRejected) {
         {"success without value", {0}, "truncated input: expected a value at offset 1"},
         {"success with extra", {0, 0, 0}, "trailing bytes at offset 2"},
         {"error code not a string", {1, 0, 0, 0}, "error code must be a string, found null at offset 1"},
-        {"error message a number", {1, 6, 1, 'x', 3, 0, 0, 0, 0, 0}, "error message must be a string or null, found int32 at offset 4"},
+        {"error message a number",
+         {1, 6, 1, 'x', 3, 0, 0, 0, 0, 0},
+         "error message must be a string or null, found int32 at offset 4"},
         {"error without details", {1, 6, 1, 'x', 0}, "truncated input: expected a value at offset 5"},
     };
     for (const auto& c : cases) {

@@ -8,9 +8,7 @@ namespace dpi {
 inline constexpr unsigned defaultDpi = 96;
 
 // DPI / 96; 0 (unknown) counts as 96.
-constexpr double scaleForDpi(unsigned dpi) {
-    return dpi == 0 ? 1.0 : static_cast<double>(dpi) / defaultDpi;
-}
+constexpr double scaleForDpi(unsigned dpi) { return dpi == 0 ? 1.0 : static_cast<double>(dpi) / defaultDpi; }
 
 // Logical × scale, truncated toward zero: the window is created and resized at this size, so
 // every place that compares with it must truncate alike.

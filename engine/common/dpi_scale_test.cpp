@@ -19,8 +19,9 @@ TEST(DpiScale, LogicalToPhysicalTruncatesTowardZero) {
         double scale;
         int physical;
     } cases[] = {
-        {490, 1.0, 490}, {490, 1.5, 735}, {185, 1.5, 277}, {185, 1.25, 231}, {10, 1.5, 15}, {0.9, 1.0, 0},
-        {-10.5, 1.5, -15},  // positions left of the primary monitor truncate toward zero too
+        {490, 1.0, 490}, {490, 1.5, 735}, {185, 1.5, 277},   {185, 1.25, 231},
+        {10, 1.5, 15},   {0.9, 1.0, 0},   {-10.5, 1.5, -15},  // positions left of the primary monitor truncate toward
+                                                              // zero too
     };
     for (const auto& c : cases) {
         EXPECT_EQ(toPhysicalPixels(c.logical, c.scale), c.physical) << c.logical << " x " << c.scale;
@@ -39,9 +40,14 @@ TEST(DpiScale, TheLogicalSideOfATruncatedOneIsTheOneThatGaveIt) {
         double scale;
         int logical;
     } cases[] = {
-        {735, 1.5, 490}, {277, 1.5, 185}, {231, 1.25, 185}, {185, 1.0, 185}, {370, 2.0, 185},
+        {735, 1.5, 490},
+        {277, 1.5, 185},
+        {231, 1.25, 185},
+        {185, 1.0, 185},
+        {370, 2.0, 185},
         {100, scaleForDpi(100), 96},  // 100 / (100 / 96) is a hair above 96 in doubles
-        {510, scaleForDpi(100), 490}, {0, 1.5, 0},
+        {510, scaleForDpi(100), 490},
+        {0, 1.5, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(toLogicalSide(c.physical, c.scale), c.logical) << c.physical << " / " << c.scale;

@@ -45,12 +45,12 @@ public:
     // Success. A template so that anything T can be made from (a derived unique_ptr, a
     // string literal) converts, but an Unexpected never lands here.
     template <class U = T>
-        requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, Result>)
-    Result(U&& value) : _state(std::in_place_index<0>, std::forward<U>(value)) {}
+    requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, Result>) Result(U&& value)
+        : _state(std::in_place_index<0>, std::forward<U>(value)) {}
     // Failure, from an Unexpected of E or of anything E can be made from.
     template <class G>
-        requires std::is_constructible_v<E, G>
-    Result(Unexpected<G> failure) : _state(std::in_place_index<1>, std::move(failure).error()) {}
+    requires std::is_constructible_v<E, G> Result(Unexpected<G> failure)
+        : _state(std::in_place_index<1>, std::move(failure).error()) {}
 
     bool ok() const { return _state.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -102,8 +102,8 @@ class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
     template <class G>
-        requires std::is_constructible_v<E, G>
-    Result(Unexpected<G> failure) : _state(std::in_place_index<1>, std::move(failure).error()) {}
+    requires std::is_constructible_v<E, G> Result(Unexpected<G> failure)
+        : _state(std::in_place_index<1>, std::move(failure).error()) {}
 
     bool ok() const { return _state.index() == 0; }
     explicit operator bool() const { return ok(); }

@@ -136,12 +136,17 @@ void HeadlessEngine::setReply(const std::string& channel, const std::string& met
 
 void HeadlessEngine::answer(messenger::BinaryReply& reply, const ProgrammedReply& how) {
     switch (how.kind) {
-    case ProgrammedReply::Kind::success: reply.send(codec::encodeSuccessReply(how.value)); break;
-    case ProgrammedReply::Kind::error:
-        reply.send(codec::encodeErrorReply(how.errorCode, how.errorMessage, how.errorDetails));
-        break;
-    case ProgrammedReply::Kind::notImplemented: reply.send({}); break;
-    case ProgrammedReply::Kind::hold: break;
+        case ProgrammedReply::Kind::success:
+            reply.send(codec::encodeSuccessReply(how.value));
+            break;
+        case ProgrammedReply::Kind::error:
+            reply.send(codec::encodeErrorReply(how.errorCode, how.errorMessage, how.errorDetails));
+            break;
+        case ProgrammedReply::Kind::notImplemented:
+            reply.send({});
+            break;
+        case ProgrammedReply::Kind::hold:
+            break;
     }
 }
 

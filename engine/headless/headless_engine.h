@@ -34,7 +34,7 @@ struct ProgrammedReply {
 
     static ProgrammedReply success(codec::EncodableValue value = codec::EncodableValue());
     static ProgrammedReply error(std::string code, std::string message = std::string(),
-                               codec::EncodableValue details = codec::EncodableValue());
+                                 codec::EncodableValue details = codec::EncodableValue());
     static ProgrammedReply notImplemented();
     // Not answered until the test calls releaseHeld: to check that the interface waits.
     static ProgrammedReply hold();
@@ -43,13 +43,13 @@ struct ProgrammedReply {
 // One platform call as the interface made it.
 struct PlatformCall {
     std::string channel;
-    std::string method;                // empty when the bytes were not a method call
+    std::string method;  // empty when the bytes were not a method call
     codec::EncodableValue arguments;
-    bool decoded = true;               // false: not a method call; answered with a "bad-call" error
-    std::string decodeError;           // why, when !decoded
-    bool held = false;                 // still waiting for releaseHeld
-    std::size_t sequence = 0;          // 0, 1, 2... over all calls since start (clearCalls keeps counting)
-    int framesBefore = 0;              // frames presented before the call reached the host
+    bool decoded = true;       // false: not a method call; answered with a "bad-call" error
+    std::string decodeError;   // why, when !decoded
+    bool held = false;         // still waiting for releaseHeld
+    std::size_t sequence = 0;  // 0, 1, 2... over all calls since start (clearCalls keeps counting)
+    int framesBefore = 0;      // frames presented before the call reached the host
 };
 
 struct HeadlessOptions {
@@ -69,7 +69,8 @@ std::string defaultAppDirectory();
 class HeadlessEngine {
 public:
     // Fails as the engine does when it cannot start (no fonts, bad data, bad library...).
-    static common::Result<std::unique_ptr<HeadlessEngine>, runtime::StartFailure> create(const HeadlessOptions& options);
+    static common::Result<std::unique_ptr<HeadlessEngine>, runtime::StartFailure> create(
+        const HeadlessOptions& options);
     ~HeadlessEngine();  // shuts the interface down
     HeadlessEngine(const HeadlessEngine&) = delete;
     HeadlessEngine& operator=(const HeadlessEngine&) = delete;

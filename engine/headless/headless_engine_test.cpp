@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
-
 namespace headless {
 namespace {
 
@@ -37,7 +35,8 @@ struct ButtonApp {
         auto reply = codec::decodeReply(data, size);
         std::string line;
         if (!reply.ok()) line = "Erreur: undecodable reply";
-        else if (reply->kind == codec::MethodReply::Kind::error) line = "Erreur: " + reply->errorCode + " " + reply->errorMessage;
+        else if (reply->kind == codec::MethodReply::Kind::error)
+            line = "Erreur: " + reply->errorCode + " " + reply->errorMessage;
         else if (reply->kind == codec::MethodReply::Kind::notImplemented) line = "Erreur: not implemented";
         if (!line.empty()) api->log(api->context, line.data(), line.size());
     }
@@ -56,30 +55,38 @@ struct ButtonApp {
             auto& app = *static_cast<ButtonApp*>(self);
             const bool on = app.onButton(e->x);
             switch (e->kind) {
-            case ENGINE_POINTER_MOVE:
-                app.api->setCursor(app.api->context, on ? ENGINE_CURSOR_CLICK : ENGINE_CURSOR_DEFAULT);
-                break;
-            case ENGINE_POINTER_DOWN:
-                if (on) app.colour = pressedColour;
-                break;
-            case ENGINE_POINTER_CANCEL: app.colour = idleColour; break;
-            case ENGINE_POINTER_UP:
-                if (app.colour != pressedColour) break;
-                app.colour = idleColour;
-                app.send("press", EncodableMap{{"x", e->x}, {"y", e->y}}, [](void* self, const std::uint8_t* d, std::size_t n) {
-                    auto& app = *static_cast<ButtonApp*>(self);
-                    app.logReply(d, n);
-                    app.send("after", EncodableValue(), [](void* self, const std::uint8_t* d, std::size_t n) {
-                        static_cast<ButtonApp*>(self)->logReply(d, n);
-                    });
-                });
-                app.api->postTask(app.api->context, 100000, [](void* self) {
-                    auto& app = *static_cast<ButtonApp*>(self);
-                    app.colour = lateColour;
-                    app.redraw();
-                }, &app);
-                break;
-            default: break;
+                case ENGINE_POINTER_MOVE:
+                    app.api->setCursor(app.api->context, on ? ENGINE_CURSOR_CLICK : ENGINE_CURSOR_DEFAULT);
+                    break;
+                case ENGINE_POINTER_DOWN:
+                    if (on) app.colour = pressedColour;
+                    break;
+                case ENGINE_POINTER_CANCEL:
+                    app.colour = idleColour;
+                    break;
+                case ENGINE_POINTER_UP:
+                    if (app.colour != pressedColour) break;
+                    app.colour = idleColour;
+                    app.send("press", EncodableMap{{"x", e->x}, {"y", e->y}},
+                             [](void* self, const std::uint8_t* d, std::size_t n) {
+                                 auto& app = *static_cast<ButtonApp*>(self);
+                                 app.logReply(d, n);
+                                 app.send("after", EncodableValue(),
+                                          [](void* self, const std::uint8_t* d, std::size_t n) {
+                                              static_cast<ButtonApp*>(self)->logReply(d, n);
+                                          });
+                             });
+                    app.api->postTask(
+                        app.api->context, 100000,
+                        [](void* self) {
+                            auto& app = *static_cast<ButtonApp*>(self);
+                            app.colour = lateColour;
+                            app.redraw();
+                        },
+                        &app);
+                    break;
+                default:
+                    break;
             }
             app.redraw();
         };
@@ -129,8 +136,8 @@ TEST_F(HeadlessEngineTest, FramesHaveThePhysicalSizeAndTheInterfacesPixels) {
     EXPECT_EQ(headless->frame().width, 80);
     EXPECT_EQ(headless->frame().height, 40);
     EXPECT_EQ(headless->pixelAt(5, 5), idleColour);
-    EXPECT_EQ(headless->pixelAt(30, 5), 0u);    // right half: transparent
-    EXPECT_EQ(headless->pixelAt(-1, 5), 0u);    // outside the frame
+    EXPECT_EQ(headless->pixelAt(30, 5), 0u);  // right half: transparent
+    EXPECT_EQ(headless->pixelAt(-1, 5), 0u);  // outside the frame
     EXPECT_EQ(headless->pixelAt(100, 5), 0u);
 
     headless->setSize(50, 10, 1.0);
@@ -247,12 +254,13 @@ TEST_F(HeadlessEngineTest, AdvanceTimeRunsEachTimerAtItsTime) {
 TEST_F(HeadlessEngineTest, UndecodableCallsAreRecordedAndRefused) {
     const std::vector<std::uint8_t> junk{0xff, 0x00};
     bool answered = false;
-    app.api->sendPlatformMessage(app.api->context, "test/raw", junk.data(), junk.size(),
-                                 [](void* flag, const std::uint8_t* d, std::size_t n) {
-                                     auto reply = codec::decodeReply(d, n);
-                                     *static_cast<bool*>(flag) = reply.ok() && reply->errorCode == "bad-call";
-                                 },
-                                 &answered);
+    app.api->sendPlatformMessage(
+        app.api->context, "test/raw", junk.data(), junk.size(),
+        [](void* flag, const std::uint8_t* d, std::size_t n) {
+            auto reply = codec::decodeReply(d, n);
+            *static_cast<bool*>(flag) = reply.ok() && reply->errorCode == "bad-call";
+        },
+        &answered);
     headless->pump();
     EXPECT_TRUE(answered);
     ASSERT_EQ(headless->calls().size(), 1u);

@@ -55,11 +55,11 @@ typedef enum EnginePointerKind {
 } EnginePointerKind;
 
 typedef struct EnginePointerEvent {
-    int32_t kind;          /* EnginePointerKind */
+    int32_t kind; /* EnginePointerKind */
     double x;
     double y;
-    double scrollDeltaY;   /* logical pixels, only for ENGINE_POINTER_SCROLL */
-    int64_t timeMicros;    /* same clock as EngineApi.nowMicros */
+    double scrollDeltaY; /* logical pixels, only for ENGINE_POINTER_SCROLL */
+    int64_t timeMicros;  /* same clock as EngineApi.nowMicros */
 } EnginePointerEvent;
 
 typedef enum EngineCursor {
@@ -69,10 +69,10 @@ typedef enum EngineCursor {
 
 /* ---- text ---- */
 typedef struct EngineTextStyle {
-    const char* family;  /* UTF-8, NUL-terminated, e.g. "Courier New"; NULL or "" = default sans */
-    double size;         /* logical pixels (em size) */
-    int32_t weight;      /* 100..900; 400 regular, 600 semi-bold, 700 bold */
-    uint32_t color;      /* 0xAARRGGBB, not premultiplied */
+    const char* family; /* UTF-8, NUL-terminated, e.g. "Courier New"; NULL or "" = default sans */
+    double size;        /* logical pixels (em size) */
+    int32_t weight;     /* 100..900; 400 regular, 600 semi-bold, 700 bold */
+    uint32_t color;     /* 0xAARRGGBB, not premultiplied */
 } EngineTextStyle;
 
 typedef struct EngineTextMetrics {
@@ -84,30 +84,30 @@ typedef struct EngineTextMetrics {
 
 /* ---- display list ---- */
 typedef enum EngineOpKind {
-    ENGINE_OP_BOX = 0,          /* rounded rectangle: shadow, then fill, then border (inside the rect) */
-    ENGINE_OP_TEXT = 1,         /* one line of text; (x, y) is the top-left of its line box,
-                                   baseline at y + ascent of the style */
-    ENGINE_OP_LINE = 2,         /* a line from (x, y) to (x + width, y + height), stroke = borderWidth, colour = fill */
-    ENGINE_OP_PUSH_CLIP = 3,    /* intersect the clip with the rect (x, y, width, height) */
+    ENGINE_OP_BOX = 0,       /* rounded rectangle: shadow, then fill, then border (inside the rect) */
+    ENGINE_OP_TEXT = 1,      /* one line of text; (x, y) is the top-left of its line box,
+                                baseline at y + ascent of the style */
+    ENGINE_OP_LINE = 2,      /* a line from (x, y) to (x + width, y + height), stroke = borderWidth, colour = fill */
+    ENGINE_OP_PUSH_CLIP = 3, /* intersect the clip with the rect (x, y, width, height) */
     ENGINE_OP_POP_CLIP = 4,
     ENGINE_OP_PUSH_OPACITY = 5, /* multiply the opacity of what follows by `opacity` */
     ENGINE_OP_POP_OPACITY = 6
 } EngineOpKind;
 
 typedef struct EngineDrawOp {
-    int32_t kind;           /* EngineOpKind */
-    double x, y, width, height;  /* logical pixels */
-    double radii[4];        /* corner radii: top-left, top-right, bottom-right, bottom-left */
-    uint32_t fill;          /* 0xAARRGGBB; 0 = no fill */
-    double borderWidth;     /* 0 = no border */
+    int32_t kind;               /* EngineOpKind */
+    double x, y, width, height; /* logical pixels */
+    double radii[4];            /* corner radii: top-left, top-right, bottom-right, bottom-left */
+    uint32_t fill;              /* 0xAARRGGBB; 0 = no fill */
+    double borderWidth;         /* 0 = no border */
     uint32_t borderColor;
     double shadowOffsetX, shadowOffsetY;
-    double shadowBlur;      /* blur radius; a shadow is drawn when shadowColor's alpha > 0 */
+    double shadowBlur; /* blur radius; a shadow is drawn when shadowColor's alpha > 0 */
     uint32_t shadowColor;
-    const char* text;       /* ENGINE_OP_TEXT: UTF-8, not NUL-terminated */
+    const char* text; /* ENGINE_OP_TEXT: UTF-8, not NUL-terminated */
     size_t textLength;
-    EngineTextStyle style;  /* ENGINE_OP_TEXT */
-    double opacity;         /* ENGINE_OP_PUSH_OPACITY: 0..1 */
+    EngineTextStyle style; /* ENGINE_OP_TEXT */
+    double opacity;        /* ENGINE_OP_PUSH_OPACITY: 0..1 */
 } EngineDrawOp;
 
 /* ---- accessibility: what assistive technology is told about the window (version 2) ----
@@ -132,9 +132,9 @@ typedef struct EngineSemanticsNode {
     double x, y, width, height; /* logical pixels */
     const char* name;           /* UTF-8, not NUL-terminated; NULL only with length 0 */
     size_t nameLength;
-    const char* description;    /* a longer spoken form, e.g. "B crochet majuscule" */
+    const char* description; /* a longer spoken form, e.g. "B crochet majuscule" */
     size_t descriptionLength;
-    const char* defaultAction;  /* the verb of the default action; empty when there is none */
+    const char* defaultAction; /* the verb of the default action; empty when there is none */
     size_t defaultActionLength;
 } EngineSemanticsNode;
 

@@ -22,9 +22,8 @@ TaskId EventLoop::postDelayed(std::int64_t delayMicros, Task task) {
     const std::int64_t now = _clock.nowMicros();
     const std::int64_t delay = std::max<std::int64_t>(0, delayMicros);
     // Saturate rather than overflow for "practically never" delays.
-    const std::int64_t due = now > std::numeric_limits<std::int64_t>::max() - delay
-                                 ? std::numeric_limits<std::int64_t>::max()
-                                 : now + delay;
+    const std::int64_t due =
+        now > std::numeric_limits<std::int64_t>::max() - delay ? std::numeric_limits<std::int64_t>::max() : now + delay;
     const TaskId id = _nextId++;
     _tasks.emplace(std::make_pair(due, id), std::move(task));
     _wake.notify_one();

@@ -5,10 +5,10 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
-#include <deque>
 #include <thread>
 
 namespace loop {

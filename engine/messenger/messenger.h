@@ -13,7 +13,8 @@
 
 namespace messenger {
 
-using MessageHandler = std::function<void(const std::vector<std::uint8_t>& message, std::unique_ptr<BinaryReply> reply)>;
+using MessageHandler =
+    std::function<void(const std::vector<std::uint8_t>& message, std::unique_ptr<BinaryReply> reply)>;
 // Receives messages of every channel that has no handler of its own (test embedders record them).
 using FallbackHandler = std::function<void(const std::string& channel, const std::vector<std::uint8_t>& message,
                                            std::unique_ptr<BinaryReply> reply)>;
@@ -29,8 +30,7 @@ public:
 
     // Delivers `message` to the channel's handler; `onReply` runs once with the answer
     // (empty bytes when there is no handler or the handler dropped its reply).
-    void dispatch(const std::string& channel, const std::vector<std::uint8_t>& message,
-                  BinaryReply::Sink onReply);
+    void dispatch(const std::string& channel, const std::vector<std::uint8_t>& message, BinaryReply::Sink onReply);
 
 private:
     std::map<std::string, MessageHandler> _handlers;

@@ -71,7 +71,10 @@ TEST(MessengerTest, HandlersAreReplacedAndRemoved) {
     Messenger messenger;
     int calls = 0;
     messenger.setHandler("c", [&](const Bytes&, std::unique_ptr<BinaryReply> r) { r->send({1}); });
-    messenger.setHandler("c", [&](const Bytes&, std::unique_ptr<BinaryReply> r) { ++calls; r->send({2}); });
+    messenger.setHandler("c", [&](const Bytes&, std::unique_ptr<BinaryReply> r) {
+        ++calls;
+        r->send({2});
+    });
     Answers answers;
     messenger.dispatch("c", {}, answers.sink());
     EXPECT_EQ(calls, 1);
@@ -79,7 +82,10 @@ TEST(MessengerTest, HandlersAreReplacedAndRemoved) {
 
     // Removed either way, the channel is answered empty as if it never had a handler.
     messenger.setHandler("c", nullptr);
-    messenger.setHandler("d", [&](const Bytes&, std::unique_ptr<BinaryReply> r) { ++calls; r->send({3}); });
+    messenger.setHandler("d", [&](const Bytes&, std::unique_ptr<BinaryReply> r) {
+        ++calls;
+        r->send({3});
+    });
     messenger.removeHandler("d");
     messenger.dispatch("c", {}, answers.sink());
     messenger.dispatch("d", {}, answers.sink());

@@ -32,7 +32,7 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) {
     }
     // Captures only the handler, so it keeps working after this channel object is gone.
     _messenger.setHandler(_name, [handler = std::move(handler)](const std::vector<std::uint8_t>& message,
-                                                                 std::unique_ptr<BinaryReply> reply) {
+                                                                std::unique_ptr<BinaryReply> reply) {
         auto call = codec::decodeMethodCall(message.data(), message.size());
         if (!call.ok()) {
             reply->send(codec::encodeErrorReply("bad-call", call.error().message, codec::EncodableValue()));

@@ -44,8 +44,8 @@ void Canvas::clear(const RoundedRect* opaqueCover) {
     if (v.empty()) return;
     const RoundedBoxCoverage* box = nullptr;
     int ax = 0, ay = 0;
-    if (opaqueCover && _boxes && plainState() && !visiblePart({opaqueCover->left, opaqueCover->top, opaqueCover->right,
-                                                              opaqueCover->bottom}).empty()) {
+    if (opaqueCover && _boxes && plainState() &&
+        !visiblePart({opaqueCover->left, opaqueCover->top, opaqueCover->right, opaqueCover->bottom}).empty()) {
         box = _boxes->find(*opaqueCover);
         ax = anchorColumn(*opaqueCover);
         ay = anchorRow(*opaqueCover);
@@ -72,7 +72,8 @@ void Canvas::pushClip(const DeviceRect& rect) {
     next.right = std::min(current.right, rect.right);
     next.bottom = std::min(current.bottom, rect.bottom);
     // An empty intersection stays empty (right <= left), which visibleBounds turns into nothing.
-    if (!(next.right > next.left) || !(next.bottom > next.top)) next = {current.left, current.top, current.left, current.top};
+    if (!(next.right > next.left) || !(next.bottom > next.top))
+        next = {current.left, current.top, current.left, current.top};
     _clips.push_back(next);
 }
 
@@ -181,7 +182,8 @@ void Canvas::fillBox(const RoundedBoxCoverage& box, int ax, int ay, std::uint32_
     const PixelBounds v = visibleBounds();
     const bool opaque = (color >> 24) == 255;
     const long long first = std::max<long long>(0, static_cast<long long>(v.y0) - ay);
-    const long long last = std::min<long long>(static_cast<long long>(box.rows.size()), static_cast<long long>(v.y1) - ay);
+    const long long last =
+        std::min<long long>(static_cast<long long>(box.rows.size()), static_cast<long long>(v.y1) - ay);
     for (long long i = first; i < last; ++i) {
         const RoundedBoxCoverage::Row& r = box.rows[static_cast<std::size_t>(i)];
         std::uint32_t* row = _target.pixels.data() + static_cast<std::size_t>(ay + i) * _target.width;
@@ -195,7 +197,8 @@ void Canvas::fillBox(const RoundedBoxCoverage& box, int ax, int ay, std::uint32_
         const std::uint8_t* left = box.edges.data() + r.edgeOffset;
         if (visible(r.x0, r.interiorX0, x0, x1)) blendCoverageSpan(row + x0, left + (x0 - ax - r.x0), x1 - x0, color);
         const std::uint8_t* right = left + (r.interiorX0 - r.x0);
-        if (visible(r.interiorX1, r.x1, x0, x1)) blendCoverageSpan(row + x0, right + (x0 - ax - r.interiorX1), x1 - x0, color);
+        if (visible(r.interiorX1, r.x1, x0, x1))
+            blendCoverageSpan(row + x0, right + (x0 - ax - r.interiorX1), x1 - x0, color);
         if (r.interiorAlpha > 0 && visible(r.interiorX0, r.interiorX1, x0, x1)) {
             if (r.interiorAlpha == 255 && opaque) {
                 fillSpan(row + x0, x1 - x0, color);
@@ -233,8 +236,10 @@ void Canvas::paintCoverage(const std::uint8_t* coverage, int width, int height, 
     if (width <= 0 || height <= 0 || color == 0) return;
     const PixelBounds v = visibleBounds();
     // 64-bit sums: a mask moved far off must not wrap around into the bitmap.
-    const long long x0 = std::max<long long>(left, v.x0), x1 = std::min<long long>(static_cast<long long>(left) + width, v.x1);
-    const long long y0 = std::max<long long>(top, v.y0), y1 = std::min<long long>(static_cast<long long>(top) + height, v.y1);
+    const long long x0 = std::max<long long>(left, v.x0),
+                    x1 = std::min<long long>(static_cast<long long>(left) + width, v.x1);
+    const long long y0 = std::max<long long>(top, v.y0),
+                    y1 = std::min<long long>(static_cast<long long>(top) + height, v.y1);
     if (x0 >= x1 || y0 >= y1) return;
     const double opacity = _opacities.back();
     if (opacity <= 0) return;
@@ -263,7 +268,8 @@ void Canvas::paintCoverage(const std::uint8_t* coverage, int width, int height, 
             if (alpha == 0) continue;
             if (opacity255 != 255) alpha = div255(alpha * opacity255);
             if (!alignedClip) {
-                alpha = static_cast<std::uint32_t>(alpha * clipY * spanOverlap(static_cast<int>(px), clip.left, clip.right) + 0.5);
+                alpha = static_cast<std::uint32_t>(
+                    alpha * clipY * spanOverlap(static_cast<int>(px), clip.left, clip.right) + 0.5);
             }
             row[px] = blendOver(row[px], color, alpha);
         }
@@ -279,7 +285,8 @@ void skipNothing(int, int&, int&) {}
 }  // namespace
 
 void Canvas::fillMask(const CoverageMask& mask, int dx, int dy, std::uint32_t color) {
-    paintCoverage(mask.values.data(), mask.width, mask.height, mask.originX + dx, mask.originY + dy, color, skipNothing);
+    paintCoverage(mask.values.data(), mask.width, mask.height, mask.originX + dx, mask.originY + dy, color,
+                  skipNothing);
 }
 
 void Canvas::fillMaskBeneath(const CoverageMask& mask, int dx, int dy, std::uint32_t color, const RoundedRect& cover) {

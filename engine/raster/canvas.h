@@ -19,7 +19,6 @@ struct DeviceRect {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
-
 // An 8-bit coverage mask (255 = fully covered) placed at (originX, originY) in device pixels.
 struct CoverageMask {
     int originX = 0, originY = 0, width = 0, height = 0;

@@ -19,7 +19,8 @@ class FileBytes {
 public:
     // Opens the file at `path` (UTF-8); fails with the path and the reason. A file longer than
     // `maxBytes` is refused.
-    static common::Result<std::unique_ptr<FileBytes>, std::string> open(const std::string& path, std::uintmax_t maxBytes);
+    static common::Result<std::unique_ptr<FileBytes>, std::string> open(const std::string& path,
+                                                                        std::uintmax_t maxBytes);
     ~FileBytes();
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;

@@ -14,7 +14,8 @@ struct FileBytes::Source {
 
 FileBytes::~FileBytes() = default;
 
-common::Result<std::unique_ptr<FileBytes>, std::string> FileBytes::open(const std::string& path, std::uintmax_t maxBytes) {
+common::Result<std::unique_ptr<FileBytes>, std::string> FileBytes::open(const std::string& path,
+                                                                        std::uintmax_t maxBytes) {
     const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);

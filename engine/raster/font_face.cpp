@@ -38,7 +38,7 @@ constexpr std::uintmax_t maxFontFileBytes = 128u * 1024u * 1024u;
 FontFace::~FontFace() = default;
 
 common::Result<std::unique_ptr<FontFace>, std::string> FontFace::load(const std::string& path, std::string family,
-                                                                     int weight, std::uint32_t id) {
+                                                                      int weight, std::uint32_t id) {
     auto file = FileBytes::open(path, maxFontFileBytes);
     if (!file.ok()) return common::Unexpected(std::move(file).error());
     std::unique_ptr<FontFace> face(new FontFace());
@@ -50,8 +50,8 @@ common::Result<std::unique_ptr<FontFace>, std::string> FontFace::load(const std:
 }
 
 common::Result<std::unique_ptr<FontFace>, std::string> FontFace::fromBytes(std::vector<unsigned char> bytes,
-                                                                          std::string family, int weight,
-                                                                          std::uint32_t id) {
+                                                                           std::string family, int weight,
+                                                                           std::uint32_t id) {
     std::unique_ptr<FontFace> face(new FontFace());
     face->_ownBytes = std::move(bytes);
     if (auto ready = face->start(face->_ownBytes, std::move(family), weight, id); !ready.ok()) {

@@ -53,7 +53,7 @@ public:
     // Scale from font units to pixels for an em of `emPixels`.
     double scaleForEm(double emPixels) const;
     const FontVerticalMetrics& verticalMetrics() const { return _metrics; }
-    int advance(int glyph) const;                 // font units
+    int advance(int glyph) const;                      // font units
     int kerning(int leftGlyph, int rightGlyph) const;  // font units
     GlyphBounds bounds(int glyph) const;
     // Rasterises `glyph` at `scale`, shifted right by `shiftX` (0..1) pixels.

@@ -40,7 +40,8 @@ TEST(FontFaceTest, BundledAndSeedFontsAreAcceptedAndDrawTheLetters) {
         }
     }
     paths.push_back(std::string(DORVANEX_FONT_SOURCE_DIR) + "/LiberationSerif-Regular.ttf");
-    for (const char* seed : {"seed-sans.ttf", "seed-mono-bold.ttf", "seed-sans-kern.ttf"}) paths.push_back(corpusDir + "/" + seed);
+    for (const char* seed : {"seed-sans.ttf", "seed-mono-bold.ttf", "seed-sans-kern.ttf"})
+        paths.push_back(corpusDir + "/" + seed);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         const auto face = loadOrFail(path);
@@ -141,7 +142,8 @@ TEST(FontFaceTest, KernTableKernsAndATruncatedOneIsRefused) {
     const std::size_t tables = std::size_t{bytes[4]} << 8 | bytes[5];
     std::size_t kern = 0;
     for (std::size_t i = 0; i < tables; ++i) {
-        if (std::string(bytes.begin() + 12 + 16 * i, bytes.begin() + 16 + 16 * i) == "kern") kern = u32(12 + 16 * i + 8);
+        if (std::string(bytes.begin() + 12 + 16 * i, bytes.begin() + 16 + 16 * i) == "kern")
+            kern = u32(12 + 16 * i + 8);
     }
     ASSERT_NE(kern, 0u);
     bytes[kern + 10] = 0x7F;

@@ -24,9 +24,9 @@ struct TableRange {
 struct GlyphFacts {
     enum class State : std::uint8_t { unseen, inProgress, done };
     State state = State::unseen;
-    int depth = 0;           // composite levels, 0 for a simple or empty glyph
-    uint64_t vertices = 0;   // the most vertices stb_truetype makes for it
-    uint64_t visits = 0;     // outlines it loads for it, its own included
+    int depth = 0;                                  // composite levels, 0 for a simple or empty glyph
+    uint64_t vertices = 0;                          // the most vertices stb_truetype makes for it
+    uint64_t visits = 0;                            // outlines it loads for it, its own included
     double minX = 0, maxX = 0, minY = 0, maxY = 0;  // every vertex and control point lies in here
     // A simple glyph's point count and where its flags begin (from the start of the glyph).
     std::uint32_t points = 0;
@@ -61,7 +61,9 @@ private:
     std::int32_t s16(uint64_t at) const { return static_cast<std::int16_t>(u16(at)); }
     std::uint32_t u32(uint64_t at) const { return u16(at) << 16 | u16(at + 2); }
     // Whether `length` bytes from `at` (relative to the table) lie inside `t`.
-    static bool inside(const TableRange& t, uint64_t at, uint64_t length) { return at <= t.length && length <= t.length - at; }
+    static bool inside(const TableRange& t, uint64_t at, uint64_t length) {
+        return at <= t.length && length <= t.length - at;
+    }
 
     std::string checkDirectory(uint64_t face);
     std::string checkCharacterMap();
@@ -154,7 +156,8 @@ std::string Walker::checkDirectory(uint64_t face) {
     for (uint64_t i = 0; i < numTables; ++i) {
         const uint64_t record = face + 12 + 16 * i;
         for (std::size_t w = 0; w < std::size(wanted); ++w) {
-            if (found[w] || !std::equal(wanted[w].tag, wanted[w].tag + 4, _d.begin() + static_cast<std::ptrdiff_t>(record))) {
+            if (found[w] ||
+                !std::equal(wanted[w].tag, wanted[w].tag + 4, _d.begin() + static_cast<std::ptrdiff_t>(record))) {
                 continue;
             }
             found[w] = true;
@@ -201,7 +204,8 @@ std::string Walker::checkCharacterMap() {
             return {};
         case 12:
         case 13:
-            if (room < 16 || 16 + 12 * uint64_t{u32(at + 12)} > room) return "character map (format 12) outside its table";
+            if (room < 16 || 16 + 12 * uint64_t{u32(at + 12)} > room)
+                return "character map (format 12) outside its table";
             return {};
         case 4: {
             if (room < 14) return "character map (format 4) outside its table";
@@ -268,7 +272,8 @@ std::string Walker::checkGlyph(unsigned glyph, int level) {
                 const GlyphFacts& child = _facts[part.glyph];
                 facts.depth = std::max(facts.depth, child.depth + 1);
                 facts.visits += child.visits;
-                if (facts.visits > static_cast<uint64_t>(_limits.maxComponentVisits)) return name() + " has too many parts";
+                if (facts.visits > static_cast<uint64_t>(_limits.maxComponentVisits))
+                    return name() + " has too many parts";
                 if (child.vertices == 0) continue;
                 facts.vertices += child.vertices;
                 // stb_truetype moves the part's vertices as below and stores them in 16 bits: every
@@ -280,7 +285,8 @@ std::string Walker::checkGlyph(unsigned glyph, int level) {
                     for (const double y : {child.minY, child.maxY}) {
                         const double nx = sx * (m[0] * x + m[2] * y + m[4]);
                         const double ny = sy * (m[1] * x + m[3] * y + m[5]);
-                        if (std::fabs(nx) > 32767 || std::fabs(ny) > 32767) return name() + ": a part is moved out of range";
+                        if (std::fabs(nx) > 32767 || std::fabs(ny) > 32767)
+                            return name() + ": a part is moved out of range";
                         // One unit either way covers stb_truetype's float rounding (and is cheaper than floor).
                         const double lowX = static_cast<int>(nx) - 1, highX = static_cast<int>(nx) + 1;
                         const double lowY = static_cast<int>(ny) - 1, highY = static_cast<int>(ny) + 1;
@@ -296,7 +302,8 @@ std::string Walker::checkGlyph(unsigned glyph, int level) {
         if (facts.vertices > static_cast<uint64_t>(_limits.maxVertices)) return name() + " has too many points";
         // stb_truetype flattens every curve whole, however far outside the bitmap: the points
         // themselves must keep to the size allowed for the box.
-        if (facts.maxX - facts.minX > maxSize || facts.maxY - facts.minY > maxSize) return name() + " has points far outside its box";
+        if (facts.maxX - facts.minX > maxSize || facts.maxY - facts.minY > maxSize)
+            return name() + " has points far outside its box";
     }
     facts.state = GlyphFacts::State::done;
     if (level + facts.depth > _limits.maxComponentDepth) return "composite glyphs nest too deep";
@@ -506,10 +513,12 @@ std::string Walker::checkPairSubtable(uint64_t at) {
             const uint64_t classes = at + u16(t.offset + at + field);
             if (!inside(t, classes, 2)) return outside;
             const std::uint32_t format = u16(t.offset + classes);
-            if (format == 1 && (!inside(t, classes, 6) || !inside(t, classes + 6, 2 * uint64_t{u16(t.offset + classes + 4)}))) {
+            if (format == 1 &&
+                (!inside(t, classes, 6) || !inside(t, classes + 6, 2 * uint64_t{u16(t.offset + classes + 4)}))) {
                 return outside;
             }
-            if (format == 2 && (!inside(t, classes, 4) || !inside(t, classes + 4, 6 * uint64_t{u16(t.offset + classes + 2)}))) {
+            if (format == 2 &&
+                (!inside(t, classes, 4) || !inside(t, classes + 4, 6 * uint64_t{u16(t.offset + classes + 2)}))) {
                 return outside;
             }
         }

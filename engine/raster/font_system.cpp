@@ -156,7 +156,8 @@ common::Result<void, std::string> FontSystem::addFontFile(const std::string& fam
 
 void FontSystem::clearSystemFonts() {
     _system.clear();
-    // What was kept for the dropped faces must go with them: their ids are never reused, but their memory should not linger.
+    // What was kept for the dropped faces must go with them: their ids are never reused, but their memory should not
+    // linger.
     ++_generation;
 }
 

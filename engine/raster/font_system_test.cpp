@@ -134,8 +134,9 @@ protected:
         return p.string();
     }
     std::filesystem::path _dir = std::filesystem::temp_directory_path() /
-                                 ("raster_font_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                 ("raster_font_test_" +
+                                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(FontLoadingTest, BadFontFilesAreRefusedWithAReason) {
@@ -208,7 +209,8 @@ TEST_F(FontLoadingTest, RefusedFacesFallBackAsMissingOnesDo) {
     EXPECT_FALSE(fonts.hasAnyFont());
 
     std::ifstream good(fontDir + "/LiberationSans-Regular.ttf", std::ios::binary);
-    writeFile("LiberationSans-Regular.ttf", std::string((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>()));
+    writeFile("LiberationSans-Regular.ttf",
+              std::string((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>()));
     const auto some = fonts.loadBundledFonts(_dir.string());
     ASSERT_TRUE(some.ok()) << some.error();
     EXPECT_NE(some->find("LiberationMono-Regular.ttf"), std::string::npos);

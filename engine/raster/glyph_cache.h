@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+
 #include "raster/byte_budget_cache.h"
 #include "raster/glyph_image.h"
 
@@ -13,7 +14,7 @@ struct GlyphKey {
     std::uint32_t glyph = 0;
     std::uint32_t pixelSize64 = 0;  // em size in 1/64 device pixel
     Emboldening emboldening = Emboldening::none;
-    std::uint8_t subpixelX = 0;     // horizontal offset bucket
+    std::uint8_t subpixelX = 0;  // horizontal offset bucket
 
     bool operator==(const GlyphKey&) const = default;
 };

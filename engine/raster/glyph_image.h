@@ -10,8 +10,8 @@ namespace raster {
 struct GlyphImage {
     int width = 0;
     int height = 0;
-    int left = 0;  // offset of the first column from the pen position, device pixels
-    int top = 0;   // offset of the first row from the baseline (negative = above it)
+    int left = 0;                        // offset of the first column from the pen position, device pixels
+    int top = 0;                         // offset of the first row from the baseline (negative = above it)
     std::vector<std::uint8_t> coverage;  // width * height, rows top to bottom
 
     std::size_t byteSize() const { return sizeof(GlyphImage) + coverage.size(); }

@@ -43,13 +43,15 @@ inline void blendColorSpan(std::uint32_t* dst, int count, std::uint32_t src) {
 
 // Source-over of `color` weighted by `coverage[i]` (0..255) over dst[i], pixel by pixel: the
 // portable form, and the reference for the vector one.
-inline void blendCoverageSpanPortable(std::uint32_t* dst, const std::uint8_t* coverage, int count, std::uint32_t color) {
+inline void blendCoverageSpanPortable(std::uint32_t* dst, const std::uint8_t* coverage, int count,
+                                      std::uint32_t color) {
     const std::uint8_t c[4] = {static_cast<std::uint8_t>(color), static_cast<std::uint8_t>(color >> 8),
                                static_cast<std::uint8_t>(color >> 16), static_cast<std::uint8_t>(color >> 24)};
     auto* bytes = reinterpret_cast<std::uint8_t*>(dst);
     for (int i = 0; i < count; ++i) {
         const std::uint16_t a = coverage[i];
-        const std::uint16_t inverse = static_cast<std::uint16_t>(255 - div255Narrow(static_cast<std::uint16_t>(c[3] * a)));
+        const std::uint16_t inverse =
+            static_cast<std::uint16_t>(255 - div255Narrow(static_cast<std::uint16_t>(c[3] * a)));
         for (int k = 0; k < 4; ++k) {
             std::uint8_t& d = bytes[4 * i + k];
             d = static_cast<std::uint8_t>(div255Narrow(static_cast<std::uint16_t>(c[k] * a)) +

@@ -14,14 +14,15 @@
 namespace {
 
 const char* const letters[] = {"Ɓ", "ɓ", "Ɗ", "ɗ", "À", "à", "Ñ", "ñ", "Ŋ", "ŋ", "Ã", "ã",
-                                "Ƴ", "ƴ", "É", "é", "Ë", "ë", "Ó", "ó", "Ŝ", "ŝ", "Ŧ", "ŧ"};
+                               "Ƴ", "ƴ", "É", "é", "Ë", "ë", "Ó", "ó", "Ŝ", "ŝ", "Ŧ", "ŧ"};
 constexpr double keyboardWidth = 490, keyboardHeight = 185, pixelRatio = 1.5;
 constexpr double keyWidth = 33 * 1.61803398875, keyHeight = 33, barHeight = 32;
 
 using raster::testing::boxOp;
 
 EngineDrawOp centredText(raster::TextLayout& layout, const char* text, double cx, double cy, EngineTextStyle style) {
-    const EngineTextMetrics m = layout.measure(text, std::char_traits<char>::length(text), style).valueOr(EngineTextMetrics{});
+    const EngineTextMetrics m =
+        layout.measure(text, std::char_traits<char>::length(text), style).valueOr(EngineTextMetrics{});
     EngineDrawOp op{};
     op.kind = ENGINE_OP_TEXT;
     op.x = cx - m.width / 2;
@@ -50,7 +51,8 @@ struct KeyboardFrame {
         ops.push_back(centredText(layout, "Dorvanex", keyboardWidth / 2, barHeight / 2,
                                   EngineTextStyle{"Courier New", 12, 700, 0xFFDDDDDD}));
         ops.push_back(boxOp(keyboardWidth - 10 - 28 - 6 - 28, 5, 28, 22, 0xFF34495E, 3));
-        ops.push_back(centredText(layout, "?", keyboardWidth - 10 - 28 - 6 - 14, 16, EngineTextStyle{"", 14, 700, 0xFFFFFFFF}));
+        ops.push_back(
+            centredText(layout, "?", keyboardWidth - 10 - 28 - 6 - 14, 16, EngineTextStyle{"", 14, 700, 0xFFFFFFFF}));
         ops.push_back(boxOp(keyboardWidth - 10 - 28, 5, 28, 22, 0xFFC0392B, 3));
         ops.push_back(centredText(layout, "X", keyboardWidth - 10 - 14, 16, EngineTextStyle{"", 13, 700, 0xFFFFFFFF}));
         // The grid: margins 10, 6, 10, 10; free height shared above, between and below the rows.
@@ -70,7 +72,8 @@ struct KeyboardFrame {
                                           EngineTextStyle{"Courier New", 20, 600, 0xDE000000}));
             }
         }
-        bitmap.resize(static_cast<int>(keyboardWidth * pixelRatio + 0.5), static_cast<int>(keyboardHeight * pixelRatio + 0.5));
+        bitmap.resize(static_cast<int>(keyboardWidth * pixelRatio + 0.5),
+                      static_cast<int>(keyboardHeight * pixelRatio + 0.5));
     }
 };
 
@@ -84,7 +87,8 @@ void BM_KeyboardFrame(benchmark::State& state) {
     state.counters["ops"] = static_cast<double>(frame.ops.size());
     state.counters["pixels"] = static_cast<double>(frame.bitmap.pixels.size());
     state.counters["glyphCacheKB"] = frame.layout.glyphCacheStats().bytes / 1024.0;
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_KeyboardFrame)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,6 @@
 #include "raster/rounded_rect.h"
 #include "raster/shadow_mask.h"
 
-
 namespace raster {
 
 namespace {
@@ -93,8 +92,7 @@ DeviceRect lineArea(double x0, double y0, double x1, double y1, double width) {
     const double dy = y1 - y0;
     if (!(width > 0) || (dx == 0 && dy == 0)) return {};
     const double spread = dx == 0 || dy == 0 ? half : half + 1;
-    return {std::min(x0, x1) - spread, std::min(y0, y1) - spread, std::max(x0, x1) + spread,
-            std::max(y0, y1) + spread};
+    return {std::min(x0, x1) - spread, std::min(y0, y1) - spread, std::max(x0, x1) + spread, std::max(y0, y1) + spread};
 }
 
 }  // namespace
@@ -164,7 +162,8 @@ std::optional<DeviceRect> Rasterizer::paintedArea(const EngineDrawOp& op, double
         case ENGINE_OP_BOX:
             return validBox(op) ? boxArea(op, r) : DeviceRect{};
         case ENGINE_OP_LINE:
-            if (!allFinite({op.x, op.y, op.width, op.height, op.borderWidth}) || !hasAlpha(op.fill)) return DeviceRect{};
+            if (!allFinite({op.x, op.y, op.width, op.height, op.borderWidth}) || !hasAlpha(op.fill))
+                return DeviceRect{};
             return lineArea(op.x * r, op.y * r, (op.x + op.width) * r, (op.y + op.height) * r, op.borderWidth * r);
         case ENGINE_OP_TEXT: {
             if (!allFinite({op.x, op.y}) || op.text == nullptr || op.textLength == 0) return DeviceRect{};

@@ -9,8 +9,8 @@
 #include "engine_api.h"
 #include "raster/bitmap.h"
 #include "raster/canvas.h"
-#include "raster/rounded_box_coverage_cache.h"
 #include "raster/pixel_bounds.h"
+#include "raster/rounded_box_coverage_cache.h"
 #include "raster/shadow_cache.h"
 #include "raster/text_layout.h"
 

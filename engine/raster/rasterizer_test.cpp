@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "raster/canvas.h"
+#include "raster/png_writer.h"
 #include "raster/premultiplied_color.h"
 #include "raster/shadow_cache.h"
 #include "raster/shadow_mask.h"
-#include "raster/png_writer.h"
 #include "raster/testing/draw_ops.h"
 #include "raster/text_layout.h"
 #include "raster/unicode_data.h"
@@ -175,7 +175,8 @@ TEST_F(RasterizerTest, KeptShadowsMatchFreshlyBlurredOnesAndAreReused) {
     canvas.fillMask(buildShadowMask(shape, blurRadiusToSigma(3), canvas.visibleBounds()), 0xFF000000);
     int worst = 0;
     for (std::size_t i = 0; i < fresh.pixels.size(); ++i) {
-        worst = std::max(worst, std::abs(static_cast<int>(alphaOf(fresh.pixels[i])) - static_cast<int>(alphaOf(bitmap.pixels[i]))));
+        worst = std::max(
+            worst, std::abs(static_cast<int>(alphaOf(fresh.pixels[i])) - static_cast<int>(alphaOf(bitmap.pixels[i]))));
     }
     EXPECT_LE(worst, 1);
     EXPECT_GT(totalAlpha(fresh), 0u);
@@ -252,7 +253,8 @@ TEST_F(RasterizerTest, KeptShapesAndShadowsDrawByteForByteAsDrawingEachStepInFul
     ShadowCache shadows;
     for (const EngineDrawOp& op : ops) {
         const RoundedRect shape = RoundedRect::make(op.x * ratio, op.y * ratio, (op.x + op.width) * ratio,
-                                                    (op.y + op.height) * ratio, std::vector<double>(4, op.radii[0] * ratio).data());
+                                                    (op.y + op.height) * ratio,
+                                                    std::vector<double>(4, op.radii[0] * ratio).data());
         if (op.shadowColor) {
             int dx = 0, dy = 0;
             const CoverageMask* mask = shadows.find(shape.translated(0, op.shadowOffsetY * ratio),
@@ -273,15 +275,16 @@ TEST_F(RasterizerTest, RenderingAnAreaGivesItsPixelsAsTheWholeRenderAndKeepsTheR
     const std::vector<EngineDrawOp> ops = keysOnBackground();
     const Bitmap whole = render(ops, 91, 61, 1.5);
     // Areas cutting through a key and its shadow, the background's edge, or beyond the bitmap.
-    for (const PixelBounds& area : {PixelBounds{10, 12, 37, 30}, PixelBounds{70, 40, 200, 90}, PixelBounds{-5, -5, 3, 100},
-                                    PixelBounds{20, 20, 20, 40}}) {
+    for (const PixelBounds& area : {PixelBounds{10, 12, 37, 30}, PixelBounds{70, 40, 200, 90},
+                                    PixelBounds{-5, -5, 3, 100}, PixelBounds{20, 20, 20, 40}}) {
         bitmap.resize(91, 61, 0xDEADBEEF);
         rasterizer.render(ops.data(), ops.size(), 1.5, bitmap, area);
         for (int y = 0; y < 61; ++y) {
             for (int x = 0; x < 91; ++x) {
                 const bool inside = x >= area.x0 && x < area.x1 && y >= area.y0 && y < area.y1;
                 ASSERT_EQ(bitmap.at(x, y), inside ? whole.at(x, y) : 0xDEADBEEFu)
-                    << "pixel " << x << "," << y << " of area " << area.x0 << "," << area.y0 << "–" << area.x1 << "," << area.y1;
+                    << "pixel " << x << "," << y << " of area " << area.x0 << "," << area.y0 << "–" << area.x1 << ","
+                    << area.y1;
             }
         }
     }
@@ -297,7 +300,8 @@ TEST_F(RasterizerTest, BorderHasItsWidthInsideTheEdgeAtEveryRatio) {
         const int left = static_cast<int>(2 * ratio);
         const int width = static_cast<int>(3 * ratio);
         EXPECT_EQ(bitmap.at(left - 1, y), 0u) << "ratio " << ratio;
-        for (int x = left; x < left + width; ++x) EXPECT_EQ(bitmap.at(x, y), 0xFFFF0000u) << "ratio " << ratio << " x " << x;
+        for (int x = left; x < left + width; ++x)
+            EXPECT_EQ(bitmap.at(x, y), 0xFFFF0000u) << "ratio " << ratio << " x " << x;
         EXPECT_EQ(bitmap.at(left + width, y), 0xFFFFFFFFu) << "ratio " << ratio;
         // Same on the right and at the top.
         const int right = static_cast<int>(18 * ratio);
@@ -354,8 +358,8 @@ TEST_F(RasterizerTest, ClipConfinesDrawingAndPopsRestoreIt) {
     EXPECT_EQ(bitmap.at(4, 10), 0u);
     EXPECT_EQ(bitmap.at(5, 5), 0xFF00FF00u);
     EXPECT_EQ(bitmap.at(11, 14), 0xFF00FF00u);
-    EXPECT_EQ(bitmap.at(12, 10), 0u);  // cut by the inner clip
-    EXPECT_EQ(bitmap.at(10, 15), 0u);  // cut by the outer clip
+    EXPECT_EQ(bitmap.at(12, 10), 0u);           // cut by the inner clip
+    EXPECT_EQ(bitmap.at(10, 15), 0u);           // cut by the outer clip
     EXPECT_EQ(bitmap.at(22, 22), 0xFFFF0000u);  // drawn after both pops
     EXPECT_EQ(rasterizer.lastReport().skipped, 0u);
 }
@@ -487,9 +491,12 @@ TEST_F(RasterizerTest, ZeroWidthCodePointsDrawNothingAndTakeNoRoom) {
         const char* name;
         std::string utf8;
     };
-    const Inserted zeroWidth[] = {{"zero-width space", "\u200B"}, {"soft hyphen", "\u00AD"},
-                                  {"word joiner", "\u2060"},      {"byte order mark", "\uFEFF"},
-                                  {"zero-width joiner", "\u200D"}, {"variation selector", "\uFE0F"},
+    const Inserted zeroWidth[] = {{"zero-width space", "\u200B"},
+                                  {"soft hyphen", "\u00AD"},
+                                  {"word joiner", "\u2060"},
+                                  {"byte order mark", "\uFEFF"},
+                                  {"zero-width joiner", "\u200D"},
+                                  {"variation selector", "\uFE0F"},
                                   {"delete", "\x7F"}};
     for (const char* family : {"Courier New", "Arial"}) {
         const std::vector<std::uint32_t> plain = pixelsOf("AVb", family);
@@ -559,23 +566,23 @@ TEST_F(RasterizerTest, MalformedOpsAreSkippedWithoutHarm) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::string text = "Ɓa";
     std::vector<EngineDrawOp> ops = {
-        kindOp(ENGINE_OP_POP_CLIP),                     // pop without a push
+        kindOp(ENGINE_OP_POP_CLIP),  // pop without a push
         kindOp(ENGINE_OP_POP_OPACITY),
-        kindOp(99),                                     // unknown kind
+        kindOp(99),  // unknown kind
         kindOp(-1),
         boxOp(nan, 0, 10, 10, 0xFF000000),
         boxOp(0, 0, inf, 10, 0xFF000000),
         boxOp(0, 0, -5, 10, 0xFF000000),
         lineOp(0, nan, 5, 0, 1, 0xFF000000),
         lineOp(0, 0, 5, 0, -1, 0xFF000000),
-        clipOp(0, 0, nan, 4),                           // pushed as no clip, so the pop stays paired
+        clipOp(0, 0, nan, 4),  // pushed as no clip, so the pop stays paired
         kindOp(ENGINE_OP_POP_CLIP),
-        kindOp(ENGINE_OP_PUSH_OPACITY, nan),            // likewise
+        kindOp(ENGINE_OP_PUSH_OPACITY, nan),  // likewise
         kindOp(ENGINE_OP_POP_OPACITY),
         textOp(text, nan, 0, "Courier New", 20, 400),
         textOp(text, 0, 0, "Courier New", nan, 400),
         textOp(text, 0, 0, "Courier New", -3, 400),
-        textOp(text, 0, 0, "Courier New", 1e9, 400),   // too large to rasterise
+        textOp(text, 0, 0, "Courier New", 1e9, 400),  // too large to rasterise
     };
     EngineDrawOp nullText = textOp(text, 0, 0, "Courier New", 20, 400);
     nullText.text = nullptr;
@@ -599,12 +606,13 @@ TEST_F(RasterizerTest, MalformedOpsAreSkippedWithoutHarm) {
 
     render(ops, 16, 16);
     EXPECT_EQ(rasterizer.lastReport().skipped, malformed + 1);  // the NaN radius too
-    EXPECT_EQ(bitmap.at(10, 10) >> 24, 255u);  // the far box (and its shadow) covers the canvas
+    EXPECT_EQ(bitmap.at(10, 10) >> 24, 255u);                   // the far box (and its shadow) covers the canvas
 }
 
 TEST_F(RasterizerTest, UnusableTargetsAndRatiosDrawNothing) {
     const std::vector<EngineDrawOp> ops = {boxOp(0, 0, 10, 10, 0xFF000000)};
-    for (double ratio : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    for (double ratio :
+         {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         render(ops, 10, 10, ratio);
         EXPECT_EQ(totalAlpha(bitmap), 0u) << "ratio " << ratio;
         EXPECT_EQ(rasterizer.lastReport().drawn, 0u);

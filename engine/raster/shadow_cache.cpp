@@ -49,8 +49,8 @@ const CoverageMask* ShadowCache::find(const RoundedRect& shape, double sigma, in
     dy = static_cast<int>(anchorY);
 
     auto q64 = [](double v) { return static_cast<std::int64_t>(std::llround(v * 64)); };
-    const Key key{q64(width), q64(height), q64(sigma),
-                  {q64(shape.radii[0]), q64(shape.radii[1]), q64(shape.radii[2]), q64(shape.radii[3])},
+    const Key key{q64(width), q64(height),
+                  q64(sigma), {q64(shape.radii[0]), q64(shape.radii[1]), q64(shape.radii[2]), q64(shape.radii[3])},
                   fractionX8, fractionY8};
     if (const CoverageMask* kept = _kept.find(key)) return kept;
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+
 #include "raster/byte_budget_cache.h"
 #include "raster/canvas.h"
 #include "raster/rounded_rect.h"

@@ -91,7 +91,8 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Pixel
                 const int sx = out.x0 + x - source.x0;
                 const int sy = out.y0 + y - source.y0;
                 if (sx >= 0 && sx < sw && sy >= 0 && sy < sh) {
-                    blurred[static_cast<std::size_t>(y) * mask.width + x] = shapeCoverage[static_cast<std::size_t>(sy) * sw + sx];
+                    blurred[static_cast<std::size_t>(y) * mask.width + x] =
+                        shapeCoverage[static_cast<std::size_t>(sy) * sw + sx];
                 }
             }
         }

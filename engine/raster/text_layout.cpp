@@ -13,9 +13,12 @@ namespace {
 // still lighter than the bold face; a bold made from a regular face takes twice that.
 double emboldeningRadius(Emboldening emboldening, double pixelSize) {
     switch (emboldening) {
-        case Emboldening::none: return 0;
-        case Emboldening::semiBold: return pixelSize / 80;
-        case Emboldening::bold: return pixelSize / 40;
+        case Emboldening::none:
+            return 0;
+        case Emboldening::semiBold:
+            return pixelSize / 80;
+        case Emboldening::bold:
+            return pixelSize / 40;
     }
     return 0;
 }
@@ -29,7 +32,8 @@ common::Result<void, std::string> TextLayout::shape(const char* utf8, std::size_
                                                     ShapedLine& out) {
     out.glyphs.clear();
     out.metrics = {};
-    if (!std::isfinite(style.size) || style.size < 0) return common::Unexpected("text size is not a non-negative number");
+    if (!std::isfinite(style.size) || style.size < 0)
+        return common::Unexpected("text size is not a non-negative number");
     const std::array<FaceChoice, 3> chain = _fonts.fallbackChain(style.family, style.weight);
     const FaceChoice primary = chain[0];
     if (!primary.face) return common::Unexpected("no font is loaded");
@@ -96,8 +100,8 @@ common::Result<void, std::string> TextLayout::shape(const char* utf8, std::size_
         if (choice.face == previousFace && glyph != 0 && previousGlyph != 0) {
             pen += choice.face->kerning(previousGlyph, glyph) * scale;
         }
-        const double advance =
-            kind == CodePointKind::whitespace && glyph == 0 ? space() : choice.face->advance(glyph) * scale;
+        const double advance = kind == CodePointKind::whitespace && glyph == 0 ? space()
+                                                                               : choice.face->advance(glyph) * scale;
         // Drawn nowhere: the chosen face's "missing glyph" box shows that something is there.
         if (kind != CodePointKind::whitespace) out.glyphs.push_back({choice, glyph, pen});
         haveBase = true;
@@ -113,7 +117,8 @@ common::Result<void, std::string> TextLayout::shape(const char* utf8, std::size_
 
 common::Result<EngineTextMetrics, std::string> TextLayout::measure(const char* utf8, std::size_t length,
                                                                    const EngineTextStyle& style) {
-    if (auto shaped = shape(utf8, length, style, _line); !shaped.ok()) return common::Unexpected(std::move(shaped).error());
+    if (auto shaped = shape(utf8, length, style, _line); !shaped.ok())
+        return common::Unexpected(std::move(shaped).error());
     return _line.metrics;
 }
 

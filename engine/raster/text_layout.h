@@ -66,7 +66,7 @@ private:
     const FontSystem& _fonts;
     const UnicodeData& _unicode;
     GlyphCache _cache;
-    std::uint64_t _cachedGeneration;  // the fonts' generation the cached glyphs belong to
+    std::uint64_t _cachedGeneration;    // the fonts' generation the cached glyphs belong to
     std::vector<char32_t> _codePoints;  // kept between calls so that a line costs no allocation
     ShapedLine _line;
 };

@@ -16,7 +16,7 @@ const std::string fontDir = DORVANEX_FONT_SOURCE_DIR;
 
 // The letters of the keyboard: every one must come from the requested face itself.
 const char* const keyboardLetters[] = {"Ɓ", "ɓ", "Ɗ", "ɗ", "À", "à", "Ñ", "ñ", "Ŋ", "ŋ", "Ã", "ã",
-                                        "Ƴ", "ƴ", "É", "é", "Ë", "ë", "Ó", "ó", "Ŝ", "ŝ", "Ŧ", "ŧ"};
+                                       "Ƴ", "ƴ", "É", "é", "Ë", "ë", "Ó", "ó", "Ŝ", "ŝ", "Ŧ", "ŧ"};
 const std::string frenchSubtitle = "Éditeur de caractères spéciaux des langues sénégalaises";
 
 // The program's own Unicode data file, as the build writes it into data/.
@@ -191,7 +191,10 @@ TEST_F(TextLayoutTest, CodePointsTakeTheRoomTheShippedDataGivesThem) {
         {"word joiner, which no face has", "Courier New", "A\u2060B", "AB", 2},
         {"byte order mark", "Arial", "\uFEFFAV", "AV", 2},
         {"zero-width between a kerned pair", "Arial", "A\u200BV", "AV", 2},
-        {"a control", "Courier New", "A\x01" "B", "AB", 2},
+        {"a control", "Courier New",
+         "A\x01"
+         "B",
+         "AB", 2},
         {"whitespace no face has advances like a space", "Courier New", "A\u3000B", "A B", 2},
         {"combining acute", "Courier New", "e\u0301", "e", 2},
         {"two marks on one letter", "Arial", "e\u0301\u0327x", "ex", 4},

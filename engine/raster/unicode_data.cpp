@@ -77,13 +77,17 @@ common::Result<UnicodeData, std::string> UnicodeData::parse(const std::string& t
     LineReader in(text);
     std::string line;
     std::size_t number = 0;
-    auto fail = [&](const std::string& why) { return common::Unexpected("line " + std::to_string(number) + ": " + why); };
+    auto fail = [&](const std::string& why) {
+        return common::Unexpected("line " + std::to_string(number) + ": " + why);
+    };
     ++number;
-    if (!in.next(line) || line != header) return fail("not a Unicode data file (expected '" + std::string(header) + "')");
+    if (!in.next(line) || line != header)
+        return fail("not a Unicode data file (expected '" + std::string(header) + "')");
     ++number;
     if (!in.next(line) || line.rfind("ranges ", 0) != 0) return fail("expected 'ranges COUNT'");
     const std::string countText = line.substr(7);
-    if (countText.empty() || countText.size() > 6 || !std::all_of(countText.begin(), countText.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (countText.empty() || countText.size() > 6 ||
+        !std::all_of(countText.begin(), countText.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return fail("bad range count '" + countText + "'");
     }
     const std::size_t count = std::stoul(countText);

@@ -48,7 +48,7 @@ private:
 
     CodePointKind searchRanges(char32_t codePoint) const;
 
-    std::vector<CodePointRange> _ranges;  // ascending, disjoint
+    std::vector<CodePointRange> _ranges;             // ascending, disjoint
     std::array<CodePointKind, directCount> _direct;  // kindOf for the code points below directCount
 };
 

@@ -19,13 +19,12 @@ TEST(UnicodeDataTest, ClassifiesCodePointsByRange) {
         CodePointKind kind;
     };
     const Case cases[] = {
-        {U'\x1f', CodePointKind::ordinary},   {U' ', CodePointKind::whitespace},   {U'!', CodePointKind::ordinary},
-        {0x02FF, CodePointKind::ordinary},    {0x0300, CodePointKind::combining},  {0x0301, CodePointKind::combining},
-        {0x036F, CodePointKind::combining},   {0x0370, CodePointKind::ordinary},   {0x0253, CodePointKind::ordinary},
-        {0x07EF, CodePointKind::ordinary},    {0x07FF, CodePointKind::combining},  {0x0800, CodePointKind::combining},
-        {0x0810, CodePointKind::combining},   {0x0811, CodePointKind::ordinary},
-        {0x200B, CodePointKind::zeroWidth},   {0x200F, CodePointKind::zeroWidth},  {0x2010, CodePointKind::ordinary},
-        {0x10FFFF, CodePointKind::ordinary},
+        {U'\x1f', CodePointKind::ordinary}, {U' ', CodePointKind::whitespace},  {U'!', CodePointKind::ordinary},
+        {0x02FF, CodePointKind::ordinary},  {0x0300, CodePointKind::combining}, {0x0301, CodePointKind::combining},
+        {0x036F, CodePointKind::combining}, {0x0370, CodePointKind::ordinary},  {0x0253, CodePointKind::ordinary},
+        {0x07EF, CodePointKind::ordinary},  {0x07FF, CodePointKind::combining}, {0x0800, CodePointKind::combining},
+        {0x0810, CodePointKind::combining}, {0x0811, CodePointKind::ordinary},  {0x200B, CodePointKind::zeroWidth},
+        {0x200F, CodePointKind::zeroWidth}, {0x2010, CodePointKind::ordinary},  {0x10FFFF, CodePointKind::ordinary},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(data.kindOf(c.cp), c.kind) << std::hex << static_cast<std::uint32_t>(c.cp);
@@ -56,11 +55,13 @@ TEST(UnicodeDataTest, MalformedFilesAreRejectedWithTheLineAndTheReason) {
         {"bad count", "dorvanex-unicode-data 1\nranges -1\nend\n", "bad range count"},
         {"huge count", "dorvanex-unicode-data 1\nranges 999999\nend\n", "too many ranges"},
         {"truncated", "dorvanex-unicode-data 1\nranges 2\n0020 0020 whitespace\n", "line 4: truncated"},
-        {"unknown kind", "dorvanex-unicode-data 1\nranges 1\n0020 0020 space\nend\n", "line 3: expected 'FIRST LAST KIND'"},
+        {"unknown kind", "dorvanex-unicode-data 1\nranges 1\n0020 0020 space\nend\n",
+         "line 3: expected 'FIRST LAST KIND'"},
         {"beyond Unicode", "dorvanex-unicode-data 1\nranges 1\n0020 110000 whitespace\nend\n", "line 3"},
         {"not hex", "dorvanex-unicode-data 1\nranges 1\n00G0 0020 whitespace\nend\n", "line 3"},
         {"reversed", "dorvanex-unicode-data 1\nranges 1\n0030 0020 whitespace\nend\n", "ends before it starts"},
-        {"overlap", "dorvanex-unicode-data 1\nranges 2\n0020 0030 whitespace\n0030 0040 combining\nend\n", "line 4: ranges out of order"},
+        {"overlap", "dorvanex-unicode-data 1\nranges 2\n0020 0030 whitespace\n0030 0040 combining\nend\n",
+         "line 4: ranges out of order"},
         {"missing end", "dorvanex-unicode-data 1\nranges 0\n", "expected 'end'"},
         {"trailing text", "dorvanex-unicode-data 1\nranges 0\nend\nmore\n", "unexpected text after 'end'"},
     };

@@ -13,7 +13,8 @@ common::Result<std::string, std::string> textOf(const char* text, std::size_t le
                                                 const char* what) {
     if (length == 0) return std::string();
     if (!text) return common::Unexpected("node " + std::to_string(index) + " has a " + what + " length but no text");
-    if (!common::isValidUtf8({text, length})) return common::Unexpected("node " + std::to_string(index) + "'s " + what + " is not UTF-8");
+    if (!common::isValidUtf8({text, length}))
+        return common::Unexpected("node " + std::to_string(index) + "'s " + what + " is not UTF-8");
     return std::string(text, length);
 }
 

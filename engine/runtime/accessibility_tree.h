@@ -28,8 +28,8 @@ struct PixelRect {
 struct AccessibleNode {
     std::uint64_t id = 0;  // what an action request names
     AccessibleRole role = AccessibleRole::staticText;
-    std::string name;         // UTF-8
-    std::string description;  // UTF-8
+    std::string name;           // UTF-8
+    std::string description;    // UTF-8
     std::string defaultAction;  // UTF-8; empty: the node has no default action
     bool selectable = false;
     bool selected = false;

@@ -70,9 +70,17 @@ TEST(AccessibilityTreeTest, RefusesNodesItCannotServe) {
         {"NaN position", [](EngineSemanticsNode& n) { n.x = std::numeric_limits<double>::quiet_NaN(); },
          "node 1 has no usable rectangle"},
         {"negative size", [](EngineSemanticsNode& n) { n.width = -1; }, "node 1 has a negative size"},
-        {"Latin-1 name", [](EngineSemanticsNode& n) { n.name = "\xC9t\xE9"; n.nameLength = 3; },
+        {"Latin-1 name",
+         [](EngineSemanticsNode& n) {
+             n.name = "\xC9t\xE9";
+             n.nameLength = 3;
+         },
          "node 1's name is not UTF-8"},
-        {"length without text", [](EngineSemanticsNode& n) { n.description = nullptr; n.descriptionLength = 4; },
+        {"length without text",
+         [](EngineSemanticsNode& n) {
+             n.description = nullptr;
+             n.descriptionLength = 4;
+         },
          "node 1 has a description length but no text"},
     };
     for (const Case& c : cases) {
@@ -97,8 +105,8 @@ AccessibleNode accessible(std::uint64_t id, std::string name) {
 }
 
 TEST(AccessibilityTreeTest, ComparisonSaysWhatAssistiveTechnologyMustBeTold) {
-    const AccessibilityTree french = treeOf({accessible(1, "Fran\u00E7ais"), accessible(2, "English"),
-                                             accessible(3, "Auteur")});
+    const AccessibilityTree french =
+        treeOf({accessible(1, "Fran\u00E7ais"), accessible(2, "English"), accessible(3, "Auteur")});
     AccessibilityTree english = french;
     english.nodes[2].name = "Author";
     english.nodes[1].selected = true;

@@ -158,8 +158,10 @@ FrameDamage DamageTracker::compare(const EngineDrawOp* ops, std::size_t count, d
                 rects.push_back(reach(_next[i], pixelRatio, width, height));
             }
         } else {
-            for (std::size_t i = head; i < oldCount - tail; ++i) rects.push_back(reach(_last[i], pixelRatio, width, height));
-            for (std::size_t i = head; i < newCount - tail; ++i) rects.push_back(reach(_next[i], pixelRatio, width, height));
+            for (std::size_t i = head; i < oldCount - tail; ++i)
+                rects.push_back(reach(_last[i], pixelRatio, width, height));
+            for (std::size_t i = head; i < newCount - tail; ++i)
+                rects.push_back(reach(_next[i], pixelRatio, width, height));
         }
         damage = FrameDamage::only(disjoint(rects, maxRects));
     }

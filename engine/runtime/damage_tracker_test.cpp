@@ -75,9 +75,13 @@ TEST_F(DamageTrackerTest, ChangedOpsDamageWhereTheyWereAndWhereTheyAre) {
     const std::vector<Case> cases = {
         {"nothing changed", {background, key, other}, {background, key, other}, {}},
         {"a fill", {background, key, other}, {background, box(10, 10, 20, 10, 0xFFE0E0E0), other}, {{10, 10, 30, 20}}},
-        {"a shadow comes, one pixel of rounding beyond it", {background, key}, {background, shadowed(key, 4)},
+        {"a shadow comes, one pixel of rounding beyond it",
+         {background, key},
+         {background, shadowed(key, 4)},
          {{9, 10, 31, 25}}},
-        {"a move: both places", {background, key, other}, {background, box(40.5, 10, 20, 10, 0xFFCCCCCC), other},
+        {"a move: both places",
+         {background, key, other},
+         {background, box(40.5, 10, 20, 10, 0xFFCCCCCC), other},
          {{10, 10, 30, 20}, {40, 10, 61, 20}}},
         {"an op comes in the middle", {background, other}, {background, key, other}, {{10, 10, 30, 20}}},
         {"an op leaves", {background, key, other}, {background, other}, {{10, 10, 30, 20}}},
@@ -85,19 +89,21 @@ TEST_F(DamageTrackerTest, ChangedOpsDamageWhereTheyWereAndWhereTheyAre) {
          {background, marker(ENGINE_OP_PUSH_CLIP, 0, 0, 25, 50), key, popClip},
          {background, pushClip, key, popClip},
          {{10, 10, 25, 20}}},
-        {"an opacity changes what it covers", {background, marker(ENGINE_OP_PUSH_OPACITY, 0, 0, 0, 0, 0.5), key,
-                                               marker(ENGINE_OP_POP_OPACITY)},
+        {"an opacity changes what it covers",
+         {background, marker(ENGINE_OP_PUSH_OPACITY, 0, 0, 0, 0, 0.5), key, marker(ENGINE_OP_POP_OPACITY)},
          {background, marker(ENGINE_OP_PUSH_OPACITY, 0, 0, 0, 0, 0.25), key, marker(ENGINE_OP_POP_OPACITY)},
          {{10, 10, 30, 20}}},
-        {"under no opacity at all nothing shows", {background, marker(ENGINE_OP_PUSH_OPACITY), key,
-                                                   marker(ENGINE_OP_POP_OPACITY)},
+        {"under no opacity at all nothing shows",
+         {background, marker(ENGINE_OP_PUSH_OPACITY), key, marker(ENGINE_OP_POP_OPACITY)},
          {background, marker(ENGINE_OP_PUSH_OPACITY), other, marker(ENGINE_OP_POP_OPACITY)},
          {}},
-        {"overlapping changes become one rectangle", {background, key, box(25, 15, 10, 10, 0xFF000000)},
+        {"overlapping changes become one rectangle",
+         {background, key, box(25, 15, 10, 10, 0xFF000000)},
          {background, box(10, 10, 20, 10, 0xFF111111), box(25, 15, 10, 10, 0xFF222222)},
          {{10, 10, 35, 25}}},
         {"partly outside the view", {background}, {background, box(90, 40, 30, 30, 0xFF000000)}, {{90, 40, 100, 50}}},
-        {"a malformed op draws nothing either way", {background, box(10, 10, -5, 10, 0xFF000000)},
+        {"a malformed op draws nothing either way",
+         {background, box(10, 10, -5, 10, 0xFF000000)},
          {background, box(10, 10, -6, 10, 0xFF000000)},
          {}},
     };
@@ -121,7 +127,8 @@ TEST_F(DamageTrackerTest, ManyScatteredChangesBecomeTheirBoundingBox) {
     compare(before);
     const FrameDamage damage = compare(after);
     ASSERT_FALSE(damage.full);
-    EXPECT_EQ(damage.rects, (std::vector<PixelBounds>{{2, 5, 2 + 10 * static_cast<int>(DamageTracker::maxRects) + 4, 9}}));
+    EXPECT_EQ(damage.rects,
+              (std::vector<PixelBounds>{{2, 5, 2 + 10 * static_cast<int>(DamageTracker::maxRects) + 4, 9}}));
 }
 
 TEST_F(DamageTrackerTest, EverythingIsDamagedWhenTheLastFrameIsNoGuide) {

@@ -103,7 +103,7 @@ void Engine::Impl::applyMetrics(int width, int height, double ratio) {
     pixelRatio = ratio;
     if (callbacks.onMetrics) callbacks.onMetrics(callbacks.app, width / ratio, height / ratio, ratio);
     composer.redrawEverything();  // a new size or ratio
-    requestFrame();  // what was drawn no longer fits the view
+    requestFrame();               // what was drawn no longer fits the view
 }
 
 // ---- input first, pixels second (InputFrameHold) ----
@@ -214,7 +214,8 @@ void Engine::performSemanticsAction(std::uint64_t id) {
     if (_impl->pressStartCallback) _impl->pressStartCallback();
     Impl* impl = _impl.get();
     impl->loop.post([impl, id] {
-        if (!impl->shutDown && impl->callbacks.onSemanticsAction) impl->callbacks.onSemanticsAction(impl->callbacks.app, id);
+        if (!impl->shutDown && impl->callbacks.onSemanticsAction)
+            impl->callbacks.onSemanticsAction(impl->callbacks.app, id);
     });
 }
 
@@ -245,4 +246,3 @@ void Engine::reloadSystemFonts(std::function<void(FontRegistry&)> addSystemFonts
 }
 
 }  // namespace runtime
-

@@ -34,7 +34,7 @@ struct LinkedApp {
 };
 
 struct EngineOptions {
-    std::string executableDirectory;     // the project's paths are relative to it
+    std::string executableDirectory;  // the project's paths are relative to it
     LoopMode loopMode = LoopMode::ownThread;
     const loop::Clock* clock = nullptr;  // nullptr: the steady clock
     LinkedApp linkedApp;                 // set: used instead of loading project.libraryPath

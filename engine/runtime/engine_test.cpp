@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <limits>
 #include <mutex>
+#include <random>
 
 #include "codec/standard_codec.h"
 #include "common/utf8_path.h"
@@ -59,9 +59,12 @@ struct TestApp {
             auto& app = *static_cast<TestApp*>(self);
             ++app.framesBegun;
             app.api->submitFrame(app.api->context, app.displayList.data(), app.displayList.size());
-            if (!app.semantics.empty()) app.api->submitSemantics(app.api->context, app.semantics.data(), app.semantics.size());
+            if (!app.semantics.empty())
+                app.api->submitSemantics(app.api->context, app.semantics.data(), app.semantics.size());
         };
-        callbacks->onSemanticsAction = [](void* self, std::uint64_t id) { static_cast<TestApp*>(self)->actions.push_back(id); };
+        callbacks->onSemanticsAction = [](void* self, std::uint64_t id) {
+            static_cast<TestApp*>(self)->actions.push_back(id);
+        };
         callbacks->onShutdown = [](void* self) { ++static_cast<TestApp*>(self)->shutdowns; };
         if (app.scheduleFrameInMain) api->scheduleFrame(api->context);
         return app.mainResult;
@@ -129,8 +132,7 @@ public:
         while (!done()) {
             {
                 std::unique_lock<std::mutex> lock(_mutex);
-                if (_tasks.empty() &&
-                    !_posted.wait_until(lock, deadline, [&] { return !_tasks.empty(); })) {
+                if (_tasks.empty() && !_posted.wait_until(lock, deadline, [&] { return !_tasks.empty(); })) {
                     return false;
                 }
             }
@@ -205,12 +207,13 @@ protected:
 TEST_F(EngineTest, PlatformMessageReachesTheHandlerOnMainAndTheReplyComesBackOnTheLoop) {
     start();
     std::vector<codec::MethodCall> seen;
-    engine->messenger().setHandler("test/echo", [&](const Bytes& message, std::unique_ptr<messenger::BinaryReply> reply) {
-        auto call = codec::decodeMethodCall(message.data(), message.size());
-        ASSERT_TRUE(call.ok());
-        seen.push_back(*call);
-        reply->send(codec::encodeSuccessReply(call->arguments));
-    });
+    engine->messenger().setHandler("test/echo",
+                                   [&](const Bytes& message, std::unique_ptr<messenger::BinaryReply> reply) {
+                                       auto call = codec::decodeMethodCall(message.data(), message.size());
+                                       ASSERT_TRUE(call.ok());
+                                       seen.push_back(*call);
+                                       reply->send(codec::encodeSuccessReply(call->arguments));
+                                   });
     ReplyRecord echo, nobody;
     const codec::EncodableValue args(codec::EncodableMap{{"isMac", false}, {"char", "ɓ"}});
     send("test/echo", {"paste", args}, echo);
@@ -276,8 +279,8 @@ TEST_F(EngineTest, FrameIsRasterisedPresentedAndFollowedByTheNextFrameCallbackOn
     const raster::Bitmap& frame = embedder.frames[0];
     ASSERT_EQ(frame.width, 20);
     ASSERT_EQ(frame.height, 10);
-    EXPECT_EQ(frame.at(2, 2), 0xFFFF0000u);    // the red box covers logical 5 x 5 = physical 10 x 10
-    EXPECT_EQ(frame.at(15, 5), 0xFF00FF00u);   // green beyond it
+    EXPECT_EQ(frame.at(2, 2), 0xFFFF0000u);   // the red box covers logical 5 x 5 = physical 10 x 10
+    EXPECT_EQ(frame.at(15, 5), 0xFF00FF00u);  // green beyond it
     EXPECT_EQ(frame.at(19, 9), 0xFF00FF00u);
     EXPECT_EQ(nextFrame, 1);
 
@@ -404,14 +407,15 @@ protected:
         EngineTest::SetUp();
         app.displayList = {fullBox(8, 8, 0xFF202020u)};
         start();
-        engine->messenger().setHandler("test/clipboard", [this](const Bytes&, std::unique_ptr<messenger::BinaryReply> reply) {
-            order.push_back("clipboard at frame " + std::to_string(app.framesBegun));
-            if (holdReplies) {
-                held.push_back(std::move(reply));
-            } else {
-                reply->send(codec::encodeSuccessReply(codec::EncodableValue()));
-            }
-        });
+        engine->messenger().setHandler("test/clipboard",
+                                       [this](const Bytes&, std::unique_ptr<messenger::BinaryReply> reply) {
+                                           order.push_back("clipboard at frame " + std::to_string(app.framesBegun));
+                                           if (holdReplies) {
+                                               held.push_back(std::move(reply));
+                                           } else {
+                                               reply->send(codec::encodeSuccessReply(codec::EncodableValue()));
+                                           }
+                                       });
         engine->setViewMetrics(8, 8, 1.0);
         pump();
     }
@@ -680,10 +684,18 @@ TEST_F(EngineStartTest, TheFirstMissingOrBadPieceIsNamedWithItsPlace) {
     const Case cases[] = {
         {"no data folder", [&] { fs::remove_all(data); }, true, StartProblem::folderMissing, data, "data", "",
          "does not exist"},
-        {"data is a file", [&] { fs::remove_all(data); std::ofstream(data) << "x"; }, true,
-         StartProblem::notAFolder, data, "data", "", "is not a folder"},
-        {"assets is a file", [&] { fs::remove_all(data / "assets"); std::ofstream(data / "assets") << "x"; }, true,
-         StartProblem::notAFolder, data / "assets", "assets", "data", "is not a folder"},
+        {"data is a file",
+         [&] {
+             fs::remove_all(data);
+             std::ofstream(data) << "x";
+         },
+         true, StartProblem::notAFolder, data, "data", "", "is not a folder"},
+        {"assets is a file",
+         [&] {
+             fs::remove_all(data / "assets");
+             std::ofstream(data / "assets") << "x";
+         },
+         true, StartProblem::notAFolder, data / "assets", "assets", "data", "is not a folder"},
         {"no assets folder", [&] { fs::remove_all(data / "assets"); }, true, StartProblem::folderMissing,
          data / "assets", "assets", "data", "does not exist"},
         {"no fonts folder", [&] { fs::remove_all(data / "assets" / "fonts"); }, true, StartProblem::folderMissing,
@@ -695,8 +707,8 @@ TEST_F(EngineStartTest, TheFirstMissingOrBadPieceIsNamedWithItsPlace) {
         {"bad unicode.dat", [&] { std::ofstream(data / "unicode.dat") << "DVX1 garbage\n"; }, true,
          StartProblem::fileDamaged, data / "unicode.dat", "unicode.dat", "data", "not a Unicode data file"},
         {"no app.so", [] {}, false, StartProblem::fileMissing, data / "app.so", "app.so", "data", "does not exist"},
-        {"text app.so", [&] { std::ofstream(data / "app.so") << "not a library\n"; }, false,
-         StartProblem::notALibrary, data / "app.so", "app.so", "data", "is not a loadable library"},
+        {"text app.so", [&] { std::ofstream(data / "app.so") << "not a library\n"; }, false, StartProblem::notALibrary,
+         data / "app.so", "app.so", "data", "is not a loadable library"},
         {"folder app.so", [&] { fs::create_directories(data / "app.so"); }, false, StartProblem::notALibrary,
          data / "app.so", "app.so", "data", "is a directory"},
     };
@@ -723,7 +735,9 @@ TEST_F(EngineStartTest, InterfaceProblems) {
     };
     const std::string otherVersion = "ABI version " + std::to_string(ENGINE_API_VERSION + 7);
     const Case cases[] = {
-        {"another ABI version", {&TestApp::wrongAbiVersion, &TestApp::main}, StartProblem::wrongLibrary,
+        {"another ABI version",
+         {&TestApp::wrongAbiVersion, &TestApp::main},
+         StartProblem::wrongLibrary,
          otherVersion.c_str()},
         {"no ABI version function", {nullptr, &TestApp::main}, StartProblem::wrongLibrary, "lacks"},
     };
@@ -733,8 +747,7 @@ TEST_F(EngineStartTest, InterfaceProblems) {
         EXPECT_EQ(failure.problem, c.problem);
         EXPECT_NE(failure.detail.find(c.detail), std::string::npos) << failure.detail;
     }
-    EXPECT_NE(failStart({}).detail.find("'" + native(dir / "data" / "app.so") + "' does not exist"),
-              std::string::npos);
+    EXPECT_NE(failStart({}).detail.find("'" + native(dir / "data" / "app.so") + "' does not exist"), std::string::npos);
 
     app.mainResult = 3;
     const StartFailure failed = failStart();

@@ -15,7 +15,8 @@ namespace runtime {
 
 class InputFrameHold {
 public:
-    InputFrameHold(const loop::Clock& clock, std::int64_t maxHoldMicros) : _clock(clock), _maxHoldMicros(maxHoldMicros) {}
+    InputFrameHold(const loop::Clock& clock, std::int64_t maxHoldMicros)
+        : _clock(clock), _maxHoldMicros(maxHoldMicros) {}
 
     // A call sent while a pointer event is delivered. Returns the hold it belongs to (never 0,
     // which marks the calls that hold nothing).

@@ -13,12 +13,12 @@ common::Unexpected<LoadError> loadFailed(LoadFailure kind, std::string message) 
 }
 
 common::Result<EngineAppMainFn, LoadError> checkInterfaceEntries(const std::string& what,
-                                                                 EngineAppAbiVersionFn abiVersion,
-                                                                 EngineAppMainFn main,
+                                                                 EngineAppAbiVersionFn abiVersion, EngineAppMainFn main,
                                                                  const std::string& entrySymbol) {
     if (!abiVersion || !main) {
-        return loadFailed(LoadFailure::noEntry,
-                          what + " does not export " + (abiVersion ? entrySymbol : std::string(ENGINE_APP_ABI_VERSION_SYMBOL)));
+        return loadFailed(
+            LoadFailure::noEntry,
+            what + " does not export " + (abiVersion ? entrySymbol : std::string(ENGINE_APP_ABI_VERSION_SYMBOL)));
     }
     const std::int32_t version = abiVersion();
     if (version != ENGINE_API_VERSION) {

@@ -39,8 +39,7 @@ common::Unexpected<LoadError> loadFailed(LoadFailure kind, std::string message);
 // and the library built for ENGINE_API_VERSION. Yields the entry; on failure the caller closes
 // what it opened.
 common::Result<EngineAppMainFn, LoadError> checkInterfaceEntries(const std::string& what,
-                                                                 EngineAppAbiVersionFn abiVersion,
-                                                                 EngineAppMainFn main,
+                                                                 EngineAppAbiVersionFn abiVersion, EngineAppMainFn main,
                                                                  const std::string& entrySymbol);
 
 }  // namespace runtime

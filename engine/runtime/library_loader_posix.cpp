@@ -28,7 +28,8 @@ LoadResult loadInterfaceLibrary(const std::string& fullPath, const std::string& 
     void* handle = ::dlopen(fullPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = ::dlerror();
-        return loadFailed(LoadFailure::notALibrary, quoted + " is not a loadable library: " + (why ? why : "unknown error"));
+        return loadFailed(LoadFailure::notALibrary,
+                          quoted + " is not a loadable library: " + (why ? why : "unknown error"));
     }
     const auto entry = checkInterfaceEntries(
         quoted, reinterpret_cast<EngineAppAbiVersionFn>(::dlsym(handle, ENGINE_APP_ABI_VERSION_SYMBOL)),

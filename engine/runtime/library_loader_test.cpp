@@ -44,8 +44,10 @@ TEST_F(LibraryLoaderTest, EachFailureIsDistinctAndSaysWhy) {
     const FailureCase cases[] = {
         {"missing file", common::utf8Path(dir / "absent.so"), LoadFailure::missing, "does not exist"},
         {"missing folder", common::utf8Path(dir / "no" / "such" / "app.so"), LoadFailure::missing, "does not exist"},
-        {"text file named app.so", common::utf8Path(dir / "app.so"), LoadFailure::notALibrary, "is not a loadable library"},
-        {"directory named app.so", common::utf8Path(dir / "folder" / "app.so"), LoadFailure::notALibrary, "is a directory"},
+        {"text file named app.so", common::utf8Path(dir / "app.so"), LoadFailure::notALibrary,
+         "is not a loadable library"},
+        {"directory named app.so", common::utf8Path(dir / "folder" / "app.so"), LoadFailure::notALibrary,
+         "is a directory"},
         {"library without entries", TEST_APP_NO_ENTRY, LoadFailure::noEntry, "does not export engine_app_abi_version"},
         {"other ABI version", TEST_APP_WRONG_ABI, LoadFailure::wrongAbiVersion, otherVersion.c_str()},
         {"relative path", "data/app.so", LoadFailure::relativePath, "is not an absolute path"},
@@ -81,7 +83,8 @@ TEST_F(LibraryLoaderTest, NamedEntryMustExist) {
     const LoadResult library = loadInterfaceLibrary(TEST_APP_GOOD, "no_such_entry");
     ASSERT_FALSE(library.ok());
     EXPECT_EQ(library.error().kind, LoadFailure::noEntry);
-    EXPECT_NE(library.error().message.find("does not export no_such_entry"), std::string::npos) << library.error().message;
+    EXPECT_NE(library.error().message.find("does not export no_such_entry"), std::string::npos)
+        << library.error().message;
 }
 
 #if defined(_WIN32)

@@ -8,11 +8,11 @@
 namespace runtime {
 
 struct Project {
-    std::string assetsPath = "data/assets";   // fonts and other assets
-    std::string unicodeDataPath = "data/unicode.dat";   // Unicode data file
-    std::string libraryPath = "data/app.so";            // the interface library
-    std::string entrypoint;                             // empty: the library's default entry
-    std::vector<std::string> arguments;                 // UTF-8
+    std::string assetsPath = "data/assets";            // fonts and other assets
+    std::string unicodeDataPath = "data/unicode.dat";  // Unicode data file
+    std::string libraryPath = "data/app.so";           // the interface library
+    std::string entrypoint;                            // empty: the library's default entry
+    std::vector<std::string> arguments;                // UTF-8
 };
 
 }  // namespace runtime

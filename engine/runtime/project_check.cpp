@@ -46,7 +46,9 @@ common::Result<void, StartFailure> checkPiecePresent(const std::string& executab
         StartFailure failure;
         // A file where a folder belongs is named as such: "cannot be found" would send the
         // user looking for something that is there.
-        failure.problem = file ? StartProblem::fileMissing : exists ? StartProblem::notAFolder : StartProblem::folderMissing;
+        failure.problem = file     ? StartProblem::fileMissing
+                          : exists ? StartProblem::notAFolder
+                                   : StartProblem::folderMissing;
         failure.path = common::utf8Path(fs::path(current).make_preferred());
         failure.name = common::utf8Path(steps[i]);
         failure.container = container;

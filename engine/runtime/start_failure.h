@@ -11,20 +11,20 @@ namespace runtime {
 
 enum class StartProblem {
     none,
-    folderMissing,      // a folder of the project is absent
-    notAFolder,         // where a folder of the project belongs there is a file
-    fileMissing,        // a file of the project is absent
-    noUsableFont,       // the fonts folder holds no font that loads
-    fileDamaged,        // the Unicode data file cannot be read or is malformed
-    fileLocked,         // another program holds the file open and shares it with nobody
-    notALibrary,        // the interface library is no loadable library (empty, text, cut short, a folder)
-    wrongLibrary,       // a library, but not an interface of this engine (no entry, another ABI version)
-    dependencyMissing,  // the interface library needs a library that cannot be found
-    interfaceFailed,    // the interface's entry returned an error code
+    folderMissing,         // a folder of the project is absent
+    notAFolder,            // where a folder of the project belongs there is a file
+    fileMissing,           // a file of the project is absent
+    noUsableFont,          // the fonts folder holds no font that loads
+    fileDamaged,           // the Unicode data file cannot be read or is malformed
+    fileLocked,            // another program holds the file open and shares it with nobody
+    notALibrary,           // the interface library is no loadable library (empty, text, cut short, a folder)
+    wrongLibrary,          // a library, but not an interface of this engine (no entry, another ABI version)
+    dependencyMissing,     // the interface library needs a library that cannot be found
+    interfaceFailed,       // the interface's entry returned an error code
     interfaceDrewNothing,  // the interface started but drew no first frame in time
-    otherCopyHidden,    // another copy holds the one keyboard of the session but never shows it
-    executableUnknown,  // the executable's own folder cannot be read
-    windowFailed,       // the system refused a window the start needs
+    otherCopyHidden,       // another copy holds the one keyboard of the session but never shows it
+    executableUnknown,     // the executable's own folder cannot be read
+    windowFailed,          // the system refused a window the start needs
 };
 
 struct StartFailure {

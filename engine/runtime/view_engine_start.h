@@ -40,9 +40,9 @@ private:
 // platform's clipboard and outlives the result.
 template <class View>
 common::Result<std::unique_ptr<ViewEngine>, StartFailure> startEngineForView(const Project& project,
-                                                                            std::string executableDirectory,
-                                                                            View& view,
-                                                                            clipboard::ClipboardTransport& transport) {
+                                                                             std::string executableDirectory,
+                                                                             View& view,
+                                                                             clipboard::ClipboardTransport& transport) {
     EngineOptions options;
     options.executableDirectory = std::move(executableDirectory);
     options.loopMode = LoopMode::ownThread;

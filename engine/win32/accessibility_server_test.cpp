@@ -25,7 +25,8 @@ std::wstring take(BSTR text) {
     return out;
 }
 
-runtime::AccessibleNode node(std::uint64_t id, runtime::AccessibleRole role, std::string name, runtime::PixelRect bounds) {
+runtime::AccessibleNode node(std::uint64_t id, runtime::AccessibleRole role, std::string name,
+                             runtime::PixelRect bounds) {
     runtime::AccessibleNode n;
     n.id = id;
     n.role = role;
@@ -66,8 +67,8 @@ protected:
         HMODULE oleacc = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         ASSERT_NE(oleacc, nullptr);
         using ObjectFromLresultFn = HRESULT(WINAPI*)(LRESULT, REFIID, WPARAM, void**);
-        auto fromLresult = reinterpret_cast<ObjectFromLresultFn>(
-            reinterpret_cast<void*>(GetProcAddress(oleacc, "ObjectFromLresult")));
+        auto fromLresult =
+            reinterpret_cast<ObjectFromLresultFn>(reinterpret_cast<void*>(GetProcAddress(oleacc, "ObjectFromLresult")));
         ASSERT_NE(fromLresult, nullptr);
         ASSERT_TRUE(SUCCEEDED(fromLresult(*answer, __uuidof(IAccessible), 0, reinterpret_cast<void**>(&object))));
     }

@@ -21,9 +21,7 @@ HRESULT textAnswer(const std::string& utf8, BSTR* out) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-void setEmpty(VARIANT* v) {
-    v->vt = VT_EMPTY;
-}
+void setEmpty(VARIANT* v) { v->vt = VT_EMPTY; }
 
 void setChild(VARIANT* v, long child) {
     v->vt = VT_I4;
@@ -89,15 +87,14 @@ HRESULT STDMETHODCALLTYPE AccessibleWindow::GetTypeInfo(UINT, LCID, ITypeInfo** 
 
 HRESULT STDMETHODCALLTYPE AccessibleWindow::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
 
-HRESULT STDMETHODCALLTYPE AccessibleWindow::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+HRESULT STDMETHODCALLTYPE AccessibleWindow::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                                   UINT*) {
     return E_NOTIMPL;
 }
 
 // ---- IAccessible ----
 
-std::size_t AccessibleWindow::childCount() const {
-    return _source->tree ? _source->tree->nodes.size() : 0;
-}
+std::size_t AccessibleWindow::childCount() const { return _source->tree ? _source->tree->nodes.size() : 0; }
 
 const runtime::AccessibleNode* AccessibleWindow::resolve(const VARIANT& child, HRESULT& status) const {
     status = S_OK;
@@ -143,7 +140,7 @@ HRESULT STDMETHODCALLTYPE AccessibleWindow::get_accChild(VARIANT child, IDispatc
     const runtime::AccessibleNode* node = resolve(child, status);
     if (FAILED(status)) return status;
     if (!node) return E_INVALIDARG;  // the window is no child of itself
-    return S_FALSE;  // the nodes are simple elements, reached through their ids
+    return S_FALSE;                  // the nodes are simple elements, reached through their ids
 }
 
 HRESULT STDMETHODCALLTYPE AccessibleWindow::get_accName(VARIANT child, BSTR* name) {
@@ -262,7 +259,7 @@ HRESULT STDMETHODCALLTYPE AccessibleWindow::accSelect(long, VARIANT child) {
 }
 
 HRESULT STDMETHODCALLTYPE AccessibleWindow::accLocation(long* left, long* top, long* width, long* height,
-                                                       VARIANT child) {
+                                                        VARIANT child) {
     if (!left || !top || !width || !height) return E_POINTER;
     *left = *top = *width = *height = 0;
     HRESULT status = S_OK;

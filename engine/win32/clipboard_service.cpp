@@ -124,8 +124,9 @@ void ClipboardService::setMarkers() {
         // clipboard may keep it, and that is worth a line.
         if (!setMarker(marker) && !_refusedMarkerNamed) {
             _refusedMarkerNamed = true;
-            std::fprintf(stderr, "pelvorin: the clipboard marker \"%s\" could not be set; letters may reach clipboard history\n",
-                         utf8FromWide(marker.format).c_str());
+            std::fprintf(
+                stderr, "pelvorin: the clipboard marker \"%s\" could not be set; letters may reach clipboard history\n",
+                utf8FromWide(marker.format).c_str());
             std::fflush(stderr);
         }
     }
@@ -144,9 +145,7 @@ void ClipboardService::requestWake(std::optional<clipboard::Clock::time_point> t
     SetTimer(window(), wakeTimer, static_cast<UINT>(std::max<long long>(left, USER_TIMER_MINIMUM)), nullptr);
 }
 
-void ClipboardService::postHandoverEnd(UINT message) {
-    PostMessageW(window(), message, 0, 0);
-}
+void ClipboardService::postHandoverEnd(UINT message) { PostMessageW(window(), message, 0, 0); }
 
 void ClipboardService::renderPending() {
     if (!_pending) {

@@ -19,10 +19,10 @@
 namespace win32 {
 namespace {
 
+using clipboard::clipboardChannelName;
 using clipboard::ClipboardFailure;
 using clipboard::ClipboardResult;
 using clipboard::ClipboardTimings;
-using clipboard::clipboardChannelName;
 using clipboard::defaultBusyLimit;
 
 using namespace std::chrono_literals;
@@ -128,9 +128,7 @@ auto readElsewhere(Read read) {
     return value;
 }
 
-std::wstring textReadElsewhere() {
-    return readElsewhere(clipboardText);
-}
+std::wstring textReadElsewhere() { return readElsewhere(clipboardText); }
 
 // Puts data of its own on the clipboard from another thread, as another program would.
 void takeClipboardElsewhere(UINT format, DWORD value) {
@@ -231,7 +229,8 @@ protected:
         Outcome outcome;
         _channel->setText(text, outcome.completion());
         EXPECT_TRUE(pumpUntil([&] { return outcome.arrived(); })) << "no completion";
-        return outcome.result.value_or(ClipboardResult(clipboard::clipboardFailed(ClipboardFailure::failed, "no completion")));
+        return outcome.result.value_or(
+            ClipboardResult(clipboard::clipboardFailed(ClipboardFailure::failed, "no completion")));
     }
 
     // Declared in the order they are made: the channel goes before the service it puts through.

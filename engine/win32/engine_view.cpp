@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "loop/event_loop.h"
 #include "common/dpi_scale.h"
+#include "loop/event_loop.h"
 #include "runtime/standard_error_log.h"
 #include "win32/monitor_dpi.h"
 
@@ -64,9 +64,7 @@ void EngineView::attachEngine(runtime::Engine* engine) {
     _accessibility->setActionHandler([engine](std::uint64_t id) { engine->performSemanticsAction(id); });
 }
 
-double EngineView::pixelRatio() const {
-    return dpi::scaleForDpi(dpiForWindow(window()));
-}
+double EngineView::pixelRatio() const { return dpi::scaleForDpi(dpiForWindow(window())); }
 
 void EngineView::sendMetrics() {
     if (_engine == nullptr || window() == nullptr) {
@@ -134,9 +132,7 @@ void EngineView::setCursor(int cursor) {
     }
 }
 
-void EngineView::log(const std::string& line) {
-    runtime::logToStandardError(line);
-}
+void EngineView::log(const std::string& line) { runtime::logToStandardError(line); }
 
 void EngineView::applyCursor() const {
     ::SetCursor(LoadCursorW(nullptr, _cursor == ENGINE_CURSOR_CLICK ? IDC_HAND : IDC_ARROW));

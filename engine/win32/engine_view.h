@@ -56,10 +56,10 @@ private:
 
     MainThreadPoster& _poster;
     runtime::Engine* _engine = nullptr;
-    std::shared_ptr<const raster::Bitmap> _frame;  // kept as the engine handed it over: no copy
+    std::shared_ptr<const raster::Bitmap> _frame;         // kept as the engine handed it over: no copy
     std::unique_ptr<AccessibilityServer> _accessibility;  // with the window
     int _cursor = ENGINE_CURSOR_DEFAULT;
-    bool _pressed = false;       // the primary button went down on the view; capture is held
+    bool _pressed = false;        // the primary button went down on the view; capture is held
     bool _trackingLeave = false;  // WM_MOUSELEAVE has been asked for
 };
 

@@ -2,9 +2,8 @@
 // pointer input in logical pixels, capture, cursor, frames, and that it never activates.
 #include "win32/engine_view.h"
 
-#include <windowsx.h>
-
 #include <gtest/gtest.h>
+#include <windowsx.h>
 
 #include <memory>
 #include <string>
@@ -186,8 +185,8 @@ TEST_F(EngineViewTest, APressAndReleaseReachTheEngineWithCaptureHeldBetween) {
     send(WM_LBUTTONUP, 0, MAKELPARAM(-5, 300));
     EXPECT_EQ(GetCapture(), nullptr);
 
-    EXPECT_EQ(kinds(), (std::vector<int>{ENGINE_POINTER_MOVE, ENGINE_POINTER_DOWN, ENGINE_POINTER_MOVE,
-                                         ENGINE_POINTER_UP}))
+    EXPECT_EQ(kinds(),
+              (std::vector<int>{ENGINE_POINTER_MOVE, ENGINE_POINTER_DOWN, ENGINE_POINTER_MOVE, ENGINE_POINTER_UP}))
         << "releasing the capture after the release is no cancel";
     ASSERT_EQ(gApp.pointers.size(), 4u);
     EXPECT_DOUBLE_EQ(gApp.pointers[1].x, 31);

@@ -30,7 +30,8 @@ struct FileBytes::Source {
 
 FileBytes::~FileBytes() = default;
 
-common::Result<std::unique_ptr<FileBytes>, std::string> FileBytes::open(const std::string& path, std::uintmax_t maxBytes) {
+common::Result<std::unique_ptr<FileBytes>, std::string> FileBytes::open(const std::string& path,
+                                                                        std::uintmax_t maxBytes) {
     const std::optional<std::wstring> converted = path.empty() ? std::nullopt : win32::tryWideFromUtf8(path);
     if (!converted) {
         return common::Unexpected(path + ": not a valid UTF-8 path");

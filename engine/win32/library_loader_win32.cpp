@@ -36,24 +36,29 @@ LoadResult loadInterfaceLibrary(const std::string& fullPath, const std::string& 
     // No "cannot find a dependency" dialog box: the failure comes back as an error instead.
     DWORD previousMode = 0;
     SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
-    HMODULE module = LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    HMODULE module =
+        LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     const DWORD code = module ? 0 : GetLastError();
     SetThreadErrorMode(previousMode, nullptr);
     if (!module) {
         if (code == ERROR_MOD_NOT_FOUND) {
-            return loadFailed(LoadFailure::dependencyMissing, quoted + " needs a library that cannot be found: " + win32::errorText(code));
+            return loadFailed(LoadFailure::dependencyMissing,
+                              quoted + " needs a library that cannot be found: " + win32::errorText(code));
         }
         // Opened by another program with no read sharing (an unzip or a scan in progress).
         if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) {
-            return loadFailed(LoadFailure::locked, quoted + " is held open by another program: " + win32::errorText(code));
+            return loadFailed(LoadFailure::locked,
+                              quoted + " is held open by another program: " + win32::errorText(code));
         }
         // ERROR_BAD_EXE_FORMAT (193) and its kind: the file is there but is no DLL of this machine.
         return loadFailed(LoadFailure::notALibrary, quoted + " is not a loadable library: " + win32::errorText(code));
     }
     const auto entry = checkInterfaceEntries(
         quoted,
-        reinterpret_cast<EngineAppAbiVersionFn>(reinterpret_cast<void*>(GetProcAddress(module, ENGINE_APP_ABI_VERSION_SYMBOL))),
-        reinterpret_cast<EngineAppMainFn>(reinterpret_cast<void*>(GetProcAddress(module, entrySymbol.c_str()))), entrySymbol);
+        reinterpret_cast<EngineAppAbiVersionFn>(
+            reinterpret_cast<void*>(GetProcAddress(module, ENGINE_APP_ABI_VERSION_SYMBOL))),
+        reinterpret_cast<EngineAppMainFn>(reinterpret_cast<void*>(GetProcAddress(module, entrySymbol.c_str()))),
+        entrySymbol);
     if (!entry.ok()) {
         FreeLibrary(module);
         return common::Unexpected(entry.error());

@@ -25,17 +25,15 @@ bool registerClassOnce(const wchar_t* className, UINT style, WNDPROC procedure) 
 
 }  // namespace
 
-MessageOnlyWindow::~MessageOnlyWindow() {
-    destroyWindow();
-}
+MessageOnlyWindow::~MessageOnlyWindow() { destroyWindow(); }
 
 bool MessageOnlyWindow::createWindow(const Options& options) {
     if (!registerClassOnce(options.className, options.classStyle, &MessageOnlyWindow::windowProc)) {
         return false;
     }
     // WM_NCCREATE stores the handle before CreateWindowExW returns it.
-    return CreateWindowExW(options.exStyle, options.className, L"", options.style, 0, 0, options.width,
-                           options.height, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this) != nullptr;
+    return CreateWindowExW(options.exStyle, options.className, L"", options.style, 0, 0, options.width, options.height,
+                           HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this) != nullptr;
 }
 
 void MessageOnlyWindow::destroyWindow() {

@@ -28,7 +28,9 @@ private:
     std::vector<UINT>& _log;
 };
 
-bool contains(const std::vector<UINT>& log, UINT message) { return std::find(log.begin(), log.end(), message) != log.end(); }
+bool contains(const std::vector<UINT>& log, UINT message) {
+    return std::find(log.begin(), log.end(), message) != log.end();
+}
 
 TEST(MessageOnlyWindow, EachObjectGetsItsOwnWindowsMessagesFromCreationOn) {
     std::vector<UINT> firstLog, secondLog;

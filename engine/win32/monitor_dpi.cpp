@@ -13,8 +13,7 @@ using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 
 // Windows 8.1 and later.
 GetDpiForMonitorFn getDpiForMonitorFunction() {
-    static const GetDpiForMonitorFn function =
-        systemFunction<GetDpiForMonitorFn>(L"Shcore.dll", "GetDpiForMonitor");
+    static const GetDpiForMonitorFn function = systemFunction<GetDpiForMonitorFn>(L"Shcore.dll", "GetDpiForMonitor");
     return function;
 }
 

@@ -20,8 +20,8 @@ public:
     virtual ~PluginRegistrar() = default;
     virtual const std::string& name() const = 0;
     virtual messenger::Messenger& messenger() = 0;
-    virtual HWND view() const = 0;              // the engine's child window
-    virtual HWND topLevelWindow() const = 0;    // the host window that holds the view
+    virtual HWND view() const = 0;            // the engine's child window
+    virtual HWND topLevelWindow() const = 0;  // the host window that holds the view
     virtual int addTopLevelWindowDelegate(TopLevelWindowDelegate delegate) = 0;
     virtual void removeTopLevelWindowDelegate(int id) = 0;
 };

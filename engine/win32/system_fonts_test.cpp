@@ -1,7 +1,6 @@
 #include "win32/system_fonts.h"
 
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +28,8 @@ protected:
     }
     void addFile(const wchar_t* name) {
         const std::wstring path = _folder + L"\\" + name;
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         CloseHandle(file);
         _files.push_back(path);

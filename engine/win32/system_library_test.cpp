@@ -41,7 +41,7 @@ TEST(SystemLibraryTest, FindsWhatSystem32HasAndNothingElse) {
         bool found;
     };
     const Case cases[] = {
-        {L"dwmapi.dll", "DwmSetWindowAttribute", true},   // a library the process has not loaded yet
+        {L"dwmapi.dll", "DwmSetWindowAttribute", true},  // a library the process has not loaded yet
         {L"Shcore.dll", "GetDpiForMonitor", true},
         {L"dwmapi.dll", "NoSuchFunction", false},
         {L"dorvanex-no-such-library.dll", "DwmSetWindowAttribute", false},

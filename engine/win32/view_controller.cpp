@@ -43,22 +43,26 @@ common::Result<void, runtime::StartFailure> ViewController::start(int width, int
                                                                   const runtime::Project& project) {
     // On failure the destructor releases what was made so far.
     if (!_poster.valid()) {
-        return runtime::startFailure(runtime::StartProblem::windowFailed,
-                            "cannot create the main-thread message window (error " + std::to_string(GetLastError()) + ")");
+        return runtime::startFailure(
+            runtime::StartProblem::windowFailed,
+            "cannot create the main-thread message window (error " + std::to_string(GetLastError()) + ")");
     }
     _view = std::make_unique<EngineView>(width, height, _poster);
     if (!_view->valid()) {
-        return runtime::startFailure(runtime::StartProblem::windowFailed,
-                                     "cannot create the engine's view window (error " + std::to_string(GetLastError()) + ")");
+        return runtime::startFailure(
+            runtime::StartProblem::windowFailed,
+            "cannot create the engine's view window (error " + std::to_string(GetLastError()) + ")");
     }
     std::string directory = executableDirectory();
     if (directory.empty()) {
-        return runtime::startFailure(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
+        return runtime::startFailure(runtime::StartProblem::executableUnknown,
+                                     "cannot find the executable's directory");
     }
     _clipboard = std::make_unique<ClipboardService>();
     if (!_clipboard->valid()) {
-        return runtime::startFailure(runtime::StartProblem::windowFailed,
-                                     "cannot create the clipboard's owner window (error " + std::to_string(GetLastError()) + ")");
+        return runtime::startFailure(
+            runtime::StartProblem::windowFailed,
+            "cannot create the clipboard's owner window (error " + std::to_string(GetLastError()) + ")");
     }
     auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard);
     if (!running.ok()) {
@@ -83,8 +87,8 @@ ViewController::~ViewController() {
 PluginRegistrar& ViewController::pluginRegistrar(const std::string& name) {
     auto& registrar = _registrars[name];
     if (!registrar) {
-        registrar = std::make_unique<ViewPluginRegistrar>(name, _running->engine().messenger(), _view->window(),
-                                                          _delegates);
+        registrar =
+            std::make_unique<ViewPluginRegistrar>(name, _running->engine().messenger(), _view->window(), _delegates);
     }
     return *registrar;
 }

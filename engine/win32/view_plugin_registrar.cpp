@@ -12,8 +12,6 @@ int ViewPluginRegistrar::addTopLevelWindowDelegate(TopLevelWindowDelegate delega
     return _delegates.add(std::move(delegate));
 }
 
-void ViewPluginRegistrar::removeTopLevelWindowDelegate(int id) {
-    _delegates.remove(id);
-}
+void ViewPluginRegistrar::removeTopLevelWindowDelegate(int id) { _delegates.remove(id); }
 
 }  // namespace win32

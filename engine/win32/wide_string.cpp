@@ -39,19 +39,15 @@ std::optional<std::string> tryUtf8FromWide(std::wstring_view wide) {
         return std::nullopt;
     }
     std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, utf8.data(), bytes, nullptr,
-                            nullptr) != bytes) {
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, utf8.data(), bytes, nullptr, nullptr) !=
+        bytes) {
         return std::nullopt;
     }
     return utf8;
 }
 
-std::wstring wideFromUtf8(std::string_view utf8) {
-    return tryWideFromUtf8(utf8).value_or(std::wstring());
-}
+std::wstring wideFromUtf8(std::string_view utf8) { return tryWideFromUtf8(utf8).value_or(std::wstring()); }
 
-std::string utf8FromWide(std::wstring_view wide) {
-    return tryUtf8FromWide(wide).value_or(std::string());
-}
+std::string utf8FromWide(std::wstring_view wide) { return tryUtf8FromWide(wide).value_or(std::string()); }
 
 }  // namespace win32

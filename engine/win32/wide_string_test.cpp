@@ -47,7 +47,10 @@ TEST(WideString, Utf16ToUtf8ConvertsWholeTextsAndRefusesUnpairedSurrogates) {
         {"é", L"\u00e9"sv, "\xc3\xa9"},
         {"a surrogate pair", L"\xd83d\xde00"sv, "\xf0\x9f\x98\x80"},
         {"a NUL inside is kept with what follows", L"a\0b"sv, std::string("a\0b", 3)},
-        {"lone high surrogate", L"a\xd83d" L"b"sv, std::nullopt},
+        {"lone high surrogate",
+         L"a\xd83d"
+         L"b"sv,
+         std::nullopt},
         {"lone low surrogate", L"\xde00"sv, std::nullopt},
         {"high surrogate at the end", L"ab\xd83d"sv, std::nullopt},
         {"reversed pair", L"\xde00\xd83d"sv, std::nullopt},

@@ -12,8 +12,8 @@ std::string accessibilityModulePath() {
     return directory.empty() ? std::string() : directory + "/data/atspi_bridge.so";
 }
 
-std::unique_ptr<atspi::AccessibilityBridge> startAccessibilityBridge(xcb_connection_t* connection,
-                                                                     xcb_window_t view, xcb_window_t topLevel,
+std::unique_ptr<atspi::AccessibilityBridge> startAccessibilityBridge(xcb_connection_t* connection, xcb_window_t view,
+                                                                     xcb_window_t topLevel,
                                                                      atspi::AccessibilityBridge::Press press,
                                                                      atspi::AccessibilityBridge::Log log) {
     const std::string path = accessibilityModulePath();

@@ -16,8 +16,8 @@ namespace x11 {
 std::string accessibilityModulePath();
 
 // nullptr when nothing is served: no module (`log` says why), or the bridge's own reasons.
-std::unique_ptr<atspi::AccessibilityBridge> startAccessibilityBridge(xcb_connection_t* connection,
-                                                                     xcb_window_t view, xcb_window_t topLevel,
+std::unique_ptr<atspi::AccessibilityBridge> startAccessibilityBridge(xcb_connection_t* connection, xcb_window_t view,
+                                                                     xcb_window_t topLevel,
                                                                      atspi::AccessibilityBridge::Press press,
                                                                      atspi::AccessibilityBridge::Log log);
 

@@ -21,8 +21,8 @@ xcb_client_message_event_t clientMessage(xcb_window_t window, xcb_atom_t type, c
 
 }  // namespace
 
-void sendClientMessage(Connection& connection, xcb_window_t destination, std::uint32_t eventMask,
-                       xcb_window_t window, xcb_atom_t type, const ClientMessageData& data) {
+void sendClientMessage(Connection& connection, xcb_window_t destination, std::uint32_t eventMask, xcb_window_t window,
+                       xcb_atom_t type, const ClientMessageData& data) {
     const xcb_client_message_event_t message = clientMessage(window, type, data);
     xcb_send_event(connection.get(), 0, destination, eventMask, reinterpret_cast<const char*>(&message));
 }
@@ -30,9 +30,9 @@ void sendClientMessage(Connection& connection, xcb_window_t destination, std::ui
 bool sendClientMessageChecked(Connection& connection, xcb_window_t destination, std::uint32_t eventMask,
                               xcb_window_t window, xcb_atom_t type, const ClientMessageData& data) {
     const xcb_client_message_event_t message = clientMessage(window, type, data);
-    return !takeReply(xcb_request_check(connection.get(),
-                                        xcb_send_event_checked(connection.get(), 0, destination, eventMask,
-                                                               reinterpret_cast<const char*>(&message))));
+    return !takeReply(xcb_request_check(
+        connection.get(),
+        xcb_send_event_checked(connection.get(), 0, destination, eventMask, reinterpret_cast<const char*>(&message))));
 }
 
 void sendToWindowManager(Connection& connection, xcb_window_t window, xcb_atom_t type, const ClientMessageData& data) {

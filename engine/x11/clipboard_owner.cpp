@@ -9,9 +9,9 @@ common::Result<std::unique_ptr<ClipboardOwner>, std::string> ClipboardOwner::cre
     xcb_connection_t* c = connection.get();
     // An unmapped input-only window: the selection's owner, never seen, never focused.
     const xcb_window_t window = xcb_generate_id(c);
-    const Reply<xcb_generic_error_t> error = takeReply(xcb_request_check(
-        c, xcb_create_window_checked(c, 0, window, connection.root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                                     XCB_COPY_FROM_PARENT, 0, nullptr)));
+    const Reply<xcb_generic_error_t> error = takeReply(
+        xcb_request_check(c, xcb_create_window_checked(c, 0, window, connection.root(), -1, -1, 1, 1, 0,
+                                                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr)));
     if (error) {
         return common::Unexpected("cannot create the clipboard's owner window (X error " +
                                   std::to_string(error->error_code) + ")");

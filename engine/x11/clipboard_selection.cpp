@@ -18,9 +18,7 @@ constexpr std::size_t largestPieceBytes = 256 * 1024;
 constexpr std::size_t changePropertyHeaderBytes = 64;
 
 // Timestamps wrap after 49 days; the server compares them the same way.
-bool isEarlier(xcb_timestamp_t time, xcb_timestamp_t than) {
-    return static_cast<std::int32_t>(time - than) < 0;
-}
+bool isEarlier(xcb_timestamp_t time, xcb_timestamp_t than) { return static_cast<std::int32_t>(time - than) < 0; }
 
 }  // namespace
 
@@ -62,8 +60,8 @@ common::Result<std::unique_ptr<ClipboardSelection>, std::string> ClipboardSelect
     // All requests first, then the replies: one round trip.
     std::array<xcb_intern_atom_cookie_t, names.size() + 1> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i) {
-        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(names[i].second.size()),
-                                     names[i].second.data());
+        cookies[i] =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(names[i].second.size()), names[i].second.data());
     }
     constexpr std::string_view saveTargetsName = "_DORVANEX_SAVE_TARGETS";
     cookies[names.size()] =
@@ -137,8 +135,8 @@ void ClipboardSelection::setText(std::string utf8, xcb_timestamp_t time, Complet
     if (time == XCB_CURRENT_TIME) {
         // A zero-length append changes nothing but is answered by a PropertyNotify that carries
         // the server's time; texts waiting for one are taken in order as the notifications arrive.
-        xcb_change_property(_connection, XCB_PROP_MODE_APPEND, _window, _atoms.timestampProperty, XCB_ATOM_STRING, 8,
-                            0, nullptr);
+        xcb_change_property(_connection, XCB_PROP_MODE_APPEND, _window, _atoms.timestampProperty, XCB_ATOM_STRING, 8, 0,
+                            nullptr);
         xcb_flush(_connection);
     }
     // A text with its own time behind one that waits for the server's waits too: call order.
@@ -154,8 +152,8 @@ void ClipboardSelection::take(OwnedText text, xcb_timestamp_t time, const Comple
         // The text we held, if any, is no longer the clipboard's either.
         _owned.reset();
         done(clipboard::clipboardFailed(ClipboardFailure::failed,
-                             owner ? "another program took the clipboard later than this text's time"
-                                   : "the X server did not answer for the clipboard's owner"));
+                                        owner ? "another program took the clipboard later than this text's time"
+                                              : "the X server did not answer for the clipboard's owner"));
         return;
     }
     // Already the owner, the server kept its own later time for the selection: so do we.
@@ -169,72 +167,72 @@ bool ClipboardSelection::handleEvent(const xcb_generic_event_t* event) {
     // The server answers in order: what it sends now follows any error of the requests before.
     _foreignRequests.forgetBefore(event->full_sequence);
     switch (eventType(*event)) {
-    case 0: {
-        // An error of a request to a reader's window (the reader went away): ours to drop.
-        return _foreignRequests.contains(event->full_sequence);
-    }
-    case XCB_SELECTION_REQUEST: {
-        const auto& request = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
-        if (request.owner != _window) {
-            return false;
+        case 0: {
+            // An error of a request to a reader's window (the reader went away): ours to drop.
+            return _foreignRequests.contains(event->full_sequence);
         }
-        serveRequest(request);
-        return true;
-    }
-    case XCB_SELECTION_CLEAR: {
-        const auto& clear = *reinterpret_cast<const xcb_selection_clear_event_t*>(event);
-        if (clear.owner != _window || clear.selection != _atoms.clipboard) {
-            return false;
-        }
-        // Transfers under way keep their own copy and finish (ICCCM); new requests are refused.
-        _owned.reset();
-        tell(SelectionHandOver::taken);
-        return true;
-    }
-    case XCB_PROPERTY_NOTIFY: {
-        const auto& notify = *reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify.window == _window) {
-            if (notify.atom != _atoms.timestampProperty || notify.state != XCB_PROPERTY_NEW_VALUE) {
+        case XCB_SELECTION_REQUEST: {
+            const auto& request = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
+            if (request.owner != _window) {
                 return false;
             }
-            // This notification's time is the first waiting text's; those after it that came
-            // with their own time follow at once.
-            bool timeUsed = false;
-            while (!_waitingForTime.empty() && (!timeUsed || _waitingForTime.front().time != XCB_CURRENT_TIME)) {
-                WaitingText waiting = std::move(_waitingForTime.front());
-                _waitingForTime.pop_front();
-                const bool own = waiting.time != XCB_CURRENT_TIME;
-                take(std::move(waiting.text), own ? waiting.time : notify.time, waiting.done);
-                timeUsed = timeUsed || !own;
+            serveRequest(request);
+            return true;
+        }
+        case XCB_SELECTION_CLEAR: {
+            const auto& clear = *reinterpret_cast<const xcb_selection_clear_event_t*>(event);
+            if (clear.owner != _window || clear.selection != _atoms.clipboard) {
+                return false;
+            }
+            // Transfers under way keep their own copy and finish (ICCCM); new requests are refused.
+            _owned.reset();
+            tell(SelectionHandOver::taken);
+            return true;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& notify = *reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (notify.window == _window) {
+                if (notify.atom != _atoms.timestampProperty || notify.state != XCB_PROPERTY_NEW_VALUE) {
+                    return false;
+                }
+                // This notification's time is the first waiting text's; those after it that came
+                // with their own time follow at once.
+                bool timeUsed = false;
+                while (!_waitingForTime.empty() && (!timeUsed || _waitingForTime.front().time != XCB_CURRENT_TIME)) {
+                    WaitingText waiting = std::move(_waitingForTime.front());
+                    _waitingForTime.pop_front();
+                    const bool own = waiting.time != XCB_CURRENT_TIME;
+                    take(std::move(waiting.text), own ? waiting.time : notify.time, waiting.done);
+                    timeUsed = timeUsed || !own;
+                }
+                return true;
+            }
+            if (!_transfers.isRequestor(notify.window)) {
+                return false;
+            }
+            if (notify.state == XCB_PROPERTY_DELETE) {
+                const std::optional<std::uint64_t> read = _transfers.propertyDeleted(notify.window, notify.atom);
+                // Only the text the clipboard still holds counts as read.
+                if (read && _owned && _owned->serial == *read) {
+                    tell(SelectionHandOver::read);
+                }
             }
             return true;
         }
-        if (!_transfers.isRequestor(notify.window)) {
-            return false;
-        }
-        if (notify.state == XCB_PROPERTY_DELETE) {
-            const std::optional<std::uint64_t> read = _transfers.propertyDeleted(notify.window, notify.atom);
-            // Only the text the clipboard still holds counts as read.
-            if (read && _owned && _owned->serial == *read) {
-                tell(SelectionHandOver::read);
+        case XCB_DESTROY_NOTIFY: {
+            const auto& destroy = *reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (!_transfers.isRequestor(destroy.window)) {
+                return false;
             }
+            _transfers.requestorDestroyed(destroy.window);
+            return true;
         }
-        return true;
-    }
-    case XCB_DESTROY_NOTIFY: {
-        const auto& destroy = *reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-        if (!_transfers.isRequestor(destroy.window)) {
+        case XCB_SELECTION_NOTIFY: {
+            const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(event);
+            return _handover.takeAnswer(notify);
+        }
+        default:
             return false;
-        }
-        _transfers.requestorDestroyed(destroy.window);
-        return true;
-    }
-    case XCB_SELECTION_NOTIFY: {
-        const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(event);
-        return _handover.takeAnswer(notify);
-    }
-    default:
-        return false;
     }
 }
 
@@ -329,8 +327,8 @@ bool ClipboardSelection::convertMultiple(xcb_window_t requestor, xcb_atom_t prop
         }
     }
     if (changed) {
-        _foreignRequests.changeProperty(requestor, property, reply->type, 32,
-                                        static_cast<std::uint32_t>(pairs.size()), pairs.data());
+        _foreignRequests.changeProperty(requestor, property, reply->type, 32, static_cast<std::uint32_t>(pairs.size()),
+                                        pairs.data());
     }
     return true;
 }

@@ -1,10 +1,15 @@
 #include "x11/clipboard_selection.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -13,12 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <malloc.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdio>
 
 #include "x11/event_type.h"
 #include "x11/testing/private_xvfb.h"
@@ -105,7 +104,8 @@ protected:
 
     // Serves the owner's connection for a moment; counts the events the selection did not claim.
     void serveOwner(std::chrono::milliseconds wait = 2ms) {
-        testing::serveEvents(_connection, [this](const xcb_generic_event_t* event) { serve(event); }, wait);
+        testing::serveEvents(
+            _connection, [this](const xcb_generic_event_t* event) { serve(event); }, wait);
     }
     void serve(const xcb_generic_event_t* event) {
         if (!_selection->handleEvent(event)) {
@@ -411,14 +411,19 @@ TEST_F(ClipboardSelectionTest, MultipleServesEachPairItCanAndMarksTheOthers) {
     const xcb_atom_t first = intern(reader.connection, "FIRST");
     const xcb_atom_t second = intern(reader.connection, "SECOND");
     const xcb_atom_t third = intern(reader.connection, "THIRD");
-    const std::vector<xcb_atom_t> pairs = {intern(reader.connection, "UTF8_STRING"), first,
-                                           intern(reader.connection, "image/png"), second, XCB_ATOM_STRING, third};
+    const std::vector<xcb_atom_t> pairs = {intern(reader.connection, "UTF8_STRING"),
+                                           first,
+                                           intern(reader.connection, "image/png"),
+                                           second,
+                                           XCB_ATOM_STRING,
+                                           third};
     const xcb_atom_t atomPair = intern(reader.connection, "ATOM_PAIR");
     xcb_change_property(reader.connection, XCB_PROP_MODE_REPLACE, reader.window, reader.property, atomPair, 32,
                         static_cast<std::uint32_t>(pairs.size()), pairs.data());
     reader.ask(intern(reader.connection, "MULTIPLE"));
     ASSERT_EQ(reader.answer([this] { serveOwner(); }), reader.property);
-    const std::vector<xcb_atom_t> answered = atomsOf(readProperty(reader.connection, reader.window, reader.property, true));
+    const std::vector<xcb_atom_t> answered =
+        atomsOf(readProperty(reader.connection, reader.window, reader.property, true));
     EXPECT_EQ(answered, (std::vector<xcb_atom_t>{pairs[0], first, pairs[2], XCB_ATOM_NONE, XCB_ATOM_STRING, third}));
     EXPECT_EQ(readProperty(reader.connection, reader.window, first, true).bytes, "\xC3\xAB");
     const Property latin1 = readProperty(reader.connection, reader.window, third, true);
@@ -474,7 +479,8 @@ public:
 private:
     void run() {
         while (!_stop) {
-            testing::serveEvents(_connection, [&](const xcb_generic_event_t* e) { handle(e); }, 5ms);
+            testing::serveEvents(
+                _connection, [&](const xcb_generic_event_t* e) { handle(e); }, 5ms);
         }
     }
     void handle(const xcb_generic_event_t* event) {
@@ -588,7 +594,8 @@ TEST_F(ClipboardSelectionTest, AFloodOfRequestsIsServedWithoutARecordPerRequest)
             const auto event = takeReply(xcb_wait_for_event(connection));
             if (!event) _exit(2);
             const bool served = eventType(*event) == XCB_SELECTION_NOTIFY &&
-                                reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property == property;
+                                reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property ==
+                                    property;
             if (!served) _exit(1);
             ++answered;
         }

@@ -71,8 +71,8 @@ DisplayChangeWatcher::Changes DisplayChangeWatcher::handleEvent(const xcb_generi
         case XCB_PROPERTY_NOTIFY: {
             const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
             const bool resources = property.window == _connection.root() && property.atom == _resourceManager;
-            const bool settings =
-                _settingsOwner != 0 && property.window == _settingsOwner && property.atom == _settingsProperty;
+            const bool settings = _settingsOwner != 0 && property.window == _settingsOwner &&
+                                  property.atom == _settingsProperty;
             if (resources || settings) changes.dpi = rereadDpi();
             return changes;
         }
@@ -102,8 +102,8 @@ DisplayChangeWatcher::Changes DisplayChangeWatcher::handleEvent(const xcb_generi
         default:
             break;
     }
-    if (_randrFirstEvent != 0 && (type == _randrFirstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
-                                  type == _randrFirstEvent + XCB_RANDR_NOTIFY)) {
+    if (_randrFirstEvent != 0 &&
+        (type == _randrFirstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == _randrFirstEvent + XCB_RANDR_NOTIFY)) {
         changes.monitors = true;
     }
     return changes;

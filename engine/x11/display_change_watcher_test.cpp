@@ -21,10 +21,38 @@ using namespace std::chrono_literals;
 // The XSETTINGS property of a manager that publishes only Xft/DPI (LSB first).
 std::vector<std::uint8_t> settingsWithDpi(unsigned dpi) {
     const std::uint32_t value = dpi * 1024;
-    return {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,  // byte order, serial 1, one setting
-            0, 0, 7, 0, 'X', 'f', 't', '/', 'D', 'P', 'I', 0, 1, 0, 0, 0,  // integer "Xft/DPI", serial 1
-            static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+    return {0,
+            0,
+            0,
+            0,
+            1,
+            0,
+            0,
+            0,
+            1,
+            0,
+            0,
+            0,  // byte order, serial 1, one setting
+            0,
+            0,
+            7,
+            0,
+            'X',
+            'f',
+            't',
+            '/',
+            'D',
+            'P',
+            'I',
+            0,
+            1,
+            0,
+            0,
+            0,  // integer "Xft/DPI", serial 1
+            static_cast<std::uint8_t>(value),
+            static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16),
+            static_cast<std::uint8_t>(value >> 24)};
 }
 
 // The desktop around the keyboard, on a connection of its own: the resource database and a

@@ -1,10 +1,10 @@
 #include "x11/engine_view.h"
 
-#include "loop/event_loop.h"
 #include "common/dpi_scale.h"
+#include "loop/event_loop.h"
 #include "runtime/standard_error_log.h"
-#include "x11/event_type.h"
 #include "x11/accessibility_module_loader.h"
+#include "x11/event_type.h"
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
 
@@ -140,7 +140,8 @@ void EngineView::postToMain(std::function<void()> task) {
 
 void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const runtime::FrameDamage& damage) {
     if (frame == nullptr || _presenter == nullptr) return;
-    const bool whole = damage.full || _frame == nullptr || _frame->width != frame->width || _frame->height != frame->height;
+    const bool whole = damage.full || _frame == nullptr || _frame->width != frame->width ||
+                       _frame->height != frame->height;
     _frame = std::move(frame);
     if (whole) {
         presentWhole();
@@ -177,9 +178,7 @@ void EngineView::setCursor(int cursor) {
     _connection.flush();
 }
 
-void EngineView::log(const std::string& line) {
-    runtime::logToStandardError(line);
-}
+void EngineView::log(const std::string& line) { runtime::logToStandardError(line); }
 
 void EngineView::sendPointer(int kind, int x, int y, double scrollDeltaY) {
     if (_engine == nullptr) return;

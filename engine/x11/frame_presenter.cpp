@@ -41,8 +41,8 @@ bool serverHasSharedMemory(xcb_connection_t* c) {
 }  // namespace
 
 common::Result<std::unique_ptr<FramePresenter>, std::string> FramePresenter::create(Connection& connection,
-                                                                                     xcb_window_t window,
-                                                                                     PresenterOptions options) {
+                                                                                    xcb_window_t window,
+                                                                                    PresenterOptions options) {
     xcb_connection_t* c = connection.get();
     xcb_screen_t* screen = connection.screen();
     if (!screenTakesOurPixels(xcb_get_setup(c), screen)) {
@@ -155,8 +155,10 @@ void FramePresenter::putImage(const raster::Bitmap& frame, const PixelRect& area
         const int rows = std::min(rowsPerRequest, area.y + area.height - band);
         _rows.resize(static_cast<std::size_t>(rows) * area.width);
         for (int r = 0; r < rows; ++r) {
-            const std::uint32_t* source = frame.pixels.data() + static_cast<std::size_t>(band + r) * frame.width + area.x;
-            std::memcpy(_rows.data() + static_cast<std::size_t>(r) * area.width, source, rowWords * sizeof(std::uint32_t));
+            const std::uint32_t* source = frame.pixels.data() + static_cast<std::size_t>(band + r) * frame.width +
+                                          area.x;
+            std::memcpy(_rows.data() + static_cast<std::size_t>(r) * area.width, source,
+                        rowWords * sizeof(std::uint32_t));
         }
         xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, _window, _gc, static_cast<std::uint16_t>(area.width),
                       static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(area.x),

@@ -4,8 +4,8 @@
 // travels; the window keeps the rest.
 #pragma once
 
-#include <xcb/xcb.h>
 #include <xcb/shm.h>
+#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <memory>
@@ -40,8 +40,8 @@ public:
     // Fails when the screen's pixels are not 32-bit, little-endian 0x00RRGGBB words, the one
     // layout our frames are in (every TrueColor depth-24 server on x86 uses it).
     static common::Result<std::unique_ptr<FramePresenter>, std::string> create(Connection& connection,
-                                                                                xcb_window_t window,
-                                                                                PresenterOptions options = {});
+                                                                               xcb_window_t window,
+                                                                               PresenterOptions options = {});
     ~FramePresenter();
     FramePresenter(const FramePresenter&) = delete;
     FramePresenter& operator=(const FramePresenter&) = delete;

@@ -17,7 +17,8 @@ common::Result<void, runtime::StartFailure> ViewController::start(const ViewOpti
                                                                   const runtime::Project& project) {
     // On failure the destructor releases what was made so far.
     if (!_queue.valid()) {
-        return runtime::startFailure(runtime::StartProblem::windowFailed, "cannot create the main thread's wake-up descriptor");
+        return runtime::startFailure(runtime::StartProblem::windowFailed,
+                                     "cannot create the main thread's wake-up descriptor");
     }
     _view = std::make_unique<EngineView>(_connection, _topLevel, options.width, options.height, options.pixelRatio,
                                          _queue, options.presenter);
@@ -26,7 +27,8 @@ common::Result<void, runtime::StartFailure> ViewController::start(const ViewOpti
     }
     std::string directory = executableDirectory();
     if (directory.empty()) {
-        return runtime::startFailure(runtime::StartProblem::executableUnknown, "cannot find the executable's directory");
+        return runtime::startFailure(runtime::StartProblem::executableUnknown,
+                                     "cannot find the executable's directory");
     }
     auto clipboard = ClipboardOwner::create(_connection);
     if (!clipboard.ok()) {
@@ -56,7 +58,7 @@ PluginRegistrar& ViewController::pluginRegistrar(const std::string& name) {
     auto& registrar = _registrars[name];
     if (!registrar) {
         registrar = std::make_unique<PluginRegistrar>(name, _running->engine().messenger(), _connection, _topLevel,
-                                                          _view->window(), _view->pixelRatio(), _handlers);
+                                                      _view->window(), _view->pixelRatio(), _handlers);
     }
     return *registrar;
 }

@@ -25,9 +25,7 @@ common::Result<std::unique_ptr<Connection>, std::string> Connection::open(const 
     return std::unique_ptr<Connection>(new Connection(connection, screens.data, screenNumber));
 }
 
-Connection::~Connection() {
-    xcb_disconnect(_connection);
-}
+Connection::~Connection() { xcb_disconnect(_connection); }
 
 xcb_atom_t Connection::atom(std::string_view name) {
     const std::string key(name);

@@ -79,13 +79,11 @@ unsigned screenDpi(Connection& connection, xcb_window_t owner) {
     const std::string settingsData = propertyBytes(connection, owner, settings, settings);
     const std::string resources =
         propertyBytes(connection, connection.root(), connection.atom("RESOURCE_MANAGER"), XCB_ATOM_STRING);
-    return chosenDpi(xsettingsDpi(std::span(reinterpret_cast<const std::uint8_t*>(settingsData.data()),
-                                            settingsData.size())),
-                     xftDpiFromResources(resources));
+    return chosenDpi(
+        xsettingsDpi(std::span(reinterpret_cast<const std::uint8_t*>(settingsData.data()), settingsData.size())),
+        xftDpiFromResources(resources));
 }
 
-unsigned screenDpi(Connection& connection) {
-    return screenDpi(connection, settingsOwner(connection));
-}
+unsigned screenDpi(Connection& connection) { return screenDpi(connection, settingsOwner(connection)); }
 
 }  // namespace x11

@@ -19,8 +19,7 @@ TEST_P(XftDpiTest, ReadsTheEntryAsTheDesktopsWrite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, XftDpiTest,
-    testing::Values(DpiCase{"absent", "Xcursor.size:\t24\n", std::nullopt},
-                    DpiCase{"empty", "", std::nullopt},
+    testing::Values(DpiCase{"absent", "Xcursor.size:\t24\n", std::nullopt}, DpiCase{"empty", "", std::nullopt},
                     DpiCase{"withTab", "Xft.dpi:\t144\n", 144u},
                     DpiCase{"amongOthers", "Xcursor.theme:\tAdwaita\nXft.dpi:\t120\nXft.antialias:\t1\n", 120u},
                     DpiCase{"spacesAndNoNewline", "  Xft.dpi :  96 ", 96u},
@@ -30,8 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DpiCase{"notANumber", "Xft.dpi:\tlarge\n", std::nullopt},
                     DpiCase{"trailingText", "Xft.dpi:\t144dpi\n", std::nullopt},
                     DpiCase{"zero", "Xft.dpi:\t0\n", std::nullopt},
-                    DpiCase{"absurd", "Xft.dpi:\t96000\n", std::nullopt},
-                    DpiCase{"crlf", "Xft.dpi:\t144\r\n", 144u}),
+                    DpiCase{"absurd", "Xft.dpi:\t96000\n", std::nullopt}, DpiCase{"crlf", "Xft.dpi:\t144\r\n", 144u}),
     [](const testing::TestParamInfo<DpiCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

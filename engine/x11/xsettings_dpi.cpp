@@ -35,8 +35,9 @@ public:
     std::uint32_t card32() {
         if (!take(4)) return 0;
         const std::uint8_t* p = &_data[_at - 4];
-        return _msbFirst ? (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3]
-                         : (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+        return _msbFirst
+                   ? (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3]
+                   : (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
     }
     // `length` bytes, then the padding to the next multiple of four.
     std::string_view padded(std::size_t length) {
@@ -67,8 +68,8 @@ private:
 std::optional<unsigned> xsettingsDpi(std::span<const std::uint8_t> data) {
     if (data.empty() || data[0] > 1) return std::nullopt;  // byte order: 0 LSB first, 1 MSB first
     Reader reader(data, data[0] == 1);
-    reader.skip(4);    // the byte order and three unused bytes
-    reader.card32();   // the manager's serial
+    reader.skip(4);   // the byte order and three unused bytes
+    reader.card32();  // the manager's serial
     const std::uint32_t count = reader.card32();
     std::set<std::string_view> names;
     std::optional<std::int32_t> dpiSetting;  // only an integer entry counts

@@ -83,8 +83,12 @@ TEST(XsettingsDpiTest, ReadsXftDpiFromAWellFormedProperty) {
         {"alone, LSB first", SettingsBytes().integer("Xft/DPI", dpi144).done(), 144u},
         {"alone, MSB first", SettingsBytes(true).integer("Xft/DPI", dpi144).done(), 144u},
         {"among strings and colours",
-         SettingsBytes().string("Net/ThemeName", "Adwaita").colour("Gtk/Color").integer("Xft/DPI", 98304)
-             .integer("Xft/Antialias", 1).done(),
+         SettingsBytes()
+             .string("Net/ThemeName", "Adwaita")
+             .colour("Gtk/Color")
+             .integer("Xft/DPI", 98304)
+             .integer("Xft/Antialias", 1)
+             .done(),
          96u},
         {"a fraction rounded", SettingsBytes().integer("Xft/DPI", 143 * 1024 + 700).done(), 144u},
         {"absent", SettingsBytes().string("Net/ThemeName", "Adwaita").done(), std::nullopt},
@@ -100,7 +104,8 @@ TEST(XsettingsDpiTest, ReadsXftDpiFromAWellFormedProperty) {
 }
 
 TEST(XsettingsDpiTest, AMalformedPropertyCountsAsAbsentAsAWhole) {
-    const std::vector<std::uint8_t> good = SettingsBytes().string("Net/ThemeName", "Adwaita").integer("Xft/DPI", dpi144).done();
+    const std::vector<std::uint8_t> good =
+        SettingsBytes().string("Net/ThemeName", "Adwaita").integer("Xft/DPI", dpi144).done();
     ASSERT_EQ(xsettingsDpi(good), 144u);
     auto truncated = [&](std::size_t size) { return std::vector<std::uint8_t>(good.begin(), good.begin() + size); };
     std::vector<std::uint8_t> badOrder = good;

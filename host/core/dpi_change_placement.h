@@ -10,9 +10,9 @@
 #include "screen_info/monitor_description.h"
 
 struct DpiChange {
-    unsigned messageDpi = 0;  // the DPI the message names
-    unsigned systemDpi = 0;   // the window's DPI as the system reports it now
-    unsigned currentDpi = 0;  // the DPI the window is laid out for
+    unsigned messageDpi = 0;       // the DPI the message names
+    unsigned systemDpi = 0;        // the window's DPI as the system reports it now
+    unsigned currentDpi = 0;       // the DPI the window is laid out for
     plugins::PhysicalRect window;  // its rectangle now, laid out for currentDpi
     // The message's rectangle, when it could be read at all.
     std::optional<plugins::PhysicalRect> suggested;

@@ -45,8 +45,7 @@ struct EngineStartPlatform {
 template <class Controller>
 class EngineWindowStart {
 public:
-    using Registrar =
-        std::remove_reference_t<decltype(std::declval<Controller&>().pluginRegistrar(std::string()))>;
+    using Registrar = std::remove_reference_t<decltype(std::declval<Controller&>().pluginRegistrar(std::string()))>;
     using Platform = EngineStartPlatform<Controller, Registrar>;
 
     EngineWindowStart(const runtime::Project& project, Platform platform,
@@ -76,8 +75,8 @@ public:
             _firstFrameDeadline.reset();
             _platform.show();
         });
-        _firstFrameDeadline = std::make_unique<FirstFrameDeadline>(_platform.overdueWake(*_viewController),
-                                                                   _firstFrameWait);
+        _firstFrameDeadline =
+            std::make_unique<FirstFrameDeadline>(_platform.overdueWake(*_viewController), _firstFrameWait);
         _viewController->forceRedraw();
         return true;
     }

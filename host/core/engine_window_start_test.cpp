@@ -59,9 +59,7 @@ protected:
         platform.registerScreenInfo = &registerScreenInfo;
         platform.registerWindowControl = &registerWindowControl;
         platform.placeView = [this](FakeController&) { log.push_back("place"); };
-        platform.overdueWake = [this](FakeController&) -> std::function<void()> {
-            return [this] { woken = true; };
-        };
+        platform.overdueWake = [this](FakeController&) -> std::function<void()> { return [this] { woken = true; }; };
         platform.show = [this] { log.push_back("show"); };
         platform.close = [this] { log.push_back("close"); };
         platform.executableDirectory = &executableDirectory;

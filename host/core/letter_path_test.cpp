@@ -82,7 +82,7 @@ struct FakeTransport final : clipboard::ClipboardTransport {
         puts.push_back(utf8);
         done({});
     }
-    std::deque<bool> busy;  // one entry per put to answer "held open" 
+    std::deque<bool> busy;  // one entry per put to answer "held open"
     void requestWake(std::optional<clipboard::Clock::time_point> time) override { wakeAt = time; }
     using ClipboardTransport::tellTextRead;
 
@@ -126,8 +126,8 @@ protected:
         headless->setSize(40, 40);
         // As the view controller's start makes it, on a clock that stands still: a letter's
         // wait ends only when the test says.
-        channel = std::make_unique<clipboard::ClipboardChannel>(
-            transport, clipboard::ClipboardTimings{}, [this] { return now; });
+        channel = std::make_unique<clipboard::ClipboardChannel>(transport, clipboard::ClipboardTimings{},
+                                                                [this] { return now; });
         channel->install(headless->engine().messenger());
         path = std::make_unique<LetterPath>(fake.platform(GetParam()), clock, headless->engine(), *channel);
     }

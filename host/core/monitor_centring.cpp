@@ -6,8 +6,8 @@
 namespace {
 
 common::CentringDisplay toDisplay(const plugins::MonitorDescription& monitor) {
-    return {static_cast<double>(monitor.work.left),    static_cast<double>(monitor.work.top),
-            static_cast<double>(monitor.work.width()), static_cast<double>(monitor.work.height()),
+    return {static_cast<double>(monitor.work.left),      static_cast<double>(monitor.work.top),
+            static_cast<double>(monitor.work.width()),   static_cast<double>(monitor.work.height()),
             static_cast<double>(monitor.bounds.width()), static_cast<double>(monitor.bounds.height())};
 }
 

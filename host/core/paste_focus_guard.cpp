@@ -4,22 +4,28 @@
 
 const char* pasteVerdictCode(PasteVerdict verdict) {
     switch (verdict) {
-        case PasteVerdict::type: return "";
-        case PasteVerdict::focusChanged: return "focus-changed";
-        case PasteVerdict::tooLate: return "too-late";
-        case PasteVerdict::noPress: return "no-press";
+        case PasteVerdict::type:
+            return "";
+        case PasteVerdict::focusChanged:
+            return "focus-changed";
+        case PasteVerdict::tooLate:
+            return "too-late";
+        case PasteVerdict::noPress:
+            return "no-press";
     }
     return "";
 }
 
 const char* pasteVerdictMessage(PasteVerdict verdict) {
     switch (verdict) {
-        case PasteVerdict::type: return "";
+        case PasteVerdict::type:
+            return "";
         case PasteVerdict::focusChanged:
             return "the keyboard focus has moved to another window since the key was pressed: nothing was typed";
         case PasteVerdict::tooLate:
             return "the paste came too long after the key was pressed: nothing was typed";
-        case PasteVerdict::noPress: return "no key press is waiting for this paste: nothing was typed";
+        case PasteVerdict::noPress:
+            return "no key press is waiting for this paste: nothing was typed";
     }
     return "";
 }

@@ -42,8 +42,12 @@ clipboard::LetterObserver PasteRequest::letterObserver() {
                 letterAsked(letter);
                 prepare(text);
                 break;
-            case clipboard::LetterEvent::put: letterPut(letter, text); break;
-            case clipboard::LetterEvent::givenUp: letterGivenUp(letter); break;
+            case clipboard::LetterEvent::put:
+                letterPut(letter, text);
+                break;
+            case clipboard::LetterEvent::givenUp:
+                letterGivenUp(letter);
+                break;
         }
     };
 }
@@ -106,7 +110,6 @@ void PasteRequest::handle(const codec::MethodCall& call, messenger::MethodResult
 
 void PasteRequest::install(messenger::Messenger& messenger) {
     messenger::MethodChannel channel(messenger, simulateChannelName);
-    channel.setMethodCallHandler([this](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
-        handle(call, *result);
-    });
+    channel.setMethodCallHandler([this](const codec::MethodCall& call,
+                                        std::unique_ptr<messenger::MethodResult> result) { handle(call, *result); });
 }

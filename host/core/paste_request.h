@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "clipboard/clipboard_channel.h"
 #include "codec/standard_codec.h"
 #include "common/result.h"
 #include "loop/event_loop.h"
 #include "messenger/messenger.h"
 #include "messenger/method_channel.h"
-#include "clipboard/clipboard_channel.h"
 #include "paste_focus_guard.h"
 
 inline constexpr char simulateChannelName[] = "quelm.keyboard/simulate";
@@ -53,8 +53,7 @@ struct PastePlatform {
     // the shortcut, or on X11 `letter` itself where it has a key of its own (`letter` is
     // nothing when the paste names no single letter). Refused, it types nothing and returns
     // pasteRefused(). The platform may read what the keystroke needs with the focus, at once.
-    std::function<common::Result<PasteTyped, PasteFailure>(std::optional<char32_t> letter,
-                                                           const PasteAdmission& admit)>
+    std::function<common::Result<PasteTyped, PasteFailure>(std::optional<char32_t> letter, const PasteAdmission& admit)>
         typePaste;
     PasteMoment moment = PasteMoment::atPasteRequest;
     // At PasteMoment::atLetterPut, optional: told of each letter as the clipboard is asked for

@@ -46,9 +46,8 @@ protected:
     explicit PasteRequestTest(PasteMoment moment = PasteMoment::atPasteRequest) : paste{fake.platform(moment), clock} {}
 
     // The reply to `method` through the channel, as the interface decodes it.
-    codec::MethodReply call(const std::string& method,
-                            const codec::EncodableValue& arguments = codec::EncodableMap{{"isMac", false},
-                                                                                         {"char", "\xc9\x93"}}) {
+    codec::MethodReply call(const std::string& method, const codec::EncodableValue& arguments = codec::EncodableMap{
+                                                           {"isMac", false}, {"char", "\xc9\x93"}}) {
         return send(codec::encodeMethodCall({method, arguments}));
     }
     codec::MethodReply send(const std::vector<std::uint8_t>& bytes) {
@@ -108,8 +107,8 @@ TEST_F(PasteRequestTest, APressedKeysPasteIsTypedWhateverItsArguments) {
 
 TEST_F(PasteRequestTest, OtherMethodsAreNotImplementedAndTypeNothing) {
     pressKey();
-    for (const std::string& method : std::vector<std::string>{"Paste", "PASTE", "paste ", " paste", "past", "pastee", "", "paste\n", "copy",
-                                     std::string("paste\0", 6)}) {
+    for (const std::string& method : std::vector<std::string>{"Paste", "PASTE", "paste ", " paste", "past", "pastee",
+                                                              "", "paste\n", "copy", std::string("paste\0", 6)}) {
         SCOPED_TRACE("method \"" + method + "\"");
         EXPECT_EQ(call(method).kind, Kind::notImplemented);
     }

@@ -99,8 +99,8 @@ Wording wording(const StartFailure& failure, const std::string& executableName) 
         case StartProblem::none:
             break;
     }
-    return {"la fen\u00eatre du clavier n'a pas pu \u00eatre cr\u00e9\u00e9e", "the keyboard window could not be created",
-            "", ""};
+    return {"la fen\u00eatre du clavier n'a pas pu \u00eatre cr\u00e9\u00e9e",
+            "the keyboard window could not be created", "", ""};
 }
 
 // The technical detail stands in for a path only where it tells the user something (a window
@@ -112,9 +112,9 @@ bool detailInstead(StartProblem problem) { return problem != StartProblem::other
 std::string startupErrorText(const StartFailure& failure, std::string_view executableName) {
     const Wording words = wording(failure, std::string(executableName));
     // The full path says where to look; without a piece, the detail is all there is to say.
-    const std::string where = !failure.path.empty() ? " (" + failure.path + ")."
+    const std::string where = !failure.path.empty()                                       ? " (" + failure.path + ")."
                               : !failure.detail.empty() && detailInstead(failure.problem) ? " (" + failure.detail + ")."
-                                                                                           : ".";
+                                                                                          : ".";
     return frenchLead + words.french + where + words.frenchAdvice + "\n\n" + englishLead + words.english + where +
            words.englishAdvice;
 }

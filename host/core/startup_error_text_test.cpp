@@ -20,8 +20,7 @@ StartFailure piece(StartProblem problem, std::string path, std::string name, std
 }
 
 TEST(StartupErrorText, NamesTheMissingDataFolderBesideTheProgramInFrenchThenEnglish) {
-    const std::string text =
-        startupErrorText(piece(StartProblem::folderMissing, "C:\\Dorvanex\\data", "data", ""));
+    const std::string text = startupErrorText(piece(StartProblem::folderMissing, "C:\\Dorvanex\\data", "data", ""));
     EXPECT_EQ(text,
               "Dorvanex ne peut pas d\u00e9marrer\u00a0: le dossier \"data\" est introuvable \u00e0 c\u00f4t\u00e9 de "
               "pelvorin.exe (C:\\Dorvanex\\data). R\u00e9installez Dorvanex, ou d\u00e9compressez de nouveau toute "
@@ -49,7 +48,8 @@ TEST(StartupErrorText, EachCauseIsNamedInBothLanguagesWithItsPath) {
         {piece(StartProblem::noUsableFont, "C:\\D\\data\\assets\\fonts", "fonts", "assets"),
          "aucune police utilisable dans le dossier \"fonts\"", "no usable font in the \"fonts\" folder"},
         {piece(StartProblem::fileDamaged, "C:\\D\\data\\unicode.dat", "unicode.dat", "data"),
-         "le fichier \"unicode.dat\" est illisible ou ab\u00eem\u00e9", "the file \"unicode.dat\" is unreadable or damaged"},
+         "le fichier \"unicode.dat\" est illisible ou ab\u00eem\u00e9",
+         "the file \"unicode.dat\" is unreadable or damaged"},
         {piece(StartProblem::notALibrary, path, "app.so", "data"),
          "le fichier \"app.so\" n'est pas une biblioth\u00e8que valide", "the file \"app.so\" is not a valid library"},
         {piece(StartProblem::wrongLibrary, path, "app.so", "data"),
@@ -87,19 +87,21 @@ TEST(StartupErrorText, EachCauseIsNamedInBothLanguagesWithItsPath) {
 
 // The console line was always exact; the box says the same cause, word for word.
 TEST(StartupErrorText, ADataFileAndAHeldLibraryAreNamedForWhatTheyAre) {
-    EXPECT_EQ(startupErrorText(piece(StartProblem::notAFolder, "C:\\Dorvanex\\data", "data", "")),
-              "Dorvanex ne peut pas d\u00e9marrer\u00a0: \"data\" \u00e0 c\u00f4t\u00e9 de pelvorin.exe est un fichier et "
-              "non un dossier (C:\\Dorvanex\\data). Supprimez ou renommez ce fichier, puis r\u00e9installez Dorvanex ou "
-              "d\u00e9compressez de nouveau toute l'archive.\n\n"
-              "Dorvanex cannot start: \"data\" beside pelvorin.exe is a file, not a folder (C:\\Dorvanex\\data). Delete "
-              "or rename that file, then reinstall Dorvanex or unzip the whole archive again.");
-    EXPECT_EQ(startupErrorText(piece(StartProblem::fileLocked, "C:\\Dorvanex\\data\\app.so", "app.so", "data")),
-              "Dorvanex ne peut pas d\u00e9marrer\u00a0: le fichier \"app.so\" est verrouill\u00e9 par un autre programme "
-              "(C:\\Dorvanex\\data\\app.so). Fermez le programme qui l'utilise (ou attendez la fin d'une "
-              "d\u00e9compression ou d'une analyse antivirus), puis relancez Dorvanex.\n\n"
-              "Dorvanex cannot start: the file \"app.so\" is locked by another program (C:\\Dorvanex\\data\\app.so). "
-              "Close the program that is using it (or wait until an unzip or a virus scan ends), then start Dorvanex "
-              "again.");
+    EXPECT_EQ(
+        startupErrorText(piece(StartProblem::notAFolder, "C:\\Dorvanex\\data", "data", "")),
+        "Dorvanex ne peut pas d\u00e9marrer\u00a0: \"data\" \u00e0 c\u00f4t\u00e9 de pelvorin.exe est un fichier et "
+        "non un dossier (C:\\Dorvanex\\data). Supprimez ou renommez ce fichier, puis r\u00e9installez Dorvanex ou "
+        "d\u00e9compressez de nouveau toute l'archive.\n\n"
+        "Dorvanex cannot start: \"data\" beside pelvorin.exe is a file, not a folder (C:\\Dorvanex\\data). Delete "
+        "or rename that file, then reinstall Dorvanex or unzip the whole archive again.");
+    EXPECT_EQ(
+        startupErrorText(piece(StartProblem::fileLocked, "C:\\Dorvanex\\data\\app.so", "app.so", "data")),
+        "Dorvanex ne peut pas d\u00e9marrer\u00a0: le fichier \"app.so\" est verrouill\u00e9 par un autre programme "
+        "(C:\\Dorvanex\\data\\app.so). Fermez le programme qui l'utilise (ou attendez la fin d'une "
+        "d\u00e9compression ou d'une analyse antivirus), puis relancez Dorvanex.\n\n"
+        "Dorvanex cannot start: the file \"app.so\" is locked by another program (C:\\Dorvanex\\data\\app.so). "
+        "Close the program that is using it (or wait until an unzip or a virus scan ends), then start Dorvanex "
+        "again.");
 }
 
 // Another copy's state is said in words; its technical detail is for the console only.
@@ -107,11 +109,12 @@ TEST(StartupErrorText, AHiddenCopyNamesTheProcessToEndOnEachSystem) {
     StartFailure failure;
     failure.problem = StartProblem::otherCopyHidden;
     failure.detail = "another copy holds the keyboard but shows no window";
-    EXPECT_EQ(startupErrorText(failure),
-              "Dorvanex ne peut pas d\u00e9marrer\u00a0: une autre copie de Dorvanex est d\u00e9j\u00e0 ouverte mais ne "
-              "montre aucun clavier. Arr\u00eatez le processus pelvorin.exe qui reste, puis relancez Dorvanex.\n\n"
-              "Dorvanex cannot start: another copy of Dorvanex is already running but shows no keyboard. End the "
-              "pelvorin.exe process that remains, then start Dorvanex again.");
+    EXPECT_EQ(
+        startupErrorText(failure),
+        "Dorvanex ne peut pas d\u00e9marrer\u00a0: une autre copie de Dorvanex est d\u00e9j\u00e0 ouverte mais ne "
+        "montre aucun clavier. Arr\u00eatez le processus pelvorin.exe qui reste, puis relancez Dorvanex.\n\n"
+        "Dorvanex cannot start: another copy of Dorvanex is already running but shows no keyboard. End the "
+        "pelvorin.exe process that remains, then start Dorvanex again.");
     EXPECT_NE(startupErrorText(failure, "pelvorin").find("End the pelvorin process"), std::string::npos);
 }
 

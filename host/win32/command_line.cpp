@@ -31,6 +31,4 @@ std::vector<std::string> argumentsFromCommandLine(const wchar_t* commandLine) {
     return arguments;
 }
 
-std::vector<std::string> processArguments() {
-    return argumentsFromCommandLine(GetCommandLineW());
-}
+std::vector<std::string> processArguments() { return argumentsFromCommandLine(GetCommandLineW()); }

@@ -18,7 +18,10 @@ TEST(Utf8FromUtf16, ConvertsLettersAndRefusesUnpairedSurrogates) {
         {"ɓ", L"\u0253", "\xc9\x93"},
         {"a pair (U+1F600)", L"\xd83d\xde00", "\xf0\x9f\x98\x80"},
         {"empty", L"", ""},
-        {"lone high surrogate", L"a\xd83d" L"b", ""},
+        {"lone high surrogate",
+         L"a\xd83d"
+         L"b",
+         ""},
         {"lone low surrogate", L"\xde00", ""},
         {"reversed pair", L"\xde00\xd83d", ""},
     };

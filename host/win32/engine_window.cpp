@@ -1,8 +1,8 @@
 #include "engine_window.h"
 
 #include "pointer_centring.h"
-#include "single_instance.h"
 #include "screen_info/win32_screen_info_plugin.h"
+#include "single_instance.h"
 #include "window_control/win32_window_control_plugin.h"
 
 namespace {
@@ -35,9 +35,7 @@ EngineWindowStart<win32::ViewController>::Platform EngineWindow::startPlatform()
     return platform;
 }
 
-bool EngineWindow::onCreated() {
-    return Win32Window::onCreated() && _start.start();
-}
+bool EngineWindow::onCreated() { return Win32Window::onCreated() && _start.start(); }
 
 void EngineWindow::onDestroyed() {
     _start.stop();

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-
 #include <string>
 
 #include "command_line.h"

@@ -70,6 +70,4 @@ ForegroundProcess readForegroundProcess() {
     return readProcessStanding(processId);
 }
 
-bool foregroundBlocksSyntheticInput() {
-    return inputWouldBeBlocked(readOwnTokenStanding(), readForegroundProcess());
-}
+bool foregroundBlocksSyntheticInput() { return inputWouldBeBlocked(readOwnTokenStanding(), readForegroundProcess()); }

@@ -27,8 +27,8 @@ TEST(ForegroundProcessTokenTest, AProcessThatDoesNotExistIsNotOpenable) {
 }
 
 TEST(ForegroundProcessTokenTest, AWindowOfOurOwnInFrontDoesNotBlockInput) {
-    HWND window = CreateWindowExW(0, L"STATIC", L"foreground probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
-                                  100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(0, L"STATIC", L"foreground probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     SetForegroundWindow(window);
     if (GetForegroundWindow() != window) {

@@ -23,7 +23,9 @@ TEST(PasteShortcutChoiceTest, TerminalsThatReadCtrlVAsAControlCharacterGetShiftI
         {"mintty2", PasteShortcut::controlV},
         {"mintt", PasteShortcut::controlV},
         {"", PasteShortcut::controlV},  // no foreground window
-        {"\xc3\x89" "diteur", PasteShortcut::controlV},
+        {"\xc3\x89"
+         "diteur",
+         PasteShortcut::controlV},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.className);

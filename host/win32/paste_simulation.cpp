@@ -32,9 +32,7 @@ FocusedWindow foregroundWindow() {
 
 }  // namespace
 
-void setInputSink(InputSink sink) {
-    gInputSink = sink != nullptr ? sink : &SendInput;
-}
+void setInputSink(InputSink sink) { gInputSink = sink != nullptr ? sink : &SendInput; }
 
 void setInputBlockCheck(InputBlockCheck check) {
     gInputBlockCheck = check != nullptr ? check : &foregroundBlocksSyntheticInput;
@@ -61,9 +59,9 @@ common::Result<void, PasteFailure> simulatePasteShortcut(PasteShortcut shortcut)
     const UINT sent = gInputSink(static_cast<UINT>(inputs.size()), inputs.data(), static_cast<int>(sizeof(INPUT)));
     if (sent != inputs.size()) {
         // Another desktop (the secure one, a locked session) or a blocking hook refused the keys.
-        return common::Unexpected(PasteFailure{
-            pasteFailedErrorCode, std::string("Windows refused the ") + (shiftInsert ? "Shift+Insert" : "Ctrl+V") +
-                                      ": " + win32::lastErrorText("SendInput")});
+        return common::Unexpected(PasteFailure{pasteFailedErrorCode, std::string("Windows refused the ") +
+                                                                         (shiftInsert ? "Shift+Insert" : "Ctrl+V") +
+                                                                         ": " + win32::lastErrorText("SendInput")});
     }
     return {};
 }

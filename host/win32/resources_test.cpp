@@ -1,6 +1,5 @@
 // Reads the resources of the built pelvorin.exe, loaded as a data file (nothing of it runs).
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -92,18 +91,17 @@ TEST_F(PelvorinResources, IconGroup101HoldsTheFourSizesAndEachImageLoads) {
 TEST_F(PelvorinResources, TheManifestAsksForPerMonitorV2AsInvokerAndWindows10) {
     const std::string manifest = resourceBytes(MAKEINTRESOURCEW(1), RT_MANIFEST);
     ASSERT_FALSE(manifest.empty());
-    for (const char* expected :
-         {"<dpiAwareness", ">PerMonitorV2<", "level=\"asInvoker\"", "uiAccess=\"false\"",
-          "supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\""}) {
+    for (const char* expected : {"<dpiAwareness", ">PerMonitorV2<", "level=\"asInvoker\"", "uiAccess=\"false\"",
+                                 "supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\""}) {
         EXPECT_NE(manifest.find(expected), std::string::npos) << expected;
     }
 }
 
 TEST_F(PelvorinResources, TheVersionBlockNamesPelvorinAndTheProjectsVersion) {
     // The label people read is the four numbers with a plus before the build number.
-    const std::wstring label = std::to_wstring(PELVORIN_VERSION_MAJOR) + L"." + std::to_wstring(PELVORIN_VERSION_MINOR) +
-                               L"." + std::to_wstring(PELVORIN_VERSION_PATCH) + L"+" +
-                               std::to_wstring(PELVORIN_VERSION_BUILD);
+    const std::wstring label = std::to_wstring(PELVORIN_VERSION_MAJOR) + L"." +
+                               std::to_wstring(PELVORIN_VERSION_MINOR) + L"." +
+                               std::to_wstring(PELVORIN_VERSION_PATCH) + L"+" + std::to_wstring(PELVORIN_VERSION_BUILD);
     EXPECT_EQ(label, std::wstring(L"" PELVORIN_VERSION_LABEL));
     const DWORD versionMS = (PELVORIN_VERSION_MAJOR << 16) | PELVORIN_VERSION_MINOR;
     const DWORD versionLS = (PELVORIN_VERSION_PATCH << 16) | PELVORIN_VERSION_BUILD;
@@ -126,9 +124,8 @@ TEST_F(PelvorinResources, TheVersionBlockNamesPelvorinAndTheProjectsVersion) {
         const wchar_t* name;
         const wchar_t* value;
     } strings[] = {
-        {L"FileDescription", L"pelvorin"},  {L"InternalName", L"pelvorin"},
-        {L"ProductName", L"pelvorin"},      {L"OriginalFilename", L"pelvorin.exe"},
-        {L"FileVersion", label.c_str()},    {L"ProductVersion", label.c_str()},
+        {L"FileDescription", L"pelvorin"},      {L"InternalName", L"pelvorin"},  {L"ProductName", L"pelvorin"},
+        {L"OriginalFilename", L"pelvorin.exe"}, {L"FileVersion", label.c_str()}, {L"ProductVersion", label.c_str()},
     };
     for (const auto& expected : strings) {
         const std::wstring path = std::wstring(L"\\StringFileInfo\\040904b0\\") + expected.name;

@@ -42,9 +42,7 @@ HWND visibleWindowOfClass(const wchar_t* windowClass) {
 
 }  // namespace
 
-std::wstring SingleInstance::mutexName() {
-    return mutexPrefix + currentUserSid();
-}
+std::wstring SingleInstance::mutexName() { return mutexPrefix + currentUserSid(); }
 
 UINT SingleInstance::summonMessage() {
     static const UINT message = RegisterWindowMessageW(summonMessageName);

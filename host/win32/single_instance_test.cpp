@@ -71,14 +71,14 @@ TEST(SingleInstance, ALaterCopySummonsTheRunningKeyboardOnceItsWindowShows) {
     ASSERT_NE(keyboard, nullptr);
     EXPECT_FALSE(later.summonRunningKeyboard(200)) << "a hidden window is no keyboard to hand over to";
     MSG message{};
-    EXPECT_FALSE(PeekMessageW(&message, keyboard, SingleInstance::summonMessage(), SingleInstance::summonMessage(),
-                              PM_REMOVE));
+    EXPECT_FALSE(
+        PeekMessageW(&message, keyboard, SingleInstance::summonMessage(), SingleInstance::summonMessage(), PM_REMOVE));
 
     ShowWindow(keyboard, SW_SHOWNOACTIVATE);
     ASSERT_NE(SingleInstance::summonMessage(), 0u);
     EXPECT_TRUE(later.summonRunningKeyboard(2000));
-    ASSERT_TRUE(PeekMessageW(&message, keyboard, SingleInstance::summonMessage(), SingleInstance::summonMessage(),
-                             PM_REMOVE));
+    ASSERT_TRUE(
+        PeekMessageW(&message, keyboard, SingleInstance::summonMessage(), SingleInstance::summonMessage(), PM_REMOVE));
     EXPECT_EQ(message.message, SingleInstance::summonMessage());
     EXPECT_FALSE(later.isFirst()) << "summoning leaves the keyboard to the running copy";
     DestroyWindow(keyboard);

@@ -68,9 +68,7 @@ std::optional<bool> darkCaptionForTheme(std::optional<std::uint32_t> appsUseLigh
     return *appsUseLightTheme == 0;
 }
 
-Win32Window::Win32Window() {
-    ++liveWindowCount;
-}
+Win32Window::Win32Window() { ++liveWindowCount; }
 
 Win32Window::~Win32Window() {
     --liveWindowCount;
@@ -130,9 +128,7 @@ bool Win32Window::create(const std::wstring& title, WindowPoint origin, WindowSi
     return onCreated();
 }
 
-bool Win32Window::show() {
-    return ShowWindow(_window, SW_SHOWNORMAL) != FALSE;
-}
+bool Win32Window::show() { return ShowWindow(_window, SW_SHOWNORMAL) != FALSE; }
 
 void Win32Window::destroy() {
     onDestroyed();
@@ -167,8 +163,8 @@ void Win32Window::fillClientArea(HWND child) const {
 void Win32Window::updateTheme(HWND window) {
     DWORD value = 0;
     DWORD valueSize = sizeof(value);
-    const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, personalizeKey, lightThemeValue, RRF_RT_REG_DWORD,
-                                        nullptr, &value, &valueSize);
+    const LSTATUS status =
+        RegGetValueW(HKEY_CURRENT_USER, personalizeKey, lightThemeValue, RRF_RT_REG_DWORD, nullptr, &value, &valueSize);
     const std::optional<bool> dark =
         darkCaptionForTheme(status == ERROR_SUCCESS ? std::optional<std::uint32_t>(value) : std::nullopt);
     if (!dark) {
@@ -182,9 +178,7 @@ void Win32Window::updateTheme(HWND window) {
     setAttribute(window, useImmersiveDarkMode, &useDark, sizeof(useDark));
 }
 
-bool Win32Window::onCreated() {
-    return true;
-}
+bool Win32Window::onCreated() { return true; }
 
 void Win32Window::onDestroyed() {}
 

@@ -29,7 +29,8 @@ public:
     Win32Window& operator=(const Win32Window&) = delete;
 
     // Creates the native window, hidden, at `origin` with `size` (logical pixels, authored at
-    // 96 DPI) on the monitor nearest `origin`, scaled by that monitor's DPI / 96. False when the window cannot be created or onCreated fails.
+    // 96 DPI) on the monitor nearest `origin`, scaled by that monitor's DPI / 96. False when the window cannot be
+    // created or onCreated fails.
     bool create(const std::wstring& title, WindowPoint origin, WindowSize size);
     // Shows the window (SW_SHOWNORMAL); returns whether it was visible before.
     bool show();

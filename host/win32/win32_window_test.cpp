@@ -85,8 +85,9 @@ TEST(Win32Window, IsCreatedHiddenNonActivatingAtTheRequestedPlaceAt96Dpi) {
 TEST(Win32Window, AnswersMouseActivateWithNoActivate) {
     ProbeWindow window;
     ASSERT_TRUE(window.create(L"t", {10, 10}, {200, 100}));
-    EXPECT_EQ(window.send(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(window.handle()), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
-              MA_NOACTIVATE);
+    EXPECT_EQ(
+        window.send(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(window.handle()), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+        MA_NOACTIVATE);
     EXPECT_EQ(window.send(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCAPTION, WM_LBUTTONDOWN)), MA_NOACTIVATE);
 }
 

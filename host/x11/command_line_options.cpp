@@ -4,9 +4,7 @@
 
 namespace {
 
-std::string usageLine(std::string_view program) {
-    return "Usage: " + std::string(program) + " [--help | --version]\n";
-}
+std::string usageLine(std::string_view program) { return "Usage: " + std::string(program) + " [--help | --version]\n"; }
 
 }  // namespace
 
@@ -32,14 +30,13 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string helpText(std::string_view program) {
-    return usageLine(program) +
-           "Shows Dorvanex, the on-screen keyboard of the letters of Senegalese languages.\n"
-           "A click on a key types its letter into the application that has the focus;\n"
-           "the keyboard never takes the focus. One keyboard runs per user and display:\n"
-           "a later start brings it to the monitor under the pointer.\n"
-           "\n"
-           "  -h, --help     show this help and exit\n"
-           "      --version  show the version and exit\n";
+    return usageLine(program) + "Shows Dorvanex, the on-screen keyboard of the letters of Senegalese languages.\n"
+                                "A click on a key types its letter into the application that has the focus;\n"
+                                "the keyboard never takes the focus. One keyboard runs per user and display:\n"
+                                "a later start brings it to the monitor under the pointer.\n"
+                                "\n"
+                                "  -h, --help     show this help and exit\n"
+                                "      --version  show the version and exit\n";
 }
 
 std::string versionText(std::string_view program) {

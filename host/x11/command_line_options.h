@@ -11,7 +11,7 @@ enum class CommandAction { runKeyboard, showHelp, showVersion, usageError };
 
 struct CommandLineOptions {
     CommandAction action = CommandAction::runKeyboard;
-    std::string unknownOption;             // with usageError: the option as given
+    std::string unknownOption;                    // with usageError: the option as given
     std::vector<std::string> interfaceArguments;  // with runKeyboard: what the interface receives
 };
 

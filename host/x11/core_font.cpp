@@ -39,9 +39,7 @@ std::unique_ptr<CoreFont> CoreFont::open(x11::Connection& connection, const std:
     return nullptr;
 }
 
-CoreFont::~CoreFont() {
-    xcb_close_font(_connection.get(), _font);
-}
+CoreFont::~CoreFont() { xcb_close_font(_connection.get(), _font); }
 
 const xcb_charinfo_t* CoreFont::info(std::uint16_t code) const {
     const std::uint8_t byte1 = code >> 8;

@@ -8,9 +8,7 @@
 #include "x11/xcb_reply.h"
 #include "xcb_xkb.h"
 
-CtrlVInjection::~CtrlVInjection() {
-    restoreSpareKey();
-}
+CtrlVInjection::~CtrlVInjection() { restoreSpareKey(); }
 
 xcb_keycode_t CtrlVInjection::findV(std::uint32_t group) const {
     // The key the target will read as `v` with Control down, in the layout now active: a key

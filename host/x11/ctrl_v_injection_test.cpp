@@ -21,8 +21,8 @@ namespace {
 using namespace std::chrono_literals;
 using namespace x11::testing;
 
-constexpr std::uint16_t shiftBit = XCB_MOD_MASK_SHIFT, lockBit = XCB_MOD_MASK_LOCK,
-                        controlBit = XCB_MOD_MASK_CONTROL, altBit = XCB_MOD_MASK_1;
+constexpr std::uint16_t shiftBit = XCB_MOD_MASK_SHIFT, lockBit = XCB_MOD_MASK_LOCK, controlBit = XCB_MOD_MASK_CONTROL,
+                        altBit = XCB_MOD_MASK_1;
 // Modifiers a shortcut must not carry: all but Lock and NumLock (Mod2), which targets ignore.
 constexpr std::uint16_t shortcutBits = shiftBit | controlBit | altBit | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 |
                                        XCB_MOD_MASK_5;

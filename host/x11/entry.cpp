@@ -51,9 +51,7 @@ void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* d
     }
 }
 
-void reportHandOver() {
-    std::printf("pelvorin: the keyboard is already open; it was asked to come to the pointer\n");
-}
+void reportHandOver() { std::printf("pelvorin: the keyboard is already open; it was asked to come to the pointer\n"); }
 
 runtime::StartFailure windowFailure(std::string detail) {
     runtime::StartFailure failure;

@@ -18,9 +18,7 @@ constexpr char claimTimeName[] = "_DORVANEX_KEYBOARD_CLAIM_TIME";
 
 }  // namespace
 
-std::string KeyboardSelection::selectionName(unsigned userId) {
-    return selectionPrefix + std::to_string(userId);
-}
+std::string KeyboardSelection::selectionName(unsigned userId) { return selectionPrefix + std::to_string(userId); }
 
 KeyboardSelection::KeyboardSelection(x11::Connection& connection)
     : _connection(connection),
@@ -31,13 +29,15 @@ KeyboardSelection::KeyboardSelection(x11::Connection& connection)
 xcb_window_t KeyboardSelection::owner() {
     if (_selection == XCB_ATOM_NONE) return 0;
     xcb_connection_t* c = _connection.get();
-    const auto reply = x11::takeReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, _selection), nullptr));
+    const auto reply =
+        x11::takeReply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, _selection), nullptr));
     return reply ? reply->owner : 0;
 }
 
 bool KeyboardSelection::summon(xcb_window_t owner) {
-    return owner != 0 && _summons != XCB_ATOM_NONE && x11::sendClientMessageChecked(_connection, owner, XCB_EVENT_MASK_NO_EVENT, owner, _summons,
-                                                                     {XCB_CURRENT_TIME, 0, 0, 0, 0});
+    return owner != 0 && _summons != XCB_ATOM_NONE &&
+           x11::sendClientMessageChecked(_connection, owner, XCB_EVENT_MASK_NO_EVENT, owner, _summons,
+                                         {XCB_CURRENT_TIME, 0, 0, 0, 0});
 }
 
 void KeyboardSelection::requestClaimTime(xcb_window_t window) {

@@ -21,13 +21,9 @@ void append(std::vector<std::uint8_t>& bytes, const void* data, std::size_t size
 
 }  // namespace
 
-std::uint32_t letterKeysym(char32_t letter) {
-    return xkb_utf32_to_keysym(static_cast<std::uint32_t>(letter));
-}
+std::uint32_t letterKeysym(char32_t letter) { return xkb_utf32_to_keysym(static_cast<std::uint32_t>(letter)); }
 
-LetterKeymap::~LetterKeymap() {
-    release();
-}
+LetterKeymap::~LetterKeymap() { release(); }
 
 bool LetterKeymap::holdsPair(xcb_keycode_t keycode, const LetterPair& pair) const {
     xkb_keymap* keymap = _keymap.keymap();

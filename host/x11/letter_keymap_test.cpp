@@ -37,8 +37,8 @@ protected:
         setenv("DISPLAY", _xvfb.display().c_str(), 1);
         _connection = xcb_connect(_xvfb.display().c_str(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(_connection), 0);
-        xkb_x11_setup_xkb_extension(_connection, 1, 0, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr,
-                                    nullptr, nullptr);
+        xkb_x11_setup_xkb_extension(_connection, 1, 0, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr,
+                                    nullptr);
         ASSERT_EQ(runTool({"setxkbmap", "-layout", "us"}).status, 0);
         common::Result<std::unique_ptr<ServerKeymap>, std::string> serverKeymap = ServerKeymap::create(_connection);
         ASSERT_TRUE(serverKeymap.ok()) << serverKeymap.error();

@@ -27,7 +27,8 @@ PasteKeystroke choosePasteKeystroke(bool letterHasKey, std::string_view focusWin
     if (!letterHasKey) return PasteKeystroke::ctrlV;
     const std::size_t split = focusWindowClass.find('\0');
     const std::string_view instance = focusWindowClass.substr(0, split);
-    const std::string_view className = split == std::string_view::npos ? std::string_view() : focusWindowClass.substr(split + 1);
+    const std::string_view className = split == std::string_view::npos ? std::string_view()
+                                                                       : focusWindowClass.substr(split + 1);
     if (endsWithExe(instance) || endsWithExe(className)) return PasteKeystroke::ctrlV;
     return PasteKeystroke::letterKey;
 }
@@ -90,10 +91,9 @@ bool LetterTypist::type(const LetterKey& key, const PasteSnapshot& snapshot) {
     bool needShift = false;
     bool reachable = false;
     for (const bool shift : {false, true}) {
-        xkb_state_update_mask(xkb, shift ? shiftMask : 0, 0, state.lockedMods,
-                              static_cast<xkb_layout_index_t>(state.baseGroup),
-                              static_cast<xkb_layout_index_t>(state.latchedGroup),
-                              static_cast<xkb_layout_index_t>(state.lockedGroup));
+        xkb_state_update_mask(
+            xkb, shift ? shiftMask : 0, 0, state.lockedMods, static_cast<xkb_layout_index_t>(state.baseGroup),
+            static_cast<xkb_layout_index_t>(state.latchedGroup), static_cast<xkb_layout_index_t>(state.lockedGroup));
         if (xkb_state_key_get_one_sym(xkb, key.keycode) == key.keysym) {
             needShift = shift;
             reachable = true;

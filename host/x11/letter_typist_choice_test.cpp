@@ -1,9 +1,9 @@
-#include "letter_typist.h"
-
 #include <gtest/gtest.h>
 
 #include <string_view>
 #include <vector>
+
+#include "letter_typist.h"
 
 namespace {
 

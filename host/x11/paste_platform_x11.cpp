@@ -13,22 +13,25 @@ FocusedWindow inputFocus(x11::Connection& connection) {
 }  // namespace
 
 PastePlatform x11PastePlatform(x11::Connection& connection, X11PasteKeys& keys) {
-    return PastePlatform{
-        [&connection] { return inputFocus(connection); },
-        [&keys](std::optional<char32_t> letter,
-                const PasteAdmission& admit) -> common::Result<PasteTyped, PasteFailure> {
-            // The keys are sent before this returns: the target may see them before the reply.
-            switch (keys.typePaste(letter, [&admit](xcb_window_t focus) { return admit(focus); })) {
-                case X11PasteKeys::Typed::letterKey: return PasteTyped::letterItself;
-                case X11PasteKeys::Typed::ctrlV: return PasteTyped::shortcut;
-                case X11PasteKeys::Typed::refused: return common::Unexpected(pasteRefused());
-                case X11PasteKeys::Typed::none: break;
-            }
-            return common::Unexpected(PasteFailure{pasteFailedErrorCode, ctrlVUntypableMessage});
-        },
-        // The letter's keys go to the X server at once, in click order, and the target reads
-        // them whenever it comes to them: nothing is gained by waiting for the paste request.
-        PasteMoment::atLetterPut,
-        // The paste's queries go out before the clipboard's, and are answered with them.
-        [&keys](std::optional<char32_t> letter) { keys.preparePaste(letter); }};
+    return PastePlatform{[&connection] { return inputFocus(connection); },
+                         [&keys](std::optional<char32_t> letter,
+                                 const PasteAdmission& admit) -> common::Result<PasteTyped, PasteFailure> {
+                             // The keys are sent before this returns: the target may see them before the reply.
+                             switch (keys.typePaste(letter, [&admit](xcb_window_t focus) { return admit(focus); })) {
+                                 case X11PasteKeys::Typed::letterKey:
+                                     return PasteTyped::letterItself;
+                                 case X11PasteKeys::Typed::ctrlV:
+                                     return PasteTyped::shortcut;
+                                 case X11PasteKeys::Typed::refused:
+                                     return common::Unexpected(pasteRefused());
+                                 case X11PasteKeys::Typed::none:
+                                     break;
+                             }
+                             return common::Unexpected(PasteFailure{pasteFailedErrorCode, ctrlVUntypableMessage});
+                         },
+                         // The letter's keys go to the X server at once, in click order, and the target reads
+                         // them whenever it comes to them: nothing is gained by waiting for the paste request.
+                         PasteMoment::atLetterPut,
+                         // The paste's queries go out before the clipboard's, and are answered with them.
+                         [&keys](std::optional<char32_t> letter) { keys.preparePaste(letter); }};
 }

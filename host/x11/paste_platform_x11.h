@@ -4,8 +4,8 @@
 #pragma once
 
 #include "paste_request.h"
-#include "x11_paste_keys.h"
 #include "x11/x11_connection.h"
+#include "x11_paste_keys.h"
 
 // Both must outlive the platform's use. A letter that went with its own key rather than Ctrl+V
 // is typed PasteTyped::letterItself: no paste reads it from the clipboard.

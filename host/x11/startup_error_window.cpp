@@ -126,9 +126,8 @@ bool ErrorWindow::create() {
     PixelPoint origin{0, 0};
     if (const auto pointer =
             x11::takeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, _connection.root()), nullptr))) {
-        const std::optional<PixelPoint> centred =
-            centredOnPointerMonitor(plugins::x11Monitors(_connection, dpi::defaultDpi),
-                                    {pointer->root_x, pointer->root_y}, {_width, _height});
+        const std::optional<PixelPoint> centred = centredOnPointerMonitor(
+            plugins::x11Monitors(_connection, dpi::defaultDpi), {pointer->root_x, pointer->root_y}, {_width, _height});
         if (centred) origin = *centred;
     }
     _window = xcb_generate_id(c);

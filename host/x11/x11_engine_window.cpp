@@ -81,7 +81,9 @@ void X11EngineWindow::followDpiChange() {
     if (!geometry || !_start.viewController()) return;
     const unsigned newDpi = _displayWatcher->dpi();
     // The change is the X server's own property, read here: nothing to confirm.
-    const DpiChange change{newDpi, newDpi, dpi(),
+    const DpiChange change{newDpi,
+                           newDpi,
+                           dpi(),
                            {geometry->x, geometry->y, geometry->x + geometry->width, geometry->y + geometry->height},
                            std::nullopt};
     _workAreas = workAreas();

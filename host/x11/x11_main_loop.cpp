@@ -54,9 +54,8 @@ LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::Vi
         connection.flush();
         // Work may have read replies that brought events along: look again before sleeping.
         if (worked) continue;
-        pollfd fds[] = {{connection.fileDescriptor(), POLLIN, 0},
-                        {queue.fileDescriptor(), POLLIN, 0},
-                        {_signalFd, POLLIN, 0}};
+        pollfd fds[] = {
+            {connection.fileDescriptor(), POLLIN, 0}, {queue.fileDescriptor(), POLLIN, 0}, {_signalFd, POLLIN, 0}};
         const nfds_t count = _signalFd >= 0 ? 3 : 2;
         int timeoutMs = -1;
         for (const auto due : {keys.deadline(), controller.wakeTime()}) {

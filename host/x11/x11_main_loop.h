@@ -21,8 +21,7 @@ public:
     X11MainLoop(const X11MainLoop&) = delete;
     X11MainLoop& operator=(const X11MainLoop&) = delete;
 
-    LoopEnd run(x11::Connection& connection, X11Window& window, x11::ViewController& controller,
-                X11PasteKeys& keys);
+    LoopEnd run(x11::Connection& connection, X11Window& window, x11::ViewController& controller, X11PasteKeys& keys);
 
 private:
     int _signalFd = -1;

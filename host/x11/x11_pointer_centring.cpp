@@ -24,8 +24,8 @@ bool centreOnPointerMonitor(x11::Connection& connection, xcb_window_t window) {
     const std::optional<plugins::WindowGeometry> geometry = plugins::windowGeometry(connection, window);
     if (!pointer || !geometry) return false;
     // The DPI plays no part: the rule works in physical pixels.
-    const std::optional<PixelPoint> target = centredOnPointerMonitor(
-        plugins::x11Monitors(connection, dpi::defaultDpi), *pointer, {geometry->width, geometry->height});
+    const std::optional<PixelPoint> target = centredOnPointerMonitor(plugins::x11Monitors(connection, dpi::defaultDpi),
+                                                                     *pointer, {geometry->width, geometry->height});
     if (!target) return false;
     const std::int32_t values[] = {static_cast<std::int32_t>(target->x), static_cast<std::int32_t>(target->y)};
     xcb_configure_window(connection.get(), window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);

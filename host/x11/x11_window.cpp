@@ -9,9 +9,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "common/dpi_scale.h"
 #include "net_wm_icon.h"
 #include "scaled_size_limits.h"
-#include "common/dpi_scale.h"
 #include "x11/event_type.h"
 #include "x11/xcb_reply.h"
 
@@ -24,13 +24,9 @@ constexpr char windowClass[] = "pelvorin\0Dorvanex";
 
 X11Window::X11Window(x11::Connection& connection, unsigned dpi) : _connection(connection), _dpi(dpi) {}
 
-X11Window::~X11Window() {
-    destroy();
-}
+X11Window::~X11Window() { destroy(); }
 
-double X11Window::scale() const {
-    return dpi::scaleForDpi(_dpi);
-}
+double X11Window::scale() const { return dpi::scaleForDpi(_dpi); }
 
 bool X11Window::create(const std::string& title, WindowPoint origin, WindowSize size) {
     destroy();

@@ -22,13 +22,14 @@ TEST_P(MonitorWorkAreaTest, IsTheMonitorsShareOfTheDesktopWorkArea) {
 // Two monitors side by side, 1920 × 1080 left and 1280 × 1024 right; a 30-pixel panel on top.
 INSTANTIATE_TEST_SUITE_P(
     Cases, MonitorWorkAreaTest,
-    testing::Values(WorkAreaCase{"noWindowManager", {0, 0, 1920, 1080}, std::nullopt, {0, 0, 1920, 1080}},
-                    WorkAreaCase{"panelOnTop", {0, 0, 1920, 1080}, PhysicalRect{0, 30, 3200, 1080}, {0, 30, 1920, 1080}},
-                    WorkAreaCase{"secondMonitorShare", {1920, 0, 3200, 1024}, PhysicalRect{0, 30, 3200, 1080},
-                                 {1920, 30, 3200, 1024}},
-                    WorkAreaCase{"workAreaMissesTheMonitor", {1920, 0, 3200, 1024}, PhysicalRect{0, 0, 1920, 1080},
-                                 {1920, 0, 3200, 1024}},
-                    WorkAreaCase{"emptyWorkArea", {0, 0, 1920, 1080}, PhysicalRect{0, 0, 0, 0}, {0, 0, 1920, 1080}}),
+    testing::Values(
+        WorkAreaCase{"noWindowManager", {0, 0, 1920, 1080}, std::nullopt, {0, 0, 1920, 1080}},
+        WorkAreaCase{"panelOnTop", {0, 0, 1920, 1080}, PhysicalRect{0, 30, 3200, 1080}, {0, 30, 1920, 1080}},
+        WorkAreaCase{
+            "secondMonitorShare", {1920, 0, 3200, 1024}, PhysicalRect{0, 30, 3200, 1080}, {1920, 30, 3200, 1024}},
+        WorkAreaCase{
+            "workAreaMissesTheMonitor", {1920, 0, 3200, 1024}, PhysicalRect{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}},
+        WorkAreaCase{"emptyWorkArea", {0, 0, 1920, 1080}, PhysicalRect{0, 0, 0, 0}, {0, 0, 1920, 1080}}),
     [](const testing::TestParamInfo<WorkAreaCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -54,7 +54,8 @@ constexpr Method methods[] = {
 
 }  // namespace
 
-void answerScreenInfoCall(ScreenInfoPlatform& platform, const codec::MethodCall& call, messenger::MethodResult& result) {
+void answerScreenInfoCall(ScreenInfoPlatform& platform, const codec::MethodCall& call,
+                          messenger::MethodResult& result) {
     for (const Method& method : methods) {
         if (method.name == call.method) {
             method.answer(platform, result);
@@ -66,9 +67,10 @@ void answerScreenInfoCall(ScreenInfoPlatform& platform, const codec::MethodCall&
 
 void installScreenInfoChannel(messenger::Messenger& messenger, std::shared_ptr<ScreenInfoPlatform> platform) {
     messenger::MethodChannel(messenger, "screen_info")
-        .setMethodCallHandler([platform](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
-            answerScreenInfoCall(*platform, call, *result);
-        });
+        .setMethodCallHandler(
+            [platform](const codec::MethodCall& call, std::unique_ptr<messenger::MethodResult> result) {
+                answerScreenInfoCall(*platform, call, *result);
+            });
 }
 
 }  // namespace plugins

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "win32_monitor_list.h"
 #include "screen_info_methods.h"
 #include "win32/monitor_dpi.h"
+#include "win32_monitor_list.h"
 
 namespace plugins {
 namespace {
@@ -21,7 +21,8 @@ public:
     Reading<PointerReading> pointer() override {
         POINT point{};
         if (!GetCursorPos(&point)) return common::Unexpected(std::string("GetCursorPos failed"));
-        return PointerReading{point.x, point.y, win32::dpiForMonitor(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST))};
+        return PointerReading{point.x, point.y,
+                              win32::dpiForMonitor(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST))};
     }
 };
 

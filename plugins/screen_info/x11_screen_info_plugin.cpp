@@ -15,9 +15,7 @@ class X11ScreenInfo final : public ScreenInfoPlatform {
 public:
     explicit X11ScreenInfo(x11::PluginRegistrar& registrar) : _registrar(registrar) {}
 
-    Reading<std::vector<MonitorDescription>> monitors() override {
-        return x11Monitors(_registrar.connection(), dpi());
-    }
+    Reading<std::vector<MonitorDescription>> monitors() override { return x11Monitors(_registrar.connection(), dpi()); }
 
     Reading<PointerReading> pointer() override {
         x11::Connection& connection = _registrar.connection();

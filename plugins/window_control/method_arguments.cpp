@@ -54,5 +54,4 @@ std::optional<LogicalPoint> pointArgument(const codec::EncodableValue& arguments
     return LogicalPoint{*x, *y};
 }
 
-
 }  // namespace plugins

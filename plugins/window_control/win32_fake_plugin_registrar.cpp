@@ -47,15 +47,16 @@ codec::MethodReply FakePluginRegistrar::call(const std::string& channel, const s
     codec::MethodReply reply;
     reply.kind = codec::MethodReply::Kind::error;
     reply.errorCode = "no-reply";
-    _messenger.dispatch(channel, codec::encodeMethodCall({method, arguments}), [&reply](std::vector<std::uint8_t> bytes) {
-        codec::DecodeResult<codec::MethodReply> decoded = codec::decodeReply(bytes.data(), bytes.size());
-        if (decoded.ok()) {
-            reply = *decoded;
-        } else {
-            reply.errorCode = "undecodable";
-            reply.errorMessage = decoded.error().message;
-        }
-    });
+    _messenger.dispatch(
+        channel, codec::encodeMethodCall({method, arguments}), [&reply](std::vector<std::uint8_t> bytes) {
+            codec::DecodeResult<codec::MethodReply> decoded = codec::decodeReply(bytes.data(), bytes.size());
+            if (decoded.ok()) {
+                reply = *decoded;
+            } else {
+                reply.errorCode = "undecodable";
+                reply.errorMessage = decoded.error().message;
+            }
+        });
     return reply;
 }
 

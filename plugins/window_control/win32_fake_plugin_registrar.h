@@ -23,7 +23,9 @@ public:
     messenger::Messenger& messenger() override { return _messenger; }
     HWND view() const override { return _view; }
     HWND topLevelWindow() const override { return _window; }
-    int addTopLevelWindowDelegate(TopLevelWindowDelegate delegate) override { return _delegates.add(std::move(delegate)); }
+    int addTopLevelWindowDelegate(TopLevelWindowDelegate delegate) override {
+        return _delegates.add(std::move(delegate));
+    }
     void removeTopLevelWindowDelegate(int id) override { _delegates.remove(id); }
 
     // Encodes the call, dispatches it on `channel` and decodes the reply (a reply that does not

@@ -116,26 +116,26 @@ LRESULT CALLBACK PointerDrag::viewSubclass(HWND view, UINT message, WPARAM wpara
     }
     if (!drag) return passOn();
     switch (message) {
-    case WM_LBUTTONDOWN: {
-        POINT press{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-        if (ClientToScreen(view, &press)) drag->_press = press;
-        break;
-    }
-    case WM_MOUSEMOVE:
-        drag->followPointer();
-        break;
-    case WM_LBUTTONUP:
-        drag->followPointer();  // where the button went up is where the window stays
-        [[fallthrough]];
-    case WM_CAPTURECHANGED: {
-        // The view still gets this message; the drag ends after it.
-        const LRESULT passed = passOn();
-        if (message == WM_LBUTTONUP) drag->_press.reset();
-        drag->end();
-        return passed;
-    }
-    default:
-        break;
+        case WM_LBUTTONDOWN: {
+            POINT press{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+            if (ClientToScreen(view, &press)) drag->_press = press;
+            break;
+        }
+        case WM_MOUSEMOVE:
+            drag->followPointer();
+            break;
+        case WM_LBUTTONUP:
+            drag->followPointer();  // where the button went up is where the window stays
+            [[fallthrough]];
+        case WM_CAPTURECHANGED: {
+            // The view still gets this message; the drag ends after it.
+            const LRESULT passed = passOn();
+            if (message == WM_LBUTTONUP) drag->_press.reset();
+            drag->end();
+            return passed;
+        }
+        default:
+            break;
     }
     return passOn();
 }

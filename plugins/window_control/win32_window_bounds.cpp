@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "win32_monitor_list.h"
 #include "common/dpi_scale.h"
 #include "win32/monitor_dpi.h"
 #include "win32/win32_error.h"
+#include "win32_monitor_list.h"
 
 namespace plugins {
 namespace {

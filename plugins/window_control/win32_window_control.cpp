@@ -24,9 +24,7 @@ WindowPlatform::Step step(Part&& part) {
     return common::Unexpected(std::move(error));
 }
 
-WindowPlatform::Step lastError(const char* function) {
-    return common::Unexpected(win32::lastErrorText(function));
-}
+WindowPlatform::Step lastError(const char* function) { return common::Unexpected(win32::lastErrorText(function)); }
 
 }  // namespace
 
@@ -43,9 +41,7 @@ WindowPlatform::Step WindowControl::setResizable(bool resizable) {
     return step([&](std::string& error) { return _frame.setResizable(window(), resizable, error); });
 }
 
-bool WindowControl::isResizable() const {
-    return WindowFrame::isResizable(window());
-}
+bool WindowControl::isResizable() const { return WindowFrame::isResizable(window()); }
 
 WindowPlatform::Step WindowControl::setTitle(const std::string& title) {
     const std::optional<std::wstring> wide = win32::tryWideFromUtf8(title);
@@ -69,16 +65,18 @@ WindowPlatform::Step WindowControl::setAlwaysOnTop(bool onTop) {
     return {};
 }
 
-bool WindowControl::isAlwaysOnTop() const {
-    return (GetWindowLongPtrW(window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
+bool WindowControl::isAlwaysOnTop() const { return (GetWindowLongPtrW(window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 bool WindowControl::isIn(State state) const {
     switch (state) {
-        case State::fullScreen: return _fullScreen.isOn();
-        case State::maximized: return IsZoomed(window()) != FALSE;
-        case State::minimized: return IsIconic(window()) != FALSE;
-        case State::visible: return IsWindowVisible(window()) != FALSE;
+        case State::fullScreen:
+            return _fullScreen.isOn();
+        case State::maximized:
+            return IsZoomed(window()) != FALSE;
+        case State::minimized:
+            return IsIconic(window()) != FALSE;
+        case State::visible:
+            return IsWindowVisible(window()) != FALSE;
     }
     return false;
 }
@@ -144,9 +142,7 @@ WindowPlatform::Reading<LogicalPoint> WindowControl::position() const {
     return read->position;
 }
 
-void WindowControl::setBackground(std::uint32_t argb) {
-    _background.set(window(), argb);
-}
+void WindowControl::setBackground(std::uint32_t argb) { _background.set(window(), argb); }
 
 WindowPlatform::Step WindowControl::startDragging() {
     return step([&](std::string& error) { return _drag.start(window(), error); });
@@ -159,19 +155,19 @@ WindowPlatform::Step WindowControl::close() {
 
 std::optional<LRESULT> WindowControl::topLevelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_NCCALCSIZE:
-    case WM_NCHITTEST:
-        return _frame.message(window, message, wparam, lparam);
-    case WM_GETMINMAXINFO:
-        _bounds.trackingSizes(window, *reinterpret_cast<MINMAXINFO*>(lparam));
-        return 0;
-    case WM_ERASEBKGND:
-        return _background.erase(window, reinterpret_cast<HDC>(wparam));
-    case WM_NCDESTROY:
-        _drag.end();
-        return std::nullopt;
-    default:
-        return std::nullopt;
+        case WM_NCCALCSIZE:
+        case WM_NCHITTEST:
+            return _frame.message(window, message, wparam, lparam);
+        case WM_GETMINMAXINFO:
+            _bounds.trackingSizes(window, *reinterpret_cast<MINMAXINFO*>(lparam));
+            return 0;
+        case WM_ERASEBKGND:
+            return _background.erase(window, reinterpret_cast<HDC>(wparam));
+        case WM_NCDESTROY:
+            _drag.end();
+            return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "win32/plugin_registrar.h"
 #include "win32_full_screen_state.h"
 #include "win32_pointer_drag.h"
-#include "win32/plugin_registrar.h"
 #include "win32_window_background.h"
 #include "win32_window_bounds.h"
 #include "win32_window_frame.h"

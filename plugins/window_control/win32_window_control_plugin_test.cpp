@@ -180,7 +180,8 @@ TEST_F(WindowControlPluginTest, StylesFollowTheFlags) {
 
 TEST_F(WindowControlPluginTest, HiddenTitleBarGivesTheWholeWindowToTheClient) {
     expectSuccess("setResizable", flag(false));
-    expectSuccess("setTitleBarStyle", EncodableValue(EncodableMap{{"style", "hidden"}, {"windowButtonVisibility", true}}));
+    expectSuccess("setTitleBarStyle",
+                  EncodableValue(EncodableMap{{"style", "hidden"}, {"windowButtonVisibility", true}}));
     RECT windowRect{};
     RECT client{};
     GetWindowRect(window(), &windowRect);
@@ -191,7 +192,8 @@ TEST_F(WindowControlPluginTest, HiddenTitleBarGivesTheWholeWindowToTheClient) {
     const LRESULT hit = SendMessageW(window(), WM_NCHITTEST, 0, MAKELPARAM(windowRect.left, windowRect.top + 50));
     EXPECT_EQ(hit, HTCLIENT);
 
-    expectSuccess("setTitleBarStyle", EncodableValue(EncodableMap{{"style", "normal"}, {"windowButtonVisibility", true}}));
+    expectSuccess("setTitleBarStyle",
+                  EncodableValue(EncodableMap{{"style", "normal"}, {"windowButtonVisibility", true}}));
     GetClientRect(window(), &client);
     EXPECT_LT(client.bottom, windowRect.bottom - windowRect.top);
 }
@@ -232,12 +234,34 @@ TEST_F(WindowControlPluginTest, WithoutAWindowEveryKnownMethodFailsButInitialize
     expectSuccess("close");
     registrar.pumpMessages();
     ASSERT_EQ(registrar.topLevelWindow(), nullptr);
-    const char* const known[] = {
-        "waitUntilReadyToShow", "setTitleBarStyle", "isFullScreen", "isMaximized", "isMinimized", "isVisible",
-        "isResizable", "isAlwaysOnTop", "setFullScreen", "maximize", "unmaximize", "minimize", "restore", "show",
-        "hide", "setBackgroundColor", "setSkipTaskbar", "setTitle", "setResizable", "setMinimumSize",
-        "setMaximumSize", "setSize", "getSize", "setPosition", "getPosition", "setAlwaysOnTop", "startDragging",
-        "close"};
+    const char* const known[] = {"waitUntilReadyToShow",
+                                 "setTitleBarStyle",
+                                 "isFullScreen",
+                                 "isMaximized",
+                                 "isMinimized",
+                                 "isVisible",
+                                 "isResizable",
+                                 "isAlwaysOnTop",
+                                 "setFullScreen",
+                                 "maximize",
+                                 "unmaximize",
+                                 "minimize",
+                                 "restore",
+                                 "show",
+                                 "hide",
+                                 "setBackgroundColor",
+                                 "setSkipTaskbar",
+                                 "setTitle",
+                                 "setResizable",
+                                 "setMinimumSize",
+                                 "setMaximumSize",
+                                 "setSize",
+                                 "getSize",
+                                 "setPosition",
+                                 "getPosition",
+                                 "setAlwaysOnTop",
+                                 "startDragging",
+                                 "close"};
     for (const char* method : known) {
         const codec::MethodReply reply = call(method);
         EXPECT_EQ(reply.kind, Kind::error) << method;
@@ -297,8 +321,8 @@ TEST_F(WindowControlPluginTest, StartSequenceBringsAnOddWindowBackToNormal) {
         {"minimised from maximised", {{"maximize", EncodableValue()}, {"minimize", EncodableValue()}}},
     };
     // The user's editor, which must keep the foreground through all of it.
-    HWND editor = CreateWindowExW(0, L"EDIT", L"editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 600, 200, 100,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND editor = CreateWindowExW(0, L"EDIT", L"editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 600, 200, 100, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(editor, nullptr);
     SetForegroundWindow(editor);
     ASSERT_EQ(GetForegroundWindow(), editor);
@@ -309,7 +333,8 @@ TEST_F(WindowControlPluginTest, StartSequenceBringsAnOddWindowBackToNormal) {
         ASSERT_TRUE(IsZoomed(window()) || IsIconic(window()) || call("isFullScreen").result == EncodableValue(true));
 
         // The start-up options, then the show step, then the keyboard geometry.
-        expectSuccess("setTitleBarStyle", EncodableValue(EncodableMap{{"style", "hidden"}, {"windowButtonVisibility", true}}));
+        expectSuccess("setTitleBarStyle",
+                      EncodableValue(EncodableMap{{"style", "hidden"}, {"windowButtonVisibility", true}}));
         if (call("isFullScreen").result == EncodableValue(true)) expectSuccess("setFullScreen", flag(false));
         if (call("isMaximized").result == EncodableValue(true)) expectSuccess("unmaximize");
         if (call("isMinimized").result == EncodableValue(true)) expectSuccess("restore");

@@ -1,7 +1,7 @@
 #include "win32_window_frame.h"
 
-#include "win32_full_screen_state.h"
 #include "win32/win32_error.h"
+#include "win32_full_screen_state.h"
 
 namespace plugins {
 
@@ -36,12 +36,12 @@ bool WindowFrame::setResizable(HWND window, bool resizable, std::string& error) 
 
 std::optional<LRESULT> WindowFrame::message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) const {
     switch (message) {
-    case WM_NCCALCSIZE:
-        return clientArea(window, wparam, lparam);
-    case WM_NCHITTEST:
-        return hitTest(window, wparam, lparam);
-    default:
-        return std::nullopt;
+        case WM_NCCALCSIZE:
+            return clientArea(window, wparam, lparam);
+        case WM_NCHITTEST:
+            return hitTest(window, wparam, lparam);
+        default:
+            return std::nullopt;
     }
 }
 

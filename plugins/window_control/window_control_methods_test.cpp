@@ -47,7 +47,8 @@ public:
     // Recorded as the methods that ask for each change.
     Step setState(State state, bool on) override {
         switch (state) {
-            case State::fullScreen: return note("setFullScreen", on);
+            case State::fullScreen:
+                return note("setFullScreen", on);
             case State::maximized:
                 if (on) return note("maximize");
                 (void)note("unmaximize");  // as the platforms: leaving a state cannot fail
@@ -56,7 +57,9 @@ public:
                 if (on) return note("minimize");
                 (void)note("restore");
                 break;
-            case State::visible: (void)note(on ? "show" : "hide"); break;
+            case State::visible:
+                (void)note(on ? "show" : "hide");
+                break;
         }
         return {};
     }
@@ -249,12 +252,34 @@ TEST_F(WindowControlMethodsTest, APlatformFailureIsTheReplyInItsOwnWords) {
 
 TEST_F(WindowControlMethodsTest, WithoutAWindowEveryKnownMethodFailsButInitialize) {
     platform.window = false;
-    const char* const known[] = {
-        "waitUntilReadyToShow", "setTitleBarStyle", "isFullScreen", "isMaximized", "isMinimized", "isVisible",
-        "isResizable", "isAlwaysOnTop", "setFullScreen", "maximize", "unmaximize", "minimize", "restore", "show",
-        "hide", "setBackgroundColor", "setSkipTaskbar", "setTitle", "setResizable", "setMinimumSize",
-        "setMaximumSize", "setSize", "getSize", "setPosition", "getPosition", "setAlwaysOnTop", "startDragging",
-        "close"};
+    const char* const known[] = {"waitUntilReadyToShow",
+                                 "setTitleBarStyle",
+                                 "isFullScreen",
+                                 "isMaximized",
+                                 "isMinimized",
+                                 "isVisible",
+                                 "isResizable",
+                                 "isAlwaysOnTop",
+                                 "setFullScreen",
+                                 "maximize",
+                                 "unmaximize",
+                                 "minimize",
+                                 "restore",
+                                 "show",
+                                 "hide",
+                                 "setBackgroundColor",
+                                 "setSkipTaskbar",
+                                 "setTitle",
+                                 "setResizable",
+                                 "setMinimumSize",
+                                 "setMaximumSize",
+                                 "setSize",
+                                 "getSize",
+                                 "setPosition",
+                                 "getPosition",
+                                 "setAlwaysOnTop",
+                                 "startDragging",
+                                 "close"};
     for (const char* method : known) {
         const codec::MethodReply reply = call(method, map({{"value", true}}));
         EXPECT_EQ(reply.kind, Kind::error) << method;

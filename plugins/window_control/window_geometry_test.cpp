@@ -83,8 +83,7 @@ TEST(MethodArguments, SizeAndPointNeedBothFiniteCoordinates) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(sizeArgument(c.args).has_value(), c.valid);
     }
-    const std::optional<LogicalPoint> point =
-        pointArgument(EncodableValue(EncodableMap{{"x", -1280.0}, {"y", 20.5}}));
+    const std::optional<LogicalPoint> point = pointArgument(EncodableValue(EncodableMap{{"x", -1280.0}, {"y", 20.5}}));
     ASSERT_TRUE(point);
     EXPECT_DOUBLE_EQ(point->x, -1280);
     EXPECT_DOUBLE_EQ(point->y, 20.5);

@@ -52,8 +52,7 @@ std::optional<PhysicalRect> workAreaOf(const PhysicalRect& window, std::span<con
     return *best;
 }
 
-PhysicalRect fitIntoWorkArea(const PhysicalRect& window, PhysicalSize wanted,
-                             std::span<const PhysicalRect> workAreas) {
+PhysicalRect fitIntoWorkArea(const PhysicalRect& window, PhysicalSize wanted, std::span<const PhysicalRect> workAreas) {
     long left = window.left, top = window.top;
     long width = std::max(0, wanted.width), height = std::max(0, wanted.height);
     if (const std::optional<PhysicalRect> work = workAreaOf(window, workAreas)) {

@@ -17,8 +17,7 @@ std::optional<PhysicalRect> workAreaOf(const PhysicalRect& window, std::span<con
 // The window at the wanted size, its top-left moved only as far as needed for it to end wholly
 // inside its work area. On an axis where the work area is shorter than wanted, the window takes
 // the work area's extent. Without any work area the window keeps its top-left.
-PhysicalRect fitIntoWorkArea(const PhysicalRect& window, PhysicalSize wanted,
-                             std::span<const PhysicalRect> workAreas);
+PhysicalRect fitIntoWorkArea(const PhysicalRect& window, PhysicalSize wanted, std::span<const PhysicalRect> workAreas);
 
 // A minimum size no larger than the work area: Windows applies the minimum to every resize, so a
 // larger one would undo the fit.

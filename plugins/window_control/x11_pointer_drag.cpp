@@ -37,7 +37,8 @@ bool X11PointerDrag::start(std::string& error) {
         return true;
     }
     X11NetWmState state(connection, _registrar.topLevelWindow());
-    if (state.windowManagerSupports("_NET_WM_MOVERESIZE")) return startWindowManagerMove(_pressRootX, _pressRootY, error);
+    if (state.windowManagerSupports("_NET_WM_MOVERESIZE"))
+        return startWindowManagerMove(_pressRootX, _pressRootY, error);
 
     // The view holds the button's implicit grab; an explicit one on it keeps the motion coming
     // wherever the pointer goes, and ends with the button.

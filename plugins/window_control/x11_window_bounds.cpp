@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen_info/x11_monitor_list.h"
 #include "common/dpi_scale.h"
+#include "screen_info/x11_monitor_list.h"
 #include "x11/x11_connection.h"
 #include "x11_window_position.h"
 
@@ -98,10 +98,9 @@ void X11WindowBounds::resizeWithinWorkArea(PhysicalSize size) {
     if (placed.left == current.left && placed.top == current.top) {
         xcb_configure_window(connection.get(), window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values + 2);
     } else {
-        xcb_configure_window(connection.get(), window,
-                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                                 XCB_CONFIG_WINDOW_HEIGHT,
-                             values);
+        xcb_configure_window(
+            connection.get(), window,
+            XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
     }
 }
 
@@ -127,8 +126,8 @@ void X11WindowBounds::writeSizeHints() {
         xcb_icccm_size_hints_set_max_size(&hints, size.width, size.height);
     } else {
         const PhysicalSize minimum = _limits.minimum ? toPhysical(*_limits.minimum, scale) : PhysicalSize{1, 1};
-        const PhysicalSize maximum =
-            _limits.maximum ? toPhysical(*_limits.maximum, scale) : PhysicalSize{largestSize, largestSize};
+        const PhysicalSize maximum = _limits.maximum ? toPhysical(*_limits.maximum, scale)
+                                                     : PhysicalSize{largestSize, largestSize};
         xcb_icccm_size_hints_set_min_size(&hints, std::max(1, minimum.width), std::max(1, minimum.height));
         xcb_icccm_size_hints_set_max_size(&hints, std::max(minimum.width, maximum.width),
                                           std::max(minimum.height, maximum.height));

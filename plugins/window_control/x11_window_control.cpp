@@ -12,9 +12,7 @@ constexpr char stateMaximizedVertically[] = "_NET_WM_STATE_MAXIMIZED_VERT";
 constexpr char stateMaximizedHorizontally[] = "_NET_WM_STATE_MAXIMIZED_HORZ";
 constexpr char stateSkipTaskbar[] = "_NET_WM_STATE_SKIP_TASKBAR";
 
-WindowPlatform::Step failure(const char* reason) {
-    return common::Unexpected(std::string(reason));
-}
+WindowPlatform::Step failure(const char* reason) { return common::Unexpected(std::string(reason)); }
 
 }  // namespace
 
@@ -27,9 +25,7 @@ X11WindowControl::X11WindowControl(x11::PluginRegistrar& registrar)
       _background(_connection, _window),
       _drag(registrar) {}
 
-void X11WindowControl::callAnswered() {
-    _connection.flush();
-}
+void X11WindowControl::callAnswered() { _connection.flush(); }
 
 WindowPlatform::Step X11WindowControl::setTitleBarHidden(bool hidden) {
     _frame.setTitleBarHidden(hidden);
@@ -46,9 +42,7 @@ WindowPlatform::Step X11WindowControl::setTitle(const std::string& title) {
     return {};
 }
 
-void X11WindowControl::setSkipTaskbar(bool skip) {
-    _state.set(skip, stateSkipTaskbar);
-}
+void X11WindowControl::setSkipTaskbar(bool skip) { _state.set(skip, stateSkipTaskbar); }
 
 WindowPlatform::Step X11WindowControl::setAlwaysOnTop(bool onTop) {
     _state.set(onTop, stateAbove);
@@ -60,16 +54,18 @@ WindowPlatform::Step X11WindowControl::setAlwaysOnTop(bool onTop) {
     return {};
 }
 
-bool X11WindowControl::isAlwaysOnTop() const {
-    return _state.has(stateAbove);
-}
+bool X11WindowControl::isAlwaysOnTop() const { return _state.has(stateAbove); }
 
 bool X11WindowControl::isIn(State state) const {
     switch (state) {
-        case State::fullScreen: return _state.has(stateFullScreen);
-        case State::maximized: return _state.has(stateMaximizedVertically) && _state.has(stateMaximizedHorizontally);
-        case State::minimized: return _state.iconic();
-        case State::visible: return _state.mapped();
+        case State::fullScreen:
+            return _state.has(stateFullScreen);
+        case State::maximized:
+            return _state.has(stateMaximizedVertically) && _state.has(stateMaximizedHorizontally);
+        case State::minimized:
+            return _state.iconic();
+        case State::visible:
+            return _state.mapped();
     }
     return false;
 }

@@ -29,7 +29,8 @@ void X11WindowFrame::setTitle(const std::string& title) {
                         _connection.atom("UTF8_STRING"), 8, length, title.data());
     // The old property is Latin-1 by definition; a UTF-8 title read as that would be garbled,
     // so it carries the title only where both readings agree.
-    const bool ascii = std::all_of(title.begin(), title.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    const bool ascii =
+        std::all_of(title.begin(), title.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
     const std::string plain = ascii ? title : std::string("Dorvanex");
     xcb_change_property(_connection.get(), XCB_PROP_MODE_REPLACE, _window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         static_cast<std::uint32_t>(plain.size()), plain.data());

@@ -41,7 +41,8 @@ FakeEngine::FakeEngine(double width, double height, double pixelRatio) {
     };
     _api.cancelTask = [](EngineContext* c, uint64_t id) {
         auto& tasks = self(c)._tasks;
-        tasks.erase(std::remove_if(tasks.begin(), tasks.end(), [id](const PostedTask& t) { return t.id == id; }), tasks.end());
+        tasks.erase(std::remove_if(tasks.begin(), tasks.end(), [id](const PostedTask& t) { return t.id == id; }),
+                    tasks.end());
     };
     _api.nowMicros = [](EngineContext* c) -> int64_t { return self(c)._now; };
     _api.scheduleFrame = [](EngineContext* c) {
@@ -87,7 +88,9 @@ FakeEngine::FakeEngine(double width, double height, double pixelRatio) {
         FakeEngine& e = self(c);
         ++e._semanticsSubmissions;
         e._semantics.clear();
-        const auto copy = [](const char* text, size_t length) { return text ? std::string(text, length) : std::string(); };
+        const auto copy = [](const char* text, size_t length) {
+            return text ? std::string(text, length) : std::string();
+        };
         for (size_t i = 0; i < count; ++i) {
             const EngineSemanticsNode& n = nodes[i];
             e._semantics.push_back({n.id, n.role, n.flags, Rect{n.x, n.y, n.width, n.height},
@@ -106,8 +109,8 @@ FakeEngine::~FakeEngine() {
 }
 
 std::size_t FakeEngine::pendingCount() const {
-    return static_cast<std::size_t>(std::count_if(_messages.begin(), _messages.end(),
-                                                  [](const RecordedMessage& m) { return !m.answered; }));
+    return static_cast<std::size_t>(
+        std::count_if(_messages.begin(), _messages.end(), [](const RecordedMessage& m) { return !m.answered; }));
 }
 
 void FakeEngine::reply(std::size_t index, const FakeReply& answer) { deliver(index, answer); }

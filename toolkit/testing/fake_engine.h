@@ -8,8 +8,8 @@
 // line height 1.25 x size.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,7 +24,7 @@ namespace toolkit::testing {
 
 struct RecordedMessage {
     std::string channel;
-    std::string method;              // empty when the bytes were not a method call
+    std::string method;  // empty when the bytes were not a method call
     codec::EncodableValue arguments;
     bool answered = false;
 };
@@ -51,9 +51,9 @@ struct CapturedSemanticsNode {
 struct FakeReply {
     enum class Kind { success, error, notImplemented, noHandler, raw };
     Kind kind = Kind::success;
-    codec::EncodableValue value;  // success result, or error details
-    std::string code;             // error
-    std::string message;          // error
+    codec::EncodableValue value;      // success result, or error details
+    std::string code;                 // error
+    std::string message;              // error
     std::vector<std::uint8_t> bytes;  // raw
 
     static FakeReply success(codec::EncodableValue v = {}) { return {Kind::success, std::move(v), {}, {}, {}}; }

@@ -21,18 +21,18 @@ std::optional<std::string_view> CharacterEntry::field(std::string_view key) cons
 const CharacterTable& CharacterTable::standard() {
     // Written as explicit code points so no editor or encoding can change them.
     static const CharacterTable table({
-        {entry("\u0181", "B crochet majuscule"), entry("\u0253", "b crochet minuscule"),             // Ɓ ɓ
-         entry("\u018A", "D crochet majuscule"), entry("\u0257", "d crochet minuscule"),             // Ɗ ɗ
-         entry("\u00C0", "A accent grave majuscule"), entry("\u00E0", "a accent grave minuscule"),   // À à
-         entry("\u00D1", "N tilde majuscule"), entry("\u00F1", "n tilde minuscule")},                // Ñ ñ
-        {entry("\u014A", "eng majuscule"), entry("\u014B", "eng minuscule"),                         // Ŋ ŋ
-         entry("\u00C3", "A tilde majuscule"), entry("\u00E3", "a tilde minuscule"),                 // Ã ã
-         entry("\u01B3", "Y crochet majuscule"), entry("\u01B4", "y crochet minuscule"),             // Ƴ ƴ
-         entry("\u00C9", "E accent aigu majuscule"), entry("\u00E9", "e accent aigu minuscule")},    // É é
-        {entry("\u00CB", "E tr\u00E9ma majuscule"), entry("\u00EB", "e tr\u00E9ma minuscule"),       // Ë ë
-         entry("\u00D3", "O accent aigu majuscule"), entry("\u00F3", "o accent aigu minuscule"),     // Ó ó
+        {entry("\u0181", "B crochet majuscule"), entry("\u0253", "b crochet minuscule"),                        // Ɓ ɓ
+         entry("\u018A", "D crochet majuscule"), entry("\u0257", "d crochet minuscule"),                        // Ɗ ɗ
+         entry("\u00C0", "A accent grave majuscule"), entry("\u00E0", "a accent grave minuscule"),              // À à
+         entry("\u00D1", "N tilde majuscule"), entry("\u00F1", "n tilde minuscule")},                           // Ñ ñ
+        {entry("\u014A", "eng majuscule"), entry("\u014B", "eng minuscule"),                                    // Ŋ ŋ
+         entry("\u00C3", "A tilde majuscule"), entry("\u00E3", "a tilde minuscule"),                            // Ã ã
+         entry("\u01B3", "Y crochet majuscule"), entry("\u01B4", "y crochet minuscule"),                        // Ƴ ƴ
+         entry("\u00C9", "E accent aigu majuscule"), entry("\u00E9", "e accent aigu minuscule")},               // É é
+        {entry("\u00CB", "E tr\u00E9ma majuscule"), entry("\u00EB", "e tr\u00E9ma minuscule"),                  // Ë ë
+         entry("\u00D3", "O accent aigu majuscule"), entry("\u00F3", "o accent aigu minuscule"),                // Ó ó
          entry("\u015C", "S accent circonflexe majuscule"), entry("\u015D", "s accent circonflexe minuscule"),  // Ŝ ŝ
-         entry("\u0166", "T barr\u00E9 majuscule"), entry("\u0167", "t barr\u00E9 minuscule")},      // Ŧ ŧ
+         entry("\u0166", "T barr\u00E9 majuscule"), entry("\u0167", "t barr\u00E9 minuscule")},                 // Ŧ ŧ
     });
     return table;
 }

@@ -48,8 +48,8 @@ struct KeyCharacter {
 // Every entry as the keyboard shows it, in table order: a key whose entry lacks "label" or "char"
 // keeps its place and carries the fault, so the keyboard can show it as broken rather than blank.
 struct CheckedKey {
-    KeyCharacter key;                 // empty strings when faulty
-    std::optional<std::string> fault; // e.g. "entry 2.5 has no \"char\""
+    KeyCharacter key;                  // empty strings when faulty
+    std::optional<std::string> fault;  // e.g. "entry 2.5 has no \"char\""
 };
 std::vector<std::vector<CheckedKey>> checkEachEntry(const CharacterTable& table);
 

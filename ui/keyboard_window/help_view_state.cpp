@@ -52,8 +52,8 @@ toolkit::WidgetPtr helpItems(const HelpTexts& texts) {
     tint.padding = toolkit::EdgeInsets::all(H::descriptionPadding);
 
     const auto& affiliation = help_credits::affiliationLines;
-    std::string affiliationText =
-        std::string(affiliation[0]) + "\n" + std::string(affiliation[1]) + "\n" + std::string(affiliation[2]);
+    std::string affiliationText = std::string(affiliation[0]) + "\n" + std::string(affiliation[1]) + "\n" +
+                                  std::string(affiliation[2]);
 
     toolkit::WidgetList items = {
         line(helpTitle, title),
@@ -113,30 +113,33 @@ toolkit::WidgetPtr HelpViewState::build(toolkit::BuildContext&) {
     toolkit::FlexOptions centred;
     centred.mainAxisAlignment = toolkit::MainAxisAlignment::center;
     centred.mainAxisSize = toolkit::MainAxisSize::max;
-    auto languages = toolkit::row(centred, {
-        toolkit::make<LangButton>(std::string(frenchLabel), !_english, [this] { setEnglish(false); }),
-        toolkit::gap(H::languageGap),
-        toolkit::make<LangButton>(std::string(englishLabel), _english, [this] { setEnglish(true); }),
-    });
+    auto languages = toolkit::row(
+        centred, {
+                     toolkit::make<LangButton>(std::string(frenchLabel), !_english, [this] { setEnglish(false); }),
+                     toolkit::gap(H::languageGap),
+                     toolkit::make<LangButton>(std::string(englishLabel), _english, [this] { setEnglish(true); }),
+                 });
 
     auto onClose = widget().onClose;
     toolkit::FlexOptions panel;
     panel.crossAxisAlignment = toolkit::CrossAxisAlignment::center;
-    auto content = toolkit::column(panel, {
-        languages,
-        toolkit::gap(H::sectionGap),
-        // Only this region scrolls: the language row and the close button stay in place.
-        toolkit::expanded(toolkit::scrollView(helpItems(texts))),
-        toolkit::gap(H::sectionGap),
-        closeButton(texts.closeLabel, [onClose] {
-            if (onClose) onClose();
-        }),
-    });
+    auto content =
+        toolkit::column(panel, {
+                                   languages,
+                                   toolkit::gap(H::sectionGap),
+                                   // Only this region scrolls: the language row and the close button stay in place.
+                                   toolkit::expanded(toolkit::scrollView(helpItems(texts))),
+                                   toolkit::gap(H::sectionGap),
+                                   closeButton(texts.closeLabel,
+                                               [onClose] {
+                                                   if (onClose) onClose();
+                                               }),
+                               });
 
     toolkit::BoxStyle style;
     style.fill = H::background;
-    style.padding = toolkit::EdgeInsets::ltrb(H::horizontalMargin, H::verticalMargin, H::horizontalMargin,
-                                              H::verticalMargin);
+    style.padding =
+        toolkit::EdgeInsets::ltrb(H::horizontalMargin, H::verticalMargin, H::horizontalMargin, H::verticalMargin);
     style.alignment = toolkit::Alignment::topCenter();
     return toolkit::box(style, content);
 }

@@ -36,8 +36,10 @@ protected:
     void expectLanguage(HelpLanguage shown, HelpLanguage hidden) {
         const auto& s = helpTexts(shown);
         const auto& h = helpTexts(hidden);
-        for (auto [a, b] : {std::pair{s.supportHeading, h.supportHeading}, {s.authorHeading, h.authorHeading},
-                            {s.coAuthorHeading, h.coAuthorHeading}, {s.closeLabel, h.closeLabel}}) {
+        for (auto [a, b] : {std::pair{s.supportHeading, h.supportHeading},
+                            {s.authorHeading, h.authorHeading},
+                            {s.coAuthorHeading, h.coAuthorHeading},
+                            {s.closeLabel, h.closeLabel}}) {
             EXPECT_TRUE(shows(a)) << a;
             EXPECT_FALSE(shows(b)) << b;
         }
@@ -197,14 +199,16 @@ TEST_F(HelpViewTest, AShorterWindowShrinksOnlyTheScrollingRegion) {
         EXPECT_NEAR(close.y + close.height, viewHeight - HelpView::verticalMargin, 0.01);
         EXPECT_GE(region.y, french.y + french.height);
         EXPECT_LE(region.y + region.height, close.y);
-        EXPECT_NEAR(region.height, fullRegion - (KeyboardWindow::helpSize.height - w.windowHeight), 0.01) << "the region absorbs the difference";
+        EXPECT_NEAR(region.height, fullRegion - (KeyboardWindow::helpSize.height - w.windowHeight), 0.01)
+            << "the region absorbs the difference";
 
         engine.scroll(260, region.y + region.height / 2, 100000);
         engine.pumpFrames();
         const auto last = testing::textOps(engine, lastItem);
         ASSERT_EQ(last.size(), 1u);
         EXPECT_GE(last[0].op.y, region.y);
-        EXPECT_LE(last[0].op.y + last[0].op.height, region.y + region.height + 0.01) << "the last item scrolls into view";
+        EXPECT_LE(last[0].op.y + last[0].op.height, region.y + region.height + 0.01)
+            << "the last item scrolls into view";
         EXPECT_EQ(langButton(0), french);
         EXPECT_EQ(testing::rectOf(testing::boxesOfSize(engine, 120, 30).at(0)), close);
         engine.scroll(260, region.y + region.height / 2, -100000);

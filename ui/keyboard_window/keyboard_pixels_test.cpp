@@ -4,10 +4,9 @@
 
 #include <functional>
 
-#include "ui/testing/ui_test_support.h"  // readable values in failures
-
 #include "ui/quelm_key_button/quelm_key_button.h"
 #include "ui/testing/headless_keyboard.h"
+#include "ui/testing/ui_test_support.h"  // readable values in failures
 
 namespace ui {
 namespace {
@@ -193,7 +192,8 @@ TEST_F(KeyboardPixelsTest, TitleBarButtonsBrightenUnderThePointer) {
         std::uint32_t idle;
         std::uint32_t hovered;
     };
-    for (const Case c : {Case{"help", {420, 8}, 0xFF34495E, 0xFF5DADE2}, Case{"close", {454, 8}, 0xFFC0392B, 0xFFE74C3C}}) {
+    for (const Case c :
+         {Case{"help", {420, 8}, 0xFF34495E, 0xFF5DADE2}, Case{"close", {454, 8}, 0xFFC0392B, 0xFFE74C3C}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(at(c.point), c.idle);
         engine->pointerMove(c.point.x, c.point.y);
@@ -233,7 +233,6 @@ TEST_F(KeyboardPixelsTest, HelpPanelKeepsItsLanguageRowAndCloseButtonInPlace) {
     EXPECT_NE(engine->frame().pixels, before.pixels) << "the content moved";
 }
 
-
 // The keyboard goes through the same steps twice, once repainting only what changed, once every
 // pixel of every frame (one interface runs at a time). After each step the frames must hold the
 // same bytes.
@@ -246,19 +245,77 @@ TEST(KeyboardDamageTest, RepaintingOnlyWhatChangedGivesTheBytesOfAFullRepaint) {
     };
     const auto key = fillPoint(keyRect(1, 3)), neighbour = fillPoint(keyRect(1, 4));
     const std::vector<Step> steps = {
-        {"hover in, half-way", [&](Engine& e) { e.pointerMove(key.x, key.y); e.advanceTime(40'000); }, true},
+        {"hover in, half-way",
+         [&](Engine& e) {
+             e.pointerMove(key.x, key.y);
+             e.advanceTime(40'000);
+         },
+         true},
         {"hover in, done", [](Engine& e) { e.advanceTime(keyTransition); }, true},
-        {"press, half-way", [&](Engine& e) { e.pointerDown(key.x, key.y); e.advanceTime(40'000); }, true},
+        {"press, half-way",
+         [&](Engine& e) {
+             e.pointerDown(key.x, key.y);
+             e.advanceTime(40'000);
+         },
+         true},
         {"press, done", [](Engine& e) { e.advanceTime(keyTransition); }, true},
-        {"release", [&](Engine& e) { e.pointerUp(key.x, key.y); e.advanceTime(keyTransition); }, true},
-        {"to the next key, half-way", [&](Engine& e) { e.pointerMove(neighbour.x, neighbour.y); e.advanceTime(40'000); }, true},
-        {"help button's fill, half-way", [](Engine& e) { e.pointerMove(420, 8); e.advanceTime(60'000); }, true},
-        {"help opened", [](Engine& e) { e.click(420, 8); e.setSize(520, 640); e.advanceTime(settled); }, false},
-        {"English hovered, half-way", [](Engine& e) { e.pointerMove(266, 60); e.advanceTime(60'000); }, true},
-        {"help in English: new texts", [](Engine& e) { e.click(266, 60); e.advanceTime(settled); }, false},
-        {"help scrolled", [](Engine& e) { e.setSize(520, 400); e.pointerScroll(260, 200, 80); e.advanceTime(settled); }, false},
-        {"help closed", [](Engine& e) { e.click(260, 371); e.setSize(490, 185); e.advanceTime(settled); }, false},
-        {"a key hovered after the help", [&](Engine& e) { e.pointerMove(key.x, key.y); e.advanceTime(40'000); }, true},
+        {"release",
+         [&](Engine& e) {
+             e.pointerUp(key.x, key.y);
+             e.advanceTime(keyTransition);
+         },
+         true},
+        {"to the next key, half-way",
+         [&](Engine& e) {
+             e.pointerMove(neighbour.x, neighbour.y);
+             e.advanceTime(40'000);
+         },
+         true},
+        {"help button's fill, half-way",
+         [](Engine& e) {
+             e.pointerMove(420, 8);
+             e.advanceTime(60'000);
+         },
+         true},
+        {"help opened",
+         [](Engine& e) {
+             e.click(420, 8);
+             e.setSize(520, 640);
+             e.advanceTime(settled);
+         },
+         false},
+        {"English hovered, half-way",
+         [](Engine& e) {
+             e.pointerMove(266, 60);
+             e.advanceTime(60'000);
+         },
+         true},
+        {"help in English: new texts",
+         [](Engine& e) {
+             e.click(266, 60);
+             e.advanceTime(settled);
+         },
+         false},
+        {"help scrolled",
+         [](Engine& e) {
+             e.setSize(520, 400);
+             e.pointerScroll(260, 200, 80);
+             e.advanceTime(settled);
+         },
+         false},
+        {"help closed",
+         [](Engine& e) {
+             e.click(260, 371);
+             e.setSize(490, 185);
+             e.advanceTime(settled);
+         },
+         false},
+        {"a key hovered after the help",
+         [&](Engine& e) {
+             e.pointerMove(key.x, key.y);
+             e.advanceTime(40'000);
+         },
+         true},
     };
     struct Shown {
         raster::Bitmap frame;
@@ -294,7 +351,8 @@ TEST(KeyboardDamageTest, RepaintingOnlyWhatChangedGivesTheBytesOfAFullRepaint) {
             ASSERT_EQ(part.frame.width, whole.frame.width);
             ASSERT_EQ(part.frame.height, whole.frame.height);
             std::size_t differing = 0;
-            for (std::size_t p = 0; p < part.frame.pixels.size(); ++p) differing += part.frame.pixels[p] != whole.frame.pixels[p];
+            for (std::size_t p = 0; p < part.frame.pixels.size(); ++p)
+                differing += part.frame.pixels[p] != whole.frame.pixels[p];
             EXPECT_EQ(differing, 0u) << "pixels that differ from the full repaint";
         }
     }

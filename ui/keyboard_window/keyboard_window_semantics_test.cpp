@@ -1,7 +1,5 @@
 // The keyboard screen and the help panel as assistive technology is told about them: the nodes
 // the interface hands to the engine, and what their default actions do.
-#include "ui/keyboard_window/keyboard_window.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "toolkit/binding.h"
 #include "ui/keyboard_window/character_table.h"
+#include "ui/keyboard_window/keyboard_window.h"
 #include "ui/quelm_key_button/quelm_key_button.h"
 #include "ui/testing/ui_test_support.h"
 
@@ -53,9 +52,8 @@ TEST_F(KeyboardWindowSemanticsTest, KeysInTableOrderThenTheButtonsThenTheCaption
     std::vector<toolkit::Rect> keys;
     for (const auto& box : testing::boxesOfSize(engine, QuelmKeyButton::width, QuelmKeyButton::height))
         keys.push_back(testing::rectOf(box));
-    std::sort(keys.begin(), keys.end(), [](const toolkit::Rect& a, const toolkit::Rect& b) {
-        return std::tie(a.y, a.x) < std::tie(b.y, b.x);
-    });
+    std::sort(keys.begin(), keys.end(),
+              [](const toolkit::Rect& a, const toolkit::Rect& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
     ASSERT_EQ(keys.size(), 24u);
     for (int i = 0; i < 24; ++i) {
         SCOPED_TRACE("key " + std::to_string(i + 1));
@@ -91,8 +89,8 @@ TEST_F(KeyboardWindowSemanticsTest, KeysInTableOrderThenTheButtonsThenTheCaption
 TEST_F(KeyboardWindowSemanticsTest, AKeysDefaultActionInsertsItsLetterAsATapDoes) {
     act("\u014A");
     ASSERT_EQ(engine.messages().size(), 2u);
-    EXPECT_EQ(testing::callNames(engine), (std::vector<std::string>{"engine/clipboard setText",
-                                                                   "quelm.keyboard/simulate paste"}))
+    EXPECT_EQ(testing::callNames(engine),
+              (std::vector<std::string>{"engine/clipboard setText", "quelm.keyboard/simulate paste"}))
         << "the clipboard first, then the paste request";
     const auto& arguments = std::get<codec::EncodableMap>(engine.messages()[1].arguments.value);
     EXPECT_EQ(arguments.at(1).second, codec::EncodableValue(std::string("\u014A")));
@@ -121,8 +119,9 @@ TEST_F(KeyboardWindowSemanticsTest, HelpPanelAfterAideThenEnglishThenBackToTheKe
     EXPECT_EQ(engine.semanticsNamed("English").flags, selectable);
     const auto frenchNames = names();
     // The panel's texts are read as static text, each once, between the language row and the bar.
-    for (const char* text : {"Dorvanex", "\u00C9diteur de caract\u00E8res sp\u00E9ciaux des langues s\u00E9n\u00E9galaises",
-                             "Contacter le support", "Auteur", "Co-auteur"}) {
+    for (const char* text :
+         {"Dorvanex", "\u00C9diteur de caract\u00E8res sp\u00E9ciaux des langues s\u00E9n\u00E9galaises",
+          "Contacter le support", "Auteur", "Co-auteur"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(engine.semanticsNamed(text).role, ENGINE_SEMANTICS_STATIC_TEXT);
     }

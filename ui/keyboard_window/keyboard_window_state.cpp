@@ -79,10 +79,8 @@ toolkit::WidgetPtr KeyboardWindowState::keyGrid() const {
 toolkit::WidgetPtr KeyboardWindowState::build(toolkit::BuildContext&) {
     // Help and grid are different widgets in the same place: switching discards the state of what
     // is replaced (the keys' flags, the panel's language).
-    toolkit::WidgetPtr body = _helpShown ? toolkit::WidgetPtr(toolkit::make<HelpView>([this] {
-        toolkit::detach(_closeHelp());
-    }))
-                                         : keyGrid();
+    toolkit::WidgetPtr body =
+        _helpShown ? toolkit::WidgetPtr(toolkit::make<HelpView>([this] { toolkit::detach(_closeHelp()); })) : keyGrid();
 
     toolkit::FlexOptions screen;
     screen.crossAxisAlignment = toolkit::CrossAxisAlignment::stretch;
@@ -93,11 +91,11 @@ toolkit::WidgetPtr KeyboardWindowState::build(toolkit::BuildContext&) {
     return toolkit::box(
         backdrop,
         toolkit::column(screen, {
-            toolkit::sizedBox(std::nullopt, TitleBar::height, toolkit::make<TitleBar>([this] {
-                toolkit::detach(_openHelp());
-            }, _blockedPaste)),
-            toolkit::expanded(body),
-        }));
+                                    toolkit::sizedBox(std::nullopt, TitleBar::height,
+                                                      toolkit::make<TitleBar>([this] { toolkit::detach(_openHelp()); },
+                                                                              _blockedPaste)),
+                                    toolkit::expanded(body),
+                                }));
 }
 
 toolkit::Task<void> KeyboardWindowState::_openHelp() {

@@ -220,7 +220,8 @@ TEST_F(KeyboardWindowTest, HelpReopensInFrench) {
 // Whether `text` is drawn in the title bar (the help panel has a "Dorvanex" of its own).
 bool inTitleBar(const FakeEngine& engine, const char* text) {
     const auto ops = testing::textOps(engine, text);
-    return std::any_of(ops.begin(), ops.end(), [](const auto& op) { return op.op.y + op.op.height <= TitleBar::height; });
+    return std::any_of(ops.begin(), ops.end(),
+                       [](const auto& op) { return op.op.y + op.op.height <= TitleBar::height; });
 }
 bool showsNotice(const FakeEngine& engine) {
     return inTitleBar(engine, TitleBarState::elevatedTargetNotice) && !inTitleBar(engine, TitleBar::caption);

@@ -51,7 +51,7 @@ public:
     explicit TitleBar(std::function<void()> onHelp, std::weak_ptr<BlockedPasteNotifier> blockedPaste = {})
         : onHelp(std::move(onHelp)), blockedPaste(std::move(blockedPaste)) {}
 
-    std::function<void()> onHelp;  // the keyboard screen's _openHelp
+    std::function<void()> onHelp;                      // the keyboard screen's _openHelp
     std::weak_ptr<BlockedPasteNotifier> blockedPaste;  // shows the notice; may be empty
 
     std::unique_ptr<toolkit::StateBase> createState() const override;

@@ -23,7 +23,7 @@ struct ButtonLook {
     const char* label;
     double labelSize;
     toolkit::Color fill;
-    const char* name;         // for assistive technology
+    const char* name;  // for assistive technology
     const char* description;
 };
 
@@ -97,12 +97,13 @@ toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
     captionStyle.weight = toolkit::FontWeight::bold;
     captionStyle.color = toolkit::Color(_noticeShown ? TitleBar::noticeColor : TitleBar::captionColor);
 
-    auto help = captionButton({"?", TitleBar::helpLabelSize, _helpHovered ? TitleBar::helpHoveredFill : TitleBar::helpIdleFill,
-                               TitleBar::helpName, TitleBar::helpDescription},
-                              [this](bool hovered) { setHelpHovered(hovered); },
-                              [this] {
-                                  if (widget().onHelp) widget().onHelp();
-                              });
+    auto help = captionButton(
+        {"?", TitleBar::helpLabelSize, _helpHovered ? TitleBar::helpHoveredFill : TitleBar::helpIdleFill,
+         TitleBar::helpName, TitleBar::helpDescription},
+        [this](bool hovered) { setHelpHovered(hovered); },
+        [this] {
+            if (widget().onHelp) widget().onHelp();
+        });
     auto close = captionButton(
         {"X", TitleBar::closeLabelSize, _closeHovered ? TitleBar::closeHoveredFill : TitleBar::closeIdleFill,
          TitleBar::closeName, TitleBar::closeDescription},
@@ -117,10 +118,9 @@ toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
     auto content = toolkit::row({
         toolkit::expanded(nullptr),
         // Read as the caption place reads: the notice while it shows.
-        toolkit::semantics({.role = toolkit::SemanticsRole::staticText, .name = captionText(),
-                            .order = TitleBar::captionReadingOrder},
-                           toolkit::text(captionText(), captionStyle, toolkit::TextAlign::center,
-                                         toolkit::TextWrap::none)),
+        toolkit::semantics(
+            {.role = toolkit::SemanticsRole::staticText, .name = captionText(), .order = TitleBar::captionReadingOrder},
+            toolkit::text(captionText(), captionStyle, toolkit::TextAlign::center, toolkit::TextWrap::none)),
         toolkit::expanded(toolkit::row(buttonsAtRight, {help, toolkit::gap(TitleBar::buttonGap), close})),
     });
 

@@ -16,10 +16,10 @@ using testing::FakeEngine;
 class TitleBarTest : public ::testing::Test {
 protected:
     TitleBarTest() {
-        toolkit::Binding::instance().runApp(toolkit::column(
-            {toolkit::sizedBox(std::nullopt, TitleBar::height,
-                               toolkit::make<TitleBar>([this] { ++helpTaps; }, blockedPaste)),
-             toolkit::expanded(nullptr)}));
+        toolkit::Binding::instance().runApp(
+            toolkit::column({toolkit::sizedBox(std::nullopt, TitleBar::height,
+                                               toolkit::make<TitleBar>([this] { ++helpTaps; }, blockedPaste)),
+                             toolkit::expanded(nullptr)}));
         engine.pumpFrames();
     }
     toolkit::Rect button(int index) { return testing::rectOf(testing::boxesOfSize(engine, 28, 22).at(index)); }

@@ -10,5 +10,4 @@ ENGINE_APP_EXPORT int32_t engine_app_main(const EngineApi* api, int32_t argc, co
                                           EngineAppCallbacks* callbacks) {
     return ui::startInterface(api, argc, argv, callbacks);
 }
-
 }

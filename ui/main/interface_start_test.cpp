@@ -40,9 +40,16 @@ struct FakeWindow {
         if (m.method == "unmaximize") maximized = false;
         if (m.method == "restore") minimized = false;
         if (m.method == "getSize") return FakeReply::success(map({{"width", 490.0}, {"height", 185.0}}));
-        const auto display = map({{"id", "1"}, {"x", 0.0}, {"y", 0.0}, {"width", 1920.0}, {"height", 1080.0},
-                                  {"visibleX", 0.0}, {"visibleY", 0.0}, {"visibleWidth", 1920.0},
-                                  {"visibleHeight", 1040.0}, {"scaleFactor", 1.0}});
+        const auto display = map({{"id", "1"},
+                                  {"x", 0.0},
+                                  {"y", 0.0},
+                                  {"width", 1920.0},
+                                  {"height", 1080.0},
+                                  {"visibleX", 0.0},
+                                  {"visibleY", 0.0},
+                                  {"visibleWidth", 1920.0},
+                                  {"visibleHeight", 1040.0},
+                                  {"scaleFactor", 1.0}});
         if (m.method == "getAllDisplays") return FakeReply::success(codec::EncodableList{display});
         if (m.method == "getPrimaryDisplay") return FakeReply::success(display);
         if (m.method == "getCursorScreenPoint") return FakeReply::success(map({{"x", 100.0}, {"y", 100.0}}));
@@ -123,8 +130,8 @@ TEST_F(InterfaceStartTest, ConfiguresShowsAndSizesTheWindowInOrder) {
     }
     // The start-up options, up to the title: everything before the show step and the geometry.
     std::vector<std::string> startUp(all.begin(), std::find(all.begin(), all.end(), "setTitle") + 1);
-    std::vector<std::string> expected = {"initialize", "waitUntilReadyToShow", "setTitleBarStyle", "isFullScreen",
-                                         "isMaximized", "isMinimized"};
+    std::vector<std::string> expected = {"initialize",   "waitUntilReadyToShow", "setTitleBarStyle",
+                                         "isFullScreen", "isMaximized",          "isMinimized"};
     expected.insert(expected.end(), centring.begin(), centring.end());
     expected.insert(expected.end(), {"setBackgroundColor", "setSkipTaskbar", "setTitle"});
     EXPECT_EQ(startUp, expected);
@@ -158,7 +165,7 @@ TEST_F(InterfaceStartTest, ConfiguresShowsAndSizesTheWindowInOrder) {
     }
     const auto fixed = testing::sizeArguments(490, 185);
     EXPECT_EQ(geometryArguments, (std::vector<EncodableValue>{map({{"value", true}}), fixed, fixed, fixed,
-                                                             map({{"value", true}}), map({{"value", false}})}));
+                                                              map({{"value", true}}), map({{"value", false}})}));
 
     // The root runs the keyboard screen.
     EXPECT_EQ(testing::boxesOfSize(engine(), QuelmKeyButton::width, QuelmKeyButton::height).size(), 24u);

@@ -20,8 +20,8 @@ void BlockedPasteNotifier::notifyBlocked() const {
     ids.reserve(_listeners.size());
     for (const auto& entry : _listeners) ids.push_back(entry.first);
     for (const int id : ids) {
-        const auto found = std::find_if(_listeners.begin(), _listeners.end(),
-                                        [id](const auto& entry) { return entry.first == id; });
+        const auto found =
+            std::find_if(_listeners.begin(), _listeners.end(), [id](const auto& entry) { return entry.first == id; });
         if (found == _listeners.end()) continue;
         const Listener listener = found->second;  // the entry may go while it runs
         if (listener) listener();

@@ -16,7 +16,8 @@ namespace {
 
 // Takes the character by value: the key (and its state) may be gone before the replies arrive,
 // e.g. when the help panel replaces the grid.
-toolkit::Task<void> insertCharacter(std::string character, bool isMac, std::weak_ptr<BlockedPasteNotifier> blockedPaste) {
+toolkit::Task<void> insertCharacter(std::string character, bool isMac,
+                                    std::weak_ptr<BlockedPasteNotifier> blockedPaste) {
     co_await toolkit::Clipboard::setText(character);
     // The host reads the keys in this order.
     codec::EncodableMap request;
@@ -73,8 +74,8 @@ toolkit::WidgetPtr QuelmKeyButtonState::build(toolkit::BuildContext&) {
     key.look.fill = _pressed ? K::pressedFill : _hovered ? K::hoveredFill : K::idleFill;
     key.look.radius = toolkit::BorderRadius::circular(K::cornerRadius);
     if (!_pressed) {
-        key.look.shadow = toolkit::BoxShadow{toolkit::Color(0xFF000000).withOpacity(K::shadowOpacity),
-                                             {0, K::shadowOffsetY}, K::shadowBlur};
+        key.look.shadow = toolkit::BoxShadow{
+            toolkit::Color(0xFF000000).withOpacity(K::shadowOpacity), {0, K::shadowOffsetY}, K::shadowBlur};
     }
     key.look.alignment = toolkit::Alignment::center();
     key.transition = toolkit::AnimationSpec{K::transitionMs, toolkit::Curve::linear};

@@ -30,9 +30,16 @@ void answerAsNormalWindow(headless::HeadlessEngine& engine) {
         engine.setReply("window_control", query, ProgrammedReply::success(false));
     }
     engine.setReply("window_control", "getSize", ProgrammedReply::success(map({{"width", 490.0}, {"height", 185.0}})));
-    const auto display = map({{"id", "1"}, {"x", 0.0}, {"y", 0.0}, {"width", 1920.0}, {"height", 1080.0},
-                              {"visibleX", 0.0}, {"visibleY", 0.0}, {"visibleWidth", 1920.0},
-                              {"visibleHeight", 1040.0}, {"scaleFactor", 1.0}});
+    const auto display = map({{"id", "1"},
+                              {"x", 0.0},
+                              {"y", 0.0},
+                              {"width", 1920.0},
+                              {"height", 1080.0},
+                              {"visibleX", 0.0},
+                              {"visibleY", 0.0},
+                              {"visibleWidth", 1920.0},
+                              {"visibleHeight", 1040.0},
+                              {"scaleFactor", 1.0}});
     engine.setReply("screen_info", "getAllDisplays", ProgrammedReply::success(codec::EncodableList{display}));
     engine.setReply("screen_info", "getPrimaryDisplay", ProgrammedReply::success(display));
     engine.setReply("screen_info", "getCursorScreenPoint", ProgrammedReply::success(map({{"x", 50.0}, {"y", 50.0}})));

@@ -44,7 +44,8 @@ void tapAt(FakeEngine& engine, toolkit::Offset point) {
 std::vector<std::string> callNames(const FakeEngine& engine, std::size_t from) {
     std::vector<std::string> names;
     const auto& messages = engine.messages();
-    for (std::size_t i = from; i < messages.size(); ++i) names.push_back(messages[i].channel + " " + messages[i].method);
+    for (std::size_t i = from; i < messages.size(); ++i)
+        names.push_back(messages[i].channel + " " + messages[i].method);
     return names;
 }
 

@@ -30,7 +30,8 @@ inline FaceWorkout workOut(const FontFace& face) {
     int length = 0;
     for (char32_t c : keyboardLetters) text[length++] = c;
     for (char32_t c = 0x20; c < 0x7F; ++c) text[length++] = c;
-    for (char32_t c : {char32_t{0xFFFD}, char32_t{0x10FFFF}, char32_t{0x110000}, char32_t{0xFFFFFFFF}}) text[length++] = c;
+    for (char32_t c : {char32_t{0xFFFD}, char32_t{0x10FFFF}, char32_t{0x110000}, char32_t{0xFFFFFFFF}})
+        text[length++] = c;
     int previous = 0;
     for (int i = 0; i < length; ++i) {
         const int glyph = face.glyphIndex(text[i]);

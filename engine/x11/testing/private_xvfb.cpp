@@ -5,12 +5,11 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
-
-#include <xcb/xcb.h>
 
 namespace x11::testing {
 

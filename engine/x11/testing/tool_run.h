@@ -12,7 +12,7 @@
 namespace x11::testing {
 
 struct ToolRun {
-    int status = -1;  // the exit code; -1 when it had to be stopped at the limit or did not start
+    int status = -1;     // the exit code; -1 when it had to be stopped at the limit or did not start
     std::string output;  // its standard output
 };
 

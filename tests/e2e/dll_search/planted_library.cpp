@@ -40,8 +40,8 @@ void writeMarker(HINSTANCE self) {
     if (file == INVALID_HANDLE_VALUE) return;
     // One line per process that loaded this copy: its path, as UTF-8.
     char line[MAX_PATH * 3 + 2];
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, process, static_cast<int>(processLength), line, MAX_PATH * 3,
-                                    nullptr, nullptr);
+    int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, process, static_cast<int>(processLength), line, MAX_PATH * 3, nullptr, nullptr);
     if (bytes < 0) bytes = 0;
     line[bytes++] = '\n';
     DWORD written = 0;
@@ -80,9 +80,7 @@ PLANTED_EXPORT HRESULT WINAPI CloseThemeData(HANDLE) { return E_NOTIMPL; }
 PLANTED_EXPORT BOOL WINAPI IsThemeActive() { return FALSE; }
 PLANTED_EXPORT BOOL WINAPI IsAppThemed() { return FALSE; }
 PLANTED_EXPORT HRESULT WINAPI SetWindowTheme(HWND, LPCWSTR, LPCWSTR) { return E_NOTIMPL; }
-PLANTED_EXPORT HRESULT WINAPI DrawThemeBackground(HANDLE, HDC, int, int, const RECT*, const RECT*) {
-    return E_NOTIMPL;
-}
+PLANTED_EXPORT HRESULT WINAPI DrawThemeBackground(HANDLE, HDC, int, int, const RECT*, const RECT*) { return E_NOTIMPL; }
 PLANTED_EXPORT HRESULT WINAPI BufferedPaintInit() { return E_NOTIMPL; }
 PLANTED_EXPORT HRESULT WINAPI BufferedPaintUnInit() { return E_NOTIMPL; }
 #elif defined(PLANTED_OLEACC)

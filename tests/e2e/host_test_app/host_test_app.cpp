@@ -126,9 +126,7 @@ std::vector<uint8_t> call(const std::string& method, const codec::EncodableValue
     return codec::encodeMethodCall({method, arguments});
 }
 
-codec::EncodableValue pasteArguments() {
-    return codec::EncodableMap{{"isMac", false}, {"char", "\xc9\x93"}};
-}
+codec::EncodableValue pasteArguments() { return codec::EncodableMap{{"isMac", false}, {"char", "\xc9\x93"}}; }
 
 void sendPaste(Request&, bool clipboardSucceeded) {
     if (clipboardSucceeded) {
@@ -232,9 +230,7 @@ void onShutdown(void*) {
 
 }  // namespace
 
-extern "C" ENGINE_APP_EXPORT int32_t engine_app_abi_version(void) {
-    return ENGINE_API_VERSION;
-}
+extern "C" ENGINE_APP_EXPORT int32_t engine_app_abi_version(void) { return ENGINE_API_VERSION; }
 
 extern "C" ENGINE_APP_EXPORT int32_t engine_app_main(const EngineApi* api, int32_t argc, const char* const* argv,
                                                      EngineAppCallbacks* callbacks) {

@@ -14,11 +14,10 @@
 //
 // Exit codes besides the above: 2 window or edit not found, 64 bad usage, 1 a Win32 failure.
 #include <windows.h>
-#include <shellapi.h>
-#include <timeapi.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
+#include <timeapi.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -96,8 +95,8 @@ int commandLaunch(const std::wstring& title, unsigned long watchMs, const std::v
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
     const ULONGLONG start = GetTickCount64();
-    if (!CreateProcessW(program[0].c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!CreateProcessW(program[0].c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
         std::fprintf(stderr, "keyboard_watch: cannot start the program (error %lu)\n", GetLastError());
         return exitCannotStart;
     }
@@ -181,7 +180,7 @@ int usage() {
 
 int main() {
     _setmode(_fileno(stdout), _O_BINARY);  // "\n", not "\r\n": shell scripts read the output
-    win32_program::becomeDpiAware();  // physical pixels at any scaling, as the probe reports them
+    win32_program::becomeDpiAware();       // physical pixels at any scaling, as the probe reports them
     const auto arguments = win32_program::commandLineArguments();
     if (!arguments) return exitFailed;
     const std::vector<std::wstring>& args = *arguments;

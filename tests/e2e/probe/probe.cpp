@@ -6,11 +6,10 @@
 // Exit codes: 0 success, 1 a Win32 call failed, 2 the window (or its edit control) was not
 // found, 64 bad usage.
 #include <windows.h>
-#include <oleacc.h>
-#include <shellapi.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <oleacc.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -184,8 +183,8 @@ int commandEdit(const std::wstring& title) {
     // WM_GETTEXT (the W form) works across processes: the system copies the text.
     const LRESULT length = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT copied = SendMessageW(edit, WM_GETTEXT, static_cast<WPARAM>(length + 1),
-                                        reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT copied =
+        SendMessageW(edit, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(copied));
     printLine("text", escapeValue(toUtf8(text)));
     return exitOk;
@@ -242,9 +241,9 @@ std::string clipboardFormatName(UINT format) {
         UINT format;
         const char* name;
     } standard[] = {
-        {CF_TEXT, "CF_TEXT"},           {CF_BITMAP, "CF_BITMAP"},     {CF_OEMTEXT, "CF_OEMTEXT"},
-        {CF_DIB, "CF_DIB"},             {CF_UNICODETEXT, "CF_UNICODETEXT"}, {CF_ENHMETAFILE, "CF_ENHMETAFILE"},
-        {CF_HDROP, "CF_HDROP"},         {CF_LOCALE, "CF_LOCALE"},     {CF_DIBV5, "CF_DIBV5"},
+        {CF_TEXT, "CF_TEXT"},   {CF_BITMAP, "CF_BITMAP"},           {CF_OEMTEXT, "CF_OEMTEXT"},
+        {CF_DIB, "CF_DIB"},     {CF_UNICODETEXT, "CF_UNICODETEXT"}, {CF_ENHMETAFILE, "CF_ENHMETAFILE"},
+        {CF_HDROP, "CF_HDROP"}, {CF_LOCALE, "CF_LOCALE"},           {CF_DIBV5, "CF_DIBV5"},
     };
     for (const auto& entry : standard) {
         if (entry.format == format) return entry.name;
@@ -461,8 +460,8 @@ int commandDpi() {
     auto getDpiForSystem = reinterpret_cast<GetDpiForSystemFn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForSystem")));
     printLine("system", std::to_string(getDpiForSystem ? getDpiForSystem() : logPixels));
-    printLine("screen", std::to_string(GetSystemMetrics(SM_CXSCREEN)) + " " +
-                            std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+    printLine("screen",
+              std::to_string(GetSystemMetrics(SM_CXSCREEN)) + " " + std::to_string(GetSystemMetrics(SM_CYSCREEN)));
     RECT work{};
     if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
         printLine("workarea", std::to_string(work.left) + " " + std::to_string(work.top) + " " +
@@ -599,7 +598,7 @@ int usage() {
 
 int main() {
     _setmode(_fileno(stdout), _O_BINARY);  // "\n", not "\r\n": the output is read by shell scripts
-    win32_program::becomeDpiAware();  // the probe must not be DPI-virtualised
+    win32_program::becomeDpiAware();       // the probe must not be DPI-virtualised
     // The accessibility commands talk COM to the keyboard's process.
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return fail("CoInitializeEx");
     const auto arguments = win32_program::commandLineArguments();

@@ -26,8 +26,8 @@ bool start(const std::wstring& program, const std::wstring& argument, PROCESS_IN
     std::wstring commandLine = L"\"" + program + L"\" " + argument;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    return CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process) != 0;
+    return CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process) != 0;
 }
 
 }  // namespace

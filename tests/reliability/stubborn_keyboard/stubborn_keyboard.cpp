@@ -27,8 +27,8 @@ int main() {
         return 70;
     }
     // Top right, clear of the installers' and editors' windows.
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, windowClassName, L"Dorvanex", WS_POPUP | WS_VISIBLE, 1000, 20,
-                                  200, 80, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, windowClassName, L"Dorvanex", WS_POPUP | WS_VISIBLE, 1000, 20, 200,
+                                  80, nullptr, nullptr, instance, nullptr);
     if (!window) return 70;
     std::printf("ready\n");
     std::fflush(stdout);
