@@ -74,12 +74,12 @@ int main(int argc, char** argv) {
     }
     // A settling ratio whose sizes share nothing with R's.
     const double settleRatio = cold ? (ratio == 1.0 ? 2.0 : 1.0) : ratio;
-    std::string error;
-    auto engine = ui::testing::startHeadlessKeyboard(keyboardWidth, keyboardHeight, settleRatio, error);
-    if (!engine) {
-        std::fprintf(stderr, "frame_once: the headless keyboard did not start: %s\n", error.c_str());
+    auto started = ui::testing::startHeadlessKeyboard(keyboardWidth, keyboardHeight, settleRatio);
+    if (!started) {
+        std::fprintf(stderr, "frame_once: the headless keyboard did not start: %s\n", started.error().c_str());
         return 1;
     }
+    auto engine = std::move(started).value();
     if (change == Change::press) {
         engine->pointerMove(keyX, keyY);
         engine->advanceTime(settled);

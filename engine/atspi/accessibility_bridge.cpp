@@ -119,8 +119,8 @@ void Served::apply(std::shared_ptr<const runtime::AccessibilityTree> tree) {
         atk_object_notify_state_change(nodes[i], ATK_STATE_SHOWING, !node.offscreen);
     }
     for (std::size_t i : changes.moved) {
-        const runtime::PixelRect& b = model.tree().nodes[i].bounds;
-        AtkRectangle rect{b.left, b.top, b.width, b.height};
+        const common::PhysicalRect& b = model.tree().nodes[i].bounds;
+        AtkRectangle rect{b.left, b.top, b.width(), b.height()};
         g_signal_emit_by_name(nodes[i], "bounds-changed", &rect);
     }
 }

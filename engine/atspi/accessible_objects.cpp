@@ -8,7 +8,7 @@
 namespace {
 
 using atspi::AccessibleWindowModel;
-using atspi::ScreenRect;
+using common::PhysicalRect;
 
 // The standard action name assistive technology looks for; the localised one is the node's own.
 constexpr char pressActionName[] = "click";
@@ -85,11 +85,11 @@ void nodeExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* h
     if (node == nullptr) return;
     const AccessibleWindowModel& model = *asNode(component)->model;
     // The tree is in the view's pixels; screen and window coordinates add where the view is.
-    const ScreenRect origin = coordType == ATK_XY_SCREEN ? model.viewOnScreen() : model.viewInTopLevel();
-    *x = origin.x + node->bounds.left;
-    *y = origin.y + node->bounds.top;
-    *width = node->bounds.width;
-    *height = node->bounds.height;
+    const PhysicalRect origin = coordType == ATK_XY_SCREEN ? model.viewOnScreen() : model.viewInTopLevel();
+    *x = origin.left + node->bounds.left;
+    *y = origin.top + node->bounds.top;
+    *width = node->bounds.width();
+    *height = node->bounds.height();
 }
 
 gboolean nodeDoAction(AtkAction* action, gint index) {
@@ -184,20 +184,21 @@ AtkStateSet* frameStates(AtkObject*) {
 }
 
 void frameExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coordType) {
-    const ScreenRect rect = asFrame(component)->model->topLevelOnScreen();
+    const PhysicalRect rect = asFrame(component)->model->topLevelOnScreen();
     const bool screen = coordType == ATK_XY_SCREEN;
-    *x = screen ? rect.x : 0;
-    *y = screen ? rect.y : 0;
-    *width = rect.width;
-    *height = rect.height;
+    *x = screen ? rect.left : 0;
+    *y = screen ? rect.top : 0;
+    *width = rect.width();
+    *height = rect.height();
 }
 
 AtkObject* frameChildAtPoint(AtkComponent* component, gint x, gint y, AtkCoordType coordType) {
     DorvanexAccessibleFrame* self = asFrame(component);
-    const ScreenRect origin = coordType == ATK_XY_SCREEN ? self->model->viewOnScreen() : self->model->viewInTopLevel();
+    const PhysicalRect origin = coordType == ATK_XY_SCREEN ? self->model->viewOnScreen()
+                                                           : self->model->viewInTopLevel();
     const auto& nodes = self->model->tree().nodes;
     for (std::size_t i = 0; i < nodes.size() && i < self->children->size(); ++i) {
-        if (!nodes[i].offscreen && nodes[i].bounds.contains(x - origin.x, y - origin.y)) {
+        if (!nodes[i].offscreen && nodes[i].bounds.contains(x - origin.left, y - origin.top)) {
             return ATK_OBJECT(g_object_ref((*self->children)[i]));
         }
     }

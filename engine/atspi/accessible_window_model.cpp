@@ -39,7 +39,7 @@ std::string AccessibleWindowModel::title() const {
     return {};
 }
 
-ScreenRect AccessibleWindowModel::translate(xcb_window_t window, xcb_window_t to) const {
+common::PhysicalRect AccessibleWindowModel::translate(xcb_window_t window, xcb_window_t to) const {
     Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(_connection, xcb_get_geometry(_connection, window), nullptr));
     if (!geometry) return {};
@@ -47,11 +47,11 @@ ScreenRect AccessibleWindowModel::translate(xcb_window_t window, xcb_window_t to
         _connection, xcb_translate_coordinates(_connection, window, to == XCB_WINDOW_NONE ? geometry->root : to, 0, 0),
         nullptr));
     if (!origin) return {};
-    return ScreenRect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+    return common::PhysicalRect::fromOriginAndSize(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
-ScreenRect AccessibleWindowModel::topLevelOnScreen() const { return translate(_topLevel, XCB_WINDOW_NONE); }
-ScreenRect AccessibleWindowModel::viewOnScreen() const { return translate(_view, XCB_WINDOW_NONE); }
-ScreenRect AccessibleWindowModel::viewInTopLevel() const { return translate(_view, _topLevel); }
+common::PhysicalRect AccessibleWindowModel::topLevelOnScreen() const { return translate(_topLevel, XCB_WINDOW_NONE); }
+common::PhysicalRect AccessibleWindowModel::viewOnScreen() const { return translate(_view, XCB_WINDOW_NONE); }
+common::PhysicalRect AccessibleWindowModel::viewInTopLevel() const { return translate(_view, _topLevel); }
 
 }  // namespace atspi

@@ -9,16 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "common/geometry.h"
 #include "runtime/accessibility_tree.h"
 
 namespace atspi {
-
-struct ScreenRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 class AccessibleWindowModel {
 public:
@@ -33,15 +27,15 @@ public:
     // The top-level window's title (UTF-8), as the window manager shows it.
     std::string title() const;
     // The top-level window on the screen (physical pixels); all zero when it cannot be read.
-    ScreenRect topLevelOnScreen() const;
+    common::PhysicalRect topLevelOnScreen() const;
     // Where the view's top-left corner is on the screen, and relative to the top-level window.
-    ScreenRect viewOnScreen() const;
-    ScreenRect viewInTopLevel() const;
+    common::PhysicalRect viewOnScreen() const;
+    common::PhysicalRect viewInTopLevel() const;
 
     void press(std::uint64_t id) const { _press(id); }
 
 private:
-    ScreenRect translate(xcb_window_t window, xcb_window_t to) const;
+    common::PhysicalRect translate(xcb_window_t window, xcb_window_t to) const;
 
     xcb_connection_t* _connection;
     xcb_window_t _view;

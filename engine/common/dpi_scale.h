@@ -7,6 +7,14 @@ namespace dpi {
 
 inline constexpr unsigned defaultDpi = 96;
 
+// The scales a desktop can truly ask for: 100 % to 500 %, the range Windows offers a monitor.
+// Anything else (4800, 960 for 96, 1) is a slip of the keyboard: honoured, it would give a window
+// many times the screen or a few pixels wide. Both programs apply no other DPI.
+inline constexpr unsigned smallestDpi = 96;
+inline constexpr unsigned largestDpi = 480;
+
+constexpr bool isPlausibleDpi(unsigned dpi) { return dpi >= smallestDpi && dpi <= largestDpi; }
+
 // DPI / 96; 0 (unknown) counts as 96.
 constexpr double scaleForDpi(unsigned dpi) { return dpi == 0 ? 1.0 : static_cast<double>(dpi) / defaultDpi; }
 
@@ -20,14 +28,14 @@ constexpr double toLogicalPixels(double physical, double scale) { return physica
 // The whole logical side that toPhysicalPixels truncated to `physical`: the smallest one that
 // gives it back (unique when scale >= 1). A window re-scaled twice, 96 -> 144 -> 96 DPI, so
 // returns to 185 pixels from 277, not 184. The small allowance absorbs the ratio's rounding.
-constexpr int toLogicalSide(long physical, double scale) {
+constexpr int toLogicalSide(int physical, double scale) {
     const double logical = static_cast<double>(physical) / scale - 1e-9;
     const int whole = static_cast<int>(logical);
     return logical > whole ? whole + 1 : whole;
 }
 
 // A physical side laid out at `fromScale`, at `toScale`: the same logical side, truncated anew.
-constexpr int rescaledSide(long physical, double fromScale, double toScale) {
+constexpr int rescaledSide(int physical, double fromScale, double toScale) {
     return toPhysicalPixels(toLogicalSide(physical, fromScale), toScale);
 }
 

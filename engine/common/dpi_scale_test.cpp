@@ -36,7 +36,7 @@ TEST(DpiScale, PhysicalToLogicalKeepsFractions) {
 
 TEST(DpiScale, TheLogicalSideOfATruncatedOneIsTheOneThatGaveIt) {
     const struct {
-        long physical;
+        int physical;
         double scale;
         int logical;
     } cases[] = {

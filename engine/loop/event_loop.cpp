@@ -89,6 +89,13 @@ void EventLoop::stop() {
     else if (thread.joinable()) thread.detach();  // stop() from a task: the thread ends after it returns
 }
 
+void EventLoop::abandon() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _stopping = true;
+    _wake.notify_all();
+    if (_thread.joinable()) _thread.detach();
+}
+
 std::size_t EventLoop::runUntilIdle() {
     std::unique_lock<std::mutex> lock(_mutex);
     std::size_t ran = 0;

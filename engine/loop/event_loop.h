@@ -53,6 +53,10 @@ public:
     // until the next one; stop() joins it.
     void startThread();
     void stop();
+    // Leaves a thread that is stuck in a task to itself, without waiting for it: no task runs
+    // any more, and the thread ends once the task it runs returns, if it ever does. The loop
+    // must outlive that thread: it is not to be destroyed after this.
+    void abandon();
 
     // Tests: run every task that is due now (including tasks they post that are due now).
     // Returns how many ran.

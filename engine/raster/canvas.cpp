@@ -8,6 +8,9 @@
 
 namespace raster {
 
+using common::FractionalPhysicalRect;
+using common::PhysicalRect;
+
 namespace {
 
 // Floors a device coordinate into [lo, hi]; NaN goes to lo, so garbage never becomes an index.
@@ -25,22 +28,22 @@ int clampCeil(double v, int lo, int hi) {
 
 }  // namespace
 
-Canvas::Canvas(Bitmap& target, std::optional<PixelBounds> limit, RoundedBoxCoverageCache* boxes)
+Canvas::Canvas(Bitmap& target, std::optional<PhysicalRect> limit, RoundedBoxCoverageCache* boxes)
     : _target(target), _boxes(boxes) {
-    const PixelBounds whole{0, 0, target.width, target.height};
+    const PhysicalRect whole{0, 0, target.width, target.height};
     _limit = limit ? limit->intersected(whole) : whole;
     _clips.push_back({0, 0, static_cast<double>(target.width), static_cast<double>(target.height)});
     _opacities.push_back(1.0);
 }
 
 bool Canvas::plainState() const {
-    const DeviceRect& clip = _clips.back();
+    const FractionalPhysicalRect& clip = _clips.back();
     return _opacities.back() == 1.0 && clip.left == std::floor(clip.left) && clip.right == std::floor(clip.right) &&
            clip.top == std::floor(clip.top) && clip.bottom == std::floor(clip.bottom);
 }
 
 void Canvas::clear(const RoundedRect* opaqueCover) {
-    const PixelBounds v = visibleBounds();
+    const PhysicalRect v = visibleBounds();
     if (v.empty()) return;
     const RoundedBoxCoverage* box = nullptr;
     int ax = 0, ay = 0;
@@ -50,23 +53,23 @@ void Canvas::clear(const RoundedRect* opaqueCover) {
         ax = anchorColumn(*opaqueCover);
         ay = anchorRow(*opaqueCover);
     }
-    for (int py = v.y0; py < v.y1; ++py) {
+    for (int py = v.top; py < v.bottom; ++py) {
         std::uint32_t* row = _target.pixels.data() + static_cast<std::size_t>(py) * _target.width;
-        int keep0 = v.x1, keep1 = v.x1;
+        int keep0 = v.right, keep1 = v.right;
         const long long i = static_cast<long long>(py) - ay;
         if (box && i >= 0 && i < static_cast<long long>(box->rows.size()) && box->rows[i].interiorAlpha == 255) {
             // fillBox writes exactly these pixels with the opaque colour.
-            keep0 = std::clamp(ax + box->rows[i].interiorX0, v.x0, v.x1);
-            keep1 = std::clamp(ax + box->rows[i].interiorX1, keep0, v.x1);
+            keep0 = std::clamp(ax + box->rows[i].interiorX0, v.left, v.right);
+            keep1 = std::clamp(ax + box->rows[i].interiorX1, keep0, v.right);
         }
-        fillSpan(row + v.x0, keep0 - v.x0, 0);
-        fillSpan(row + keep1, v.x1 - keep1, 0);
+        fillSpan(row + v.left, keep0 - v.left, 0);
+        fillSpan(row + keep1, v.right - keep1, 0);
     }
 }
 
-void Canvas::pushClip(const DeviceRect& rect) {
-    const DeviceRect& current = _clips.back();
-    DeviceRect next;
+void Canvas::pushClip(const FractionalPhysicalRect& rect) {
+    const FractionalPhysicalRect& current = _clips.back();
+    FractionalPhysicalRect next;
     next.left = std::max(current.left, rect.left);
     next.top = std::max(current.top, rect.top);
     next.right = std::min(current.right, rect.right);
@@ -94,45 +97,45 @@ bool Canvas::popOpacity() {
     return true;
 }
 
-PixelBounds Canvas::visibleBounds() const {
-    const DeviceRect& clip = _clips.back();
-    PixelBounds b;
-    b.x0 = clampFloor(clip.left, 0, _target.width);
-    b.y0 = clampFloor(clip.top, 0, _target.height);
-    b.x1 = clampCeil(clip.right, 0, _target.width);
-    b.y1 = clampCeil(clip.bottom, 0, _target.height);
+PhysicalRect Canvas::visibleBounds() const {
+    const FractionalPhysicalRect& clip = _clips.back();
+    PhysicalRect b;
+    b.left = clampFloor(clip.left, 0, _target.width);
+    b.top = clampFloor(clip.top, 0, _target.height);
+    b.right = clampCeil(clip.right, 0, _target.width);
+    b.bottom = clampCeil(clip.bottom, 0, _target.height);
     return b.intersected(_limit);
 }
 
-PixelBounds Canvas::visiblePart(const DeviceRect& rect) const {
-    const PixelBounds v = visibleBounds();
-    PixelBounds b;
-    b.x0 = clampFloor(rect.left, v.x0, v.x1);
-    b.y0 = clampFloor(rect.top, v.y0, v.y1);
-    b.x1 = clampCeil(rect.right, v.x0, v.x1);
-    b.y1 = clampCeil(rect.bottom, v.y0, v.y1);
+PhysicalRect Canvas::visiblePart(const FractionalPhysicalRect& rect) const {
+    const PhysicalRect v = visibleBounds();
+    PhysicalRect b;
+    b.left = clampFloor(rect.left, v.left, v.right);
+    b.top = clampFloor(rect.top, v.top, v.bottom);
+    b.right = clampCeil(rect.right, v.left, v.right);
+    b.bottom = clampCeil(rect.bottom, v.top, v.bottom);
     return b;
 }
 
 template <class CoverageFn>
-void Canvas::paint(PixelBounds bounds, std::uint32_t color, CoverageFn coverage) {
-    const PixelBounds v = visibleBounds();
-    bounds.x0 = std::max(bounds.x0, v.x0);
-    bounds.y0 = std::max(bounds.y0, v.y0);
-    bounds.x1 = std::min(bounds.x1, v.x1);
-    bounds.y1 = std::min(bounds.y1, v.y1);
+void Canvas::paint(PhysicalRect bounds, std::uint32_t color, CoverageFn coverage) {
+    const PhysicalRect v = visibleBounds();
+    bounds.left = std::max(bounds.left, v.left);
+    bounds.top = std::max(bounds.top, v.top);
+    bounds.right = std::min(bounds.right, v.right);
+    bounds.bottom = std::min(bounds.bottom, v.bottom);
     const double opacity = _opacities.back();
     if (bounds.empty() || color == 0 || opacity <= 0) return;
-    const DeviceRect& clip = _clips.back();
+    const FractionalPhysicalRect& clip = _clips.back();
     // Pixel-aligned clip edges (the usual case) need no per-pixel clip coverage.
     const bool alignedClip = clip.left == std::floor(clip.left) && clip.right == std::floor(clip.right) &&
                              clip.top == std::floor(clip.top) && clip.bottom == std::floor(clip.bottom);
     const double scale = opacity * 255.0;
-    for (int py = bounds.y0; py < bounds.y1; ++py) {
+    for (int py = bounds.top; py < bounds.bottom; ++py) {
         const double clipY = alignedClip ? 1.0 : spanOverlap(py, clip.top, clip.bottom);
         if (clipY <= 0) continue;
         std::uint32_t* row = _target.pixels.data() + static_cast<std::size_t>(py) * _target.width;
-        for (int px = bounds.x0; px < bounds.x1; ++px) {
+        for (int px = bounds.left; px < bounds.right; ++px) {
             double c = coverage(px, py);
             if (c <= 0) continue;
             if (!alignedClip) c *= clipY * spanOverlap(px, clip.left, clip.right);
@@ -144,7 +147,7 @@ void Canvas::paint(PixelBounds bounds, std::uint32_t color, CoverageFn coverage)
 
 void Canvas::fillRoundedRect(const RoundedRect& shape, std::uint32_t color) {
     if (shape.empty()) return;
-    const PixelBounds b = visiblePart({shape.left, shape.top, shape.right, shape.bottom});
+    const PhysicalRect b = visiblePart({shape.left, shape.top, shape.right, shape.bottom});
     const double opacity = _opacities.back();
     if (b.empty() || color == 0 || opacity <= 0) return;
     if (_boxes && plainState()) {
@@ -153,20 +156,20 @@ void Canvas::fillRoundedRect(const RoundedRect& shape, std::uint32_t color) {
             return;
         }
     }
-    const DeviceRect& clip = _clips.back();
+    const FractionalPhysicalRect& clip = _clips.back();
     const bool alignedClip = clip.left == std::floor(clip.left) && clip.right == std::floor(clip.right);
     // Row by row: per-pixel coverage only at the ends, one alpha for the interior span between.
-    for (int py = b.y0; py < b.y1; ++py) {
+    for (int py = b.top; py < b.bottom; ++py) {
         int x0 = 0, x1 = 0;
         shape.interiorSpan(py, x0, x1);
-        x0 = std::clamp(x0, b.x0, b.x1);
-        x1 = std::clamp(x1, x0, b.x1);
+        x0 = std::clamp(x0, b.left, b.right);
+        x1 = std::clamp(x1, x0, b.right);
         if (!alignedClip || x0 >= x1) {
-            paint({b.x0, py, b.x1, py + 1}, color, [&](int px, int y) { return shape.coverage(px, y); });
+            paint({b.left, py, b.right, py + 1}, color, [&](int px, int y) { return shape.coverage(px, y); });
             continue;
         }
-        paint({b.x0, py, x0, py + 1}, color, [&](int px, int y) { return shape.coverage(px, y); });
-        paint({x1, py, b.x1, py + 1}, color, [&](int px, int y) { return shape.coverage(px, y); });
+        paint({b.left, py, x0, py + 1}, color, [&](int px, int y) { return shape.coverage(px, y); });
+        paint({x1, py, b.right, py + 1}, color, [&](int px, int y) { return shape.coverage(px, y); });
         const double rowCoverage = shape.rowCoverage(py) * spanOverlap(py, clip.top, clip.bottom);
         const auto alpha = static_cast<std::uint32_t>(std::min(255.0, rowCoverage * opacity * 255.0 + 0.5));
         std::uint32_t* row = _target.pixels.data() + static_cast<std::size_t>(py) * _target.width;
@@ -179,18 +182,18 @@ void Canvas::fillRoundedRect(const RoundedRect& shape, std::uint32_t color) {
 }
 
 void Canvas::fillBox(const RoundedBoxCoverage& box, int ax, int ay, std::uint32_t color) {
-    const PixelBounds v = visibleBounds();
+    const PhysicalRect v = visibleBounds();
     const bool opaque = (color >> 24) == 255;
-    const long long first = std::max<long long>(0, static_cast<long long>(v.y0) - ay);
+    const long long first = std::max<long long>(0, static_cast<long long>(v.top) - ay);
     const long long last =
-        std::min<long long>(static_cast<long long>(box.rows.size()), static_cast<long long>(v.y1) - ay);
+        std::min<long long>(static_cast<long long>(box.rows.size()), static_cast<long long>(v.bottom) - ay);
     for (long long i = first; i < last; ++i) {
         const RoundedBoxCoverage::Row& r = box.rows[static_cast<std::size_t>(i)];
         std::uint32_t* row = _target.pixels.data() + static_cast<std::size_t>(ay + i) * _target.width;
         // The columns [from, to) relative to the anchor, limited to the visible ones.
         auto visible = [&](int from, int to, int& x0, int& x1) {
-            x0 = std::max(ax + from, v.x0);
-            x1 = std::min(ax + to, v.x1);
+            x0 = std::max(ax + from, v.left);
+            x1 = std::min(ax + to, v.right);
             return x0 < x1;
         };
         int x0 = 0, x1 = 0;
@@ -215,18 +218,18 @@ void Canvas::fillRing(const RoundedRect& outer, const RoundedRect& inner, std::u
         fillRoundedRect(outer, color);
         return;
     }
-    const PixelBounds b = visiblePart({outer.left, outer.top, outer.right, outer.bottom});
+    const PhysicalRect b = visiblePart({outer.left, outer.top, outer.right, outer.bottom});
     auto ring = [&](int px, int py) { return outer.coverage(px, py) - inner.coverage(px, py); };
-    for (int py = b.y0; py < b.y1; ++py) {
+    for (int py = b.top; py < b.bottom; ++py) {
         // Where the inner shape covers a pixel fully, so does the outer one: nothing to paint.
-        int x0 = b.x1, x1 = b.x1;
+        int x0 = b.right, x1 = b.right;
         if (spanOverlap(py, inner.top, inner.bottom) >= 1.0) {
             inner.interiorSpan(py, x0, x1);
-            x0 = std::clamp(x0, b.x0, b.x1);
-            x1 = std::clamp(x1, x0, b.x1);
+            x0 = std::clamp(x0, b.left, b.right);
+            x1 = std::clamp(x1, x0, b.right);
         }
-        paint({b.x0, py, x0, py + 1}, color, ring);
-        paint({x1, py, b.x1, py + 1}, color, ring);
+        paint({b.left, py, x0, py + 1}, color, ring);
+        paint({x1, py, b.right, py + 1}, color, ring);
     }
 }
 
@@ -234,16 +237,16 @@ template <class SkipFn>
 void Canvas::paintCoverage(const std::uint8_t* coverage, int width, int height, int left, int top, std::uint32_t color,
                            SkipFn skip) {
     if (width <= 0 || height <= 0 || color == 0) return;
-    const PixelBounds v = visibleBounds();
+    const PhysicalRect v = visibleBounds();
     // 64-bit sums: a mask moved far off must not wrap around into the bitmap.
-    const long long x0 = std::max<long long>(left, v.x0),
-                    x1 = std::min<long long>(static_cast<long long>(left) + width, v.x1);
-    const long long y0 = std::max<long long>(top, v.y0),
-                    y1 = std::min<long long>(static_cast<long long>(top) + height, v.y1);
+    const long long x0 = std::max<long long>(left, v.left),
+                    x1 = std::min<long long>(static_cast<long long>(left) + width, v.right);
+    const long long y0 = std::max<long long>(top, v.top),
+                    y1 = std::min<long long>(static_cast<long long>(top) + height, v.bottom);
     if (x0 >= x1 || y0 >= y1) return;
     const double opacity = _opacities.back();
     if (opacity <= 0) return;
-    const DeviceRect& clip = _clips.back();
+    const FractionalPhysicalRect& clip = _clips.back();
     const bool alignedClip = clip.left == std::floor(clip.left) && clip.right == std::floor(clip.right) &&
                              clip.top == std::floor(clip.top) && clip.bottom == std::floor(clip.bottom);
     const auto opacity255 = static_cast<std::uint32_t>(opacity * 255.0 + 0.5);
@@ -340,8 +343,8 @@ void Canvas::strokeLine(double x0, double y0, double x1, double y1, double width
     const double ux = dx / length;
     const double uy = dy / length;
     const double spread = half + 1;
-    const DeviceRect box{std::min(x0, x1) - spread, std::min(y0, y1) - spread, std::max(x0, x1) + spread,
-                         std::max(y0, y1) + spread};
+    const FractionalPhysicalRect box{std::min(x0, x1) - spread, std::min(y0, y1) - spread, std::max(x0, x1) + spread,
+                                     std::max(y0, y1) + spread};
     auto overlap = [](double centre, double lo, double hi) {
         const double a = std::max(centre - 0.5, lo);
         const double b = std::min(centre + 0.5, hi);

@@ -6,18 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "common/geometry.h"
 #include "raster/bitmap.h"
 #include "raster/glyph_image.h"
-#include "raster/pixel_bounds.h"
 #include "raster/rounded_box_coverage_cache.h"
 #include "raster/rounded_rect.h"
 
 namespace raster {
-
-// An axis-aligned rectangle in device pixels (fractional edges allowed).
-struct DeviceRect {
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
 
 // An 8-bit coverage mask (255 = fully covered) placed at (originX, originY) in device pixels.
 struct CoverageMask {
@@ -34,11 +29,11 @@ public:
     // unlimited pass would paint it, so a frame can be repainted region by region. With `boxes`,
     // rounded boxes filled at full opacity inside a pixel-aligned clip take their coverage from it
     // (the same pixels, less work).
-    explicit Canvas(Bitmap& target, std::optional<PixelBounds> limit = std::nullopt,
+    explicit Canvas(Bitmap& target, std::optional<common::PhysicalRect> limit = std::nullopt,
                     RoundedBoxCoverageCache* boxes = nullptr);
 
     // Intersects the clip with `rect`; a later popClip restores the previous clip.
-    void pushClip(const DeviceRect& rect);
+    void pushClip(const common::FractionalPhysicalRect& rect);
     // Returns false (and changes nothing) when there is no clip to pop.
     bool popClip();
     // Multiplies the opacity of what follows by `opacity` (0..1).
@@ -46,9 +41,9 @@ public:
     bool popOpacity();
 
     // The pixels that can still be touched: the target's area intersected with the clip.
-    PixelBounds visibleBounds() const;
+    common::PhysicalRect visibleBounds() const;
     // Whole-pixel bounds of `rect` (rounded outwards) intersected with visibleBounds().
-    PixelBounds visiblePart(const DeviceRect& rect) const;
+    common::PhysicalRect visiblePart(const common::FractionalPhysicalRect& rect) const;
 
     // Makes the visible pixels transparent, except those that `opaqueCover` (if given) covers
     // fully: the caller fills it with an opaque colour next, at full opacity, so clearing them
@@ -73,7 +68,7 @@ public:
 private:
     // Visits every visible pixel of `bounds`, blending `color` by coverage(px, py) × clip × opacity.
     template <class CoverageFn>
-    void paint(PixelBounds bounds, std::uint32_t color, CoverageFn coverage);
+    void paint(common::PhysicalRect bounds, std::uint32_t color, CoverageFn coverage);
     // Blends `color` through 8-bit coverage whose top-left pixel lies at (left, top), leaving
     // alone in each row py the columns [x0, x1) that skip(py, x0, x1) names.
     template <class SkipFn>
@@ -86,9 +81,9 @@ private:
 
     Bitmap& _target;
     RoundedBoxCoverageCache* _boxes = nullptr;
-    PixelBounds _limit;
-    std::vector<DeviceRect> _clips;  // the front entry is the whole target
-    std::vector<double> _opacities;  // the front entry is 1
+    common::PhysicalRect _limit;
+    std::vector<common::FractionalPhysicalRect> _clips;  // the front entry is the whole target
+    std::vector<double> _opacities;                      // the front entry is 1
 };
 
 }  // namespace raster

@@ -12,6 +12,9 @@
 
 namespace raster {
 
+using common::FractionalPhysicalRect;
+using common::PhysicalRect;
+
 namespace {
 
 bool allFinite(std::initializer_list<double> values) {
@@ -65,13 +68,13 @@ void drawBox(Canvas& canvas, ShadowCache& shadows, const EngineDrawOp& op, doubl
 // The pixel bounds of what drawBox touches, in device pixels; the shadow's part follows
 // buildShadowMask: the shape's whole pixels spread by ceil(3 sigma), plus one pixel for the
 // eighth-pixel rounding of cached masks.
-DeviceRect boxArea(const EngineDrawOp& op, double ratio) {
+FractionalPhysicalRect boxArea(const EngineDrawOp& op, double ratio) {
     double radii[4];
     for (int i = 0; i < 4; ++i) radii[i] = op.radii[i] * ratio;
     const RoundedRect shape =
         RoundedRect::make(op.x * ratio, op.y * ratio, (op.x + op.width) * ratio, (op.y + op.height) * ratio, radii);
     if (shape.empty()) return {};
-    DeviceRect area{shape.left, shape.top, shape.right, shape.bottom};
+    FractionalPhysicalRect area{shape.left, shape.top, shape.right, shape.bottom};
     if (hasAlpha(op.shadowColor)) {
         const RoundedRect shadow = shape.translated(op.shadowOffsetX * ratio, op.shadowOffsetY * ratio);
         // buildShadowMask may bound the deviation further, which only shortens the reach.
@@ -86,7 +89,7 @@ DeviceRect boxArea(const EngineDrawOp& op, double ratio) {
 }
 
 // What Canvas::strokeLine touches.
-DeviceRect lineArea(double x0, double y0, double x1, double y1, double width) {
+FractionalPhysicalRect lineArea(double x0, double y0, double x1, double y1, double width) {
     const double half = width / 2;
     const double dx = x1 - x0;
     const double dy = y1 - y0;
@@ -109,11 +112,11 @@ bool usable(const Bitmap& target) {
 }  // namespace
 
 void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target) {
-    render(ops, count, pixelRatio, target, PixelBounds{0, 0, target.width, target.height});
+    render(ops, count, pixelRatio, target, PhysicalRect{0, 0, target.width, target.height});
 }
 
 void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target,
-                        const PixelBounds& area) {
+                        const PhysicalRect& area) {
     _report = {};
     if (!usable(target)) {
         std::fill(target.pixels.begin(), target.pixels.end(), 0u);
@@ -124,12 +127,12 @@ void Rasterizer::render(const EngineDrawOp* ops, std::size_t count, double pixel
 }
 
 void Rasterizer::renderRegions(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target,
-                               const std::vector<PixelBounds>& regions) {
+                               const std::vector<PhysicalRect>& regions) {
     _report = {};
     if (!usable(target)) return;
     bool first = true;
-    for (const PixelBounds& region : regions) {
-        const PixelBounds part = region.intersected({0, 0, target.width, target.height});
+    for (const PhysicalRect& region : regions) {
+        const PhysicalRect part = region.intersected({0, 0, target.width, target.height});
         if (part.empty()) continue;
         // Every pass meets the same ops: the report tells of them once.
         Report passReport;
@@ -139,7 +142,7 @@ void Rasterizer::renderRegions(const EngineDrawOp* ops, std::size_t count, doubl
 }
 
 void Rasterizer::renderArea(const EngineDrawOp* ops, std::size_t count, double pixelRatio, Bitmap& target,
-                            const PixelBounds& area, Report& report) {
+                            const PhysicalRect& area, Report& report) {
     Canvas canvas(target, area, &_boxes);
     if (!(pixelRatio > 0) || !std::isfinite(pixelRatio) || ops == nullptr) {
         canvas.clear();
@@ -155,20 +158,21 @@ void Rasterizer::renderArea(const EngineDrawOp* ops, std::size_t count, double p
     draw(ops, count, pixelRatio, canvas, report);
 }
 
-std::optional<DeviceRect> Rasterizer::paintedArea(const EngineDrawOp& op, double pixelRatio) {
+std::optional<FractionalPhysicalRect> Rasterizer::paintedArea(const EngineDrawOp& op, double pixelRatio) {
     const double r = pixelRatio;
-    if (!(r > 0) || !std::isfinite(r)) return DeviceRect{};
+    if (!(r > 0) || !std::isfinite(r)) return FractionalPhysicalRect{};
     switch (op.kind) {
         case ENGINE_OP_BOX:
-            return validBox(op) ? boxArea(op, r) : DeviceRect{};
+            return validBox(op) ? boxArea(op, r) : FractionalPhysicalRect{};
         case ENGINE_OP_LINE:
             if (!allFinite({op.x, op.y, op.width, op.height, op.borderWidth}) || !hasAlpha(op.fill))
-                return DeviceRect{};
+                return FractionalPhysicalRect{};
             return lineArea(op.x * r, op.y * r, (op.x + op.width) * r, (op.y + op.height) * r, op.borderWidth * r);
         case ENGINE_OP_TEXT: {
-            if (!allFinite({op.x, op.y}) || op.text == nullptr || op.textLength == 0) return DeviceRect{};
-            if (!_text.place(op.text, op.textLength, op.style, op.x, op.y, r, _glyphs).ok()) return DeviceRect{};
-            DeviceRect area{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+            if (!allFinite({op.x, op.y}) || op.text == nullptr || op.textLength == 0) return FractionalPhysicalRect{};
+            if (!_text.place(op.text, op.textLength, op.style, op.x, op.y, r, _glyphs).ok())
+                return FractionalPhysicalRect{};
+            FractionalPhysicalRect area{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
             for (const PlacedGlyph& g : _glyphs) {
                 if (g.image->width <= 0 || g.image->height <= 0) continue;
                 area.left = std::min(area.left, static_cast<double>(g.left));
@@ -176,7 +180,7 @@ std::optional<DeviceRect> Rasterizer::paintedArea(const EngineDrawOp& op, double
                 area.right = std::max(area.right, static_cast<double>(g.left) + g.image->width);
                 area.bottom = std::max(area.bottom, static_cast<double>(g.top) + g.image->height);
             }
-            return area.right > area.left ? area : DeviceRect{};
+            return area.right > area.left ? area : FractionalPhysicalRect{};
         }
         case ENGINE_OP_PUSH_CLIP:
         case ENGINE_OP_POP_CLIP:
@@ -184,7 +188,7 @@ std::optional<DeviceRect> Rasterizer::paintedArea(const EngineDrawOp& op, double
         case ENGINE_OP_POP_OPACITY:
             return std::nullopt;
         default:
-            return DeviceRect{};  // skipped by the rasteriser
+            return FractionalPhysicalRect{};  // skipped by the rasteriser
     }
 }
 

@@ -20,6 +20,8 @@
 #include "raster/unicode_data.h"
 
 namespace raster {
+
+using common::PhysicalRect;
 namespace {
 
 std::uint32_t alphaOf(std::uint32_t p) { return p >> 24; }
@@ -275,16 +277,16 @@ TEST_F(RasterizerTest, RenderingAnAreaGivesItsPixelsAsTheWholeRenderAndKeepsTheR
     const std::vector<EngineDrawOp> ops = keysOnBackground();
     const Bitmap whole = render(ops, 91, 61, 1.5);
     // Areas cutting through a key and its shadow, the background's edge, or beyond the bitmap.
-    for (const PixelBounds& area : {PixelBounds{10, 12, 37, 30}, PixelBounds{70, 40, 200, 90},
-                                    PixelBounds{-5, -5, 3, 100}, PixelBounds{20, 20, 20, 40}}) {
+    for (const PhysicalRect& area : {PhysicalRect{10, 12, 37, 30}, PhysicalRect{70, 40, 200, 90},
+                                     PhysicalRect{-5, -5, 3, 100}, PhysicalRect{20, 20, 20, 40}}) {
         bitmap.resize(91, 61, 0xDEADBEEF);
         rasterizer.render(ops.data(), ops.size(), 1.5, bitmap, area);
         for (int y = 0; y < 61; ++y) {
             for (int x = 0; x < 91; ++x) {
-                const bool inside = x >= area.x0 && x < area.x1 && y >= area.y0 && y < area.y1;
+                const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
                 ASSERT_EQ(bitmap.at(x, y), inside ? whole.at(x, y) : 0xDEADBEEFu)
-                    << "pixel " << x << "," << y << " of area " << area.x0 << "," << area.y0 << "–" << area.x1 << ","
-                    << area.y1;
+                    << "pixel " << x << "," << y << " of area " << area.left << "," << area.top << "–" << area.right
+                    << "," << area.bottom;
             }
         }
     }
@@ -674,7 +676,7 @@ TEST_F(RasterizerTest, RegionsRepaintExactlyWhatAFullRenderPaintsAndNothingElse)
     const auto newOps = mixedFrame(after, 0xFF888888);
     struct Case {
         const char* name;
-        std::vector<PixelBounds> regions;
+        std::vector<PhysicalRect> regions;
     };
     const std::vector<Case> cases = {
         {"one key", {{5, 8, 90, 70}}},
@@ -697,8 +699,8 @@ TEST_F(RasterizerTest, RegionsRepaintExactlyWhatAFullRenderPaintsAndNothingElse)
             std::size_t wrongInside = 0, touchedOutside = 0;
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
-                    const bool inside = std::any_of(c.regions.begin(), c.regions.end(), [&](const PixelBounds& r) {
-                        return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                    const bool inside = std::any_of(c.regions.begin(), c.regions.end(), [&](const PhysicalRect& r) {
+                        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
                     });
                     if (inside) wrongInside += part.at(x, y) != full.at(x, y);
                     if (!inside) touchedOutside += part.at(x, y) != old.at(x, y);

@@ -6,6 +6,8 @@
 
 namespace raster {
 
+using common::PhysicalRect;
+
 namespace {
 
 // Masks above this many pixels are built for the visible part only, frame by frame.
@@ -59,8 +61,8 @@ const CoverageMask* ShadowCache::find(const RoundedRect& shape, double sigma, in
     const double top = fractionY8 / 8.0;
     const RoundedRect local = RoundedRect::make(left, top, left + width, top + height, shape.radii);
     const int margin = static_cast<int>(std::ceil(reach));
-    const PixelBounds everywhere{-margin, -margin, static_cast<int>(std::ceil(width)) + margin + 1,
-                                 static_cast<int>(std::ceil(height)) + margin + 1};
+    const PhysicalRect everywhere{-margin, -margin, static_cast<int>(std::ceil(width)) + margin + 1,
+                                  static_cast<int>(std::ceil(height)) + margin + 1};
     CoverageMask mask = buildShadowMask(local, sigma, everywhere);
     ++_builds;
 

@@ -6,6 +6,8 @@
 
 namespace raster {
 
+using common::PhysicalRect;
+
 namespace {
 
 // Past this deviation the mask would grow without bound for a malformed op; a shadow that
@@ -31,7 +33,7 @@ double blurRadiusToSigma(double blurRadius) {
     return std::min(maxSigma, blurRadius * 0.57735 + 0.5);
 }
 
-CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const PixelBounds& visible) {
+CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const PhysicalRect& visible) {
     CoverageMask mask;
     if (shape.empty() || visible.empty()) return mask;
     sigma = std::isfinite(sigma) ? std::clamp(sigma, 0.0, maxSigma) : 0.0;
@@ -43,39 +45,39 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Pixel
         if (v >= hi) return hi;
         return static_cast<int>(v);
     };
-    const PixelBounds area{visible.x0 - reach, visible.y0 - reach, visible.x1 + reach, visible.y1 + reach};
-    PixelBounds source;
-    source.x0 = clampToInt(std::floor(shape.left), area.x0, area.x1);
-    source.y0 = clampToInt(std::floor(shape.top), area.y0, area.y1);
-    source.x1 = clampToInt(std::ceil(shape.right), area.x0, area.x1);
-    source.y1 = clampToInt(std::ceil(shape.bottom), area.y0, area.y1);
+    const PhysicalRect area{visible.left - reach, visible.top - reach, visible.right + reach, visible.bottom + reach};
+    PhysicalRect source;
+    source.left = clampToInt(std::floor(shape.left), area.left, area.right);
+    source.top = clampToInt(std::floor(shape.top), area.top, area.bottom);
+    source.right = clampToInt(std::ceil(shape.right), area.left, area.right);
+    source.bottom = clampToInt(std::ceil(shape.bottom), area.top, area.bottom);
     if (source.empty()) return mask;
     // Output: the source spread by the kernel, kept to what is visible.
-    PixelBounds out{std::max(source.x0 - reach, visible.x0), std::max(source.y0 - reach, visible.y0),
-                    std::min(source.x1 + reach, visible.x1), std::min(source.y1 + reach, visible.y1)};
+    PhysicalRect out{std::max(source.left - reach, visible.left), std::max(source.top - reach, visible.top),
+                     std::min(source.right + reach, visible.right), std::min(source.bottom + reach, visible.bottom)};
     if (out.empty()) return mask;
 
-    const int sw = source.x1 - source.x0;
-    const int sh = source.y1 - source.y0;
+    const int sw = source.right - source.left;
+    const int sh = source.bottom - source.top;
     std::vector<float> shapeCoverage(static_cast<std::size_t>(sw) * sh);
     for (int y = 0; y < sh; ++y) {
-        const int py = source.y0 + y;
+        const int py = source.top + y;
         float* row = shapeCoverage.data() + static_cast<std::size_t>(y) * sw;
         // Between a row's ends the coverage is the row's own share (coverage() gives 1 × that).
         int interior0 = 0, interior1 = 0;
         shape.interiorSpan(py, interior0, interior1);
-        interior0 = std::clamp(interior0 - source.x0, 0, sw);
-        interior1 = std::clamp(interior1 - source.x0, interior0, sw);
+        interior0 = std::clamp(interior0 - source.left, 0, sw);
+        interior1 = std::clamp(interior1 - source.left, interior0, sw);
         const auto inside = static_cast<float>(shape.rowCoverage(py));
-        for (int x = 0; x < interior0; ++x) row[x] = static_cast<float>(shape.coverage(source.x0 + x, py));
+        for (int x = 0; x < interior0; ++x) row[x] = static_cast<float>(shape.coverage(source.left + x, py));
         for (int x = interior0; x < interior1; ++x) row[x] = inside;
-        for (int x = interior1; x < sw; ++x) row[x] = static_cast<float>(shape.coverage(source.x0 + x, py));
+        for (int x = interior1; x < sw; ++x) row[x] = static_cast<float>(shape.coverage(source.left + x, py));
     }
 
-    mask.originX = out.x0;
-    mask.originY = out.y0;
-    mask.width = out.x1 - out.x0;
-    mask.height = out.y1 - out.y0;
+    mask.originX = out.left;
+    mask.originY = out.top;
+    mask.width = out.right - out.left;
+    mask.height = out.bottom - out.top;
     std::vector<float> blurred(static_cast<std::size_t>(mask.width) * mask.height, 0.0f);
     auto finish = [&] {
         mask.values.resize(blurred.size());
@@ -88,8 +90,8 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Pixel
     if (reach == 0) {
         for (int y = 0; y < mask.height; ++y) {
             for (int x = 0; x < mask.width; ++x) {
-                const int sx = out.x0 + x - source.x0;
-                const int sy = out.y0 + y - source.y0;
+                const int sx = out.left + x - source.left;
+                const int sy = out.top + y - source.top;
                 if (sx >= 0 && sx < sw && sy >= 0 && sy < sh) {
                     blurred[static_cast<std::size_t>(y) * mask.width + x] =
                         shapeCoverage[static_cast<std::size_t>(sy) * sw + sx];
@@ -105,16 +107,17 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Pixel
     // Each source row is laid in zeros reaching a kernel's width beyond the output on both sides,
     // so that every output column sums all taps, tap by tap across the row (a loop that
     // vectorises). The taps outside the source add zero, which leaves each sum as it was.
-    const int padLeft = reach + std::max(0, source.x0 - out.x0);
-    const int paddedWidth = mask.width + 2 * reach + std::max(0, sw - mask.width) + std::abs(source.x0 - out.x0) + 1;
+    const int padLeft = reach + std::max(0, source.left - out.left);
+    const int paddedWidth = mask.width + 2 * reach + std::max(0, sw - mask.width) + std::abs(source.left - out.left) +
+                            1;
     std::vector<float> padded(static_cast<std::size_t>(paddedWidth), 0.0f);
     for (int y = 0; y < sh; ++y) {
         const float* in = shapeCoverage.data() + static_cast<std::size_t>(y) * sw;
         std::copy(in, in + sw, padded.begin() + padLeft);
         float* row = across.data() + static_cast<std::size_t>(y) * mask.width;
-        // Output column x is centred on source column out.x0 + x - source.x0, padded index
+        // Output column x is centred on source column out.left + x - source.left, padded index
         // padLeft + that; its first tap lies `reach` before.
-        const float* first = padded.data() + padLeft + (out.x0 - source.x0) - reach;
+        const float* first = padded.data() + padLeft + (out.left - source.left) - reach;
         for (int k = 0; k <= 2 * reach; ++k) {
             const float w = kernel[static_cast<std::size_t>(k)];
             const float* tap = first + k;
@@ -122,7 +125,7 @@ CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const Pixel
         }
     }
     for (int y = 0; y < mask.height; ++y) {
-        const int centre = out.y0 + y - source.y0;
+        const int centre = out.top + y - source.top;
         const int from = std::max(centre - reach, 0);
         const int to = std::min(centre + reach, sh - 1);
         float* row = blurred.data() + static_cast<std::size_t>(y) * mask.width;

@@ -12,6 +12,6 @@ double blurRadiusToSigma(double blurRadius);
 
 // Renders the shadow of `shape` (already offset) blurred with `sigma` device pixels, limited to
 // the pixels of `visible` that it reaches. Returns an empty mask when nothing is visible.
-CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const PixelBounds& visible);
+CoverageMask buildShadowMask(const RoundedRect& shape, double sigma, const common::PhysicalRect& visible);
 
 }  // namespace raster

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "raster/utf8_decoder.h"
+#include "common/utf8.h"
 
 namespace raster {
 
@@ -55,7 +55,7 @@ common::Result<void, std::string> TextLayout::shape(const char* utf8, std::size_
     };
 
     _codePoints.clear();
-    decodeUtf8(utf8, utf8 ? length : 0, _codePoints);
+    common::decodeUtf8(utf8, utf8 ? length : 0, _codePoints);
     double pen = 0;
     // What kerning pairs with the next glyph: marks and zero-width code points leave it alone.
     const FontFace* previousFace = nullptr;

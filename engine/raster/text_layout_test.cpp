@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "raster/utf8_decoder.h"
+#include "common/utf8.h"
 
 namespace raster {
 namespace {
@@ -78,7 +78,7 @@ TEST_F(TextLayoutTest, KeyboardLettersHaveGlyphsInBothBundledFamilies) {
 
 TEST_F(TextLayoutTest, FrenchTextHasEveryGlyphInBothBundledFamilies) {
     std::vector<char32_t> codePoints;
-    decodeUtf8(frenchSubtitle.data(), frenchSubtitle.size(), codePoints);
+    common::decodeUtf8(frenchSubtitle.data(), frenchSubtitle.size(), codePoints);
     const auto spaces = static_cast<std::size_t>(std::count(codePoints.begin(), codePoints.end(), U' '));
     for (const char* family : {"Liberation Mono", "Liberation Sans"}) {
         const ShapedLine line = shape(frenchSubtitle, style(family));

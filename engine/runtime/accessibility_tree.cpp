@@ -19,12 +19,12 @@ common::Result<std::string, std::string> textOf(const char* text, std::size_t le
 }
 
 // Edges are rounded, not the size, so that neighbours share their edge pixel as they are drawn.
-PixelRect toPixels(double x, double y, double width, double height, double ratio) {
+common::PhysicalRect toPixels(double x, double y, double width, double height, double ratio) {
     const int left = static_cast<int>(std::lround(x * ratio));
     const int top = static_cast<int>(std::lround(y * ratio));
     const int right = static_cast<int>(std::lround((x + width) * ratio));
     const int bottom = static_cast<int>(std::lround((y + height) * ratio));
-    return {left, top, right - left, bottom - top};
+    return {left, top, right, bottom};
 }
 
 bool sameState(const AccessibleNode& a, const AccessibleNode& b) {

@@ -9,21 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "common/geometry.h"
 #include "common/result.h"
 #include "engine_api.h"
 
 namespace runtime {
 
 enum class AccessibleRole { button, staticText };
-
-struct PixelRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-    bool contains(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
-};
 
 struct AccessibleNode {
     std::uint64_t id = 0;  // what an action request names
@@ -34,7 +26,7 @@ struct AccessibleNode {
     bool selectable = false;
     bool selected = false;
     bool offscreen = false;
-    PixelRect bounds;  // physical pixels, relative to the view's top-left corner
+    common::PhysicalRect bounds;  // physical pixels, relative to the view's top-left corner
     friend bool operator==(const AccessibleNode&, const AccessibleNode&) = default;
 };
 

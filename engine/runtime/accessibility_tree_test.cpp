@@ -44,7 +44,7 @@ TEST(AccessibilityTreeTest, CopiesTextsFlagsAndRoundsEdgesAtTheRatio) {
     EXPECT_EQ(k.description, "B crochet majuscule");
     EXPECT_EQ(k.defaultAction, "Taper");
     // Left 12.5 -> 13, right 79.24 -> 79; top 47.875 -> 48, bottom 89.125 -> 89.
-    EXPECT_EQ(k.bounds, (PixelRect{13, 48, 66, 41}));
+    EXPECT_EQ(k.bounds, common::PhysicalRect::fromOriginAndSize(13, 48, 66, 41));
     EXPECT_FALSE(k.selectable);
     EXPECT_TRUE(tree->nodes[1].selectable);
     EXPECT_TRUE(tree->nodes[1].selected);
@@ -110,7 +110,7 @@ TEST(AccessibilityTreeTest, ComparisonSaysWhatAssistiveTechnologyMustBeTold) {
     AccessibilityTree english = french;
     english.nodes[2].name = "Author";
     english.nodes[1].selected = true;
-    english.nodes[0].bounds.left = 4;
+    english.nodes[0].bounds = common::PhysicalRect::fromOriginAndSize(4, 0, 0, 0);
 
     const AccessibilityChanges switched = compareAccessibilityTrees(french, english);
     EXPECT_FALSE(switched.reordered);

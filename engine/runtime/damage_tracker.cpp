@@ -9,7 +9,7 @@ namespace {
 
 bool draws(std::int32_t kind) { return kind == ENGINE_OP_BOX || kind == ENGINE_OP_TEXT || kind == ENGINE_OP_LINE; }
 
-bool sameRect(const raster::DeviceRect& a, const raster::DeviceRect& b) {
+bool sameRect(const common::FractionalPhysicalRect& a, const common::FractionalPhysicalRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
@@ -20,12 +20,12 @@ int clampedPixel(double v, int lo, int hi) {
     return static_cast<int>(v);
 }
 
-bool overlap(const raster::PixelBounds& a, const raster::PixelBounds& b) { return !a.intersected(b).empty(); }
+bool overlap(const common::PhysicalRect& a, const common::PhysicalRect& b) { return !a.intersected(b).empty(); }
 
 // Rectangles made disjoint by uniting each with those it overlaps; more than `maxRects` become one.
-std::vector<raster::PixelBounds> disjoint(const std::vector<raster::PixelBounds>& rects, std::size_t maxRects) {
-    std::vector<raster::PixelBounds> out;
-    for (raster::PixelBounds rect : rects) {
+std::vector<common::PhysicalRect> disjoint(const std::vector<common::PhysicalRect>& rects, std::size_t maxRects) {
+    std::vector<common::PhysicalRect> out;
+    for (common::PhysicalRect rect : rects) {
         if (rect.empty()) continue;
         for (std::size_t i = 0; i < out.size();) {
             if (overlap(out[i], rect)) {
@@ -39,7 +39,7 @@ std::vector<raster::PixelBounds> disjoint(const std::vector<raster::PixelBounds>
         out.push_back(rect);
     }
     if (out.size() > maxRects) {
-        raster::PixelBounds all;
+        common::PhysicalRect all;
         for (const auto& rect : out) all = all.united(rect);
         out.assign(1, all);
     }
@@ -62,14 +62,14 @@ bool DamageTracker::PaintedOp::sameAs(const PaintedOp& other) const {
 
 void DamageTracker::collect(const EngineDrawOp* ops, std::size_t count, double r, std::vector<PaintedOp>& out) const {
     // The clip and opacity stacks as the rasteriser keeps them (Rasterizer::render, Canvas).
-    std::vector<raster::DeviceRect> clips{{-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL}};
+    std::vector<common::FractionalPhysicalRect> clips{{-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL}};
     std::vector<double> opacities{1.0};
     std::size_t used = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const EngineDrawOp& op = ops[i];
         switch (op.kind) {
             case ENGINE_OP_PUSH_CLIP: {
-                raster::DeviceRect next = clips.back();
+                common::FractionalPhysicalRect next = clips.back();
                 const bool valid = std::isfinite(op.x) && std::isfinite(op.y) && std::isfinite(op.width) &&
                                    std::isfinite(op.height) && op.width >= 0 && op.height >= 0;
                 if (valid) {
@@ -118,7 +118,7 @@ void DamageTracker::collect(const EngineDrawOp* ops, std::size_t count, double r
     out.resize(used);
 }
 
-raster::PixelBounds DamageTracker::reach(const PaintedOp& painted, double r, int width, int height) {
+common::PhysicalRect DamageTracker::reach(const PaintedOp& painted, double r, int width, int height) {
     if (!draws(painted.op.kind) || !(painted.opacity > 0)) return {};
     EngineDrawOp op = painted.op;
     op.text = painted.text.data();
@@ -150,7 +150,7 @@ FrameDamage DamageTracker::compare(const EngineDrawOp* ops, std::size_t count, d
         while (head < shorter && _next[head].sameAs(_last[head])) ++head;
         std::size_t tail = 0;
         while (tail < shorter - head && _next[newCount - 1 - tail].sameAs(_last[oldCount - 1 - tail])) ++tail;
-        std::vector<raster::PixelBounds> rects;
+        std::vector<common::PhysicalRect> rects;
         if (oldCount == newCount) {
             for (std::size_t i = head; i < newCount - tail; ++i) {
                 if (_next[i].sameAs(_last[i])) continue;

@@ -41,14 +41,14 @@ private:
         EngineDrawOp op{};  // string pointers cleared; `text` and `family` hold the strings
         std::string text;
         std::string family;
-        raster::DeviceRect clip;
+        common::FractionalPhysicalRect clip;
         double opacity = 1;
         bool sameAs(const PaintedOp& other) const;
     };
 
     void collect(const EngineDrawOp* ops, std::size_t count, double pixelRatio, std::vector<PaintedOp>& out) const;
     // The whole pixels `painted` can change in a width × height frame.
-    raster::PixelBounds reach(const PaintedOp& painted, double pixelRatio, int width, int height);
+    common::PhysicalRect reach(const PaintedOp& painted, double pixelRatio, int width, int height);
 
     raster::Rasterizer& _rasterizer;
     std::vector<PaintedOp> _last;

@@ -9,10 +9,17 @@
 #include "raster/text_layout.h"
 #include "raster/unicode_data.h"
 
+namespace common {
+// Found by the test macros through the type's own namespace.
+static void PrintTo(const PhysicalRect& b, std::ostream* out) {
+    *out << "[" << b.left << "," << b.top << " - " << b.right << "," << b.bottom << ")";
+}
+}  // namespace common
+
 namespace runtime {
 namespace {
 
-using raster::PixelBounds;
+using common::PhysicalRect;
 using Ops = std::vector<EngineDrawOp>;
 
 EngineDrawOp box(double x, double y, double w, double h, std::uint32_t fill) {
@@ -43,10 +50,6 @@ EngineDrawOp marker(int kind, double x = 0, double y = 0, double w = 0, double h
     return op;
 }
 
-std::ostream& operator<<(std::ostream& out, const PixelBounds& b) {
-    return out << "[" << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << ")";
-}
-
 // Text is left out here (the keyboard's pixel test covers it): without fonts it draws nothing.
 class DamageTrackerTest : public ::testing::Test {
 protected:
@@ -70,7 +73,7 @@ TEST_F(DamageTrackerTest, ChangedOpsDamageWhereTheyWereAndWhereTheyAre) {
     struct Case {
         const char* name;
         Ops before, after;
-        std::vector<PixelBounds> rects;
+        std::vector<PhysicalRect> rects;
     };
     const std::vector<Case> cases = {
         {"nothing changed", {background, key, other}, {background, key, other}, {}},
@@ -128,7 +131,7 @@ TEST_F(DamageTrackerTest, ManyScatteredChangesBecomeTheirBoundingBox) {
     const FrameDamage damage = compare(after);
     ASSERT_FALSE(damage.full);
     EXPECT_EQ(damage.rects,
-              (std::vector<PixelBounds>{{2, 5, 2 + 10 * static_cast<int>(DamageTracker::maxRects) + 4, 9}}));
+              (std::vector<PhysicalRect>{{2, 5, 2 + 10 * static_cast<int>(DamageTracker::maxRects) + 4, 9}}));
 }
 
 TEST_F(DamageTrackerTest, EverythingIsDamagedWhenTheLastFrameIsNoGuide) {

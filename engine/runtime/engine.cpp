@@ -3,6 +3,9 @@
 #include <cmath>
 #include <future>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/engine_impl.h"
 
@@ -49,25 +52,65 @@ Engine::Impl::~Impl() {
     if (library.handle) closeInterfaceLibrary(library);
 }
 
-void Engine::Impl::runOnLoop(const std::function<void()>& work) {
+bool Engine::Impl::runOnLoop(std::function<void()> work, std::optional<std::chrono::milliseconds> limit) {
     if (mode == LoopMode::manual) {
         work();
-        return;
+        return true;
     }
-    std::promise<void> done;
-    loop.post([&] {
+    // Shared with the task: a wait that gives up leaves it behind.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    loop.post([work = std::move(work), done] {
         work();
-        done.set_value();
+        done->set_value();
     });
-    done.get_future().wait();
+    if (!limit) {
+        finished.wait();
+        return true;
+    }
+    return finished.wait_for(*limit) == std::future_status::ready;
 }
 
-void Engine::Impl::shutdownInterface() {
-    if (!started || shutDown) return;
-    runOnLoop([this] {
-        if (callbacks.onShutdown) callbacks.onShutdown(callbacks.app);
-        shutDown = true;
-    });
+bool Engine::Impl::shutdownInterface(std::optional<std::chrono::milliseconds> limit) {
+    if (!started || shutDown) return true;
+    return runOnLoop(
+        [this] {
+            if (callbacks.onShutdown) callbacks.onShutdown(callbacks.app);
+            shutDown = true;
+        },
+        limit);
+}
+
+namespace {
+
+// The engines left behind. Never freed: their stuck threads run in them and in their libraries.
+struct LeftBehind {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Engine::Impl>> engines;
+};
+LeftBehind& leftBehind() {
+    static auto* engines = new LeftBehind();
+    return *engines;
+}
+
+}  // namespace
+
+void abandonStuckEngine(std::unique_ptr<Engine::Impl> impl) {
+    impl->embedder.close();
+    {
+        std::lock_guard<std::mutex> lock(impl->bridge->mutex);
+        impl->bridge->impl = nullptr;  // main-thread tasks and late replies find the engine gone
+    }
+    impl->loop.abandon();
+    LeftBehind& left = leftBehind();
+    std::lock_guard<std::mutex> lock(left.mutex);
+    left.engines.push_back(std::move(impl));
+}
+
+bool interfaceLeftBehind() {
+    LeftBehind& left = leftBehind();
+    std::lock_guard<std::mutex> lock(left.mutex);
+    return !left.engines.empty();
 }
 
 void Engine::Impl::requestFrame() {
@@ -176,7 +219,17 @@ void Engine::Impl::dispatchOnMain(const std::string& channel, const std::vector<
 
 Engine::Engine(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
-Engine::~Engine() = default;  // Impl's destructor shuts the interface down, then stops the loop
+Engine::~Engine() {
+    // An overdue interface gets its limit to shut down; Impl's destructor would wait for good.
+    if (_impl->shutdownLimit && !_impl->shutdownInterface(_impl->shutdownLimit)) {
+        _impl->embedder.log("engine: the interface did not shut down within " +
+                            std::to_string(_impl->shutdownLimit->count()) + " ms; left behind, stuck");
+        abandonStuckEngine(std::move(_impl));
+    }
+    // Else Impl's destructor shuts the interface down, then stops the loop.
+}
+
+void Engine::setShutdownLimit(std::chrono::milliseconds limit) { _impl->shutdownLimit = limit; }
 
 messenger::Messenger& Engine::messenger() { return _impl->messenger; }
 

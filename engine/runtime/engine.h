@@ -10,8 +10,10 @@
 // been shut down by then and releases what it waited with in onShutdown.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/result.h"
@@ -39,6 +41,10 @@ struct EngineOptions {
     const loop::Clock* clock = nullptr;  // nullptr: the steady clock
     LinkedApp linkedApp;                 // set: used instead of loading project.libraryPath
     Repaint repaint = Repaint::changedParts;
+    // How long the interface's entry may take (own thread only); nothing: as long as it takes.
+    // An entry still running then fails the start as an interface that drew nothing in time,
+    // and is left stuck on its thread with its library loaded (see Engine::setShutdownLimit).
+    std::optional<std::chrono::milliseconds> entryLimit;
 };
 
 class Engine {
@@ -50,6 +56,11 @@ public:
                                                                         const EngineOptions& options,
                                                                         EngineEmbedder& embedder);
     ~Engine();  // shuts the interface down on its loop, then stops the loop
+
+    // For an interface already overdue only (its first frame never came): destruction waits at
+    // most `limit` for the interface's shutdown, then leaves it stuck on its thread, never
+    // unloading its library, and the process is to end soon. A normal close waits as it must.
+    void setShutdownLimit(std::chrono::milliseconds limit);
 
     messenger::Messenger& messenger();
     loop::EventLoop& loop();
@@ -76,6 +87,11 @@ private:
     explicit Engine(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> _impl;
 };
+
+// True once an engine left its interface stuck on its thread (EngineOptions::entryLimit,
+// Engine::setShutdownLimit): the process is to end without running the library's exit code,
+// whose destructors would meet the stuck thread.
+bool interfaceLeftBehind();
 
 // Lets an embedder register system font files by family without seeing the rasteriser.
 class FontRegistry {

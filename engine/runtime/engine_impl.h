@@ -3,11 +3,13 @@
 // Not for use outside engine/runtime.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "raster/rasterizer.h"
 #include "raster/text_layout.h"
 #include "raster/unicode_data.h"
+#include "runtime/embedder_gate.h"
 #include "runtime/engine.h"
 #include "runtime/frame_composer.h"
 #include "runtime/frame_damage.h"
@@ -45,9 +48,12 @@ struct Engine::Impl {
 
     // ---- on the loop ----
 
-    // Runs `work` on the loop and waits for it (manual mode: the caller is the loop's thread).
-    void runOnLoop(const std::function<void()>& work);
-    void shutdownInterface();
+    // Runs `work` on the loop and waits for it, at most `limit` when one is given; false when
+    // the limit passed first (the work may still run later: it must own what it uses). Manual
+    // mode: the caller is the loop's thread, and the work runs at once.
+    bool runOnLoop(std::function<void()> work, std::optional<std::chrono::milliseconds> limit = std::nullopt);
+    // False when `limit` passed before the interface had shut down.
+    bool shutdownInterface(std::optional<std::chrono::milliseconds> limit = std::nullopt);
     void requestFrame();
     void beginFrame();
     void applyMetrics(int width, int height, double ratio);
@@ -73,7 +79,7 @@ struct Engine::Impl {
                         void* userData, std::uint64_t inputHold);
 
     // Shared.
-    EngineEmbedder& embedder;
+    EmbedderGate embedder;
     std::unique_ptr<loop::SteadyClock> ownClock;
     const loop::Clock& clock;
     loop::EventLoop loop;
@@ -83,6 +89,8 @@ struct Engine::Impl {
 
     // Main thread.
     messenger::Messenger messenger;
+    // Set once the interface is overdue (Engine::setShutdownLimit).
+    std::optional<std::chrono::milliseconds> shutdownLimit;
     std::function<void()> nextFrameCallback;
     std::function<void()> pressStartCallback;
 
@@ -107,5 +115,10 @@ struct Engine::Impl {
     int physicalHeight = 0;
     double pixelRatio = 1.0;
 };
+
+// Main thread. Leaves an engine whose interface is stuck on the loop's thread without waiting for
+// it: the embedder is shut off, the loop runs nothing more, and the engine with its library stays
+// in memory, never unloaded, until the process ends (which it is to do soon).
+void abandonStuckEngine(std::unique_ptr<Engine::Impl> impl);
 
 }  // namespace runtime

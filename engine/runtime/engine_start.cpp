@@ -1,7 +1,9 @@
 // The engine's start: each piece of the project checked and loaded in order, then the
 // interface's entry run on the loop.
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,19 +120,37 @@ common::Result<std::unique_ptr<Engine>, StartFailure> Engine::create(const Proje
 
     if (options.loopMode == LoopMode::ownThread) impl->loop.startThread();
 
-    std::vector<const char*> argv;
-    argv.reserve(project.arguments.size() + 1);
-    for (const auto& argument : project.arguments) argv.push_back(argument.c_str());
-    argv.push_back(nullptr);
-    std::int32_t status = 0;
+    // The call owns what the entry is given: an entry that outlasts its limit still reads it.
+    struct EntryCall {
+        std::vector<std::string> arguments;
+        std::vector<const char*> argv;
+        std::int32_t status = 0;
+    };
+    auto call = std::make_shared<EntryCall>();
+    call->arguments = project.arguments;
+    call->argv.reserve(call->arguments.size() + 1);
+    for (const auto& argument : call->arguments) call->argv.push_back(argument.c_str());
+    call->argv.push_back(nullptr);
     Impl* raw = impl.get();
-    raw->runOnLoop([&] {
-        status = main(raw->functionTable.api(), static_cast<std::int32_t>(project.arguments.size()), argv.data(),
-                      &raw->callbacks);
-        // A failed start never gets onShutdown: nothing may reach the interface any more.
-        raw->started = status == 0;
-        raw->shutDown = status != 0;
-    });
+    const std::optional<std::chrono::milliseconds> entryLimit =
+        options.loopMode == LoopMode::ownThread ? options.entryLimit : std::nullopt;
+    const bool returned = raw->runOnLoop(
+        [raw, main, call] {
+            call->status = main(raw->functionTable.api(), static_cast<std::int32_t>(call->arguments.size()),
+                                call->argv.data(), &raw->callbacks);
+            // A failed start never gets onShutdown: nothing may reach the interface any more.
+            raw->started = call->status == 0;
+            raw->shutDown = call->status != 0;
+        },
+        entryLimit);
+    if (!returned) {
+        abandonStuckEngine(std::move(impl));
+        const std::string detail = "engine: the interface's entry did not return within " +
+                                   std::to_string(entryLimit->count()) + " ms";
+        if (libraryPath.empty()) return startFailure(StartProblem::interfaceDrewNothing, detail);
+        return failureOf(StartProblem::interfaceDrewNothing, libraryPath, detail);
+    }
+    const std::int32_t status = call->status;
     if (status != 0) {
         const std::string detail = "engine: the interface's entry failed with code " + std::to_string(status);
         if (libraryPath.empty()) return startFailure(StartProblem::interfaceFailed, detail);

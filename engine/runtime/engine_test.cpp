@@ -12,6 +12,7 @@
 #include <limits>
 #include <mutex>
 #include <random>
+#include <thread>
 
 #include "codec/standard_codec.h"
 #include "common/utf8_path.h"
@@ -314,8 +315,9 @@ TEST_F(EngineTest, AccessibilityTreeReachesTheMainThreadInPhysicalPixelsAfterIts
     ASSERT_EQ(tree.nodes.size(), 2u);
     EXPECT_EQ(tree.nodes[0].name, "\u014A");
     EXPECT_EQ(tree.nodes[0].role, AccessibleRole::button);
-    EXPECT_EQ(tree.nodes[0].bounds, (PixelRect{15, 9, 80, 50}));  // edges 15..95 and 9..59 at 1.5
-    EXPECT_EQ(tree.nodes[1].bounds, (PixelRect{1, 1, 1, 1}));
+    // Edges 15..95 and 9..59 at 1.5.
+    EXPECT_EQ(tree.nodes[0].bounds, common::PhysicalRect::fromOriginAndSize(15, 9, 80, 50));
+    EXPECT_EQ(tree.nodes[1].bounds, common::PhysicalRect::fromOriginAndSize(1, 1, 1, 1));
 
     // A tree the engine cannot check is dropped with a line, and the last good one stands.
     app.semantics[1].role = 99;
@@ -369,7 +371,7 @@ TEST_F(EngineTest, FramesDrawAndPresentOnlyWhatChangedAndEverythingWhenTheyMust)
         const char* name;
         std::function<void()> change;
         bool full;
-        std::vector<raster::PixelBounds> rects;  // when not full
+        std::vector<common::PhysicalRect> rects;  // when not full
     };
     EngineDrawOp moved = fullBox(4, 4, 0xFF0000FFu);
     moved.x = 30.5;  // half a pixel: the covered pixels round outwards
@@ -779,6 +781,140 @@ TEST(EngineThreadTest, LoadedLibraryRunsOnItsOwnThreadAndPresentsFrames) {
     ASSERT_TRUE(embedder.runMainUntil([&] { return embedder.frames.size() == 2; }));
     EXPECT_EQ(embedder.frames[1].width, 24);
     engine.reset();  // runs the interface's shutdown on the loop thread, then joins it
+}
+
+// An interface stuck in its entry or in its first frame until the test lets it go, as one in a
+// deadlock would be for good.
+struct StuckApp {
+    static StuckApp* current;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    bool inEntry = false;  // stuck in the entry, else in the first frame
+    bool stuck = false;    // reached the place where it sticks
+    bool resumed = false;  // went on after its release, calling the engine as it would
+    bool shutDown = false;
+    const EngineApi* api = nullptr;
+
+    void stick() {
+        std::unique_lock<std::mutex> lock(mutex);
+        stuck = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+    }
+    void resume() {
+        std::lock_guard<std::mutex> lock(mutex);
+        resumed = true;
+        changed.notify_all();
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    bool waitFor(bool StuckApp::*flag) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return this->*flag; });
+    }
+
+    static std::int32_t main(const EngineApi* api, std::int32_t, const char* const*, EngineAppCallbacks* callbacks) {
+        StuckApp& app = *current;
+        app.api = api;
+        callbacks->app = &app;
+        callbacks->onMetrics = [](void* self, double, double, double) {
+            auto& app = *static_cast<StuckApp*>(self);
+            app.api->scheduleFrame(app.api->context);
+        };
+        callbacks->onBeginFrame = [](void* self, std::int64_t) {
+            auto& app = *static_cast<StuckApp*>(self);
+            app.stick();
+            const EngineDrawOp box = fullBox(4, 4, 0xFF0000FFu);
+            app.api->submitFrame(app.api->context, &box, 1);
+            app.api->log(app.api->context, "late", 4);
+            app.resume();
+        };
+        callbacks->onShutdown = [](void* self) { static_cast<StuckApp*>(self)->shutDown = true; };
+        if (app.inEntry) {
+            app.stick();
+            app.api->scheduleFrame(app.api->context);
+            app.api->log(app.api->context, "late", 4);
+            app.resume();
+        }
+        return 0;
+    }
+};
+StuckApp* StuckApp::current = nullptr;
+
+// An interface stuck for good in its entry fails the start once the entry's limit has passed, as
+// one that drew nothing in time; stuck in its first frame, it is left behind once overdue. Left
+// behind, it never reaches the embedder again, even when it goes on after all.
+TEST(EngineStuckInterfaceTest, IsLeftBehindOnItsThreadAndNeverHeardFromAgain) {
+    for (const bool inEntry : {true, false}) {
+        SCOPED_TRACE(inEntry ? "stuck in its entry" : "stuck in its first frame");
+        // Never freed: an abandoned engine may call it as long as the process lives.
+        auto* app = new StuckApp;
+        app->inEntry = inEntry;
+        StuckApp::current = app;
+        TestEmbedder embedder;
+        EngineOptions options;
+        options.executableDirectory = TEST_APP_DIR;
+        options.loopMode = LoopMode::ownThread;
+        options.linkedApp = {&TestApp::abiVersion, &StuckApp::main};
+        options.entryLimit = std::chrono::milliseconds(100);
+        const auto began = std::chrono::steady_clock::now();
+        auto created = Engine::create({}, options, embedder);
+        if (inEntry) {
+            ASSERT_FALSE(created.ok());
+            EXPECT_EQ(created.error().problem, StartProblem::interfaceDrewNothing);
+            EXPECT_NE(created.error().detail.find("did not return within 100 ms"), std::string::npos)
+                << created.error().detail;
+            EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+        } else {
+            ASSERT_TRUE(created.ok()) << created.error().detail;
+            std::unique_ptr<Engine> engine = std::move(created).value();
+            engine->setViewMetrics(4, 4, 1.0);
+            ASSERT_TRUE(app->waitFor(&StuckApp::stuck));
+            engine->setShutdownLimit(std::chrono::milliseconds(100));
+            const auto closing = std::chrono::steady_clock::now();
+            engine.reset();
+            EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(5));
+            EXPECT_TRUE(embedder.logged("did not shut down within 100 ms"));
+            EXPECT_FALSE(app->shutDown);
+        }
+        const std::size_t lines = embedder.logs.size();
+        app->release();
+        ASSERT_TRUE(app->waitFor(&StuckApp::resumed));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // for a frame it might post
+        EXPECT_EQ(embedder.runMain(), 0u) << "the engine left behind posted to the main thread";
+        EXPECT_EQ(embedder.logs.size(), lines) << "the engine left behind logged";
+        EXPECT_TRUE(embedder.frames.empty());
+    }
+}
+
+// Without a limit, the end waits for an interface that is only slow, and shuts it down.
+TEST(EngineStuckInterfaceTest, ANormalCloseWaitsForASlowFrame) {
+    StuckApp app;
+    StuckApp::current = &app;
+    TestEmbedder embedder;
+    EngineOptions options;
+    options.executableDirectory = TEST_APP_DIR;
+    options.loopMode = LoopMode::ownThread;
+    options.linkedApp = {&TestApp::abiVersion, &StuckApp::main};
+    options.entryLimit = std::chrono::seconds(10);
+    auto created = Engine::create({}, options, embedder);
+    ASSERT_TRUE(created.ok()) << created.error().detail;
+    std::unique_ptr<Engine> engine = std::move(created).value();
+    engine->setViewMetrics(4, 4, 1.0);
+    ASSERT_TRUE(app.waitFor(&StuckApp::stuck));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        app.release();
+    });
+    engine.reset();
+    releaser.join();
+    EXPECT_TRUE(app.resumed);
+    EXPECT_TRUE(app.shutDown);
 }
 
 }  // namespace

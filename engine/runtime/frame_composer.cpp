@@ -49,12 +49,12 @@ std::optional<FrameComposer::Frame> FrameComposer::compose(const EngineDrawOp* o
 void FrameComposer::catchUp(raster::Bitmap& bitmap, std::uint64_t content) const {
     if (content == _frameNumber) return;
     const raster::Bitmap& shown = *_shownFrame;
-    const auto copy = [&](const raster::PixelBounds& rect) {
-        for (int y = rect.y0; y < rect.y1; ++y) {
+    const auto copy = [&](const common::PhysicalRect& rect) {
+        for (int y = rect.top; y < rect.bottom; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) * shown.width;
-            std::copy(shown.pixels.begin() + static_cast<std::ptrdiff_t>(row + rect.x0),
-                      shown.pixels.begin() + static_cast<std::ptrdiff_t>(row + rect.x1),
-                      bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(row + rect.x0));
+            std::copy(shown.pixels.begin() + static_cast<std::ptrdiff_t>(row + rect.left),
+                      shown.pixels.begin() + static_cast<std::ptrdiff_t>(row + rect.right),
+                      bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(row + rect.left));
         }
     };
     if (content != 0 && content + 1 == _frameNumber && !_shownDamage.full) {

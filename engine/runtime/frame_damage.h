@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "raster/pixel_bounds.h"
+#include "common/geometry.h"
 
 namespace runtime {
 
@@ -13,10 +13,10 @@ struct FrameDamage {
     bool full = true;
     // Otherwise the changed pixels lie in these disjoint rectangles (physical pixels, inside the
     // frame); none at all when the frame shows what the last one showed.
-    std::vector<raster::PixelBounds> rects;
+    std::vector<common::PhysicalRect> rects;
 
     static FrameDamage everything() { return {}; }
-    static FrameDamage only(std::vector<raster::PixelBounds> rects) { return {false, std::move(rects)}; }
+    static FrameDamage only(std::vector<common::PhysicalRect> rects) { return {false, std::move(rects)}; }
 };
 
 }  // namespace runtime

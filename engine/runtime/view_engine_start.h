@@ -4,7 +4,9 @@
 // Header only: the view is each platform's own class (whose target links engine_clipboard).
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -37,15 +39,15 @@ private:
 };
 
 // `View` is an EngineEmbedder with attachEngine(Engine*) and sendMetrics(); `transport` is the
-// platform's clipboard and outlives the result.
+// platform's clipboard and outlives the result. `entryLimit`: EngineOptions::entryLimit.
 template <class View>
-common::Result<std::unique_ptr<ViewEngine>, StartFailure> startEngineForView(const Project& project,
-                                                                             std::string executableDirectory,
-                                                                             View& view,
-                                                                             clipboard::ClipboardTransport& transport) {
+common::Result<std::unique_ptr<ViewEngine>, StartFailure> startEngineForView(
+    const Project& project, std::string executableDirectory, View& view, clipboard::ClipboardTransport& transport,
+    std::optional<std::chrono::milliseconds> entryLimit = std::nullopt) {
     EngineOptions options;
     options.executableDirectory = std::move(executableDirectory);
     options.loopMode = LoopMode::ownThread;
+    options.entryLimit = entryLimit;
     auto created = Engine::create(project, options, view);
     if (!created.ok()) {
         return common::Unexpected(std::move(created).error());

@@ -25,8 +25,9 @@ std::wstring take(BSTR text) {
     return out;
 }
 
-runtime::AccessibleNode node(std::uint64_t id, runtime::AccessibleRole role, std::string name,
-                             runtime::PixelRect bounds) {
+using common::PhysicalRect;
+
+runtime::AccessibleNode node(std::uint64_t id, runtime::AccessibleRole role, std::string name, PhysicalRect bounds) {
     runtime::AccessibleNode n;
     n.id = id;
     n.role = role;
@@ -39,13 +40,15 @@ runtime::AccessibleNode node(std::uint64_t id, runtime::AccessibleRole role, std
 // area starts at (100, 50) on the screen.
 std::shared_ptr<const runtime::AccessibilityTree> sampleTree() {
     auto tree = std::make_shared<runtime::AccessibilityTree>();
-    auto key = node(11, runtime::AccessibleRole::button, "\u014A", {10, 20, 30, 40});
+    auto key = node(11, runtime::AccessibleRole::button, "\u014A", PhysicalRect::fromOriginAndSize(10, 20, 30, 40));
     key.description = "eng majuscule";
     key.defaultAction = "Taper";
-    auto language = node(12, runtime::AccessibleRole::button, "English", {50, 20, 30, 40});
+    auto language =
+        node(12, runtime::AccessibleRole::button, "English", PhysicalRect::fromOriginAndSize(50, 20, 30, 40));
     language.selectable = language.selected = true;
     language.defaultAction = "Appuyer";
-    auto hidden = node(13, runtime::AccessibleRole::staticText, "Auteur", {10, 20, 30, 40});
+    auto hidden =
+        node(13, runtime::AccessibleRole::staticText, "Auteur", PhysicalRect::fromOriginAndSize(10, 20, 30, 40));
     hidden.offscreen = true;
     tree->nodes = {key, language, hidden};
     return tree;
@@ -190,7 +193,7 @@ TEST_F(AccessibilityServerTest, DefaultActionsReachTheHandlerByNodeId) {
 
 TEST_F(AccessibilityServerTest, ANewTreeIsServedAtOnce) {
     auto tree = std::make_shared<runtime::AccessibilityTree>();
-    tree->nodes = {node(21, runtime::AccessibleRole::button, "Fermer", {0, 0, 5, 5})};
+    tree->nodes = {node(21, runtime::AccessibleRole::button, "Fermer", PhysicalRect::fromOriginAndSize(0, 0, 5, 5))};
     server->present(tree);
     long count = 0;
     ASSERT_EQ(object->get_accChildCount(&count), S_OK);

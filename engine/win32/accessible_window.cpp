@@ -275,8 +275,8 @@ HRESULT STDMETHODCALLTYPE AccessibleWindow::accLocation(long* left, long* top, l
     }
     *left = area.left + node->bounds.left;
     *top = area.top + node->bounds.top;
-    *width = node->bounds.width;
-    *height = node->bounds.height;
+    *width = node->bounds.width();
+    *height = node->bounds.height();
     return S_OK;
 }
 

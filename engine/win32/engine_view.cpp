@@ -95,8 +95,8 @@ void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const
         return;
     }
     // Only the changed pixels go to the window: WM_PAINT copies what is invalid.
-    for (const raster::PixelBounds& rect : damage.rects) {
-        const RECT area{rect.x0, rect.y0, rect.x1, rect.y1};
+    for (const common::PhysicalRect& rect : damage.rects) {
+        const RECT area{rect.left, rect.top, rect.right, rect.bottom};
         InvalidateRect(window(), &area, FALSE);
     }
 }

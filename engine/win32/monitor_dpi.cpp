@@ -30,7 +30,8 @@ UINT desktopDpi() {
     }
     const int logPixels = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
-    return logPixels > 0 ? static_cast<UINT>(logPixels) : dpi::defaultDpi;
+    return logPixels > 0 && dpi::isPlausibleDpi(static_cast<unsigned>(logPixels)) ? static_cast<UINT>(logPixels)
+                                                                                  : dpi::defaultDpi;
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ UINT dpiForMonitor(HMONITOR monitor) {
     if (GetDpiForMonitorFn getDpiForMonitor = getDpiForMonitorFunction(); getDpiForMonitor != nullptr && monitor) {
         UINT dpiX = 0;
         UINT dpiY = 0;
-        if (SUCCEEDED(getDpiForMonitor(monitor, monitorDpiEffective, &dpiX, &dpiY)) && dpiX > 0) {
+        if (SUCCEEDED(getDpiForMonitor(monitor, monitorDpiEffective, &dpiX, &dpiY)) && dpi::isPlausibleDpi(dpiX)) {
             return dpiX;
         }
     }
@@ -48,8 +49,8 @@ UINT dpiForMonitor(HMONITOR monitor) {
 
 UINT dpiForWindow(HWND window) {
     if (GetDpiForWindowFn getDpiForWindow = getDpiForWindowFunction(); getDpiForWindow != nullptr && window) {
-        if (const UINT dpi = getDpiForWindow(window); dpi > 0) {
-            return dpi;
+        if (const UINT windowDpi = getDpiForWindow(window); dpi::isPlausibleDpi(windowDpi)) {
+            return windowDpi;
         }
     }
     return dpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));

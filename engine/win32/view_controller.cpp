@@ -31,16 +31,17 @@ std::string executableDirectory() {
 }
 
 common::Result<std::unique_ptr<ViewController>, runtime::StartFailure> ViewController::create(
-    int width, int height, const runtime::Project& project) {
+    int width, int height, const runtime::Project& project, std::optional<std::chrono::milliseconds> entryLimit) {
     std::unique_ptr<ViewController> controller(new ViewController());
-    if (auto started = controller->start(width, height, project); !started.ok()) {
+    if (auto started = controller->start(width, height, project, entryLimit); !started.ok()) {
         return common::Unexpected(std::move(started).error());
     }
     return controller;
 }
 
 common::Result<void, runtime::StartFailure> ViewController::start(int width, int height,
-                                                                  const runtime::Project& project) {
+                                                                  const runtime::Project& project,
+                                                                  std::optional<std::chrono::milliseconds> entryLimit) {
     // On failure the destructor releases what was made so far.
     if (!_poster.valid()) {
         return runtime::startFailure(
@@ -64,7 +65,7 @@ common::Result<void, runtime::StartFailure> ViewController::start(int width, int
             runtime::StartProblem::windowFailed,
             "cannot create the clipboard's owner window (error " + std::to_string(GetLastError()) + ")");
     }
-    auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard);
+    auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard, entryLimit);
     if (!running.ok()) {
         return common::Unexpected(std::move(running).error());
     }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,9 +28,11 @@ namespace win32 {
 class ViewController {
 public:
     // Main thread. `width` × `height` in physical pixels. Loads and starts the interface library
-    // of `project` (paths relative to the executable's directory).
+    // of `project` (paths relative to the executable's directory), whose entry may take
+    // `entryLimit` at most (runtime::EngineOptions::entryLimit).
     static common::Result<std::unique_ptr<ViewController>, runtime::StartFailure> create(
-        int width, int height, const runtime::Project& project);
+        int width, int height, const runtime::Project& project,
+        std::optional<std::chrono::milliseconds> entryLimit = std::nullopt);
     ~ViewController();  // shuts the engine down, then destroys the view
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
@@ -58,7 +61,8 @@ public:
 
 private:
     ViewController() = default;
-    common::Result<void, runtime::StartFailure> start(int width, int height, const runtime::Project& project);
+    common::Result<void, runtime::StartFailure> start(int width, int height, const runtime::Project& project,
+                                                      std::optional<std::chrono::milliseconds> entryLimit);
 
     MainThreadPoster _poster;
     std::unique_ptr<EngineView> _view;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "common/result.h"
+
 namespace win32 {
 
 // "error 5: Access is denied." — or "error 5" alone when the system has no text for the code.
@@ -14,5 +16,10 @@ std::string errorText(DWORD code);
 // "SetWindowPos failed (error 5: Access is denied.)" for the calling thread's last error; call
 // it straight after the failed call, before anything else can change that error.
 std::string lastErrorText(const char* call);
+
+// The same as the failure of a common::Result: `return win32::lastErrorFailure("SetWindowPos");`
+inline common::Unexpected<std::string> lastErrorFailure(const char* call) {
+    return common::Unexpected(lastErrorText(call));
+}
 
 }  // namespace win32

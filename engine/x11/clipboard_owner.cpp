@@ -43,8 +43,9 @@ ClipboardOwner::~ClipboardOwner() {
 }
 
 void ClipboardOwner::put(const std::string& utf8, PutCompletion done) {
-    // The click that asked for the letter is the latest input the server told us of.
-    _selection->setText(utf8, _connection.lastTime(), [done = std::move(done)](const ClipboardResult& outcome) {
+    // The server's time now, not that of the last event we had: a press through assistive
+    // technology brings no X event, and a claim older than another program's copy is ignored.
+    _selection->setText(utf8, XCB_CURRENT_TIME, [done = std::move(done)](const ClipboardResult& outcome) {
         if (outcome.ok()) {
             done({});
         } else {

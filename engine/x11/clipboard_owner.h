@@ -1,7 +1,9 @@
 // The owner of the CLIPBOARD selection on X11, as the "engine/clipboard" channel's transport: a
 // window of the clipboard's own holds the selection, served by ClipboardSelection, which tells
 // when a reader took the letter or another client took the clipboard; both are told to the
-// channel. The host's loop wakes the channel at the time it asks for (wakeTime, onWakeTime).
+// channel. Each letter is claimed with the server's current time, asked for without waiting
+// (ClipboardSelection), so no other program's copy is ever later than it. The host's loop wakes
+// the channel at the time it asks for (wakeTime, onWakeTime).
 // At the end the text is handed to a clipboard manager, if one runs, so it stays pasteable.
 #pragma once
 

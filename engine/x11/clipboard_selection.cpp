@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "clipboard/clipboard_text.h"
-#include "raster/utf8_decoder.h"
+#include "common/utf8.h"
 #include "x11/event_type.h"
 #include "x11/xcb_reply.h"
 
@@ -24,7 +24,7 @@ bool isEarlier(xcb_timestamp_t time, xcb_timestamp_t than) { return static_cast<
 
 std::optional<std::string> latin1FromUtf8(std::string_view utf8) {
     std::vector<char32_t> codePoints;
-    if (raster::decodeUtf8(utf8.data(), utf8.size(), codePoints) != 0) {
+    if (common::decodeUtf8(utf8.data(), utf8.size(), codePoints) != 0) {
         return std::nullopt;
     }
     std::string latin1;

@@ -2,6 +2,8 @@
 
 #include <xcb/randr.h>
 
+#include <cstdio>
+
 #include "x11/event_type.h"
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
@@ -20,6 +22,11 @@ void addEventMask(Connection& connection, xcb_window_t window, std::uint32_t mas
     xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &wanted);
 }
 
+void reportIgnoredDpi(const std::string& line) {
+    std::fprintf(stderr, "pelvorin: %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 DisplayChangeWatcher::DisplayChangeWatcher(Connection& connection)
@@ -27,7 +34,8 @@ DisplayChangeWatcher::DisplayChangeWatcher(Connection& connection)
       _settingsSelection(settingsSelection(connection)),
       _settingsProperty(connection.atom("_XSETTINGS_SETTINGS")),
       _resourceManager(connection.atom("RESOURCE_MANAGER")),
-      _manager(connection.atom("MANAGER")) {
+      _manager(connection.atom("MANAGER")),
+      _dpi(reportIgnoredDpi) {
     xcb_connection_t* c = connection.get();
     // Property changes bring Xft.dpi; a new settings manager says so to the root's structure
     // listeners (a MANAGER message), and so does a change of the monitors (ConfigureNotify).
@@ -44,7 +52,7 @@ DisplayChangeWatcher::DisplayChangeWatcher(Connection& connection)
         }
     }
     watchSettingsManager();
-    _dpi = screenDpi(connection, _settingsOwner);
+    rereadDpi();
     connection.flush();
 }
 
@@ -58,10 +66,9 @@ void DisplayChangeWatcher::watchSettingsManager() {
 }
 
 bool DisplayChangeWatcher::rereadDpi() {
-    const unsigned dpi = screenDpi(_connection, _settingsOwner);
-    if (dpi == _dpi) return false;
-    _dpi = dpi;
-    return true;
+    const unsigned before = _dpi.dpi();
+    const DesktopDpi said = desktopDpi(_connection, _settingsOwner);
+    return _dpi.follow(said.dpi, said.source) != before;
 }
 
 DisplayChangeWatcher::Changes DisplayChangeWatcher::handleEvent(const xcb_generic_event_t& event) {

@@ -2,12 +2,16 @@
 // Xft.dpi (the root window's RESOURCE_MANAGER), the settings manager's Xft/DPI (its
 // _XSETTINGS_SETTINGS, and the manager itself as it starts, ends or is replaced) and the
 // screen's monitors (RandR's changes, and the root's ConfigureNotify that monitors set or
-// deleted bring). It only tells what changed; the window decides what follows.
+// deleted bring). It only tells what changed; the window decides what follows. A DPI no screen
+// has (dpi::isPlausibleDpi) is ignored, with one line on standard error per distinct value: the
+// last plausible one stays.
 #pragma once
 
 #include <xcb/xcb.h>
 
 #include <cstdint>
+
+#include "common/plausible_dpi.h"
 
 namespace x11 {
 
@@ -24,7 +28,7 @@ public:
     // the DPI as it stands.
     explicit DisplayChangeWatcher(Connection& connection);
 
-    unsigned dpi() const { return _dpi; }
+    unsigned dpi() const { return _dpi.dpi(); }
 
     // Never takes the event: other parts of the program may watch the same windows.
     Changes handleEvent(const xcb_generic_event_t& event);
@@ -41,7 +45,7 @@ private:
     xcb_atom_t _resourceManager;
     xcb_atom_t _manager;
     std::uint8_t _randrFirstEvent = 0;  // 0: no RandR
-    unsigned _dpi = 0;
+    dpi::PlausibleDpi _dpi;
 };
 
 }  // namespace x11

@@ -184,6 +184,48 @@ TEST_F(DisplayChangeWatcherTest, FollowsXftDpiAndTheSettingsManagerAsTheyChange)
     EXPECT_EQ(watcher.dpi(), 96u);
 }
 
+// 4800 (for 48), 960 (for 96) and 1 are no screen's: the keyboard stays at the last plausible
+// DPI, and each value is said once on standard error however often the desktop rewrites it.
+TEST_F(DisplayChangeWatcherTest, IgnoresADpiNoScreenHasAndKeepsTheLastPlausibleOne) {
+    Desktop desktop(_xvfb.display());
+    desktop.setResources("Xft.dpi:\t4800\n");
+    ::testing::internal::CaptureStderr();
+    DisplayChangeWatcher watcher(*_connection);
+    EXPECT_EQ(watcher.dpi(), 96u) << "Xft.dpi 4800 at start";
+
+    desktop.setResources("Xft.dpi:\t144\n");
+    ASSERT_TRUE(dpiChanged(watcher)) << "Xft.dpi 144";
+    desktop.setResources("Xft.dpi:\t960\n");
+    EXPECT_TRUE(dpiStays(watcher)) << "Xft.dpi 960";
+    desktop.setResources("Xcursor.size:\t24\nXft.dpi:\t960\n");
+    EXPECT_TRUE(dpiStays(watcher)) << "another resource beside Xft.dpi 960";
+    desktop.setResources("Xft.dpi:\t1\n");
+    EXPECT_TRUE(dpiStays(watcher)) << "Xft.dpi 1";
+    EXPECT_EQ(watcher.dpi(), 144u);
+
+    const xcb_window_t manager = desktop.startManager(settingsWithDpi(480));
+    ASSERT_TRUE(dpiChanged(watcher)) << "a settings manager at 500 %";
+    EXPECT_EQ(watcher.dpi(), 480u);
+    desktop.publish(manager, settingsWithDpi(2400));
+    EXPECT_TRUE(dpiStays(watcher)) << "Xft/DPI 2400";
+    EXPECT_EQ(watcher.dpi(), 480u);
+    desktop.endManager(manager);
+    EXPECT_TRUE(dpiStays(watcher)) << "the manager ended: the resource database's Xft.dpi 1 again";
+    EXPECT_EQ(watcher.dpi(), 480u);
+
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("pelvorin: Xft.dpi 4800 is ignored"), 1u) << said;
+    EXPECT_EQ(count("pelvorin: Xft.dpi 960 is ignored"), 1u) << said;
+    EXPECT_EQ(count("pelvorin: Xft.dpi 1 is ignored"), 1u) << said;
+    EXPECT_EQ(count("pelvorin: Xft/DPI 2400 is ignored"), 1u) << said;
+    EXPECT_EQ(count("\n"), 4u) << said;
+}
+
 TEST_F(DisplayChangeWatcherTest, TellsOfMonitorsAddedAndRemoved) {
     DisplayChangeWatcher watcher(*_connection);
     const auto monitors = &DisplayChangeWatcher::Changes::monitors;

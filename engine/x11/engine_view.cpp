@@ -148,9 +148,9 @@ void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const
         return;
     }
     // Only what the engine repainted travels to the X server.
-    for (const raster::PixelBounds& rect : damage.rects) {
+    for (const common::PhysicalRect& rect : damage.rects) {
         if (rect.empty()) continue;
-        _presenter->present(*_frame, PixelRect{rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0});
+        _presenter->present(*_frame, rect);
     }
     if (!damage.rects.empty()) _connection.flush();
 }
@@ -163,7 +163,7 @@ void EngineView::presentAccessibilityTree(std::shared_ptr<const runtime::Accessi
 
 void EngineView::presentWhole() {
     if (_frame != nullptr && _presenter != nullptr) {
-        _presenter->present(*_frame, PixelRect{0, 0, _frame->width, _frame->height});
+        _presenter->present(*_frame, common::PhysicalRect{0, 0, _frame->width, _frame->height});
         _connection.flush();
     }
 }

@@ -114,11 +114,11 @@ void FramePresenter::releaseSegment() {
     _segmentBytes = 0;
 }
 
-void FramePresenter::present(const raster::Bitmap& frame, const PixelRect& requested) {
-    PixelRect area = requested;
-    area.width = std::min(area.width, frame.width - area.x);
-    area.height = std::min(area.height, frame.height - area.y);
-    if (area.x < 0 || area.y < 0 || area.width <= 0 || area.height <= 0 ||
+void FramePresenter::present(const raster::Bitmap& frame, const common::PhysicalRect& requested) {
+    common::PhysicalRect area = requested;
+    area.right = std::min(area.right, frame.width);
+    area.bottom = std::min(area.bottom, frame.height);
+    if (area.left < 0 || area.top < 0 || area.width() <= 0 || area.height() <= 0 ||
         frame.pixels.size() < static_cast<std::size_t>(frame.width) * frame.height) {
         return;
     }
@@ -132,36 +132,36 @@ void FramePresenter::present(const raster::Bitmap& frame, const PixelRect& reque
     // needed before the next frame is copied in.
     const auto* source = frame.pixels.data();
     auto* target = static_cast<std::uint32_t*>(_memory);
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        const std::size_t offset = static_cast<std::size_t>(y) * frame.width + area.x;
-        std::memcpy(target + offset, source + offset, static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::size_t offset = static_cast<std::size_t>(y) * frame.width + area.left;
+        std::memcpy(target + offset, source + offset, static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t));
     }
     xcb_shm_put_image(_connection.get(), _window, _gc, static_cast<std::uint16_t>(frame.width),
-                      static_cast<std::uint16_t>(frame.height), static_cast<std::uint16_t>(area.x),
-                      static_cast<std::uint16_t>(area.y), static_cast<std::uint16_t>(area.width),
-                      static_cast<std::uint16_t>(area.height), static_cast<std::int16_t>(area.x),
-                      static_cast<std::int16_t>(area.y), _depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, _segment, 0);
+                      static_cast<std::uint16_t>(frame.height), static_cast<std::uint16_t>(area.left),
+                      static_cast<std::uint16_t>(area.top), static_cast<std::uint16_t>(area.width()),
+                      static_cast<std::uint16_t>(area.height()), static_cast<std::int16_t>(area.left),
+                      static_cast<std::int16_t>(area.top), _depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, _segment, 0);
 }
 
-void FramePresenter::putImage(const raster::Bitmap& frame, const PixelRect& area) {
+void FramePresenter::putImage(const raster::Bitmap& frame, const common::PhysicalRect& area) {
     xcb_connection_t* c = _connection.get();
     // The request's own header takes a few words of the maximum request length (in words).
     const std::size_t maxWords = xcb_get_maximum_request_length(c);
     const std::size_t headerWords = 8;
-    const std::size_t rowWords = static_cast<std::size_t>(area.width);
+    const std::size_t rowWords = static_cast<std::size_t>(area.width());
     const int rowsPerRequest =
         static_cast<int>(std::max<std::size_t>(1, (maxWords > headerWords ? maxWords - headerWords : 1) / rowWords));
-    for (int band = area.y; band < area.y + area.height; band += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, area.y + area.height - band);
-        _rows.resize(static_cast<std::size_t>(rows) * area.width);
+    for (int band = area.top; band < area.bottom; band += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, area.bottom - band);
+        _rows.resize(static_cast<std::size_t>(rows) * area.width());
         for (int r = 0; r < rows; ++r) {
             const std::uint32_t* source = frame.pixels.data() + static_cast<std::size_t>(band + r) * frame.width +
-                                          area.x;
-            std::memcpy(_rows.data() + static_cast<std::size_t>(r) * area.width, source,
+                                          area.left;
+            std::memcpy(_rows.data() + static_cast<std::size_t>(r) * area.width(), source,
                         rowWords * sizeof(std::uint32_t));
         }
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, _window, _gc, static_cast<std::uint16_t>(area.width),
-                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(area.x),
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, _window, _gc, static_cast<std::uint16_t>(area.width()),
+                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(area.left),
                       static_cast<std::int16_t>(band), 0, _depth,
                       static_cast<std::uint32_t>(_rows.size() * sizeof(std::uint32_t)),
                       reinterpret_cast<const std::uint8_t*>(_rows.data()));

@@ -12,19 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "common/geometry.h"
 #include "common/result.h"
 #include "raster/bitmap.h"
 
 namespace x11 {
-
-// A rectangle of the frame in physical pixels.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
 
 class Connection;
 
@@ -47,7 +39,7 @@ public:
     FramePresenter& operator=(const FramePresenter&) = delete;
 
     // Shows `area` of `frame` at the same place of the window.
-    void present(const raster::Bitmap& frame, const PixelRect& area);
+    void present(const raster::Bitmap& frame, const common::PhysicalRect& area);
     PresentPath path() const { return _segment != 0 ? PresentPath::sharedMemory : PresentPath::putImage; }
 
 private:
@@ -56,7 +48,7 @@ private:
     // A segment of at least `bytes`; false (and PutImage from then on) when the server refuses.
     bool ensureSegment(std::size_t bytes);
     void releaseSegment();
-    void putImage(const raster::Bitmap& frame, const PixelRect& area);
+    void putImage(const raster::Bitmap& frame, const common::PhysicalRect& area);
 
     Connection& _connection;
     xcb_window_t _window;

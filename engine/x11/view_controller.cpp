@@ -35,7 +35,7 @@ common::Result<void, runtime::StartFailure> ViewController::start(const ViewOpti
         return runtime::startFailure(runtime::StartProblem::windowFailed, clipboard.error());
     }
     _clipboard = std::move(clipboard).value();
-    auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard);
+    auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard, options.entryLimit);
     if (!running.ok()) {
         return common::Unexpected(std::move(running).error());
     }

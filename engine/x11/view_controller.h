@@ -31,6 +31,8 @@ struct ViewOptions {
     int height = 0;
     double pixelRatio = 1.0;
     PresenterOptions presenter;
+    // How long the interface's entry may take (runtime::EngineOptions::entryLimit).
+    std::optional<std::chrono::milliseconds> entryLimit;
 };
 
 class ViewController {

@@ -1,5 +1,5 @@
 // The host's one connection to the X server: the default screen, atoms looked up by name once,
-// and the latest server time seen in an event (selection ownership needs a real timestamp).
+// and the latest server time seen in an event (a window manager's messages carry one).
 #pragma once
 
 #include <xcb/xcb.h>

@@ -1,5 +1,6 @@
 #include "x11/xft_dpi.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -13,7 +14,8 @@
 namespace x11 {
 namespace {
 
-constexpr double largestDpi = 4800;  // anything above is a typing error, not a screen
+// Far beyond any setting, plausible or not: only keeps the rounding defined.
+constexpr double largestNumber = 1e9;
 
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -35,13 +37,13 @@ std::optional<unsigned> xftDpiFromResources(std::string_view resources) {
         const std::string_view value = trimmed(line.substr(colon + 1));
         double number = 0;
         const auto [rest, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-        // The last entry wins, as in the resource database itself.
-        if (error != std::errc() || rest != value.data() + value.size() || !std::isfinite(number) || number < 1 ||
-            number > largestDpi) {
+        // The last entry wins, as in the resource database itself. Zero and below say nothing,
+        // as for Xft itself; whether a positive value is a screen's is the reader's to judge.
+        if (error != std::errc() || rest != value.data() + value.size() || !std::isfinite(number) || number <= 0) {
             dpi.reset();
             continue;
         }
-        dpi = static_cast<unsigned>(std::lround(number));
+        dpi = static_cast<unsigned>(std::llround(std::min(number, largestNumber)));
     }
     return dpi;
 }
@@ -74,16 +76,20 @@ xcb_window_t settingsOwner(Connection& connection) {
     return reply == nullptr ? 0 : reply->owner;
 }
 
-unsigned screenDpi(Connection& connection, xcb_window_t owner) {
+DesktopDpi desktopDpi(Connection& connection, xcb_window_t owner) {
     const xcb_atom_t settings = connection.atom("_XSETTINGS_SETTINGS");
     const std::string settingsData = propertyBytes(connection, owner, settings, settings);
     const std::string resources =
         propertyBytes(connection, connection.root(), connection.atom("RESOURCE_MANAGER"), XCB_ATOM_STRING);
-    return chosenDpi(
-        xsettingsDpi(std::span(reinterpret_cast<const std::uint8_t*>(settingsData.data()), settingsData.size())),
-        xftDpiFromResources(resources));
+    const std::optional<unsigned> settingsDpi =
+        xsettingsDpi(std::span(reinterpret_cast<const std::uint8_t*>(settingsData.data()), settingsData.size()));
+    const std::optional<unsigned> resourceDpi = xftDpiFromResources(resources);
+    return {chosenDpi(settingsDpi, resourceDpi), settingsDpi ? "Xft/DPI" : resourceDpi ? "Xft.dpi" : "the default"};
 }
 
-unsigned screenDpi(Connection& connection) { return screenDpi(connection, settingsOwner(connection)); }
+unsigned screenDpi(Connection& connection) {
+    const unsigned said = desktopDpi(connection, settingsOwner(connection)).dpi;
+    return dpi::isPlausibleDpi(said) ? said : dpi::defaultDpi;
+}
 
 }  // namespace x11

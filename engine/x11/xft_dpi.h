@@ -8,12 +8,15 @@
 #include <optional>
 #include <string_view>
 
+#include "common/dpi_scale.h"
+
 namespace x11 {
 
 class Connection;
 
-// The DPI that `resources` (the text of the resource database) gives for "Xft.dpi", rounded;
-// nullopt when the entry is absent or holds no positive number of a sane size.
+// The DPI that `resources` (the text of the resource database) gives for "Xft.dpi", rounded, as
+// written: whether it is plausible is for the caller to judge (dpi::isPlausibleDpi). nullopt when
+// the entry is absent or holds no positive number.
 std::optional<unsigned> xftDpiFromResources(std::string_view resources);
 
 // The selection a settings manager owns for the connection's screen (_XSETTINGS_S<screen>).
@@ -21,8 +24,16 @@ xcb_atom_t settingsSelection(Connection& connection);
 // The window of the running settings manager; 0 when none runs.
 xcb_window_t settingsOwner(Connection& connection);
 
-// The screen's DPI: the settings manager `owner`'s (0: none), else the resource database's, else 96.
-unsigned screenDpi(Connection& connection, xcb_window_t owner);
-unsigned screenDpi(Connection& connection);  // with the settings manager running now
+// The DPI the desktop asks for, plausible or not: the settings manager `owner`'s (0: none), else
+// the resource database's, else 96; and which of them says so, for a report.
+struct DesktopDpi {
+    unsigned dpi = dpi::defaultDpi;
+    const char* source = "";  // "Xft/DPI", "Xft.dpi" or "the default"
+};
+DesktopDpi desktopDpi(Connection& connection, xcb_window_t owner);
+
+// The DPI a window opened now is laid out for: the desktop's (with the settings manager running
+// now) when plausible, else 96. Silent: the display change watcher says what it ignores.
+unsigned screenDpi(Connection& connection);
 
 }  // namespace x11

@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DpiCase{"notANumber", "Xft.dpi:\tlarge\n", std::nullopt},
                     DpiCase{"trailingText", "Xft.dpi:\t144dpi\n", std::nullopt},
                     DpiCase{"zero", "Xft.dpi:\t0\n", std::nullopt},
-                    DpiCase{"absurd", "Xft.dpi:\t96000\n", std::nullopt}, DpiCase{"crlf", "Xft.dpi:\t144\r\n", 144u}),
+                    // Read as written: the display change watcher refuses it (dpi::isPlausibleDpi).
+                    DpiCase{"absurd", "Xft.dpi:\t96000\n", 96000u}, DpiCase{"crlf", "Xft.dpi:\t144\r\n", 144u}),
     [](const testing::TestParamInfo<DpiCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,9 +9,6 @@
 namespace x11 {
 namespace {
 
-constexpr double largestDpi = 4800;  // as for Xft.dpi: anything above is no screen
-constexpr std::int32_t toolkitDefault = -1;
-
 enum SettingType : std::uint8_t { integerSetting = 0, stringSetting = 1, colourSetting = 2 };
 
 // Reads the property front to back; every read fails once past the end, and stays failed.
@@ -95,10 +92,9 @@ std::optional<unsigned> xsettingsDpi(std::span<const std::uint8_t> data) {
                 return std::nullopt;
         }
     }
-    if (!reader.ok() || !reader.atEnd() || !dpiSetting || *dpiSetting == toolkitDefault) return std::nullopt;
-    const double dpi = *dpiSetting / 1024.0;
-    if (dpi < 1 || dpi > largestDpi) return std::nullopt;
-    return static_cast<unsigned>(std::lround(dpi));
+    // -1 is the toolkit's default; zero and below say nothing either.
+    if (!reader.ok() || !reader.atEnd() || !dpiSetting || *dpiSetting <= 0) return std::nullopt;
+    return static_cast<unsigned>(std::lround(*dpiSetting / 1024.0));
 }
 
 unsigned chosenDpi(std::optional<unsigned> settingsDpi, std::optional<unsigned> resourceDpi) {

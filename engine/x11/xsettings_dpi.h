@@ -9,10 +9,10 @@
 
 namespace x11 {
 
-// The DPI that the XSETTINGS property `data` gives for "Xft/DPI", rounded; nullopt when the
-// property is malformed (unknown byte order or type, a length past its end, bytes left over, a
-// name twice) or the entry is absent, not an integer, -1 (the toolkit's default) or of no sane
-// size.
+// The DPI that the XSETTINGS property `data` gives for "Xft/DPI", rounded, as written (whether
+// it is plausible is the caller's to judge); nullopt when the property is malformed (unknown byte
+// order or type, a length past its end, bytes left over, a name twice) or the entry is absent,
+// not an integer, -1 (the toolkit's default), zero or negative.
 std::optional<unsigned> xsettingsDpi(std::span<const std::uint8_t> data);
 
 // What the desktop's scale is, as GTK decides it: the settings manager's when one publishes

@@ -96,7 +96,8 @@ TEST(XsettingsDpiTest, ReadsXftDpiFromAWellFormedProperty) {
         {"-1, the toolkit's default", SettingsBytes().integer("Xft/DPI", -1).done(), std::nullopt},
         {"zero", SettingsBytes().integer("Xft/DPI", 0).done(), std::nullopt},
         {"negative", SettingsBytes().integer("Xft/DPI", -144 * 1024).done(), std::nullopt},
-        {"absurdly large", SettingsBytes().integer("Xft/DPI", 96000 * 1024).done(), std::nullopt},
+        // Read as written: the display change watcher refuses it (dpi::isPlausibleDpi).
+        {"absurdly large", SettingsBytes().integer("Xft/DPI", 96000 * 1024).done(), 96000u},
         {"a string, not an integer", SettingsBytes().string("Xft/DPI", "144").done(), std::nullopt},
         {"a name that only starts alike", SettingsBytes().integer("Xft/DPIScale", dpi144).done(), std::nullopt},
     };

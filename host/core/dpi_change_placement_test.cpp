@@ -6,7 +6,7 @@
 
 namespace {
 
-using plugins::PhysicalRect;
+using common::PhysicalRect;
 
 // One 1920 x 1080 monitor with a 40-pixel task bar, and a second one to its right.
 const std::vector<PhysicalRect> workAreas = {{0, 0, 1920, 1040}, {1920, 0, 3840, 1040}};
@@ -26,6 +26,13 @@ TEST(DpiChangePlacementTest, OnlyAChangeTheSystemConfirmsMovesTheWindow) {
         {"a posted DPI the window does not have", 144, 96, 96, keyboardAt96, keyboardAt144, false},
         {"a posted DPI equal to the current one", 96, 96, 96, keyboardAt96, keyboardAt96, false},
         {"a DPI of zero", 0, 0, 96, keyboardAt96, keyboardAt144, false},
+        // Xft.dpi 4800, 960 or 1 on X11, where the desktop's word is the only one: no screen's.
+        {"4800, 5000 %", 4800, 4800, 96, keyboardAt96, PhysicalRect{0, 0, 24500, 9250}, false},
+        {"960 (a typing error for 96)", 960, 960, 144, keyboardAt144, PhysicalRect{0, 0, 4900, 1850}, false},
+        {"1", 1, 1, 96, keyboardAt96, PhysicalRect{0, 0, 5, 1}, false},
+        {"95, below 100 %", 95, 95, 96, keyboardAt96, keyboardAt96, false},
+        {"481, above 500 %", 481, 481, 96, keyboardAt96, PhysicalRect{0, 0, 2455, 927}, false},
+        {"480, 500 %", 480, 480, 96, keyboardAt96, PhysicalRect{0, 0, 2450, 925}, true},
     };
     for (const auto& c : cases) {
         const DpiChange change{c.messageDpi, c.systemDpi, c.currentDpi, c.window, c.suggested};
@@ -76,6 +83,11 @@ TEST(DpiChangePlacementTest, TheFallbackIsCentredAndFittedIntoTheWorkArea) {
         {"shrinking", {600, 400, 1335, 677}, 144, 120, {661, 423, 1273, 654}},
         // 277 at 150 % came from 185, not 184: back at 100 % the keyboard is its own size again.
         {"back to 100 % without a suggestion", {273, 373, 1008, 650}, 144, 96, {395, 419, 885, 604}},
+        // 2450 x 925 at 500 % is wider than the monitor: never shrunk below the keyboard's size,
+        // it stands at the work area's left edge.
+        {"500 %, wider than the monitor", {700, 400, 1190, 585}, 96, 480, {0, 30, 2450, 955}},
+        // Help (520 x 640) at 200 % is 1040 x 1280: it takes the work area's height, as before.
+        {"help at 200 %, taller than the monitor", {700, 100, 1220, 740}, 96, 192, {440, 0, 1480, 1040}},
     };
     for (const auto& c : cases) {
         const DpiChange change{c.toDpi, c.toDpi, c.fromDpi, c.window, std::nullopt};

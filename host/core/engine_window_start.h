@@ -2,8 +2,9 @@
 // the window, the plug-ins' native halves registered on it (screen information, then window
 // management), the window shown once the interface has drawn its first frame, and an interface
 // that draws none in time turned into a start failure that closes the window instead of leaving
-// it running hidden. Portable: the platform brings the few calls that differ (EngineStartPlatform).
-// Header only, over each platform's view controller.
+// it running hidden; one stuck for good, in its entry or its frame, is not waited for. Portable:
+// the platform brings the few calls that differ (EngineStartPlatform). Header only, over each
+// platform's view controller.
 #pragma once
 
 #include <chrono>
@@ -22,8 +23,10 @@
 // except the wake-up that overdueWake makes, which the deadline's own thread calls.
 template <class Controller, class Registrar>
 struct EngineStartPlatform {
-    // The view controller for the window as it is now, running `project`.
-    std::function<common::Result<std::unique_ptr<Controller>, runtime::StartFailure>(const runtime::Project& project)>
+    // The view controller for the window as it is now, running `project`; its interface's entry
+    // may take `entryLimit` at most (runtime::EngineOptions::entryLimit).
+    std::function<common::Result<std::unique_ptr<Controller>, runtime::StartFailure>(
+        const runtime::Project& project, std::chrono::milliseconds entryLimit)>
         createViewController;
     // The native halves of screen information and of window management, on their registrars.
     void (*registerScreenInfo)(Registrar&) = nullptr;
@@ -41,7 +44,8 @@ struct EngineStartPlatform {
     std::string (*executableDirectory)() = nullptr;
 };
 
-// `Controller` has engine() (with setNextFrameCallback), pluginRegistrar(name) and forceRedraw().
+// `Controller` has engine() (with setNextFrameCallback and setShutdownLimit), pluginRegistrar(name)
+// and forceRedraw().
 template <class Controller>
 class EngineWindowStart {
 public:
@@ -60,7 +64,9 @@ public:
     // library again.
     bool start() {
         stop();
-        auto created = _platform.createViewController(_project);
+        // An entry stuck for good would keep the window from ever starting: it gets the limit
+        // of the first frame.
+        auto created = _platform.createViewController(_project, _firstFrameWait);
         if (!created.ok()) {
             _failure = std::move(created).error();
             return false;
@@ -87,6 +93,8 @@ public:
         if (!_firstFrameDeadline || !_firstFrameDeadline->overdue()) return;
         _firstFrameDeadline.reset();
         _failure = firstFrameMissed(_platform.executableDirectory(), _project);
+        // An interface stuck in its frame would hold the window's end for good.
+        _viewController->engine()->setShutdownLimit(overdueShutdownLimit);
         _platform.close();
     }
 

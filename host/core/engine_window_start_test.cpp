@@ -18,13 +18,17 @@ using namespace std::chrono_literals;
 // A view controller as the start sees one: what it is asked is written to the log.
 struct FakeEngine {
     std::function<void()> nextFrame;
+    std::vector<std::string>* log = nullptr;
     void setNextFrameCallback(std::function<void()> callback) { nextFrame = std::move(callback); }
+    void setShutdownLimit(std::chrono::milliseconds limit) {
+        log->push_back("shutdown limit " + std::to_string(limit.count()) + " ms");
+    }
 };
 struct FakeRegistrar {
     std::string name;
 };
 struct FakeController {
-    explicit FakeController(std::vector<std::string>& log) : log(log) {}
+    explicit FakeController(std::vector<std::string>& log) : log(log) { fakeEngine.log = &log; }
     ~FakeController() { log.push_back("controller gone"); }
     FakeEngine* engine() { return &fakeEngine; }
     FakeRegistrar& pluginRegistrar(const std::string& name) { return registrars.emplace_back(FakeRegistrar{name}); }
@@ -50,9 +54,10 @@ protected:
 
     void make(std::chrono::milliseconds firstFrameWait = 60s) {
         EngineWindowStart<FakeController>::Platform platform;
-        platform.createViewController = [this](const runtime::Project& project)
+        platform.createViewController = [this](const runtime::Project& project, std::chrono::milliseconds entryLimit)
             -> common::Result<std::unique_ptr<FakeController>, runtime::StartFailure> {
             log.push_back("create " + project.libraryPath);
+            entryLimits.push_back(entryLimit);
             if (refuse) return runtime::startFailure(runtime::StartProblem::windowFailed, "no view");
             return std::make_unique<FakeController>(log);
         };
@@ -69,6 +74,7 @@ protected:
     }
 
     std::vector<std::string> log;
+    std::vector<std::chrono::milliseconds> entryLimits;
     bool refuse = false;
     std::atomic<bool> woken{false};
     std::unique_ptr<EngineWindowStart<FakeController>> start;
@@ -107,11 +113,15 @@ TEST_F(EngineWindowStartTest, AnInterfaceThatDrawsNothingInTimeClosesTheWindowWi
     ASSERT_TRUE(woken) << "the deadline's thread never woke the main thread";
     log.clear();
     start->firstFrameOverdue();
-    EXPECT_EQ(log, std::vector<std::string>{"close"});
+    // An interface stuck in its frame must not hold the window's end for good.
+    const std::vector<std::string> closed = {"shutdown limit 1000 ms", "close"};
+    EXPECT_EQ(log, closed);
     EXPECT_EQ(start->failure().problem, runtime::StartProblem::interfaceDrewNothing);
     EXPECT_NE(start->failure().path.find("app.so"), std::string::npos) << start->failure().path;
     start->firstFrameOverdue();  // the same wake-up again closes nothing more
-    EXPECT_EQ(log, std::vector<std::string>{"close"});
+    EXPECT_EQ(log, closed);
+    // The entry had the same limit as the first frame.
+    EXPECT_EQ(entryLimits, std::vector<std::chrono::milliseconds>{20ms});
 }
 
 TEST_F(EngineWindowStartTest, AControllerThatCannotStartLeavesItsFailureUntilAStartSucceeds) {

@@ -16,6 +16,9 @@
 // How long after the interface's start its first frame may take. Drawing the keyboard takes a
 // small fraction of this even on a slow machine.
 inline constexpr std::chrono::seconds firstFrameLimit{5};
+// How long the end of an interface that missed its first frame may take: one stuck for good is
+// left behind on its thread, so that the failure is told and the process ends.
+inline constexpr std::chrono::milliseconds overdueShutdownLimit{1000};
 
 class FirstFrameDeadline {
 public:

@@ -5,28 +5,43 @@
 
 namespace {
 
+common::LogicalSize asDoubles(common::PhysicalSize size) {
+    return {static_cast<double>(size.width), static_cast<double>(size.height)};
+}
+
 common::CentringDisplay toDisplay(const plugins::MonitorDescription& monitor) {
-    return {static_cast<double>(monitor.work.left),      static_cast<double>(monitor.work.top),
-            static_cast<double>(monitor.work.width()),   static_cast<double>(monitor.work.height()),
-            static_cast<double>(monitor.bounds.width()), static_cast<double>(monitor.bounds.height())};
+    const common::LogicalPoint origin{static_cast<double>(monitor.work.left), static_cast<double>(monitor.work.top)};
+    return {common::LogicalRect::fromOriginAndSize(origin, asDoubles(monitor.work.size())),
+            asDoubles(monitor.bounds.size())};
 }
 
 }  // namespace
 
-std::optional<PixelPoint> centredOnPointerMonitor(const std::vector<plugins::MonitorDescription>& monitors,
-                                                  PixelPoint pointer, PixelSize windowSize) {
-    if (monitors.empty()) return std::nullopt;
+const plugins::MonitorDescription* pointerMonitor(const std::vector<plugins::MonitorDescription>& monitors,
+                                                  common::PhysicalPoint pointer) {
+    if (monitors.empty()) return nullptr;
     std::vector<common::CentringDisplay> displays;
     displays.reserve(monitors.size());
-    const plugins::MonitorDescription* primary = &monitors.front();
-    for (const plugins::MonitorDescription& monitor : monitors) {
-        displays.push_back(toDisplay(monitor));
-        if (monitor.primary && !primary->primary) primary = &monitor;
+    std::size_t primary = 0;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        displays.push_back(toDisplay(monitors[i]));
+        if (monitors[i].primary && !monitors[primary].primary) primary = i;
     }
     // Physical pixels on both sides: one unit for every monitor, whatever its scale.
-    const common::CentredPoint position = common::centredPosition(
-        displays, toDisplay(*primary), static_cast<double>(pointer.x), static_cast<double>(pointer.y),
-        static_cast<double>(windowSize.width), static_cast<double>(windowSize.height));
+    const common::CentringDisplay& chosen = common::pointerDisplay(
+        displays, displays[primary], {static_cast<double>(pointer.x), static_cast<double>(pointer.y)});
+    return &monitors[static_cast<std::size_t>(&chosen - displays.data())];
+}
+
+std::optional<common::PhysicalPoint> centredOnPointerMonitor(const std::vector<plugins::MonitorDescription>& monitors,
+                                                             common::PhysicalPoint pointer,
+                                                             common::PhysicalSize windowSize) {
+    const plugins::MonitorDescription* monitor = pointerMonitor(monitors, pointer);
+    if (monitor == nullptr) return std::nullopt;
+    const common::CentringDisplay display = toDisplay(*monitor);
+    const common::LogicalPoint position = common::centredPosition(
+        {&display, 1}, display, {static_cast<double>(pointer.x), static_cast<double>(pointer.y)},
+        asDoubles(windowSize));
     // Truncated as the window plug-in truncates the interface's positions.
-    return PixelPoint{dpi::toPhysicalPixels(position.x, 1.0), dpi::toPhysicalPixels(position.y, 1.0)};
+    return common::PhysicalPoint{dpi::toPhysicalPixels(position.x, 1.0), dpi::toPhysicalPixels(position.y, 1.0)};
 }

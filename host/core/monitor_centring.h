@@ -6,21 +6,17 @@
 #include <optional>
 #include <vector>
 
+#include "common/geometry.h"
 #include "screen_info/monitor_description.h"
-
-struct PixelPoint {
-    long x = 0;
-    long y = 0;
-    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
-};
-
-struct PixelSize {
-    long width = 0;
-    long height = 0;
-};
 
 // Where a window of `windowSize` goes: centred in the visible area of the first monitor whose
 // visible-area origin with its full extent holds `pointer`, else of the primary one (else the
 // first). nullopt when there is no monitor at all.
-std::optional<PixelPoint> centredOnPointerMonitor(const std::vector<plugins::MonitorDescription>& monitors,
-                                                  PixelPoint pointer, PixelSize windowSize);
+std::optional<common::PhysicalPoint> centredOnPointerMonitor(const std::vector<plugins::MonitorDescription>& monitors,
+                                                             common::PhysicalPoint pointer,
+                                                             common::PhysicalSize windowSize);
+
+// The monitor centredOnPointerMonitor centres on, for a window that must fit its visible area
+// first; nullptr when there is no monitor at all.
+const plugins::MonitorDescription* pointerMonitor(const std::vector<plugins::MonitorDescription>& monitors,
+                                                  common::PhysicalPoint pointer);

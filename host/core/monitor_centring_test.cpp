@@ -8,7 +8,7 @@ namespace {
 
 using plugins::MonitorDescription;
 
-MonitorDescription monitor(const char* id, plugins::PhysicalRect bounds, plugins::PhysicalRect work, bool primary) {
+MonitorDescription monitor(const char* id, common::PhysicalRect bounds, common::PhysicalRect work, bool primary) {
     MonitorDescription m;
     m.id = id;
     m.bounds = bounds;
@@ -25,11 +25,11 @@ const std::vector<MonitorDescription> desk = {
 };
 
 TEST(PointerCentring, CentresInTheVisibleAreaOfTheMonitorUnderThePointer) {
-    const PixelSize keyboard{490, 185};
+    const common::PhysicalSize keyboard{490, 185};
     struct Case {
         const char* name;
-        PixelPoint pointer;
-        PixelPoint expected;
+        common::PhysicalPoint pointer;
+        common::PhysicalPoint expected;
     };
     const Case cases[] = {
         {"on the primary", {100, 100}, {715, 427}},  // 960 - 245, 520 - 92.5 truncated
@@ -47,8 +47,16 @@ TEST(PointerCentring, CentresInTheVisibleAreaOfTheMonitorUnderThePointer) {
 
 TEST(PointerCentring, WithoutAPrimaryTheFirstMonitorServesAndWithoutMonitorsNothingMoves) {
     const std::vector<MonitorDescription> unmarked = {monitor("a", {0, 0, 800, 600}, {0, 0, 800, 600}, false)};
-    EXPECT_EQ(centredOnPointerMonitor(unmarked, {-50, -50}, {200, 100}), (PixelPoint{300, 250}));
+    EXPECT_EQ(centredOnPointerMonitor(unmarked, {-50, -50}, {200, 100}), (common::PhysicalPoint{300, 250}));
     EXPECT_FALSE(centredOnPointerMonitor({}, {0, 0}, {200, 100}).has_value());
+}
+
+// The start-up error window fits itself to the visible area of the monitor it is centred on.
+TEST(PointerCentring, ThePointersMonitorIsTheOneCentredOn) {
+    EXPECT_EQ(pointerMonitor(desk, {-5, 900})->id, "left");
+    EXPECT_EQ(pointerMonitor(desk, {-5, 10})->id, "primary");
+    EXPECT_EQ(pointerMonitor(desk, {5000, 5000})->id, "primary");
+    EXPECT_EQ(pointerMonitor({}, {0, 0}), nullptr);
 }
 
 }  // namespace

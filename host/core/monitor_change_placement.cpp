@@ -4,14 +4,14 @@
 
 #include "window_control/work_area_fit.h"
 
-std::optional<plugins::PhysicalRect> placementAfterMonitorChange(const plugins::PhysicalRect& window,
-                                                                 std::span<const plugins::PhysicalRect> before,
-                                                                 std::span<const plugins::PhysicalRect> after) {
+std::optional<common::PhysicalRect> placementAfterMonitorChange(const common::PhysicalRect& window,
+                                                                std::span<const common::PhysicalRect> before,
+                                                                std::span<const common::PhysicalRect> after) {
     if (after.empty()) return std::nullopt;
-    const std::optional<plugins::PhysicalRect> home = plugins::workAreaOf(window, before);
+    const std::optional<common::PhysicalRect> home = plugins::workAreaOf(window, before);
     if (home && std::find(after.begin(), after.end(), *home) != after.end()) return std::nullopt;
-    const plugins::PhysicalSize size{static_cast<int>(window.width()), static_cast<int>(window.height())};
-    const plugins::PhysicalRect placed = plugins::fitIntoWorkArea(window, size, after);
+    // It moves, never shrinks: a window larger than the work area stands at the area's start.
+    const common::PhysicalRect placed = plugins::fitIntoWorkArea(window, window.size(), after, window.size());
     if (placed == window) return std::nullopt;
     return placed;
 }

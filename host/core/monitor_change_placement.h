@@ -6,11 +6,11 @@
 #include <optional>
 #include <span>
 
-#include "screen_info/monitor_description.h"
+#include "common/geometry.h"
 
 // Nothing when the window need not move: its work area among `before` (the one it overlaps
 // most, else the nearest) is still among `after`, or no work area remains. Otherwise the window,
 // at its size, fitted into the remaining work area it overlaps most or stands nearest to.
-std::optional<plugins::PhysicalRect> placementAfterMonitorChange(const plugins::PhysicalRect& window,
-                                                                 std::span<const plugins::PhysicalRect> before,
-                                                                 std::span<const plugins::PhysicalRect> after);
+std::optional<common::PhysicalRect> placementAfterMonitorChange(const common::PhysicalRect& window,
+                                                                std::span<const common::PhysicalRect> before,
+                                                                std::span<const common::PhysicalRect> after);

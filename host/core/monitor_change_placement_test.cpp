@@ -6,7 +6,7 @@
 
 namespace {
 
-using plugins::PhysicalRect;
+using common::PhysicalRect;
 
 // A 1280 x 1024 screen split into two monitors, as `xrandr --setmonitor` makes them.
 constexpr PhysicalRect left{0, 0, 640, 1024};
@@ -44,6 +44,8 @@ TEST(MonitorChangePlacementTest, TheWindowMovesOnlyWhenItsMonitorGoes) {
         // Dragged off every screen before: it came from the nearest, which still exists.
         {"off every screen, its nearest monitor kept", {1400, 400, 1890, 585}, both, both, std::nullopt},
         {"off every screen, its nearest monitor removed", {1400, 400, 1890, 585}, both, {left}, {{150, 400, 640, 585}}},
+        // What remains is narrower than the window (980 x 370 at 200 %): it moves, never shrinks.
+        {"onto a monitor narrower than the window", {700, 400, 1680, 770}, both, {left}, {{0, 400, 980, 770}}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(placementAfterMonitorChange(c.window, c.before, c.after), c.placed) << c.name;

@@ -9,13 +9,11 @@
 PasteFailure pasteRefused() { return PasteFailure{"refused", "the focus guard refused the paste"}; }
 
 std::optional<char32_t> singleLetter(std::string_view text) {
-    if (text.empty() || text.size() > 4 || !common::isValidUtf8(text)) return std::nullopt;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (text.size() != length) return std::nullopt;
-    char32_t letter = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) letter = (letter << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-    return letter;
+    if (text.empty()) return std::nullopt;
+    // One well-formed sequence and nothing after it.
+    const common::Utf8Step letter = common::decodeUtf8Step(text, 0);
+    if (!letter.wellFormed || letter.length != text.size()) return std::nullopt;
+    return letter.codePoint;
 }
 
 std::optional<char32_t> pasteRequestLetter(const codec::MethodCall& call) {
@@ -40,7 +38,7 @@ clipboard::LetterObserver PasteRequest::letterObserver() {
         switch (event) {
             case clipboard::LetterEvent::asked:
                 letterAsked(letter);
-                prepare(text);
+                prepare(letter, text);
                 break;
             case clipboard::LetterEvent::put:
                 letterPut(letter, text);
@@ -52,13 +50,22 @@ clipboard::LetterObserver PasteRequest::letterObserver() {
     };
 }
 
-void PasteRequest::prepare(const std::string& text) {
+void PasteRequest::prepare(std::uint64_t id, const std::string& text) {
     if (_platform.moment != PasteMoment::atLetterPut || !_platform.preparePaste) return;
+    _prepared = id;
     _platform.preparePaste(singleLetter(text));
+}
+
+void PasteRequest::letterGivenUp(std::uint64_t id) {
+    _guard.letterGivenUp(id);
+    if (id != _prepared) return;
+    _prepared = 0;
+    if (_platform.forgetPreparedPaste) _platform.forgetPreparedPaste();
 }
 
 void PasteRequest::letterPut(std::uint64_t id, const std::string& text) {
     _guard.letterPut(id);
+    if (id == _prepared) _prepared = 0;  // its paste, typed next, takes what was kept for it
     if (_platform.moment != PasteMoment::atLetterPut) return;
     _outcomes.push_back(typeJudged(singleLetter(text)));
     // An interface that never asks for its letters' pastes must not make this grow without end;

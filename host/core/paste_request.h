@@ -23,6 +23,9 @@ inline constexpr char simulateChannelName[] = "quelm.keyboard/simulate";
 inline constexpr char pasteMethodName[] = "paste";
 // The shortcut could not be typed (no XTest, the system refused the keys); the message says why.
 inline constexpr char pasteFailedErrorCode[] = "failed";
+// Nothing could be typed into the focused window: no key of the layout gives the letter and no
+// keycode is free to bind one, and the window does not paste with Ctrl+V (X11).
+inline constexpr char pasteNoFreeKeyErrorCode[] = "no-free-key";
 
 // Why the shortcut was not typed: the reply's error code and message.
 struct PasteFailure {
@@ -58,7 +61,11 @@ struct PastePlatform {
     PasteMoment moment = PasteMoment::atPasteRequest;
     // At PasteMoment::atLetterPut, optional: told of each letter as the clipboard is asked for
     // it, before its put, so that the platform can start reading what typing it will need.
+    // The platform may keep what it read ready for the letter until its put comes.
     std::function<void(std::optional<char32_t> letter)> preparePaste;
+    // Optional with preparePaste: the letter last told to it was given up (refused or dropped),
+    // so no put comes for it and what was kept ready for it can go.
+    std::function<void()> forgetPreparedPaste;
 };
 
 // What typePaste returns when `admit` refused; the request answers with the guard's verdict.
@@ -79,7 +86,7 @@ public:
     // At PasteMoment::atLetterPut a letter put is typed here, its outcome kept for its paste.
     void letterAsked(std::uint64_t id) { _guard.letterAsked(id); }
     void letterPut(std::uint64_t id, const std::string& text);
-    void letterGivenUp(std::uint64_t id) { _guard.letterGivenUp(id); }
+    void letterGivenUp(std::uint64_t id);
     // The clipboard channel's observer that tells this request.
     clipboard::LetterObserver letterObserver();
 
@@ -95,7 +102,7 @@ public:
 
 private:
     // A letter's clipboard request came: the platform may get ready to type it.
-    void prepare(const std::string& text);
+    void prepare(std::uint64_t id, const std::string& text);
     // Judges the paste by the guard and types it: nothing when it went, else why not.
     std::optional<PasteFailure> typeJudged(std::optional<char32_t> letter);
 
@@ -105,4 +112,6 @@ private:
     // nothing when it went, else why not.
     static constexpr std::size_t maxOutcomesKept = 8;
     std::deque<std::optional<PasteFailure>> _outcomes;
+    // The letter last told to preparePaste while its put or give-up has not come; 0 when none.
+    std::uint64_t _prepared = 0;
 };

@@ -22,6 +22,8 @@ struct FakePlatform {
     int focusLookups = 0;
     std::vector<std::optional<char32_t>> letters;  // what each typed paste was told
     std::optional<PasteFailure> refusal;
+    std::vector<std::optional<char32_t>> prepared;  // what each letter asked for told the platform
+    int forgotten = 0;
 
     PastePlatform platform(PasteMoment moment = PasteMoment::atPasteRequest) {
         return PastePlatform{[this] {
@@ -37,7 +39,8 @@ struct FakePlatform {
                                  letters.push_back(letter);
                                  return PasteTyped::shortcut;
                              },
-                             moment};
+                             moment, [this](std::optional<char32_t> letter) { prepared.push_back(letter); },
+                             [this] { ++forgotten; }};
     }
 };
 
@@ -263,4 +266,28 @@ TEST_F(LetterPutPasteTest, PastesAnswerTheirOwnLettersInOrder) {
     EXPECT_EQ(call("paste").errorCode, "focus-changed");
     EXPECT_EQ(call("paste").kind, Kind::success);
     EXPECT_EQ(call("paste").errorCode, "no-press");
+}
+
+// The platform is told of each letter as it is asked for, to read what its typing needs ahead;
+// what it keeps for the letter last told goes when that letter is given up, since no put comes
+// for it, and stays when an earlier letter is given up or put.
+TEST_F(LetterPutPasteTest, ThePlatformPreparesEachLetterAndForgetsOneGivenUp) {
+    const clipboard::LetterObserver observer = paste.letterObserver();
+    using E = clipboard::LetterEvent;
+    paste.notePress();
+    observer(E::asked, 1, "a");
+    observer(E::asked, 2, "\xc3\xa9");
+    observer(E::asked, 3, "ab");
+    EXPECT_EQ(fake.prepared, (std::vector<std::optional<char32_t>>{U'a', U'\u00E9', std::nullopt}));
+    observer(E::givenUp, 1, "a");
+    observer(E::givenUp, 2, "\xc3\xa9");
+    EXPECT_EQ(fake.forgotten, 0) << "forgot the last letter for an earlier one";
+    observer(E::givenUp, 3, "ab");
+    EXPECT_EQ(fake.forgotten, 1);
+    paste.notePress();
+    observer(E::asked, 4, "b");
+    observer(E::put, 4, "b");
+    observer(E::givenUp, 4, "b");  // no channel does this; a put letter's preparation is used up
+    EXPECT_EQ(fake.forgotten, 1);
+    EXPECT_EQ(fake.letters, (std::vector<std::optional<char32_t>>{U'b'}));
 }

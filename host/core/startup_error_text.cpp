@@ -1,6 +1,7 @@
 #include "startup_error_text.h"
 
 #include <chrono>
+#include <vector>
 
 #include "first_frame_deadline.h"
 
@@ -107,14 +108,40 @@ Wording wording(const StartFailure& failure, const std::string& executableName) 
 // the system refused); another copy's state is said in words already.
 bool detailInstead(StartProblem problem) { return problem != StartProblem::otherCopyHidden; }
 
+// The piece's full path says where to look; without a piece, the detail is all there is to say.
+std::string placeOf(const StartFailure& failure) {
+    if (!failure.path.empty()) return failure.path;
+    return detailInstead(failure.problem) ? failure.detail : std::string();
+}
+
+std::string textWithPlace(const StartFailure& failure, std::string_view executableName, const std::string& place) {
+    const Wording words = wording(failure, std::string(executableName));
+    const std::string where = place.empty() ? "." : " (" + place + ").";
+    return frenchLead + words.french + where + words.frenchAdvice + "\n\n" + englishLead + words.english + where +
+           words.englishAdvice;
+}
+
 }  // namespace
 
 std::string startupErrorText(const StartFailure& failure, std::string_view executableName) {
-    const Wording words = wording(failure, std::string(executableName));
-    // The full path says where to look; without a piece, the detail is all there is to say.
-    const std::string where = !failure.path.empty()                                       ? " (" + failure.path + ")."
-                              : !failure.detail.empty() && detailInstead(failure.problem) ? " (" + failure.detail + ")."
-                                                                                          : ".";
-    return frenchLead + words.french + where + words.frenchAdvice + "\n\n" + englishLead + words.english + where +
-           words.englishAdvice;
+    return textWithPlace(failure, executableName, placeOf(failure));
+}
+
+std::string startupErrorText(const StartFailure& failure, std::string_view executableName, std::size_t placeLetters,
+                             std::string_view ellipsis) {
+    return textWithPlace(failure, executableName, elidedMiddle(placeOf(failure), placeLetters, ellipsis));
+}
+
+std::string elidedMiddle(std::string_view text, std::size_t keep, std::string_view ellipsis) {
+    // Where each character starts: at every byte but a continuation byte (10xxxxxx).
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80) starts.push_back(i);
+    }
+    if (starts.size() <= keep) return std::string(text);
+    const std::size_t head = (keep + 1) / 2;
+    const std::size_t tail = keep / 2;
+    const std::size_t headEnd = starts[head];
+    const std::size_t tailStart = tail == 0 ? text.size() : starts[starts.size() - tail];
+    return std::string(text.substr(0, headEnd)) + std::string(ellipsis) + std::string(text.substr(tailStart));
 }

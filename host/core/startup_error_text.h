@@ -2,6 +2,7 @@
 // English, naming the piece at fault, its full path and what the user can do.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,3 +19,14 @@ inline constexpr std::string_view windowsExecutableName = "pelvorin.exe";
 // keyboard without showing it, in words alone.
 std::string startupErrorText(const runtime::StartFailure& failure,
                              std::string_view executableName = windowsExecutableName);
+
+// The same words for a window too small to hold them: the path (or the detail that stands for
+// it) shortened by elidedMiddle to `placeLetters` of its characters. The full text is for
+// standard error.
+std::string startupErrorText(const runtime::StartFailure& failure, std::string_view executableName,
+                             std::size_t placeLetters, std::string_view ellipsis = "\u2026");
+
+// `text` (UTF-8) when it has at most `keep` characters; otherwise its first and last characters,
+// `keep` of them in all (the first half rounded up), around `ellipsis`: a path keeps where it
+// starts and the piece it names. A byte sequence is never cut, even an ill-formed one.
+std::string elidedMiddle(std::string_view text, std::size_t keep, std::string_view ellipsis = "\u2026");

@@ -131,4 +131,55 @@ TEST(StartupErrorText, ARefusedWindowGivesItsDetailAndNoInstallAdvice) {
     EXPECT_EQ(text.find("Reinstall"), std::string::npos) << text;
 }
 
+// A window too small for a long path shows its start and its end: where it lies and what is missing.
+TEST(StartupErrorText, ElidingKeepsTheStartAndTheEndAroundAnEllipsis) {
+    const std::string longPath = "/home/user/" + std::string(4000, 'x') + "/Dorvanex/data";
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t keep;
+        std::string ellipsis;
+        std::string elided;
+    } cases[] = {
+        {"short enough: unchanged", "/home/a/data", 20, "\u2026", "/home/a/data"},
+        {"exactly as long: unchanged", "abcdef", 6, "\u2026", "abcdef"},
+        {"one character over", "abcdefg", 6, "\u2026", "abc\u2026efg"},
+        {"an odd count: the start has one more", "abcdefgh", 5, "\u2026", "abc\u2026gh"},
+        {"one character kept", "abcdefgh", 1, "\u2026", "a\u2026"},
+        {"none kept", "abcdefgh", 0, "\u2026", "\u2026"},
+        {"accented letters stay whole", "\u00e9\u00e9\u00e9\u00e9\u00e9", 2, "\u2026", "\u00e9\u2026\u00e9"},
+        {"an ill-formed sequence is not cut",
+         "a\x80\x80"
+         "bcd",
+         2, "\u2026",
+         "a\x80\x80\u2026"
+         "d"},
+        {"three dots for a font without the ellipsis", "abcdefgh", 4, "...", "ab...gh"},
+        {"a 4,025-character path", longPath, 40, "\u2026", "/home/user/xxxxxxxxx\u2026xxxxxx/Dorvanex/data"},
+        {"empty", "", 0, "\u2026", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(elidedMiddle(c.text, c.keep, c.ellipsis), c.elided) << c.name;
+}
+
+TEST(StartupErrorText, TheShortWordsElideThePathInBothLanguagesAndNothingElse) {
+    const std::string path = "/home/user/" + std::string(4000, 'x') + "/Dorvanex/data";
+    const StartFailure failure = piece(StartProblem::folderMissing, path, "data", "");
+    StartFailure shortened = failure;
+    shortened.path = elidedMiddle(path, 40);
+    EXPECT_EQ(startupErrorText(failure, "pelvorin", 40), startupErrorText(shortened, "pelvorin"));
+    EXPECT_EQ(startupErrorText(failure, "pelvorin", 40, "...").find(path.substr(0, 30)), std::string::npos);
+    EXPECT_NE(startupErrorText(failure, "pelvorin", 40, "...").find("/home/user/xxxxxxxxx...xxxxxx/Dorvanex/data)"),
+              std::string::npos);
+    // A path that fits is the full text.
+    const StartFailure near = piece(StartProblem::folderMissing, "/opt/Dorvanex/data", "data", "");
+    EXPECT_EQ(startupErrorText(near, "pelvorin", 40), startupErrorText(near, "pelvorin"));
+    // Without a piece, the detail standing for it is shortened alike.
+    StartFailure refused;
+    refused.problem = StartProblem::windowFailed;
+    refused.detail = std::string(300, 'd');
+    StartFailure refusedShort = refused;
+    refusedShort.detail = elidedMiddle(refused.detail, 20);
+    EXPECT_EQ(startupErrorText(refused, "pelvorin", 20), startupErrorText(refusedShort, "pelvorin"));
+}
+
 }  // namespace

@@ -18,9 +18,9 @@ EngineWindow::~EngineWindow() { _start.stop(); }
 
 EngineWindowStart<win32::ViewController>::Platform EngineWindow::startPlatform() {
     EngineWindowStart<win32::ViewController>::Platform platform;
-    platform.createViewController = [this](const runtime::Project& project) {
+    platform.createViewController = [this](const runtime::Project& project, std::chrono::milliseconds entryLimit) {
         const RECT frame = clientArea();
-        return win32::ViewController::create(frame.right - frame.left, frame.bottom - frame.top, project);
+        return win32::ViewController::create(frame.right - frame.left, frame.bottom - frame.top, project, entryLimit);
     };
     platform.registerScreenInfo = &plugins::registerScreenInfoPlugin;
     platform.registerWindowControl = &plugins::registerWindowControlPlugin;

@@ -16,6 +16,7 @@
 #include "letter_path.h"
 #include "loop/event_loop.h"
 #include "paste_simulation.h"
+#include "runtime/engine.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
 #include "single_instance.h"
@@ -26,9 +27,9 @@
 namespace {
 
 constexpr wchar_t windowTitle[] = L"Dorvanex";
-constexpr WindowPoint windowOrigin{10, 10};
+constexpr common::LogicalPoint windowOrigin{10, 10};
 // The keyboard's own size, so the first frame needs no resize.
-constexpr WindowSize windowSize{490, 185};
+constexpr common::LogicalSize windowSize{490, 185};
 
 void reopenOnConsole(FILE* stream) {
 #if defined(_MSC_VER)
@@ -79,12 +80,18 @@ HandOver handOverToRunningKeyboard(SingleInstance& instance) {
     return instance.isFirst() ? HandOver::becomeKeyboard : HandOver::otherCopyHidden;
 }
 
-// The console line as before, then the box: started from Explorer, nobody sees a console.
+// The console line as before, then the box: started from Explorer, nobody sees a console. An
+// interface left stuck on its thread must not run its library's exit code (its detach would meet
+// what that thread holds): once the failure is told, the process ends at once.
 void reportStartFailure(const runtime::StartFailure& failure) {
     std::fprintf(stderr, "pelvorin: %s\n", failure.detail.c_str());
     std::fflush(stderr);
     MessageBoxW(nullptr, win32::wideFromUtf8(startupErrorText(failure)).c_str(),
                 win32::wideFromUtf8(startupErrorTitle).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    if (runtime::interfaceLeftBehind()) {
+        std::fflush(nullptr);
+        TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
+    }
 }
 
 }  // namespace

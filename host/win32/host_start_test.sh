@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # pelvorin.exe under Wine, start to exit: a missing or broken interface library ends the
 # program with code 1, after an error box and before any window shows; so does a data folder
-# that is a file, a library another program holds open, and an interface that never draws,
+# that is a file, a library another program holds open, and an interface that never draws or is
+# stuck for good in its entry or its first frame (after which a later start shows a keyboard),
 # each with its own words; a start while a keyboard that never shows holds the session's
 # keyboard either takes over when that copy ends or says why it cannot; with a working one the window shows after the
 # first frame, receives the arguments as UTF-8, pastes on a click, answers odd requests, is
 # scaled at 150 %, and closing it ends the program with code 0.
 #
 # Needs DORVANEX_APP_DIR (pelvorin.exe and data/ of a build), DORVANEX_HOST_TEST_APP (the
-# host_test_app DLL), DORVANEX_FILE_HOLDER and DORVANEX_HIDDEN_KEYBOARD (fixture programs) and
-# the harness's environment (see tests/e2e/e2e_helpers.sh).
+# host_test_app DLL), DORVANEX_FILE_HOLDER and DORVANEX_HIDDEN_KEYBOARD (fixture programs),
+# DORVANEX_HANGS_IN_ENTRY_APP and DORVANEX_HANGS_IN_FRAME_APP (the engine's stuck test libraries)
+# and the harness's environment (see tests/e2e/e2e_helpers.sh).
 set -uo pipefail
 source "$DORVANEX_E2E_DIR/e2e_helpers.sh" || exit 1
 
@@ -21,6 +23,8 @@ TEST_APP=${DORVANEX_HOST_TEST_APP:?}
 [[ -f "$TEST_APP" ]] || e2e_fail "no $TEST_APP: build the host_test_app target"
 FILE_HOLDER=${DORVANEX_FILE_HOLDER:?}
 HIDDEN_KEYBOARD=${DORVANEX_HIDDEN_KEYBOARD:?}
+HANGS_IN_ENTRY=${DORVANEX_HANGS_IN_ENTRY_APP:?}
+HANGS_IN_FRAME=${DORVANEX_HANGS_IN_FRAME_APP:?}
 
 # A private copy of the app folder per case, so a case can break its data freely.
 make_case() {
@@ -138,6 +142,26 @@ run_to_exit_refused "$dir"
 e2e_assert_eq 1 "$RUN_CODE" "exit code when the interface never draws"
 report_has "$dir/report.txt" "start mode=never-draw" || e2e_fail "the never-drawing interface did not start"
 assert_box "$(never_draws_box "$(e2e_windows_path "$dir/data/app.so")")" "an interface that never draws"
+
+# Stuck for good, in its entry or in its first frame: the copy leaves the interface's thread
+# behind, shows its box and ends, holding the session's keyboard no longer: a later start shows one.
+for stuck in "$HANGS_IN_ENTRY" "$HANGS_IN_FRAME"; do
+  name=$(basename "$stuck" .dll)
+  dir=$(make_case "$name") && cp "$stuck" "$dir/data/app.so"
+  run_to_exit_refused "$dir"
+  e2e_assert_eq 1 "$RUN_CODE" "exit code of $name"
+  assert_box "$(never_draws_box "$(e2e_windows_path "$dir/data/app.so")")" "$name"
+  dir=$(make_case "after-$name") && cp "$TEST_APP" "$dir/data/app.so"
+  export DORVANEX_TEST_APP_REPORT="Z:$dir/report.txt" DORVANEX_TEST_APP_MODE=click
+  e2e_start "after-$name" wine "$dir/pelvorin.exe"
+  later=$E2E_LAST_PID
+  e2e_wait_window "$TITLE" 60 >/dev/null || e2e_fail "no keyboard showed after $name"
+  report_has "$dir/report.txt" "frame" || e2e_fail "the window that showed after $name is not the later start's"
+  e2e_probe close "$TITLE" >/dev/null || e2e_fail "could not post WM_CLOSE"
+  code=0
+  e2e_wait_exit "$later" 30 || code=$?
+  e2e_assert_eq 0 "$code" "exit code of the start after $name"
+done
 
 # --- a later start while a keyboard that never shows holds the session's keyboard ---------------
 # It waits: when that copy gives up, this one becomes the keyboard and shows it.

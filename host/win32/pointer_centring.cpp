@@ -7,7 +7,7 @@ bool centreOnPointerMonitor(HWND window) {
     POINT pointer{};
     RECT frame{};
     if (!GetCursorPos(&pointer) || !GetWindowRect(window, &frame)) return false;
-    const std::optional<PixelPoint> target = centredOnPointerMonitor(
+    const std::optional<common::PhysicalPoint> target = centredOnPointerMonitor(
         plugins::allMonitors(), {pointer.x, pointer.y}, {frame.right - frame.left, frame.bottom - frame.top});
     if (!target) return false;
     return SetWindowPos(window, nullptr, static_cast<int>(target->x), static_cast<int>(target->y), 0, 0,

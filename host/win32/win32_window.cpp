@@ -34,11 +34,11 @@ void enableNonClientDpiScaling(HWND window) {
     }
 }
 
-plugins::PhysicalRect physicalRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+common::PhysicalRect physicalRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
 // The rectangle a WM_DPICHANGED points to, if this process can read it: a posted message may
 // carry NULL or an address that means something only in its sender.
-std::optional<plugins::PhysicalRect> readableRect(LPARAM lparam) {
+std::optional<common::PhysicalRect> readableRect(LPARAM lparam) {
     if (lparam == 0) {
         return std::nullopt;
     }
@@ -106,16 +106,17 @@ void Win32Window::unregisterWindowClass() {
     }
 }
 
-bool Win32Window::create(const std::wstring& title, WindowPoint origin, WindowSize size) {
+bool Win32Window::create(const std::wstring& title, common::LogicalPoint origin, common::LogicalSize size) {
     destroy();
     if (!registerWindowClass()) {
         return false;
     }
 
-    const POINT target{origin.x, origin.y};
+    // Whole logical pixels, so the cast keeps them.
+    const POINT target{static_cast<LONG>(origin.x), static_cast<LONG>(origin.y)};
     HMONITOR monitor = MonitorFromPoint(target, MONITOR_DEFAULTTONEAREST);
     const double scale = dpi::scaleForDpi(win32::dpiForMonitor(monitor));
-    auto scaled = [scale](int logical) { return dpi::toPhysicalPixels(logical, scale); };
+    auto scaled = [scale](double logical) { return dpi::toPhysicalPixels(logical, scale); };
 
     HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, windowClassName, title.c_str(),
                                   WS_OVERLAPPEDWINDOW, scaled(origin.x), scaled(origin.y), scaled(size.width),
@@ -213,11 +214,11 @@ void Win32Window::applyDpiChange(HWND window, WPARAM wparam, LPARAM lparam) {
     change.currentDpi = _dpi;
     change.window = physicalRect(frame);
     change.suggested = readableRect(lparam);
-    std::vector<plugins::PhysicalRect> workAreas;
+    std::vector<common::PhysicalRect> workAreas;
     for (const plugins::MonitorDescription& monitor : plugins::allMonitors()) {
         workAreas.push_back(monitor.work);
     }
-    const std::optional<plugins::PhysicalRect> placed = placementForDpiChange(change, workAreas);
+    const std::optional<common::PhysicalRect> placed = placementForDpiChange(change, workAreas);
     if (!placed) {
         return;
     }

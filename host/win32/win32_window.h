@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "top_level_geometry.h"
+#include "common/geometry.h"
 
 // Number of Win32Window objects alive; the window class stays registered while one lives.
 extern int liveWindowCount;
@@ -31,7 +31,7 @@ public:
     // Creates the native window, hidden, at `origin` with `size` (logical pixels, authored at
     // 96 DPI) on the monitor nearest `origin`, scaled by that monitor's DPI / 96. False when the window cannot be
     // created or onCreated fails.
-    bool create(const std::wstring& title, WindowPoint origin, WindowSize size);
+    bool create(const std::wstring& title, common::LogicalPoint origin, common::LogicalSize size);
     // Shows the window (SW_SHOWNORMAL); returns whether it was visible before.
     bool show();
     // Destroys the native window; the class is unregistered once no window object is alive.

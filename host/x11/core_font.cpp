@@ -57,7 +57,7 @@ const xcb_charinfo_t* CoreFont::info(std::uint16_t code) const {
 }
 
 xcb_char2b_t CoreFont::glyph(char32_t c) const {
-    const std::uint16_t code = c <= 0xffff && info(static_cast<std::uint16_t>(c)) != nullptr ? c : u'?';
+    const std::uint16_t code = has(c) ? static_cast<std::uint16_t>(c) : u'?';
     return {static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xff)};
 }
 

@@ -25,6 +25,7 @@ public:
 
     // The character drawn for `c`: itself when the font has it, else '?'.
     xcb_char2b_t glyph(char32_t c) const;
+    bool has(char32_t c) const { return c <= 0xffff && info(static_cast<std::uint16_t>(c)) != nullptr; }
     int advance(char32_t c) const;
     // Draws `text` with its baseline at `y` (ImageText: the GC's background behind it).
     void draw(xcb_drawable_t drawable, xcb_gcontext_t gc, int x, int y, const std::u32string& text) const;

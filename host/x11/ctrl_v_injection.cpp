@@ -35,19 +35,8 @@ xcb_keycode_t CtrlVInjection::findV(std::uint32_t group) const {
 }
 
 bool CtrlVInjection::lendSpareKey(xcb_keycode_t keycode) {
-    xcb_connection_t* connection = _keymap.connection();
-    const x11::Reply<xcb_get_keyboard_mapping_reply_t> mapping = x11::takeReply(
-        xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, keycode, 1), nullptr));
-    if (!mapping || mapping->keysyms_per_keycode == 0) {
-        return false;
-    }
     // One group, v and V: whatever layout is active, the key wraps to this group and gives v.
-    std::vector<xcb_keysym_t> syms(mapping->keysyms_per_keycode, XKB_KEY_NoSymbol);
-    syms[0] = XKB_KEY_v;
-    if (syms.size() > 1) {
-        syms[1] = XKB_KEY_V;
-    }
-    xcb_change_keyboard_mapping(connection, 1, keycode, static_cast<std::uint8_t>(syms.size()), syms.data());
+    if (_loans.apply({{keycode, XKB_KEY_v, XKB_KEY_V}}, {}).empty()) return false;
     _spare = keycode;
     return true;
 }
@@ -58,20 +47,8 @@ void CtrlVInjection::restoreSpareKey() {
     }
     const xcb_keycode_t keycode = _spare;
     _spare = 0;
-    xcb_connection_t* connection = _keymap.connection();
-    const x11::Reply<xcb_get_keyboard_mapping_reply_t> mapping = x11::takeReply(
-        xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, keycode, 1), nullptr));
-    if (!mapping || mapping->keysyms_per_keycode == 0) {
-        return;
-    }
-    // A new layout loaded meanwhile may have given the keycode a key of its own: leave that.
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
-    if (syms[0] != XKB_KEY_v) {
-        return;
-    }
-    std::vector<xcb_keysym_t> none(mapping->keysyms_per_keycode, XKB_KEY_NoSymbol);
-    xcb_change_keyboard_mapping(connection, 1, keycode, static_cast<std::uint8_t>(none.size()), none.data());
-    xcb_flush(connection);
+    // Unless a new layout loaded meanwhile has given the keycode a key of its own.
+    _loans.giveBack({keycode});
 }
 
 std::optional<std::chrono::steady_clock::time_point> CtrlVInjection::spareKeyDeadline() const {
@@ -115,7 +92,9 @@ bool CtrlVInjection::inject(const xcb_query_keymap_reply_t& keys, const xcb_xkb_
         v = _spare;  // lent already; our copy of the layout has not seen it yet
     }
     if (v == 0) {
-        const std::vector<xcb_keycode_t> spare = _keymap.spareKeycodes();
+        // Not one lent to a letter since the map was read.
+        std::vector<xcb_keycode_t> spare = _keymap.spareKeycodes();
+        std::erase_if(spare, [this](xcb_keycode_t keycode) { return _loans.loan(keycode) != nullptr; });
         if (spare.empty() || !lendSpareKey(spare.front())) {
             return false;
         }

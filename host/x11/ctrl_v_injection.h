@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "keycode_loans.h"
 #include "server_keymap.h"
 #include "xcb_xkb.h"
 
@@ -20,12 +21,14 @@ inline constexpr char ctrlVUntypableMessage[] =
 inline constexpr std::chrono::milliseconds defaultSpareKeyHold{1000};
 
 // Finds `v` and Control in the current layout, lends a spare keycode to `v` when no key of the
-// active layout gives it, and keeps held modifiers out of the shortcut. Single-threaded, on the
-// thread of the host's loop; `keymap` outlives this object.
+// active layout gives it (through `loans`, so the display's record holds it too), and keeps held
+// modifiers out of the shortcut. Single-threaded, on the thread of the host's loop; `keymap` and
+// `loans` outlive this object.
 class CtrlVInjection {
 public:
-    explicit CtrlVInjection(ServerKeymap& keymap, std::chrono::milliseconds spareKeyHold = defaultSpareKeyHold)
-        : _keymap(keymap), _spareKeyHold(spareKeyHold) {}
+    CtrlVInjection(ServerKeymap& keymap, KeycodeLoans& loans,
+                   std::chrono::milliseconds spareKeyHold = defaultSpareKeyHold)
+        : _keymap(keymap), _loans(loans), _spareKeyHold(spareKeyHold) {}
     // Gives a borrowed keycode back.
     ~CtrlVInjection();
     CtrlVInjection(const CtrlVInjection&) = delete;
@@ -42,7 +45,7 @@ public:
     // When a borrowed keycode is due to be given back; nothing when none is lent. The host's loop
     // waits no longer than this and then calls restoreSpareKey.
     std::optional<std::chrono::steady_clock::time_point> spareKeyDeadline() const;
-    // Gives the borrowed keycode back to no symbol, unless someone has mapped it since.
+    // Gives the borrowed keycode back as it was, unless someone has mapped it since.
     void restoreSpareKey();
     // restoreSpareKey once spareKeyDeadline has passed; nothing before.
     void restoreSpareKeyWhenDue();
@@ -57,6 +60,7 @@ private:
     bool lendSpareKey(xcb_keycode_t keycode);
 
     ServerKeymap& _keymap;
+    KeycodeLoans& _loans;
     std::chrono::milliseconds _spareKeyHold;
     xcb_keycode_t _spare = 0;
     std::chrono::steady_clock::time_point _spareLastUse;

@@ -11,6 +11,7 @@
 
 #include "server_keymap.h"
 #include "testing/focused_target.h"
+#include "testing/server_keymap_fixture.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
 #include "x11/xcb_reply.h"
@@ -27,30 +28,25 @@ constexpr std::uint16_t shiftBit = XCB_MOD_MASK_SHIFT, lockBit = XCB_MOD_MASK_LO
 constexpr std::uint16_t shortcutBits = shiftBit | controlBit | altBit | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 |
                                        XCB_MOD_MASK_5;
 
-class CtrlVInjectionTest : public ::testing::Test {
+class CtrlVInjectionTest : public ServerKeymapFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(_xvfb.valid()) << _xvfb.problem();
-        _connection = xcb_connect(_xvfb.display().c_str(), nullptr);
-        ASSERT_EQ(xcb_connection_has_error(_connection), 0);
-        common::Result<std::unique_ptr<ServerKeymap>, std::string> keymap = ServerKeymap::create(_connection);
-        ASSERT_TRUE(keymap.ok()) << keymap.error();
-        _keymap = std::move(keymap).value();
-        _injection = std::make_unique<CtrlVInjection>(*_keymap, 1h);
+        ServerKeymapFixture::SetUp();
+        if (HasFatalFailure()) return;
+        _injection = std::make_unique<CtrlVInjection>(*_serverKeymap, *_loans, 1h);
         _target = std::make_unique<FocusedTarget>(_xvfb.display());
     }
     void TearDown() override {
         _target.reset();
         _injection.reset();
-        _keymap.reset();
-        if (_connection != nullptr) xcb_disconnect(_connection);
+        ServerKeymapFixture::TearDown();
     }
 
     // As the host's loop does: the keymap sees the keyboard changes before the next click.
     void serveInjection() {
         roundTrip(_connection);
         while (const x11::Reply<xcb_generic_event_t> event = x11::takeReply(xcb_poll_for_event(_connection))) {
-            _keymap->handleEvent(event.get());
+            _serverKeymap->handleEvent(event.get());
         }
     }
     void setLayout(const std::vector<std::string>& arguments) {
@@ -88,9 +84,6 @@ protected:
         return keys;
     }
 
-    PrivateXvfb _xvfb;
-    xcb_connection_t* _connection = nullptr;
-    std::unique_ptr<ServerKeymap> _keymap;
     std::unique_ptr<CtrlVInjection> _injection;
     std::unique_ptr<FocusedTarget> _target;
 };
@@ -196,12 +189,12 @@ TEST_F(CtrlVInjectionTest, KeymapChangesAreItsEventsAndOthersAreNot) {
     roundTrip(_connection);
     int claimed = 0;
     while (const x11::Reply<xcb_generic_event_t> event = x11::takeReply(xcb_poll_for_event(_connection))) {
-        claimed += _keymap->handleEvent(event.get()) ? 1 : 0;
+        claimed += _serverKeymap->handleEvent(event.get()) ? 1 : 0;
     }
     EXPECT_GT(claimed, 0) << "the layout change went unseen";
     xcb_generic_event_t other{};
     other.response_type = XCB_EXPOSE;
-    EXPECT_FALSE(_keymap->handleEvent(&other));
+    EXPECT_FALSE(_serverKeymap->handleEvent(&other));
     _target->discardPending();
     injectAndCheck();
     EXPECT_EQ(_injection->lastVKeycode(), 60) << "Dvorak's v is where QWERTY has the full stop";

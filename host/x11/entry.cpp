@@ -10,11 +10,13 @@
 #include <string>
 
 #include "command_line_options.h"
+#include "keyboard_hand_over.h"
 #include "keyboard_selection.h"
 #include "letter_path.h"
 #include "loop/event_loop.h"
 #include "paste_platform_x11.h"
 #include "program_arguments.h"
+#include "runtime/engine.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
 #include "startup_error_text.h"
@@ -26,10 +28,18 @@
 namespace {
 
 constexpr char windowTitle[] = "Dorvanex";
-constexpr WindowPoint windowOrigin{10, 10};
+constexpr common::LogicalPoint windowOrigin{10, 10};
 // The keyboard's own size, so the first frame needs no resize.
-constexpr WindowSize windowSize{490, 185};
+constexpr common::LogicalSize windowSize{490, 185};
 constexpr char executableName[] = "pelvorin";
+
+// An interface left stuck on its thread must not run its library's exit code, which would meet
+// that thread: once the failure is told, the process ends at once.
+void endIfInterfaceStuck() {
+    if (!runtime::interfaceLeftBehind()) return;
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+}
 
 // The console line as before, then the box: started from a menu, nobody sees a console.
 // Without a display there is only the line.
@@ -37,7 +47,10 @@ void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* d
     const std::string text = startupErrorText(failure, executableName);
     std::fprintf(stderr, "pelvorin: %s\n%s\n", failure.detail.c_str(), text.c_str());
     std::fflush(stderr);
-    if (display == nullptr) return;
+    if (display == nullptr) {
+        endIfInterfaceStuck();
+        return;
+    }
     // The loop that turned the ending signals into events is not running: let them end the
     // program while the box is up.
     sigset_t ending;
@@ -46,9 +59,10 @@ void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* d
     sigaddset(&ending, SIGINT);
     sigaddset(&ending, SIGHUP);
     pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
-    if (!showStartupErrorWindow(*display, startupErrorTitle, text)) {
+    if (!showStartupErrorWindow(*display, startupErrorTitle, failure, executableName)) {
         std::fprintf(stderr, "pelvorin: the error window could not be shown\n");
     }
+    endIfInterfaceStuck();
 }
 
 void reportHandOver() { std::printf("pelvorin: the keyboard is already open; it was asked to come to the pointer\n"); }
@@ -90,9 +104,21 @@ int main(int argc, char** argv) {
 
     // One keyboard per user and display: a keyboard already shown comes to the pointer instead.
     KeyboardSelection selection(display);
-    if (const xcb_window_t running = selection.owner(); running != 0 && selection.summon(running)) {
-        reportHandOver();
-        return EXIT_SUCCESS;
+    switch (KeyboardHandOver::run(display, selection, keyboardHandOverLimit)) {
+        case KeyboardHandOver::Outcome::answered:
+            reportHandOver();
+            return EXIT_SUCCESS;
+        case KeyboardHandOver::Outcome::silent:
+            // The keyboard's name is held by something that answers as no keyboard does: nothing
+            // on screen and nothing done, as the Windows program says of a copy that shows none.
+            reportStartFailure(runtime::startFailure(runtime::StartProblem::otherCopyHidden,
+                                                     "another copy holds the keyboard but shows no window")
+                                   .error(),
+                               &display);
+            return EXIT_FAILURE;
+        case KeyboardHandOver::Outcome::waiting:
+        case KeyboardHandOver::Outcome::noKeyboard:
+            break;
     }
 
     runtime::Project project;  // data/assets, data/unicode.dat, data/app.so beside the program
@@ -111,7 +137,8 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
 
-    common::Result<std::unique_ptr<X11PasteKeys>, std::string> created = X11PasteKeys::create(display.get());
+    common::Result<std::unique_ptr<X11PasteKeys>, std::string> created =
+        X11PasteKeys::create(display.get(), window->window());
     std::unique_ptr<X11PasteKeys> keys = created ? std::move(created).value() : nullptr;
     if (!keys) {
         window.reset();
@@ -130,6 +157,9 @@ int main(int argc, char** argv) {
     const bool gaveWay = window->gaveWay();
     window.reset();
     if (failure.failed()) {
+        // The letters' keys go back before the box: it may stay up a long time, and a stuck
+        // interface ends the process after it without running any destructor.
+        keys.reset();
         reportStartFailure(failure, &display);
         return EXIT_FAILURE;
     }

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <thread>
 
+#include "testing/keyboard_selection_client.h"
 #include "x11/event_type.h"
 #include "x11/testing/private_xvfb.h"
-#include "x11/testing/tool_run.h"
 
 namespace {
 
@@ -19,63 +19,7 @@ using namespace std::chrono_literals;
 
 constexpr auto waitLimit = 5s;
 
-// One client of the private display: its connection, a window that sees its own property
-// changes, and the keyboard selection as that client sees it.
-struct Client {
-    explicit Client(const std::string& display) {
-        auto opened = x11::Connection::open(display.c_str());
-        if (!opened.ok()) return;
-        connection = std::move(opened).value();
-        xcb_connection_t* c = connection->get();
-        window = xcb_generate_id(c);
-        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, connection->root(), 0, 0, 10, 10, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, connection->screen()->root_visual, XCB_CW_EVENT_MASK, &mask);
-        connection->flush();
-        selection = std::make_unique<KeyboardSelection>(*connection);
-    }
-
-    // The first event that `wanted` accepts, within the limit; the others are dropped.
-    bool waitFor(const std::function<bool(const xcb_generic_event_t&)>& wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + waitLimit;
-        bool found = false;
-        while (!found && std::chrono::steady_clock::now() < deadline) {
-            x11::testing::serveEvents(
-                connection->get(), [&](const xcb_generic_event_t* event) { found = found || wanted(*event); }, 50ms);
-        }
-        return found;
-    }
-
-    // Claims the selection as the keyboard does once shown: a server time first.
-    KeyboardSelection::Claim claim() {
-        selection->requestClaimTime(window);
-        connection->flush();
-        std::optional<xcb_timestamp_t> time;
-        const bool timed = waitFor([&](const xcb_generic_event_t& event) {
-            time = selection->claimTime(event, window);
-            return time.has_value();
-        });
-        if (!timed) {
-            ADD_FAILURE() << "no server time for the claim";
-            return KeyboardSelection::Claim::refused;
-        }
-        return selection->claim(window, *time);
-    }
-
-    // The next selection event for this client's window, as the keyboard's loop sees it.
-    KeyboardSelection::Event nextSelectionEvent() {
-        KeyboardSelection::Event seen = KeyboardSelection::Event::none;
-        waitFor([&](const xcb_generic_event_t& event) {
-            seen = selection->handleEvent(event, window);
-            return seen != KeyboardSelection::Event::none;
-        });
-        return seen;
-    }
-
-    std::unique_ptr<x11::Connection> connection;
-    xcb_window_t window = 0;
-    std::unique_ptr<KeyboardSelection> selection;
-};
+using Client = KeyboardSelectionClient;
 
 class KeyboardSelectionTest : public ::testing::Test {
 protected:
@@ -97,8 +41,26 @@ TEST_F(KeyboardSelectionTest, ALaterStartFindsTheShownKeyboardAndSummonsIt) {
     EXPECT_TRUE(_keyboard->selection->owned());
     ASSERT_EQ(_later->selection->owner(), _keyboard->window);
 
-    ASSERT_TRUE(_later->selection->summon(_keyboard->window));
-    EXPECT_EQ(_keyboard->nextSelectionEvent(), KeyboardSelection::Event::summoned);
+    ASSERT_TRUE(_later->selection->summon(_keyboard->window, _later->window));
+    xcb_window_t replyWindow = 0;
+    ASSERT_TRUE(_keyboard->waitFor([&](const xcb_generic_event_t& event) {
+        if (_keyboard->selection->handleEvent(event, _keyboard->window) != KeyboardSelection::Event::summoned) {
+            return false;
+        }
+        replyWindow = KeyboardSelection::replyWindowOf(event);
+        return true;
+    }));
+    EXPECT_EQ(replyWindow, _later->window);
+    // The answer names the keyboard's window, for the later start's reply window only.
+    _keyboard->selection->answer(_keyboard->window, replyWindow);
+    _keyboard->connection->flush();
+    xcb_window_t answered = 0;
+    ASSERT_TRUE(_later->waitFor([&](const xcb_generic_event_t& event) {
+        EXPECT_EQ(_later->selection->answeringKeyboard(event, _keyboard->window), 0u);
+        answered = _later->selection->answeringKeyboard(event, _later->window);
+        return answered != 0;
+    }));
+    EXPECT_EQ(answered, _keyboard->window);
 
     // A start that shows while the keyboard holds the selection gives way to it.
     EXPECT_EQ(_later->claim(), KeyboardSelection::Claim::heldByAnother);
@@ -122,14 +84,75 @@ TEST_F(KeyboardSelectionTest, AConversionOfTheSelectionIsRefused) {
     EXPECT_EQ(answer, static_cast<xcb_atom_t>(XCB_ATOM_NONE));
 }
 
-TEST_F(KeyboardSelectionTest, AKeyboardWhoseSelectionIsTakenOverIsToldSo) {
-    ASSERT_EQ(_keyboard->claim(), KeyboardSelection::Claim::taken);
+// What another client does to the keyboard's selection, and what the keyboard makes of it: a
+// SelectionClear counts only when the server names another owner.
+struct ClearCase {
+    const char* name;
+    void (*act)(Client& other, xcb_window_t keyboard);
+    KeyboardSelection::Event seen;
+    bool stillOwned;
+};
+
+void PrintTo(const ClearCase& testCase, std::ostream* stream) { *stream << testCase.name; }
+
+xcb_atom_t keyboardSelectionAtom(Client& client) {
+    return client.connection->atom(KeyboardSelection::selectionName(::getuid()));
+}
+
+const ClearCase clearCases[] = {
     // Two keyboards that claimed at once: the later claim wins.
-    xcb_set_selection_owner(_later->connection->get(), _later->window,
-                            _later->connection->atom(KeyboardSelection::selectionName(::getuid())), XCB_CURRENT_TIME);
+    {"TakenOverByAnotherWindow",
+     [](Client& other, xcb_window_t) {
+         xcb_set_selection_owner(other.connection->get(), other.window, keyboardSelectionAtom(other), XCB_CURRENT_TIME);
+     },
+     KeyboardSelection::Event::takenOver, false},
+    // Any client may set the owner to nobody.
+    {"SetToNobody",
+     [](Client& other, xcb_window_t) {
+         xcb_set_selection_owner(other.connection->get(), XCB_NONE, keyboardSelectionAtom(other), XCB_CURRENT_TIME);
+     },
+     KeyboardSelection::Event::released, false},
+    // A SelectionClear of another client's making, the keyboard still the owner.
+    {"ForgedBySendEvent",
+     [](Client& other, xcb_window_t keyboard) {
+         xcb_selection_clear_event_t clear{};
+         clear.response_type = XCB_SELECTION_CLEAR;
+         clear.owner = keyboard;
+         clear.selection = keyboardSelectionAtom(other);
+         char buffer[32] = {};
+         std::memcpy(buffer, &clear, sizeof clear);
+         xcb_send_event(other.connection->get(), 0, keyboard, XCB_EVENT_MASK_NO_EVENT, buffer);
+     },
+     KeyboardSelection::Event::handled, true},
+};
+
+class KeyboardSelectionClearTest : public KeyboardSelectionTest, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(KeyboardSelectionClearTest, AKeyboardLosesTheSelectionOnlyToTheServersWord) {
+    ASSERT_EQ(_keyboard->claim(), KeyboardSelection::Claim::taken);
+    GetParam().act(*_later, _keyboard->window);
     _later->connection->flush();
-    EXPECT_EQ(_keyboard->nextSelectionEvent(), KeyboardSelection::Event::takenOver);
-    EXPECT_FALSE(_keyboard->selection->owned());
+    EXPECT_EQ(_keyboard->nextSelectionEvent(), GetParam().seen);
+    EXPECT_EQ(_keyboard->selection->owned(), GetParam().stillOwned);
+    EXPECT_EQ(_later->selection->owner() == _keyboard->window, GetParam().stillOwned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyboardSelectionClearTest, ::testing::ValuesIn(clearCases),
+                         [](const ::testing::TestParamInfo<ClearCase>& info) { return info.param.name; });
+
+TEST_F(KeyboardSelectionTest, AClaimTakesTheSelectionFromAnOwnerOnlyWhenItIsNamedSilent) {
+    ASSERT_EQ(_later->claim(), KeyboardSelection::Claim::taken);
+    ASSERT_EQ(_keyboard->claim(), KeyboardSelection::Claim::heldByAnother);
+    _keyboard->selection->requestClaimTime(_keyboard->window);
+    _keyboard->connection->flush();
+    std::optional<xcb_timestamp_t> time;
+    ASSERT_TRUE(_keyboard->waitFor([&](const xcb_generic_event_t& event) {
+        time = _keyboard->selection->claimTime(event, _keyboard->window);
+        return time.has_value();
+    }));
+    EXPECT_EQ(_keyboard->selection->claim(_keyboard->window, *time, _later->window), KeyboardSelection::Claim::taken);
+    EXPECT_EQ(_later->selection->owner(), _keyboard->window);
+    EXPECT_EQ(_later->nextSelectionEvent(), KeyboardSelection::Event::takenOver);
 }
 
 TEST_F(KeyboardSelectionTest, AKeyboardThatEndsLeavesNothingBehind) {
@@ -142,7 +165,7 @@ TEST_F(KeyboardSelectionTest, AKeyboardThatEndsLeavesNothingBehind) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_EQ(_later->selection->owner(), 0u);
-    EXPECT_FALSE(_later->selection->summon(gone));
+    EXPECT_FALSE(_later->selection->summon(gone, _later->window));
     EXPECT_EQ(_later->claim(), KeyboardSelection::Claim::taken);
 }
 

@@ -1,6 +1,8 @@
 #include "letter_keymap.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -13,9 +15,12 @@
 #include "server_keymap.h"
 #include "testing/client_layout.h"
 #include "testing/focused_target.h"
+#include "testing/keymap_changes.h"
+#include "testing/server_keymap_fixture.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
 #include "x11/xcb_reply.h"
+#include "xkb_key.h"
 
 namespace {
 
@@ -30,25 +35,60 @@ xkb_keysym_t symOf(xcb_connection_t* connection, xcb_keycode_t keycode, bool shi
     return ClientLayout(connection).sym(keycode, shift ? XCB_MOD_MASK_SHIFT : 0, lockedMods, group);
 }
 
-class LetterKeymapTest : public ::testing::Test {
+// The keycodes that give a letter of the keyboard's, as another client reads the map.
+std::set<xcb_keycode_t> keycodesGivingLetters(xcb_connection_t* connection) {
+    const ClientLayout layout(connection);
+    std::set<xkb_keysym_t> letters;
+    for (const LetterPair& pair : keyboardLetterPairs)
+        letters.insert({letterKeysym(pair.lower), letterKeysym(pair.upper)});
+    std::set<xcb_keycode_t> keycodes;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    for (int keycode = setup->min_keycode; keycode <= setup->max_keycode; ++keycode) {
+        if (letters.contains(layout.sym(static_cast<xcb_keycode_t>(keycode), 0))) keycodes.insert(keycode);
+    }
+    return keycodes;
+}
+
+// A keyboard of its own in a child process that binds the letters and dies without a word, as
+// one killed with SIGKILL does; the keycodes it bound.
+std::set<xcb_keycode_t> bindAndDie(const std::string& display) {
+    const pid_t child = fork();
+    if (child == 0) {
+        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+        common::Result<std::unique_ptr<ServerKeymap>, std::string> keymap = ServerKeymap::create(connection);
+        if (!keymap) _exit(1);
+        auto* loans = new KeycodeLoans(**keymap);
+        auto* letters = new LetterKeymap(**keymap, *loans);
+        letters->refresh();
+        roundTrip(connection);
+        _exit(letters->find(U'\u00E9') ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first keyboard bound nothing";
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    xkb_x11_setup_xkb_extension(connection, 1, 0, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr,
+                                nullptr);
+    std::set<xcb_keycode_t> keycodes = keycodesGivingLetters(connection);
+    xcb_disconnect(connection);
+    return keycodes;
+}
+
+class LetterKeymapTest : public ServerKeymapFixture {
 protected:
+    LetterKeymapTest() : ServerKeymapFixture(StartLayout::us) {}
     void SetUp() override {
-        ASSERT_TRUE(_xvfb.valid()) << _xvfb.problem();
-        setenv("DISPLAY", _xvfb.display().c_str(), 1);
-        _connection = xcb_connect(_xvfb.display().c_str(), nullptr);
-        ASSERT_EQ(xcb_connection_has_error(_connection), 0);
+        ServerKeymapFixture::SetUp();
+        if (HasFatalFailure()) return;
+        _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans);
+    }
+    void beforeKeymap() override {
         xkb_x11_setup_xkb_extension(_connection, 1, 0, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr,
                                     nullptr);
-        ASSERT_EQ(runTool({"setxkbmap", "-layout", "us"}).status, 0);
-        common::Result<std::unique_ptr<ServerKeymap>, std::string> serverKeymap = ServerKeymap::create(_connection);
-        ASSERT_TRUE(serverKeymap.ok()) << serverKeymap.error();
-        _serverKeymap = std::move(serverKeymap).value();
-        _keymap = std::make_unique<LetterKeymap>(*_serverKeymap);
     }
     void TearDown() override {
         _keymap.reset();
-        _serverKeymap.reset();
-        if (_connection != nullptr) xcb_disconnect(_connection);
+        ServerKeymapFixture::TearDown();
     }
     // As the host's loop does: the keymap sees the changes, then the letters refresh.
     void serve() {
@@ -83,9 +123,6 @@ protected:
         return keycodes;
     }
 
-    PrivateXvfb _xvfb;
-    xcb_connection_t* _connection = nullptr;
-    std::unique_ptr<ServerKeymap> _serverKeymap;
     std::unique_ptr<LetterKeymap> _keymap;
 };
 
@@ -176,11 +213,116 @@ TEST_F(LetterKeymapTest, LeavesAKeycodeThatANewLayoutTookAndBindsNothingWithoutE
         xmodmap.insert(xmodmap.end(), {"-e", "keycode " + std::to_string(keycode) + " = F14"});
     }
     ASSERT_EQ(runTool(xmodmap).status, 0);
-    _keymap = std::make_unique<LetterKeymap>(*_serverKeymap);
+    _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans);
     const std::string before = keymapDump();
     serve();
     EXPECT_FALSE(_keymap->find(U'\u00E9').has_value());
     EXPECT_EQ(keymapDump(), before) << "bound letters without a keycode left free";
+}
+
+TEST_F(LetterKeymapTest, BindsGivesBackAndBindsAgainInOneKeymapChangeEach) {
+    const std::string before = keymapDump();
+    KeymapChangeWatch watch(_xvfb.display());
+    // What other clients hear of one keymap change: one key sent back as it is.
+    const xcb_keycode_t spare = _serverKeymap->spareKeycodes().front();
+    const std::optional<std::vector<XkbKey>> key =
+        readXkbKeys(_connection, requestXkbKeys(_connection, _serverKeymap->deviceId(), spare, spare));
+    ASSERT_TRUE(key.has_value());
+    writeXkbKeys(_connection, _serverKeymap->deviceId(), spare, *key);
+    roundTrip(_connection);
+    const int oneChange = watch.count();
+    ASSERT_GT(oneChange, 0);
+    handleEvents();
+
+    serve();
+    const std::set<xcb_keycode_t> keycodes = expectEveryLetterBound();
+    EXPECT_EQ(watch.count(), oneChange) << "binding the letters";
+    // A new layout takes them; they come back in one change, on the same keycodes.
+    ASSERT_EQ(runTool({"setxkbmap", "-layout", "fr"}).status, 0);
+    watch.count();
+    serve();
+    EXPECT_EQ(expectEveryLetterBound(), keycodes);
+    EXPECT_EQ(watch.count(), oneChange) << "binding the letters again after a new layout";
+    // The events of our own changes read nothing again.
+    serve();
+    const std::uint64_t reads = _serverKeymap->readCount();
+    serve();
+    EXPECT_EQ(_serverKeymap->readCount(), reads);
+    ASSERT_EQ(runTool({"setxkbmap", "-layout", "us"}).status, 0);
+    serve();
+    watch.count();
+    _keymap->release();
+    roundTrip(_connection);
+    EXPECT_EQ(watch.count(), oneChange) << "giving the letters back";
+    EXPECT_EQ(keymapDump(), before);
+}
+
+TEST_F(LetterKeymapTest, TakesOverWhatAKilledKeyboardLeftAndGivesBackWhatWasBeforeIt) {
+    const std::string before = keymapDump();
+    const std::set<xcb_keycode_t> left = bindAndDie(_xvfb.display());
+    ASSERT_EQ(left.size(), keyboardLetterPairs.size());
+    const std::string leftDump = keymapDump();
+    KeymapChangeWatch watch(_xvfb.display());
+    serve();
+    EXPECT_EQ(expectEveryLetterBound(), left);
+    EXPECT_EQ(watch.count(), 0) << "bound the letters again instead of taking them over";
+    EXPECT_EQ(keymapDump(), leftDump);
+    // Killed again, and this time the next start gives everything back.
+    _keymap.reset();
+    roundTrip(_connection);
+    EXPECT_EQ(keymapDump(), before);
+    EXPECT_TRUE(keycodesGivingLetters(_connection).empty());
+}
+
+TEST_F(LetterKeymapTest, LeavesAKilledKeyboardsKeycodeThatSomeoneElseTookSince) {
+    const std::set<xcb_keycode_t> left = bindAndDie(_xvfb.display());
+    ASSERT_FALSE(left.empty());
+    const xcb_keycode_t taken = *left.begin();
+    ASSERT_EQ(runTool({"xmodmap", "-e", "keycode " + std::to_string(taken) + " = F13"}).status, 0);
+    serve();
+    const std::set<xcb_keycode_t> keycodes = expectEveryLetterBound();
+    EXPECT_FALSE(keycodes.contains(taken));
+    _keymap.reset();
+    roundTrip(_connection);
+    EXPECT_EQ(symOf(_connection, taken, false, 0), XKB_KEY_F13) << "gave back a keycode that was no longer ours";
+    EXPECT_TRUE(keycodesGivingLetters(_connection).empty());
+}
+
+TEST_F(LetterKeymapTest, BindsAsUsualOverARecordItCannotRead) {
+    const std::string before = keymapDump();
+    const std::string property = keycodeLoansPropertyName(static_cast<unsigned>(::getuid()));
+    ASSERT_EQ(runTool({"xprop", "-root", "-f", property, "32i", "-set", property, "9, 1, 2, 3"}).status, 0);
+    serve();
+    expectEveryLetterBound();
+    _keymap.reset();
+    roundTrip(_connection);
+    EXPECT_EQ(keymapDump(), before);
+    EXPECT_EQ(runTool({"xprop", "-root", property}).output.find(" = "), std::string::npos) << "the record stays";
+}
+
+TEST_F(LetterKeymapTest, BorrowsAKeycodePerLetterWithTooFewSpareAndGivesItBack) {
+    ASSERT_GT(fillSpareKeycodes(_connection, 3), 0);
+    _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans, std::chrono::milliseconds(0));
+    serve();
+    const std::string before = keymapDump();
+    EXPECT_FALSE(_keymap->find(U'\u00E9').has_value()) << "bound the set without enough spare keycodes";
+    EXPECT_FALSE(_keymap->deadline().has_value());
+    // Two of the three: one stays free for v. The third letter takes the one used longest ago.
+    std::set<xcb_keycode_t> used;
+    for (const char32_t letter : {U'\u00E9', U'\u0181', U'\u00F1'}) {
+        const std::optional<LetterKey> key = _keymap->borrow(letter);
+        ASSERT_TRUE(key.has_value()) << std::hex << std::uint32_t(letter);
+        EXPECT_EQ(symOf(_connection, key->keycode, key->level == 1, 0), letterKeysym(letter));
+        EXPECT_EQ(_keymap->find(letter), key);
+        used.insert(key->keycode);
+    }
+    EXPECT_EQ(used.size(), 2u);
+    EXPECT_FALSE(_keymap->find(U'\u00E9').has_value()) << "é kept the keycode that ñ took";
+    EXPECT_TRUE(_keymap->deadline().has_value());
+    _keymap->giveBackDue();
+    roundTrip(_connection);
+    EXPECT_FALSE(_keymap->deadline().has_value());
+    EXPECT_EQ(keymapDump(), before);
 }
 
 }  // namespace

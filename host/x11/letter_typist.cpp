@@ -23,14 +23,13 @@ bool endsWithExe(std::string_view name) {
 
 }  // namespace
 
-PasteKeystroke choosePasteKeystroke(bool letterHasKey, std::string_view focusWindowClass) {
-    if (!letterHasKey) return PasteKeystroke::ctrlV;
+PasteKeystroke choosePasteKeystroke(bool letterCanHaveKey, std::string_view focusWindowClass) {
     const std::size_t split = focusWindowClass.find('\0');
     const std::string_view instance = focusWindowClass.substr(0, split);
     const std::string_view className = split == std::string_view::npos ? std::string_view()
                                                                        : focusWindowClass.substr(split + 1);
     if (endsWithExe(instance) || endsWithExe(className)) return PasteKeystroke::ctrlV;
-    return PasteKeystroke::letterKey;
+    return letterCanHaveKey ? PasteKeystroke::letterKey : PasteKeystroke::none;
 }
 
 std::string windowClass(xcb_connection_t* connection, xcb_window_t window) {
@@ -60,32 +59,62 @@ void LetterTypist::settle() {
     xcb_flush(_keymap.connection());
 }
 
-bool LetterTypist::type(char32_t letter) {
-    _letters.refresh();
-    const std::optional<LetterKey> key = _letters.find(letter);
-    if (!key) return false;
-    return type(*key, PasteSnapshot::read(_keymap.connection(), _keymap.deviceId(), key->keycode));
+std::optional<LetterKey> LetterTypist::layoutKey(char32_t letter, std::uint32_t group, std::uint8_t lockedMods) const {
+    xkb_keymap* keymap = _keymap.keymap();
+    xkb_state* xkb = xkb_state_new(keymap);
+    if (xkb == nullptr) return std::nullopt;
+    const xkb_mod_index_t shiftIndex = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT);
+    const xkb_mod_mask_t shiftMask = shiftIndex == XKB_MOD_INVALID ? 0 : (1u << shiftIndex);
+    const std::uint32_t keysym = letterKeysym(letter);
+    std::optional<LetterKey> found;
+    const xcb_setup_t* setup = xcb_get_setup(_keymap.connection());
+    for (const bool shift : {false, true}) {
+        xkb_state_update_mask(xkb, shift ? shiftMask : 0, 0, lockedMods, 0, 0, group);
+        for (xkb_keycode_t keycode = setup->min_keycode; keycode <= setup->max_keycode && !found; ++keycode) {
+            if (xkb_state_key_get_one_sym(xkb, keycode) == keysym) {
+                found = LetterKey{static_cast<xcb_keycode_t>(keycode), shift ? 1u : 0u, keysym};
+            }
+        }
+        if (found) break;
+    }
+    xkb_state_unref(xkb);
+    return found;
 }
 
-bool LetterTypist::type(const LetterKey& key, const PasteSnapshot& snapshot) {
-    if (!snapshot.keys || !snapshot.state || !snapshot.letterMapping) return false;
+LetterTypist::Typed LetterTypist::type(char32_t letter) {
+    _letters.refresh();
+    const std::optional<LetterKey> key = _letters.find(letter);
+    if (!isKeyboardLetter(letter)) return Typed::ctrlV;
+    return type(letter, key, PasteSnapshot::read(_keymap.connection(), _keymap.deviceId(), key ? key->keycode : 0));
+}
+
+LetterTypist::Typed LetterTypist::type(char32_t letter, std::optional<LetterKey> key, const PasteSnapshot& snapshot) {
+    if (!isKeyboardLetter(letter)) return Typed::ctrlV;
+    if (!snapshot.keys || !snapshot.state || (key && !snapshot.letterMapping)) return Typed::ctrlV;
+    const xcb_xkb_get_state_reply_t& state = *snapshot.state;
     if (snapshot.focus != _classWindow || _classWindow == XCB_WINDOW_NONE) {
         _classWindow = snapshot.focus;
         _class = windowClass(_keymap.connection(), snapshot.focus);
     }
-    if (choosePasteKeystroke(true, _class) != PasteKeystroke::letterKey) return false;
-    // A layout loaded since the map was read may have given the keycode to a key of its own.
-    const xcb_get_keyboard_mapping_reply_t& mapping = *snapshot.letterMapping;
-    if (mapping.keysyms_per_keycode <= key.level ||
-        xcb_get_keyboard_mapping_keysyms(&mapping)[key.level] != key.keysym) {
-        return false;
+    if (choosePasteKeystroke(true, _class) != PasteKeystroke::letterKey) return Typed::ctrlV;
+    // A layout loaded since the map was read may have given the keycode to a key of its own, or
+    // someone else rebound it: the key read from the server now is the one the target reads.
+    if (key && (snapshot.letterMapping->keysyms_per_keycode <= key->level ||
+                xcb_get_keyboard_mapping_keysyms(snapshot.letterMapping.get())[key->level] != key->keysym)) {
+        key.reset();
+        _keymap.markChanged();
+        _letters.refresh();
     }
-    const xcb_xkb_get_state_reply_t& state = *snapshot.state;
+    if (!key) key = _letters.find(letter);
+    if (!key) key = _letters.borrow(letter);
+    if (!_keymap.refresh()) return Typed::ctrlV;
+    if (!key) key = layoutKey(letter, state.group, state.lockedMods);
+    if (!key) return choosePasteKeystroke(false, _class) == PasteKeystroke::ctrlV ? Typed::ctrlV : Typed::noKey;
 
     // With the held modifiers released only the locks stay: Shift is pressed when the key
     // would give the other letter of its pair without it (Caps Lock on, for one).
     xkb_state* xkb = xkb_state_new(_keymap.keymap());
-    if (xkb == nullptr) return false;
+    if (xkb == nullptr) return Typed::ctrlV;
     const xkb_mod_index_t shiftIndex = xkb_keymap_mod_get_index(_keymap.keymap(), XKB_MOD_NAME_SHIFT);
     const xkb_mod_mask_t shiftMask = shiftIndex == XKB_MOD_INVALID ? 0 : (1u << shiftIndex);
     bool needShift = false;
@@ -94,19 +123,19 @@ bool LetterTypist::type(const LetterKey& key, const PasteSnapshot& snapshot) {
         xkb_state_update_mask(
             xkb, shift ? shiftMask : 0, 0, state.lockedMods, static_cast<xkb_layout_index_t>(state.baseGroup),
             static_cast<xkb_layout_index_t>(state.latchedGroup), static_cast<xkb_layout_index_t>(state.lockedGroup));
-        if (xkb_state_key_get_one_sym(xkb, key.keycode) == key.keysym) {
+        if (xkb_state_key_get_one_sym(xkb, key->keycode) == key->keysym) {
             needShift = shift;
             reachable = true;
             break;
         }
     }
     xkb_state_unref(xkb);
-    if (!reachable) return false;
+    if (!reachable) return Typed::ctrlV;
 
     const xcb_keycode_t shiftKey = needShift ? _keymap.modifierKey(XCB_MAP_INDEX_SHIFT, XKB_KEY_Shift_L) : 0;
-    if (needShift && shiftKey == 0) return false;
-    _keymap.withHeldModifiersLifted(*snapshot.keys, [this, &key, shiftKey] { _keymap.tapKey(key.keycode, shiftKey); });
-    _last = key;
+    if (needShift && shiftKey == 0) return Typed::ctrlV;
+    _keymap.withHeldModifiersLifted(*snapshot.keys, [this, &key, shiftKey] { _keymap.tapKey(key->keycode, shiftKey); });
+    _last = *key;
     _lastShift = needShift;
-    return true;
+    return Typed::letter;
 }

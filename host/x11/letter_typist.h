@@ -5,6 +5,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,12 +14,14 @@
 #include "paste_snapshot.h"
 #include "server_keymap.h"
 
-enum class PasteKeystroke { letterKey, ctrlV };
+enum class PasteKeystroke { letterKey, ctrlV, none };
 
-// What a paste types: the letter's own key when it has one and the focused window reads keys
-// bound after its start; else Ctrl+V, which pastes the clipboard. Wine's windows (their
-// WM_CLASS names the program, "notepad.exe") drop keys of keycodes their start-up layout lacked.
-PasteKeystroke choosePasteKeystroke(bool letterHasKey, std::string_view focusWindowClass);
+// What a paste types into the focused window: Ctrl+V, which pastes the clipboard, into Wine's
+// windows (their WM_CLASS names the program, "notepad.exe"), which drop keys of keycodes their
+// start-up layout lacked; elsewhere the letter's key when it can have one, and nothing when it
+// cannot (no keycode is spare and the layout has none that gives it): a terminal takes Ctrl+V for
+// a command of its own.
+PasteKeystroke choosePasteKeystroke(bool letterCanHaveKey, std::string_view focusWindowClass);
 
 // The WM_CLASS (instance and class, joined by a NUL) of `window` or of the nearest of its
 // ancestors that has one; empty when none has.
@@ -28,13 +32,21 @@ class LetterTypist {
 public:
     LetterTypist(ServerKeymap& keymap, LetterKeymap& letters) : _keymap(keymap), _letters(letters) {}
 
-    // Presses and releases the key of `letter` when choosePasteKeystroke says so for the
-    // focused window. False, having typed nothing, when it does not, when the key holds
-    // something else by now, or when no Shift key is there and one is needed: Ctrl+V then.
-    bool type(char32_t letter);
-    // The same for the letter's key as found already, into the focused window of `snapshot`,
-    // read with the key's symbols after the key was found.
-    bool type(const LetterKey& key, const PasteSnapshot& snapshot);
+    enum class Typed {
+        letter,  // with its key
+        ctrlV,   // nothing typed: Ctrl+V is the way (a Wine window, a letter not of the keyboard's,
+                 // a key that cannot give it in the state in force, the server's state unread)
+        noKey,   // nothing typed, and nothing can be: no key can be had for the letter
+    };
+    // Presses and releases a key that gives `letter` when choosePasteKeystroke says so for the
+    // focused window: its own key; when a change of the keymap that the loop has not yet heard of
+    // took that one, or the set is not bound, the key bound for it now or borrowed for this click;
+    // without spare keycodes, a key of the layout that gives it with or without Shift.
+    Typed type(char32_t letter);
+    // The same into the focused window of `snapshot`, where `key` is the letter's key as found
+    // before the snapshot was asked for (nothing when it had none) and the snapshot holds that
+    // key's symbols: no query of its own, unless a key must be bound or borrowed for the letter.
+    Typed type(char32_t letter, std::optional<LetterKey> key, const PasteSnapshot& snapshot);
 
     // Presses and releases a keycode that has no symbols, which types nothing. The server's core
     // keyboard takes the map of the device a key comes from when that device changes, and every
@@ -47,6 +59,10 @@ public:
     bool lastUsedShift() const { return _lastShift; }
 
 private:
+    // A key of the layout as last read that gives `letter` in `group` under `lockedMods`, with or
+    // without Shift.
+    std::optional<LetterKey> layoutKey(char32_t letter, std::uint32_t group, std::uint8_t lockedMods) const;
+
     ServerKeymap& _keymap;
     LetterKeymap& _letters;
     // The focused window's class, read once per window: a click then costs one round trip.

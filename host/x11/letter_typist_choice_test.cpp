@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(ChoosePasteKeystrokeTest, LetterKeyUnlessItHasNoneOrWineHasTheFocus) {
+TEST(ChoosePasteKeystrokeTest, LetterKeyUnlessWineHasTheFocusAndNothingWhereItCanHaveNone) {
     using namespace std::string_view_literals;
     struct Case {
         bool hasKey;
@@ -17,8 +17,10 @@ TEST(ChoosePasteKeystrokeTest, LetterKeyUnlessItHasNoneOrWineHasTheFocus) {
     const std::vector<Case> cases = {
         {true, "xterm\0XTerm"sv, PasteKeystroke::letterKey},
         {true, "mousepad\0Mousepad"sv, PasteKeystroke::letterKey},
-        {true, ""sv, PasteKeystroke::letterKey},  // a window without WM_CLASS reads keys as X does
-        {false, "xterm\0XTerm"sv, PasteKeystroke::ctrlV},
+        {true, ""sv, PasteKeystroke::letterKey},          // a window without WM_CLASS reads keys as X does
+        {false, "xterm\0XTerm"sv, PasteKeystroke::none},  // a terminal takes Ctrl+V for a command
+        {false, "mousepad\0Mousepad"sv, PasteKeystroke::none},
+        {false, "notepad.exe\0notepad.exe"sv, PasteKeystroke::ctrlV},
         {true, "notepad.exe\0notepad.exe"sv, PasteKeystroke::ctrlV},
         {true, "winword.EXE\0Wine"sv, PasteKeystroke::ctrlV},
         {true, "explorer\0Explorer.exe"sv, PasteKeystroke::ctrlV},

@@ -12,6 +12,8 @@
 
 #include "server_keymap.h"
 #include "testing/focused_target.h"
+#include "testing/keymap_changes.h"
+#include "testing/server_keymap_fixture.h"
 #include "x11/event_type.h"
 #include "x11/testing/private_xvfb.h"
 #include "x11/testing/tool_run.h"
@@ -23,18 +25,13 @@ namespace {
 using namespace std::chrono_literals;
 using namespace x11::testing;
 
-class LetterTypistTest : public ::testing::Test {
+class LetterTypistTest : public ServerKeymapFixture {
 protected:
+    LetterTypistTest() : ServerKeymapFixture(StartLayout::us) {}
     void SetUp() override {
-        ASSERT_TRUE(_xvfb.valid()) << _xvfb.problem();
-        setenv("DISPLAY", _xvfb.display().c_str(), 1);
-        ASSERT_EQ(runTool({"setxkbmap", "-layout", "us"}).status, 0);
-        _connection = xcb_connect(_xvfb.display().c_str(), nullptr);
-        ASSERT_EQ(xcb_connection_has_error(_connection), 0);
-        common::Result<std::unique_ptr<ServerKeymap>, std::string> serverKeymap = ServerKeymap::create(_connection);
-        ASSERT_TRUE(serverKeymap.ok()) << serverKeymap.error();
-        _serverKeymap = std::move(serverKeymap).value();
-        _keymap = std::make_unique<LetterKeymap>(*_serverKeymap);
+        ServerKeymapFixture::SetUp();
+        if (HasFatalFailure()) return;
+        _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans);
         _keymap->refresh();
         _typist = std::make_unique<LetterTypist>(*_serverKeymap, *_keymap);
         _target = std::make_unique<FocusedTarget>(_xvfb.display());
@@ -43,8 +40,7 @@ protected:
         _target.reset();
         _typist.reset();
         _keymap.reset();
-        _serverKeymap.reset();
-        if (_connection != nullptr) xcb_disconnect(_connection);
+        ServerKeymapFixture::TearDown();
     }
     void fakeKey(std::uint8_t type, xcb_keycode_t keycode) {
         xcb_test_fake_input(_connection, type, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
@@ -62,7 +58,7 @@ protected:
         _target->discardPending();
         for (const LetterPair& pair : keyboardLetterPairs) {
             for (const char32_t letter : {pair.upper, pair.lower}) {
-                EXPECT_TRUE(_typist->type(letter)) << std::hex << std::uint32_t(letter);
+                EXPECT_EQ(_typist->type(letter), LetterTypist::Typed::letter) << std::hex << std::uint32_t(letter);
                 expected.push_back(letterKeysym(letter));
             }
         }
@@ -70,9 +66,6 @@ protected:
         EXPECT_TRUE(_target->typedSyms(1, 200ms).empty()) << "more keys than letters";
     }
 
-    PrivateXvfb _xvfb;
-    xcb_connection_t* _connection = nullptr;
-    std::unique_ptr<ServerKeymap> _serverKeymap;
     std::unique_ptr<LetterKeymap> _keymap;
     std::unique_ptr<LetterTypist> _typist;
     std::unique_ptr<FocusedTarget> _target;
@@ -113,60 +106,37 @@ TEST_F(LetterTypistTest, TypesEachLetterWhateverTheShiftAndLockState) {
     EXPECT_FALSE(keyDown(_connection, _typist->lastKey().keycode)) << "the letter's key left down";
 }
 
-TEST_F(LetterTypistTest, TypesNothingForALetterWithoutAKeyOrAKeyTakenSince) {
+TEST_F(LetterTypistTest, TypesNothingForOtherLettersAndTheRightLetterOnAKeyTakenSince) {
     _target->discardPending();
-    EXPECT_FALSE(_typist->type(U'a'));
-    EXPECT_FALSE(_typist->type(U'\u20AC'));
+    EXPECT_EQ(_typist->type(U'a'), LetterTypist::Typed::ctrlV);
+    EXPECT_EQ(_typist->type(U'\u20AC'), LetterTypist::Typed::ctrlV);
+    EXPECT_TRUE(_target->typedSyms(1, 200ms).empty());
     const std::optional<LetterKey> key = _keymap->find(U'\u00E9');
     ASSERT_TRUE(key.has_value());
-    // Another layout arrives and the loop has not yet read its events: no wrong letter.
+    // Someone else rebinds the key and the loop has not yet read the events: no wrong letter,
+    // and no Ctrl+V either: the letter goes on a key bound for it at once.
     ASSERT_EQ(runTool({"xmodmap", "-e", "keycode " + std::to_string(key->keycode) + " = F13"}).status, 0);
-    EXPECT_FALSE(_typist->type(U'\u00E9'));
-    EXPECT_TRUE(_target->typedSyms(1, 200ms).empty());
-    // Once it has, the letter has a key again.
-    serve();
-    EXPECT_TRUE(_typist->type(U'\u00E9'));
+    EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::letter);
+    EXPECT_NE(_typist->lastKey().keycode, key->keycode);
     EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{XKB_KEY_eacute});
+    EXPECT_TRUE(_target->typedSyms(1, 200ms).empty()) << "more keys than the letter";
+    // Once the loop has read them, the letter keeps its new key.
+    serve();
+    _keymap->refresh();
+    EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::letter);
+    EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{XKB_KEY_eacute});
+    EXPECT_EQ(_keymap->find(U'\u00E9')->keycode, _typist->lastKey().keycode);
 }
 
-// The core keyboard's map replaced by the synthetic keyboard's, as clients hear of it.
-class NewKeyboardWatch {
-public:
-    explicit NewKeyboardWatch(const std::string& display) : _connection(xcb_connect(display.c_str(), nullptr)) {
-        x11::takeReply(xcb_xkb_use_extension_reply(_connection, xcb_xkb_use_extension(_connection, 1, 0), nullptr));
-        _eventBase = xcb_get_extension_data(_connection, &xcb_xkb_id)->first_event;
-        const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY;
-        xcb_xkb_select_events_details_t details{};
-        xcb_xkb_select_events_aux(_connection, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, 0, 0, &details);
-        roundTrip(_connection);
-    }
-    ~NewKeyboardWatch() { xcb_disconnect(_connection); }
-    // How many arrived since the last call.
-    int count() {
-        roundTrip(_connection);
-        int seen = 0;
-        while (const x11::Reply<xcb_generic_event_t> event = x11::takeReply(xcb_poll_for_event(_connection))) {
-            // Every XKB event says which it is in its second byte.
-            const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t*>(event.get())[1];
-            if (x11::eventType(*event) == _eventBase && xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY) ++seen;
-        }
-        return seen;
-    }
-
-private:
-    xcb_connection_t* _connection;
-    std::uint8_t _eventBase = 0;
-};
-
 TEST_F(LetterTypistTest, SettlingMovesTheKeyboardMapChangeBeforeTheFirstLetterAndTypesNothing) {
-    NewKeyboardWatch watch(_xvfb.display());
+    KeymapChangeWatch watch(_xvfb.display(), KeymapChange::newKeyboard);
     _target->discardPending();
     _typist->settle();
     roundTrip(_connection);
     EXPECT_GE(watch.count(), 1) << "the core keyboard took no map from the synthetic one";
     EXPECT_EQ(_target->typedSyms(2, 300ms), std::vector<xkb_keysym_t>{XKB_KEY_NoSymbol})
         << "settling pressed no silent key, or typed something";
-    for (const char32_t letter : {U'\u00C9', U'\u0253'}) EXPECT_TRUE(_typist->type(letter));
+    for (const char32_t letter : {U'\u00C9', U'\u0253'}) EXPECT_EQ(_typist->type(letter), LetterTypist::Typed::letter);
     roundTrip(_connection);
     EXPECT_EQ(watch.count(), 0) << "the letters still changed the core keyboard's map";
     EXPECT_EQ(_target->typedSyms(2), (std::vector<xkb_keysym_t>{XKB_KEY_Eacute, 0x1000253}));
@@ -176,12 +146,54 @@ TEST_F(LetterTypistTest, LeavesWineWindowsToCtrlVByTheirClassOrTheirParents) {
     using namespace std::string_view_literals;
     _target->setClass("notepad.exe\0notepad.exe\0"sv, true);
     _target->discardPending();
-    EXPECT_FALSE(_typist->type(U'\u00E9')) << "typed into a Wine window";
+    EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::ctrlV) << "typed into a Wine window";
     EXPECT_TRUE(_target->typedSyms(1, 200ms).empty());
     EXPECT_EQ(windowClass(_connection, _target->focus()), "notepad.exe\0notepad.exe"sv) << "from the child's parent";
     _target->setClass("xterm\0XTerm\0"sv, false);
-    EXPECT_TRUE(_typist->type(U'\u00E9'));
+    EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::letter);
     EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{XKB_KEY_eacute});
+}
+
+TEST_F(LetterTypistTest, WithTooFewSpareKeycodesBorrowsOneForEachLetterAndGivesItBack) {
+    _keymap.reset();
+    ASSERT_GT(fillSpareKeycodes(_connection, 2), 0);
+    serve();
+    const std::string before = runTool({"xkbcomp", "-xkb", _xvfb.display(), "-"}).output;
+    _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans, std::chrono::milliseconds(0));
+    _typist = std::make_unique<LetterTypist>(*_serverKeymap, *_keymap);
+    _keymap->refresh();
+    // One keycode to lend (the other stays for v): every letter on it in turn, each read by the
+    // target before the next takes the keycode.
+    _target->discardPending();
+    for (const LetterPair& pair : keyboardLetterPairs) {
+        for (const char32_t letter : {pair.upper, pair.lower}) {
+            ASSERT_EQ(_typist->type(letter), LetterTypist::Typed::letter) << std::hex << std::uint32_t(letter);
+            EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{letterKeysym(letter)});
+        }
+    }
+    _keymap->giveBackDue();
+    roundTrip(_connection);
+    EXPECT_EQ(runTool({"xkbcomp", "-xkb", _xvfb.display(), "-"}).output, before);
+}
+
+TEST_F(LetterTypistTest, WithoutSpareKeycodesTypesWhatTheLayoutHasAndSaysWhenNothingCanBeTyped) {
+    using namespace std::string_view_literals;
+    _keymap.reset();
+    ASSERT_EQ(runTool({"setxkbmap", "-layout", "fr"}).status, 0);
+    ASSERT_GT(fillSpareKeycodes(_connection, 0), 0);
+    serve();
+    _keymap = std::make_unique<LetterKeymap>(*_serverKeymap, *_loans);
+    _typist = std::make_unique<LetterTypist>(*_serverKeymap, *_keymap);
+    _target->discardPending();
+    // é and à are keys of the French layout; ɓ is on none, and no keycode is left to bind it.
+    EXPECT_EQ(_typist->type(U'\u00E9'), LetterTypist::Typed::letter);
+    EXPECT_EQ(_typist->type(U'\u00E0'), LetterTypist::Typed::letter);
+    EXPECT_EQ(_target->typedSyms(2), (std::vector<xkb_keysym_t>{XKB_KEY_eacute, XKB_KEY_agrave}));
+    EXPECT_EQ(_typist->type(U'\u0253'), LetterTypist::Typed::noKey);
+    EXPECT_TRUE(_target->typedSyms(1, 200ms).empty());
+    // Wine's windows still paste with Ctrl+V.
+    _target->setClass("notepad.exe\0notepad.exe\0"sv, true);
+    EXPECT_EQ(_typist->type(U'\u0253'), LetterTypist::Typed::ctrlV);
 }
 
 }  // namespace

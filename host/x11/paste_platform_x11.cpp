@@ -4,6 +4,10 @@
 
 namespace {
 
+constexpr char noFreeKeyMessage[] =
+    "the keyboard layout has no key for the letter and no keycode is free to bind one; the letter is on the "
+    "clipboard";
+
 FocusedWindow inputFocus(x11::Connection& connection) {
     const auto reply =
         x11::takeReply(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
@@ -24,6 +28,8 @@ PastePlatform x11PastePlatform(x11::Connection& connection, X11PasteKeys& keys) 
                                      return PasteTyped::shortcut;
                                  case X11PasteKeys::Typed::refused:
                                      return common::Unexpected(pasteRefused());
+                                 case X11PasteKeys::Typed::noKey:
+                                     return common::Unexpected(PasteFailure{pasteNoFreeKeyErrorCode, noFreeKeyMessage});
                                  case X11PasteKeys::Typed::none:
                                      break;
                              }
@@ -33,5 +39,6 @@ PastePlatform x11PastePlatform(x11::Connection& connection, X11PasteKeys& keys) 
                          // them whenever it comes to them: nothing is gained by waiting for the paste request.
                          PasteMoment::atLetterPut,
                          // The paste's queries go out before the clipboard's, and are answered with them.
-                         [&keys](std::optional<char32_t> letter) { keys.preparePaste(letter); }};
+                         [&keys](std::optional<char32_t> letter) { keys.preparePaste(letter); },
+                         [&keys] { keys.forgetPreparedPaste(); }};
 }

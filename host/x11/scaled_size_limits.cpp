@@ -15,7 +15,7 @@ int rescaled(int side, double fromScale, double toScale) {
 
 }  // namespace
 
-SizeLimitsInPixels sizeLimitsAtScale(const SizeLimitsInPixels& limits, plugins::PhysicalSize placed, double fromScale,
+SizeLimitsInPixels sizeLimitsAtScale(const SizeLimitsInPixels& limits, common::PhysicalSize placed, double fromScale,
                                      double toScale) {
     if (limits.minimum == limits.maximum) return {placed, placed};
     SizeLimitsInPixels scaled{

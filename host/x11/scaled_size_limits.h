@@ -3,16 +3,16 @@
 // must move with the window. Pure: no X calls.
 #pragma once
 
-#include "window_control/window_geometry.h"
+#include "common/geometry.h"
 
 struct SizeLimitsInPixels {
-    plugins::PhysicalSize minimum;
-    plugins::PhysicalSize maximum;
+    common::PhysicalSize minimum;
+    common::PhysicalSize maximum;
     friend bool operator==(const SizeLimitsInPixels&, const SizeLimitsInPixels&) = default;
 };
 
 // A window of fixed size (minimum = maximum) is fixed at `placed`; otherwise each limit is the
 // same logical one at the new scale, X11's largest side (32767) standing for none, and never
 // so that `placed` falls outside them.
-SizeLimitsInPixels sizeLimitsAtScale(const SizeLimitsInPixels& limits, plugins::PhysicalSize placed, double fromScale,
+SizeLimitsInPixels sizeLimitsAtScale(const SizeLimitsInPixels& limits, common::PhysicalSize placed, double fromScale,
                                      double toScale);

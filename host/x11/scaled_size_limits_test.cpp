@@ -8,7 +8,7 @@ TEST(ScaledSizeLimitsTest, TheLimitsFollowTheWindowToItsNewScale) {
     const struct {
         const char* name;
         SizeLimitsInPixels limits;
-        plugins::PhysicalSize placed;
+        common::PhysicalSize placed;
         double fromScale, toScale;
         SizeLimitsInPixels expected;
     } cases[] = {

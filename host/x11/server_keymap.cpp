@@ -45,14 +45,16 @@ bool ServerKeymap::handleEvent(const xcb_generic_event_t* event) {
     const std::uint8_t type = x11::eventType(*event);
     if (type == XCB_MAPPING_NOTIFY) {
         if (reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_POINTER) return false;
-        _stale = true;
-        return true;
+    } else {
+        if (_xkbEventBase == 0 || type != _xkbEventBase) return false;
+        // Every XKB event says which it is in its second byte.
+        const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t*>(event)[1];
+        if (xkbType != XCB_XKB_NEW_KEYBOARD_NOTIFY && xkbType != XCB_XKB_MAP_NOTIFY) return false;
     }
-    if (_xkbEventBase == 0 || type != _xkbEventBase) return false;
-    // Every XKB event says which it is in its second byte.
-    const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t*>(event)[1];
-    if (xkbType != XCB_XKB_NEW_KEYBOARD_NOTIFY && xkbType != XCB_XKB_MAP_NOTIFY) return false;
+    // Sent before the server handled the last read's first request: that read saw the change.
+    if (_readCount > 0 && static_cast<std::int32_t>(event->full_sequence - _readFrom) < 0) return true;
     _stale = true;
+    _changeHeard = true;
     return true;
 }
 
@@ -60,6 +62,7 @@ bool ServerKeymap::refresh() { return !_stale || reload(); }
 
 bool ServerKeymap::reload() {
     const xcb_get_modifier_mapping_cookie_t modifiersCookie = xcb_get_modifier_mapping(_connection);
+    const std::uint32_t readFrom = modifiersCookie.sequence;
     xkb_keymap* keymap = xkb_x11_keymap_new_from_device(_context, _connection, _deviceId, XKB_KEYMAP_COMPILE_NO_FLAGS);
     const x11::Reply<xcb_get_modifier_mapping_reply_t> modifiers =
         x11::takeReply(xcb_get_modifier_mapping_reply(_connection, modifiersCookie, nullptr));
@@ -73,6 +76,8 @@ bool ServerKeymap::reload() {
     const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(modifiers.get());
     _modifierKeys.assign(keycodes, keycodes + modifierRows * _keycodesPerModifier);
     _stale = false;
+    _changeHeard = false;
+    _readFrom = readFrom;
     ++_readCount;
     return true;
 }

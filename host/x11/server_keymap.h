@@ -28,10 +28,16 @@ public:
     ServerKeymap& operator=(const ServerKeymap&) = delete;
 
     // Keyboard-mapping changes (the core MappingNotify, XKB's NewKeyboard and MapNotify): the map
-    // is read again at the next refresh. True when the event was one of them.
+    // is read again at the next refresh, unless the last read began after the server sent the
+    // event (our own changes, read at once, come back that way). True when the event was one of them.
     bool handleEvent(const xcb_generic_event_t* event);
     // The same for a change of our own whose events have not come yet.
     void markStale() { _stale = true; }
+    // The same for someone else's change that the server shows and whose events have not come yet.
+    void markChanged() { _stale = _changeHeard = true; }
+    // Whether a keyboard-mapping event since the last read says the map changed (someone else's
+    // change, or ours not read since): what we bound may be gone.
+    bool changeHeard() const { return _changeHeard; }
     // Reads the map again when a change made it stale. False when it cannot be read; the map last
     // read then stays, and the next refresh tries again.
     bool refresh();
@@ -74,7 +80,11 @@ private:
     xkb_context* _context = nullptr;
     xkb_keymap* _keymap = nullptr;
     bool _stale = true;
+    bool _changeHeard = false;
     std::uint64_t _readCount = 0;
+    // The sequence number of the last read's first request: events the server sent before it
+    // handled that request carry lower numbers.
+    std::uint32_t _readFrom = 0;
     // The keycodes of each of the eight modifiers, as the core modifier map gives them.
     std::vector<xcb_keycode_t> _modifierKeys;
     int _keycodesPerModifier = 0;

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "common/utf8.h"
 #include "core_font.h"
 #include "monitor_centring.h"
-#include "raster/utf8_decoder.h"
 #include "screen_info/x11_monitor_list.h"
+#include "startup_error_text.h"
 #include "text_wrap.h"
 #include "x11/event_type.h"
 #include "x11/xcb_reply.h"
@@ -32,6 +33,10 @@ constexpr int lineLetters = 72;
 constexpr int margin = 16;
 constexpr int buttonPadding = 6;
 constexpr int minButtonLetters = 10;
+// Left of the monitor's visible area for a window manager's frame (a title bar, borders).
+constexpr int frameAllowance = 48;
+// However narrow the screen, a line holds this many letters.
+constexpr int fewestLineLetters = 16;
 constexpr std::uint16_t buttonGrey = 0xe000;  // of 0xffff
 
 constexpr xcb_keysym_t keysymSpace = 0x0020;
@@ -41,7 +46,7 @@ constexpr xcb_keysym_t keysymKeypadEnter = 0xff8d;
 
 std::u32string utf32(const std::string& text) {
     std::vector<char32_t> decoded;
-    raster::decodeUtf8(text.data(), text.size(), decoded);
+    common::decodeUtf8(text.data(), text.size(), decoded);
     return {decoded.begin(), decoded.end()};
 }
 
@@ -55,8 +60,9 @@ struct Box {
 
 class ErrorWindow {
 public:
-    ErrorWindow(x11::Connection& connection, const CoreFont& font, const std::string& title, const std::string& text)
-        : _connection(connection), _font(font), _title(title), _text(text) {}
+    ErrorWindow(x11::Connection& connection, const CoreFont& font, const std::string& title,
+                const runtime::StartFailure& failure, std::string_view executableName)
+        : _connection(connection), _font(font), _title(title), _failure(failure), _executableName(executableName) {}
     ~ErrorWindow();
 
     bool create();
@@ -64,7 +70,9 @@ public:
     bool run();
 
 private:
-    void layOut();
+    // Lays the words out for a visible area of `room` (its width and height).
+    void layOut(common::PhysicalSize room);
+    int heightFor(std::size_t lines) const;
     void setProperties();
     void draw();
     bool closesOnKey(xcb_keycode_t keycode);
@@ -73,7 +81,9 @@ private:
     x11::Connection& _connection;
     const CoreFont& _font;
     std::string _title;
-    std::string _text;
+    runtime::StartFailure _failure;
+    std::string _executableName;
+    std::string _text;  // the words drawn: the full text, or one with the path elided
     std::vector<std::u32string> _lines;
     int _lineHeight = 0;
     int _width = 0;
@@ -94,15 +104,54 @@ ErrorWindow::~ErrorWindow() {
     _connection.flush();
 }
 
-void ErrorWindow::layOut() {
+int ErrorWindow::heightFor(std::size_t lines) const {
+    return margin + static_cast<int>(lines) * _lineHeight + margin + _button.height + margin;
+}
+
+void ErrorWindow::layOut(common::PhysicalSize room) {
     _lineHeight = _font.ascent() + _font.descent() + 2;
-    const int textWidth = lineLetters * _font.advance(U'n');
-    _lines = wrapText(utf32(_text), textWidth, [this](char32_t c) { return _font.advance(c); });
+    const int letter = _font.advance(U'n');
+    const int labelWidth = _font.width(utf32(buttonLabel));
+    _button.width = std::max(labelWidth, minButtonLetters * letter) + 2 * buttonPadding;
+    _button.height = _font.ascent() + _font.descent() + 2 * buttonPadding;
+    const long roomWidth = room.width - frameAllowance - 2 * margin;
+    const long roomHeight = room.height - frameAllowance;
+    const int textWidth = static_cast<int>(std::max<long>(std::min<long>(lineLetters * letter, roomWidth),
+                                                          std::max(fewestLineLetters * letter, _button.width)));
+    const auto advance = [this](char32_t c) { return _font.advance(c); };
+    const auto wrapped = [&](const std::string& text) { return wrapText(utf32(text), textWidth, advance); };
+    const auto fits = [&](const std::vector<std::u32string>& lines) { return heightFor(lines.size()) <= roomHeight; };
+
+    _text = startupErrorText(_failure, _executableName);
+    _lines = wrapped(_text);
+    if (!fits(_lines)) {
+        // The most of the path that fits: its start and its end around an ellipsis.
+        const std::string ellipsis = _font.has(U'\u2026') ? "\u2026" : "...";
+        std::size_t fitting = 0;
+        std::size_t tooMany = utf32(_text).size();
+        while (tooMany - fitting > 1) {
+            const std::size_t keep = fitting + (tooMany - fitting) / 2;
+            if (fits(wrapped(startupErrorText(_failure, _executableName, keep, ellipsis)))) {
+                fitting = keep;
+            } else {
+                tooMany = keep;
+            }
+        }
+        _text = startupErrorText(_failure, _executableName, fitting, ellipsis);
+        _lines = wrapped(_text);
+        // A screen too small even for that: the lines that fit, the last one ending in the ellipsis.
+        std::size_t lines = _lines.size();
+        while (lines > 1 && heightFor(lines) > roomHeight) --lines;
+        if (lines < _lines.size()) {
+            _lines.resize(lines);
+            std::u32string& last = _lines.back();
+            const std::u32string mark = utf32(ellipsis);
+            while (!last.empty() && _font.width(last + mark) > textWidth) last.pop_back();
+            last += mark;
+        }
+    }
     int widest = 0;
     for (const std::u32string& line : _lines) widest = std::max(widest, _font.width(line));
-    const int labelWidth = _font.width(utf32(buttonLabel));
-    _button.width = std::max(labelWidth, minButtonLetters * _font.advance(U'n')) + 2 * buttonPadding;
-    _button.height = _font.ascent() + _font.descent() + 2 * buttonPadding;
     _width = std::max(widest, _button.width) + 2 * margin;
     const int textHeight = static_cast<int>(_lines.size()) * _lineHeight;
     _button.x = _width - margin - _button.width;
@@ -119,16 +168,22 @@ std::uint32_t ErrorWindow::buttonPixel() {
 }
 
 bool ErrorWindow::create() {
-    layOut();
     xcb_connection_t* c = _connection.get();
     const xcb_screen_t* screen = _connection.screen();
-    // Centred where the user is looking, as the keyboard itself would be.
-    PixelPoint origin{0, 0};
-    if (const auto pointer =
+    // Centred where the user is looking, as the keyboard itself would be, and fitted to that
+    // monitor's visible area.
+    common::PhysicalPoint pointer{0, 0};
+    if (const auto reply =
             x11::takeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, _connection.root()), nullptr))) {
-        const std::optional<PixelPoint> centred = centredOnPointerMonitor(
-            plugins::x11Monitors(_connection, dpi::defaultDpi), {pointer->root_x, pointer->root_y}, {_width, _height});
-        if (centred) origin = *centred;
+        pointer = {reply->root_x, reply->root_y};
+    }
+    const std::vector<plugins::MonitorDescription> monitors = plugins::x11Monitors(_connection, dpi::defaultDpi);
+    const plugins::MonitorDescription* monitor = pointerMonitor(monitors, pointer);
+    layOut(monitor ? monitor->work.size() : common::PhysicalSize{screen->width_in_pixels, screen->height_in_pixels});
+    common::PhysicalPoint origin{0, 0};
+    if (const std::optional<common::PhysicalPoint> centred =
+            centredOnPointerMonitor(monitors, pointer, {_width, _height})) {
+        origin = *centred;
     }
     _window = xcb_generate_id(c);
     const std::uint32_t values[] = {screen->white_pixel,
@@ -279,9 +334,10 @@ bool ErrorWindow::run() {
 
 }  // namespace
 
-bool showStartupErrorWindow(x11::Connection& connection, const std::string& title, const std::string& text) {
+bool showStartupErrorWindow(x11::Connection& connection, const std::string& title, const runtime::StartFailure& failure,
+                            std::string_view executableName) {
     const std::unique_ptr<CoreFont> font = CoreFont::open(connection, fontNames);
     if (!font) return false;
-    ErrorWindow window(connection, *font, title, text);
+    ErrorWindow window(connection, *font, title, failure, executableName);
     return window.create() && window.run();
 }

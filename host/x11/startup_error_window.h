@@ -7,10 +7,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "runtime/start_failure.h"
 #include "x11/x11_connection.h"
 
-// Shows the box centred on the monitor under the pointer and waits until it is closed: by the
-// button, Escape, Enter or Space, or the window manager's close. False when it could not be
-// shown (no core font, the window refused, the connection lost while it was up).
-bool showStartupErrorWindow(x11::Connection& connection, const std::string& title, const std::string& text);
+// Shows the box with `failure`'s words (startup_error_text.h) centred on the monitor under the
+// pointer, and waits until it is closed: by the button, Escape, Enter or Space, or the window
+// manager's close. The box fits that monitor's visible area: lines no wider than it, then the
+// path's middle elided, then the last lines left out, so that OK is always on the screen. False
+// when it could not be shown (no core font, the window refused, the connection lost while it was
+// up).
+bool showStartupErrorWindow(x11::Connection& connection, const std::string& title, const runtime::StartFailure& failure,
+                            std::string_view executableName);

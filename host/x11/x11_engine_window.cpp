@@ -17,8 +17,9 @@ X11EngineWindow::~X11EngineWindow() { _start.stop(); }
 
 EngineWindowStart<x11::ViewController>::Platform X11EngineWindow::startPlatform() {
     EngineWindowStart<x11::ViewController>::Platform platform;
-    platform.createViewController = [this](const runtime::Project& project) {
+    platform.createViewController = [this](const runtime::Project& project, std::chrono::milliseconds entryLimit) {
         x11::ViewOptions options;
+        options.entryLimit = entryLimit;
         options.width = clientSize().width;
         options.height = clientSize().height;
         options.pixelRatio = scale();
@@ -29,7 +30,7 @@ EngineWindowStart<x11::ViewController>::Platform X11EngineWindow::startPlatform(
     platform.registerWindowControl = &plugins::registerX11WindowControlPlugin;
     platform.placeView = [this](x11::ViewController&) {
         _displayWatcher = std::make_unique<x11::DisplayChangeWatcher>(connection());
-        _workAreas = workAreas();
+        _workAreas = workAreas(dpi());
         // A change between the start's reading and the watch would bring no event.
         if (_displayWatcher->dpi() != dpi()) followDpiChange();
     };
@@ -62,32 +63,28 @@ void X11EngineWindow::closeFromWithin() {
     connection().flush();
 }
 
-void X11EngineWindow::onResized(WindowSize size) {
+void X11EngineWindow::onResized(common::PhysicalSize size) {
     if (x11::ViewController* controller = _start.viewController(); controller && controller->view()) {
         controller->view()->resize(size.width, size.height);
     }
 }
 
-std::vector<plugins::PhysicalRect> X11EngineWindow::workAreas() {
-    std::vector<plugins::PhysicalRect> areas;
-    for (const plugins::MonitorDescription& monitor : plugins::x11Monitors(connection(), dpi())) {
+std::vector<common::PhysicalRect> X11EngineWindow::workAreas(unsigned dpi) {
+    std::vector<common::PhysicalRect> areas;
+    for (const plugins::MonitorDescription& monitor : plugins::x11Monitors(connection(), dpi)) {
         areas.push_back(monitor.work);
     }
     return areas;
 }
 
 void X11EngineWindow::followDpiChange() {
-    const std::optional<plugins::WindowGeometry> geometry = plugins::windowGeometry(connection(), window());
+    const std::optional<common::PhysicalRect> geometry = plugins::windowGeometry(connection(), window());
     if (!geometry || !_start.viewController()) return;
     const unsigned newDpi = _displayWatcher->dpi();
     // The change is the X server's own property, read here: nothing to confirm.
-    const DpiChange change{newDpi,
-                           newDpi,
-                           dpi(),
-                           {geometry->x, geometry->y, geometry->x + geometry->width, geometry->y + geometry->height},
-                           std::nullopt};
-    _workAreas = workAreas();
-    const std::optional<plugins::PhysicalRect> placed = placementForDpiChange(change, _workAreas);
+    const DpiChange change{newDpi, newDpi, dpi(), *geometry, std::nullopt};
+    _workAreas = workAreas(newDpi);
+    const std::optional<common::PhysicalRect> placed = placementForDpiChange(change, _workAreas);
     if (!placed) return;
     rescaleTo(newDpi, *placed);
     // The view at once, at the window's new size: the interface rasterises anew at the new
@@ -97,13 +94,11 @@ void X11EngineWindow::followDpiChange() {
 }
 
 void X11EngineWindow::followMonitorChange() {
-    const std::vector<plugins::PhysicalRect> before = std::move(_workAreas);
-    _workAreas = workAreas();
-    const std::optional<plugins::WindowGeometry> geometry = plugins::windowGeometry(connection(), window());
+    const std::vector<common::PhysicalRect> before = std::move(_workAreas);
+    _workAreas = workAreas(dpi());
+    const std::optional<common::PhysicalRect> geometry = plugins::windowGeometry(connection(), window());
     if (!geometry) return;
-    const plugins::PhysicalRect rect{geometry->x, geometry->y, geometry->x + geometry->width,
-                                     geometry->y + geometry->height};
-    if (const std::optional<plugins::PhysicalRect> placed = placementAfterMonitorChange(rect, before, _workAreas)) {
+    if (const std::optional<common::PhysicalRect> placed = placementAfterMonitorChange(*geometry, before, _workAreas)) {
         moveTo(placed->left, placed->top);
     }
 }

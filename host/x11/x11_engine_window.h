@@ -33,7 +33,7 @@ public:
 protected:
     bool onCreated() override;
     void onDestroyed() override;
-    void onResized(WindowSize size) override;
+    void onResized(common::PhysicalSize size) override;
 
 private:
     EngineWindowStart<x11::ViewController>::Platform startPlatform();
@@ -42,10 +42,10 @@ private:
     // The desktop's scale or its monitors changed while the keyboard runs.
     void followDpiChange();
     void followMonitorChange();
-    std::vector<plugins::PhysicalRect> workAreas();
+    std::vector<common::PhysicalRect> workAreas(unsigned dpi);  // of the monitors that hold the keyboard at `dpi`
 
     x11::PresenterOptions _presenter;
     EngineWindowStart<x11::ViewController> _start;
     std::unique_ptr<x11::DisplayChangeWatcher> _displayWatcher;
-    std::vector<plugins::PhysicalRect> _workAreas;  // as they were at the last look
+    std::vector<common::PhysicalRect> _workAreas;  // as they were at the last look
 };

@@ -49,6 +49,7 @@ LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::Vi
         if (queue.runPending() > 0) worked = true;
         keys.afterEvents();
         controller.onWakeTime();
+        window.onWakeTime();
         if (window.quitRequested()) return LoopEnd::windowClosed;
         if (connection.failed()) return LoopEnd::connectionLost;
         connection.flush();
@@ -58,7 +59,7 @@ LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::Vi
             {connection.fileDescriptor(), POLLIN, 0}, {queue.fileDescriptor(), POLLIN, 0}, {_signalFd, POLLIN, 0}};
         const nfds_t count = _signalFd >= 0 ? 3 : 2;
         int timeoutMs = -1;
-        for (const auto due : {keys.deadline(), controller.wakeTime()}) {
+        for (const auto due : {keys.deadline(), controller.wakeTime(), window.wakeTime()}) {
             if (!due) continue;
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
             const int ms = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 60'000));

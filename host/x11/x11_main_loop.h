@@ -1,8 +1,8 @@
 // The X11 host's message loop: waits (without spinning) on the X connection, the engine's
 // main-thread queue, the termination signals and the deadlines of the paste keys (a keycode lent
-// to `v`) and of the view controller (the clipboard's hand-over), hands each X event to the
-// paste keys and then the window, and runs the queued tasks, until the window asks to quit, a
-// signal ends the session or the connection breaks.
+// to `v`), of the view controller (the clipboard's hand-over) and of the window (the keyboard's
+// hand-over to another), hands each X event to the paste keys and then the window, and runs the
+// queued tasks, until the window asks to quit, a signal ends the session or the connection breaks.
 #pragma once
 
 #include "x11/view_controller.h"

@@ -10,22 +10,22 @@
 
 namespace {
 
-std::optional<PixelPoint> pointerPosition(x11::Connection& connection) {
+std::optional<common::PhysicalPoint> pointerPosition(x11::Connection& connection) {
     xcb_connection_t* c = connection.get();
     const auto reply = x11::takeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection.root()), nullptr));
     if (!reply || reply->same_screen == 0) return std::nullopt;
-    return PixelPoint{reply->root_x, reply->root_y};
+    return common::PhysicalPoint{reply->root_x, reply->root_y};
 }
 
 }  // namespace
 
-bool centreOnPointerMonitor(x11::Connection& connection, xcb_window_t window) {
-    const std::optional<PixelPoint> pointer = pointerPosition(connection);
-    const std::optional<plugins::WindowGeometry> geometry = plugins::windowGeometry(connection, window);
+bool centreOnPointerMonitor(x11::Connection& connection, xcb_window_t window, unsigned dpi) {
+    const std::optional<common::PhysicalPoint> pointer = pointerPosition(connection);
+    const std::optional<common::PhysicalRect> geometry = plugins::windowGeometry(connection, window);
     if (!pointer || !geometry) return false;
-    // The DPI plays no part: the rule works in physical pixels.
-    const std::optional<PixelPoint> target = centredOnPointerMonitor(plugins::x11Monitors(connection, dpi::defaultDpi),
-                                                                     *pointer, {geometry->width, geometry->height});
+    // The rule works in physical pixels; the DPI says only which monitors can hold the keyboard.
+    const std::optional<common::PhysicalPoint> target =
+        centredOnPointerMonitor(plugins::x11Monitors(connection, dpi), *pointer, geometry->size());
     if (!target) return false;
     const std::int32_t values[] = {static_cast<std::int32_t>(target->x), static_cast<std::int32_t>(target->y)};
     xcb_configure_window(connection.get(), window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);

@@ -6,6 +6,7 @@
 
 #include "x11/x11_connection.h"
 
-// Moves `window` there, keeping its size and stacking and without giving it the focus. False
-// when the pointer, the monitors or the window's geometry cannot be read.
-bool centreOnPointerMonitor(x11::Connection& connection, xcb_window_t window);
+// Moves `window` there, keeping its size and stacking and without giving it the focus; only a
+// monitor that holds the keyboard at `dpi` counts. False when the pointer, the monitors or the
+// window's geometry cannot be read.
+bool centreOnPointerMonitor(x11::Connection& connection, xcb_window_t window, unsigned dpi);

@@ -28,12 +28,14 @@ X11Window::~X11Window() { destroy(); }
 
 double X11Window::scale() const { return dpi::scaleForDpi(_dpi); }
 
-bool X11Window::create(const std::string& title, WindowPoint origin, WindowSize size) {
+bool X11Window::create(const std::string& title, common::LogicalPoint origin, common::LogicalSize size) {
     destroy();
     _quitRequested = false;
     const double factor = scale();
-    const WindowPoint position{dpi::toPhysicalPixels(origin.x, factor), dpi::toPhysicalPixels(origin.y, factor)};
-    const WindowSize physical{dpi::toPhysicalPixels(size.width, factor), dpi::toPhysicalPixels(size.height, factor)};
+    const common::PhysicalPoint position{dpi::toPhysicalPixels(origin.x, factor),
+                                         dpi::toPhysicalPixels(origin.y, factor)};
+    const common::PhysicalSize physical{dpi::toPhysicalPixels(size.width, factor),
+                                        dpi::toPhysicalPixels(size.height, factor)};
     xcb_connection_t* c = _connection.get();
     const xcb_window_t window = xcb_generate_id(c);
     const std::uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK;
@@ -57,7 +59,7 @@ bool X11Window::create(const std::string& title, WindowPoint origin, WindowSize 
     return onCreated();
 }
 
-void X11Window::setProperties(const std::string& title, WindowSize) {
+void X11Window::setProperties(const std::string& title, common::PhysicalSize) {
     xcb_connection_t* c = _connection.get();
     auto atoms = [this](std::initializer_list<const char*> names) {
         std::vector<xcb_atom_t> list;
@@ -101,12 +103,12 @@ void X11Window::setProperties(const std::string& title, WindowSize) {
     setCardinals("_NET_WM_ICON", netWmIcon, std::size(netWmIcon));
 }
 
-void X11Window::rescaleTo(unsigned dpi, const plugins::PhysicalRect& placed) {
+void X11Window::rescaleTo(unsigned dpi, const common::PhysicalRect& placed) {
     if (_window == 0) return;
     const double fromScale = scale();
     _dpi = dpi;
     xcb_connection_t* c = _connection.get();
-    const plugins::PhysicalSize size{static_cast<int>(placed.width()), static_cast<int>(placed.height())};
+    const common::PhysicalSize size = placed.size();
     // The limits first: a window manager refuses a size outside them.
     xcb_size_hints_t hints{};
     const auto cookie = xcb_icccm_get_wm_normal_hints(c, _window);

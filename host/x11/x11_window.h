@@ -7,10 +7,11 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
-#include "screen_info/monitor_description.h"
-#include "top_level_geometry.h"
+#include "common/geometry.h"
 #include "x11/x11_connection.h"
 
 class X11Window {
@@ -22,7 +23,7 @@ public:
 
     // `origin` and `size` in logical pixels, scaled by the DPI / 96 and truncated. Creates the
     // window unmapped with its properties, then runs onCreated.
-    bool create(const std::string& title, WindowPoint origin, WindowSize size);
+    bool create(const std::string& title, common::LogicalPoint origin, common::LogicalSize size);
     // Maps the window; returns whether it was mapped before.
     bool show();
     // Runs onDestroyed, then destroys the native window; with quit-on-close the program ends.
@@ -34,31 +35,34 @@ public:
     xcb_window_t window() const { return _window; }
     unsigned dpi() const { return _dpi; }
     double scale() const;
-    WindowSize clientSize() const { return _clientSize; }
+    common::PhysicalSize clientSize() const { return _clientSize; }
 
     // Its own events (close, size); subclasses offer the rest to what they hold first.
     virtual bool handleEvent(const xcb_generic_event_t& event);
+    // When the loop must call onWakeTime; nothing while the window waits for no time.
+    virtual std::optional<std::chrono::steady_clock::time_point> wakeTime() const { return std::nullopt; }
+    virtual void onWakeTime() {}
 
 protected:
     virtual bool onCreated() { return true; }
     virtual void onDestroyed() {}
     // The window's size changed (physical pixels).
-    virtual void onResized(WindowSize) {}
+    virtual void onResized(common::PhysicalSize) {}
 
     x11::Connection& connection() { return _connection; }
     // The desktop's scale changed to `dpi`: the window goes to `placed` (physical pixels), its
     // size limits for the window manager re-scaled with it.
-    void rescaleTo(unsigned dpi, const plugins::PhysicalRect& placed);
+    void rescaleTo(unsigned dpi, const common::PhysicalRect& placed);
     // Moves the window's top-left to x, y (physical pixels on the root window).
     void moveTo(long x, long y);
 
 private:
-    void setProperties(const std::string& title, WindowSize size);
+    void setProperties(const std::string& title, common::PhysicalSize size);
 
     x11::Connection& _connection;
     unsigned _dpi;
     xcb_window_t _window = 0;
-    WindowSize _clientSize;
+    common::PhysicalSize _clientSize;
     bool _mapped = false;
     bool _quitOnClose = false;
     bool _quitRequested = false;

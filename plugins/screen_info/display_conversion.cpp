@@ -5,7 +5,7 @@
 namespace plugins {
 namespace {
 
-codec::EncodableValue logical(long physical, double scale) {
+codec::EncodableValue logical(int physical, double scale) {
     return codec::EncodableValue(dpi::toLogicalPixels(static_cast<double>(physical), scale));
 }
 
@@ -17,19 +17,19 @@ codec::EncodableValue displayToValue(const MonitorDescription& monitor) {
         {"id", monitor.id},
         {"x", logical(monitor.bounds.left, scale)},
         {"y", logical(monitor.bounds.top, scale)},
-        {"width", logical(monitor.bounds.right - monitor.bounds.left, scale)},
-        {"height", logical(monitor.bounds.bottom - monitor.bounds.top, scale)},
+        {"width", logical(monitor.bounds.width(), scale)},
+        {"height", logical(monitor.bounds.height(), scale)},
         {"visibleX", logical(monitor.work.left, scale)},
         {"visibleY", logical(monitor.work.top, scale)},
-        {"visibleWidth", logical(monitor.work.right - monitor.work.left, scale)},
-        {"visibleHeight", logical(monitor.work.bottom - monitor.work.top, scale)},
+        {"visibleWidth", logical(monitor.work.width(), scale)},
+        {"visibleHeight", logical(monitor.work.height(), scale)},
         {"scaleFactor", scale},
     });
 }
 
-codec::EncodableValue pointToValue(long x, long y, unsigned dpi) {
+codec::EncodableValue pointToValue(common::PhysicalPoint point, unsigned dpi) {
     const double scale = dpi::scaleForDpi(dpi);
-    return codec::EncodableValue(codec::EncodableMap{{"x", logical(x, scale)}, {"y", logical(y, scale)}});
+    return codec::EncodableValue(codec::EncodableMap{{"x", logical(point.x, scale)}, {"y", logical(point.y, scale)}});
 }
 
 }  // namespace plugins

@@ -13,6 +13,6 @@ namespace plugins {
 codec::EncodableValue displayToValue(const MonitorDescription& monitor);
 
 // {"x", "y"} of a physical point, divided by the scale of the monitor that holds it.
-codec::EncodableValue pointToValue(long x, long y, unsigned dpi);
+codec::EncodableValue pointToValue(common::PhysicalPoint point, unsigned dpi);
 
 }  // namespace plugins

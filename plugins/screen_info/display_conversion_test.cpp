@@ -85,11 +85,11 @@ TEST(DisplayConversion, ConvertsPhysicalBoundsToLogicalPixelsOfTheMonitorScale) 
 }
 
 TEST(DisplayConversion, PointUsesTheScaleOfItsMonitor) {
-    const codec::EncodableValue point = pointToValue(300, -150, 144);
+    const codec::EncodableValue point = pointToValue({300, -150}, 144);
     EXPECT_DOUBLE_EQ(number(point, "x"), 200);
     EXPECT_DOUBLE_EQ(number(point, "y"), -100);
     // Odd physical coordinates stay exact: no rounding to whole logical pixels.
-    EXPECT_DOUBLE_EQ(number(pointToValue(301, 1, 144), "x"), 301 / 1.5);
+    EXPECT_DOUBLE_EQ(number(pointToValue({301, 1}, 144), "x"), 301 / 1.5);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 namespace plugins {
 
+using common::PhysicalRect;
+
 PhysicalRect monitorWorkArea(const PhysicalRect& monitor, const std::optional<PhysicalRect>& desktopWorkArea) {
     if (!desktopWorkArea) return monitor;
     const PhysicalRect shared{

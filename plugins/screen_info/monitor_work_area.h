@@ -11,6 +11,7 @@ namespace plugins {
 
 // `monitor` ∩ `desktopWorkArea`; `monitor` itself when there is no work area or the two do not
 // meet (a work area that misses a monitor says nothing about it).
-PhysicalRect monitorWorkArea(const PhysicalRect& monitor, const std::optional<PhysicalRect>& desktopWorkArea);
+common::PhysicalRect monitorWorkArea(const common::PhysicalRect& monitor,
+                                     const std::optional<common::PhysicalRect>& desktopWorkArea);
 
 }  // namespace plugins

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 namespace plugins {
+
+using common::PhysicalRect;
+
 namespace {
 
 struct WorkAreaCase {

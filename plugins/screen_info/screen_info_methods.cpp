@@ -38,7 +38,7 @@ void getCursorScreenPoint(ScreenInfoPlatform& platform, messenger::MethodResult&
         result.error("failed", pointer.error());
         return;
     }
-    result.success(pointToValue(pointer->x, pointer->y, pointer->dpi));
+    result.success(pointToValue(pointer->position, pointer->dpi));
 }
 
 struct Method {

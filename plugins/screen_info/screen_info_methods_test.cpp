@@ -64,7 +64,7 @@ TEST_F(ScreenInfoMethodsTest, DisplaysAreEveryMonitorInOrderAndThePrimaryOne) {
 }
 
 TEST_F(ScreenInfoMethodsTest, ThePointerIsInLogicalPixelsOfItsMonitor) {
-    platform.at = {300, 150, 144};
+    platform.at = {{300, 150}, 144};
     const codec::MethodReply reply = call("getCursorScreenPoint");
     ASSERT_EQ(reply.kind, Kind::success) << reply.errorMessage;
     EXPECT_EQ(reply.result, codec::EncodableValue(codec::EncodableMap{{"x", 200.0}, {"y", 100.0}}));

@@ -13,8 +13,7 @@ namespace plugins {
 
 // The pointer in physical pixels, with the DPI of the monitor that holds it.
 struct PointerReading {
-    long x = 0;
-    long y = 0;
+    common::PhysicalPoint position;
     unsigned dpi = dpi::defaultDpi;
 };
 

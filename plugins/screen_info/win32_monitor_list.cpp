@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
+#include "placeable_monitors.h"
 #include "win32/monitor_dpi.h"
 #include "win32/wide_string.h"
 
 namespace plugins {
+
+using common::PhysicalRect;
+
 namespace {
 
 PhysicalRect toRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
@@ -36,7 +40,7 @@ std::vector<MonitorDescription> allMonitors() {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&monitors));
-    return monitors;
+    return placeableMonitors(std::move(monitors));
 }
 
 }  // namespace plugins

@@ -1,4 +1,5 @@
-// The monitors attached now, as Win32 enumerates them.
+// The monitors attached now, as Win32 enumerates them, that can hold the keyboard at their DPI
+// (placeable_monitors.h: the largest alone when none can).
 #pragma once
 
 #include <vector>

@@ -21,7 +21,7 @@ public:
     Reading<PointerReading> pointer() override {
         POINT point{};
         if (!GetCursorPos(&point)) return common::Unexpected(std::string("GetCursorPos failed"));
-        return PointerReading{point.x, point.y,
+        return PointerReading{{point.x, point.y},
                               win32::dpiForMonitor(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST))};
     }
 };

@@ -3,11 +3,15 @@
 #include <xcb/randr.h>
 
 #include "monitor_work_area.h"
+#include "placeable_monitors.h"
 #include "x11/window_property.h"
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
 
 namespace plugins {
+
+using common::PhysicalRect;
+
 namespace {
 
 // A CARDINAL property of the root window.
@@ -23,8 +27,12 @@ std::optional<PhysicalRect> desktopWorkArea(x11::Connection& connection) {
     const std::vector<std::uint32_t> current = rootCardinals(connection, "_NET_CURRENT_DESKTOP");
     std::size_t desktop = current.empty() ? 0 : current[0];
     if ((desktop + 1) * 4 > areas.size()) desktop = 0;
-    const auto at = [&](std::size_t i) { return static_cast<long>(static_cast<std::int32_t>(areas[desktop * 4 + i])); };
-    return PhysicalRect{at(0), at(1), at(0) + at(2), at(1) + at(3)};
+    // Added up in 64 bits, then cut to int: the window manager's numbers are not checked.
+    const auto at = [&](std::size_t i) {
+        return static_cast<long long>(static_cast<std::int32_t>(areas[desktop * 4 + i]));
+    };
+    return PhysicalRect{static_cast<int>(at(0)), static_cast<int>(at(1)), static_cast<int>(at(0) + at(2)),
+                        static_cast<int>(at(1) + at(3))};
 }
 
 std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigned dpi) {
@@ -41,8 +49,7 @@ std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigne
                 const xcb_randr_monitor_info_t& info = *it.data;
                 MonitorDescription monitor;
                 monitor.id = connection.atomName(info.name);
-                monitor.bounds = {info.x, info.y, info.x + static_cast<long>(info.width),
-                                  info.y + static_cast<long>(info.height)};
+                monitor.bounds = PhysicalRect::fromOriginAndSize(info.x, info.y, info.width, info.height);
                 monitor.work = monitorWorkArea(monitor.bounds, work);
                 monitor.dpi = dpi;
                 monitor.primary = info.primary != 0;
@@ -50,16 +57,15 @@ std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigne
             }
         }
     }
-    if (monitors.empty()) {
-        // No RandR (or a server that lists no monitor): the screen is the one monitor.
-        const xcb_screen_t* screen = connection.screen();
-        MonitorDescription monitor;
-        monitor.id = "screen";
-        monitor.bounds = {0, 0, screen->width_in_pixels, screen->height_in_pixels};
-        monitor.work = monitorWorkArea(monitor.bounds, work);
-        monitor.dpi = dpi;
-        monitors.push_back(std::move(monitor));
-    }
+    // Without RandR (or a server that lists no monitor), or when no monitor can hold the keyboard
+    // (`xrandr --setmonitor` makes any size), the screen is the one monitor.
+    const xcb_screen_t* screen = connection.screen();
+    MonitorDescription wholeScreen;
+    wholeScreen.id = "screen";
+    wholeScreen.bounds = {0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    wholeScreen.work = monitorWorkArea(wholeScreen.bounds, work);
+    wholeScreen.dpi = dpi;
+    monitors = placeableMonitors(std::move(monitors), wholeScreen);
     bool anyPrimary = false;
     for (const MonitorDescription& monitor : monitors) anyPrimary = anyPrimary || monitor.primary;
     // RandR leaves the primary unset until someone chooses one; the first then stands for it.

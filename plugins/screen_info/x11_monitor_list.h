@@ -1,5 +1,6 @@
-// The monitors of an X11 screen: RandR's monitors (the whole screen when RandR has none), each
-// with its share of the window manager's work area and the screen's one DPI.
+// The monitors of an X11 screen: RandR's monitors that can hold the keyboard at `dpi` (the
+// whole screen when RandR has none, or none of them can), each with its share of the window
+// manager's work area and the screen's one DPI.
 #pragma once
 
 #include <optional>
@@ -16,6 +17,6 @@ namespace plugins {
 std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigned dpi);
 
 // The window manager's work area of the current desktop (_NET_WORKAREA); nullopt without one.
-std::optional<PhysicalRect> desktopWorkArea(x11::Connection& connection);
+std::optional<common::PhysicalRect> desktopWorkArea(x11::Connection& connection);
 
 }  // namespace plugins

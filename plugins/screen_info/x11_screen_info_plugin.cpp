@@ -25,7 +25,7 @@ public:
         if (pointer == nullptr) {
             return common::Unexpected(std::string("the X server did not say where the pointer is"));
         }
-        return PointerReading{pointer->root_x, pointer->root_y, dpi()};
+        return PointerReading{{pointer->root_x, pointer->root_y}, dpi()};
     }
 
 private:

@@ -32,8 +32,8 @@ public:
         if (!value) badArguments("{\"value\": bool}");
         return value;
     }
-    std::optional<LogicalSize> size() {
-        const std::optional<LogicalSize> size = sizeArgument(_call.arguments);
+    std::optional<common::LogicalSize> size() {
+        const std::optional<common::LogicalSize> size = sizeArgument(_call.arguments);
         if (!size) badArguments("{\"width\": double, \"height\": double}, not negative");
         return size;
     }

@@ -4,6 +4,9 @@
 
 namespace plugins {
 
+using common::LogicalPoint;
+using common::LogicalSize;
+
 std::optional<bool> boolArgument(const codec::EncodableValue& arguments, const char* key) {
     const codec::EncodableValue* value = arguments.find(key);
     if (!value || !value->is<bool>()) return std::nullopt;

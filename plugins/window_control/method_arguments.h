@@ -21,8 +21,8 @@ std::optional<std::int64_t> integerArgument(const codec::EncodableValue& argumen
 std::optional<double> numberArgument(const codec::EncodableValue& arguments, const char* key);
 
 // {"width", "height"}: finite and not negative.
-std::optional<LogicalSize> sizeArgument(const codec::EncodableValue& arguments);
+std::optional<common::LogicalSize> sizeArgument(const codec::EncodableValue& arguments);
 // {"x", "y"}: finite (negative is a monitor left of or above the primary one).
-std::optional<LogicalPoint> pointArgument(const codec::EncodableValue& arguments);
+std::optional<common::LogicalPoint> pointArgument(const codec::EncodableValue& arguments);
 
 }  // namespace plugins

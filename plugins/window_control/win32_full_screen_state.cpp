@@ -5,47 +5,40 @@
 
 namespace plugins {
 
-bool FullScreenState::set(HWND window, bool on, std::string& error) {
-    if (on == _on) return true;
-    if (!(on ? enter(window, error) : leave(window, error))) return false;
-    _on = on;
-    return true;
+common::Result<void, std::string> FullScreenState::set(HWND window, bool on) {
+    if (on == _on) return {};
+    common::Result<void, std::string> changed = on ? enter(window) : leave(window);
+    if (changed) _on = on;
+    return changed;
 }
 
-bool FullScreenState::enter(HWND window, std::string& error) {
+common::Result<void, std::string> FullScreenState::enter(HWND window) {
     _placementBefore.length = sizeof(WINDOWPLACEMENT);
-    if (!GetWindowPlacement(window, &_placementBefore)) {
-        error = win32::lastErrorText("GetWindowPlacement");
-        return false;
-    }
+    if (!GetWindowPlacement(window, &_placementBefore)) return win32::lastErrorFailure("GetWindowPlacement");
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        error = win32::lastErrorText("GetMonitorInfoW");
-        return false;
+        return win32::lastErrorFailure("GetMonitorInfoW");
     }
     _styleBefore = GetWindowLongPtrW(window, GWL_STYLE);
     SetWindowLongPtrW(window, GWL_STYLE, _styleBefore & ~WS_OVERLAPPEDWINDOW);
     const RECT& r = monitor.rcMonitor;
     if (!SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                       SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER)) {
-        error = win32::lastErrorText("SetWindowPos");
+        auto failure = win32::lastErrorFailure("SetWindowPos");
         SetWindowLongPtrW(window, GWL_STYLE, _styleBefore);
-        return false;
+        return failure;
     }
-    return true;
+    return {};
 }
 
-bool FullScreenState::leave(HWND window, std::string& error) {
+common::Result<void, std::string> FullScreenState::leave(HWND window) {
     SetWindowLongPtrW(window, GWL_STYLE, _styleBefore);
     // Keep the window as visible as it is now, without activating it.
     WINDOWPLACEMENT placement = _placementBefore;
     placement.showCmd = IsWindowVisible(window) ? SW_SHOWNOACTIVATE : SW_HIDE;
-    if (!SetWindowPlacement(window, &placement)) {
-        error = win32::lastErrorText("SetWindowPlacement");
-        return false;
-    }
-    return WindowFrame::refresh(window, error);
+    if (!SetWindowPlacement(window, &placement)) return win32::lastErrorFailure("SetWindowPlacement");
+    return WindowFrame::refresh(window);
 }
 
 }  // namespace plugins

@@ -6,17 +6,19 @@
 
 #include <string>
 
+#include "common/result.h"
+
 namespace plugins {
 
 class FullScreenState {
 public:
     bool isOn() const { return _on; }
-    // Nothing to do when the window already is as asked. On failure `error` says which call failed.
-    bool set(HWND window, bool on, std::string& error);
+    // Nothing to do when the window already is as asked. A failure says which call failed.
+    common::Result<void, std::string> set(HWND window, bool on);
 
 private:
-    bool enter(HWND window, std::string& error);
-    bool leave(HWND window, std::string& error);
+    common::Result<void, std::string> enter(HWND window);
+    common::Result<void, std::string> leave(HWND window);
 
     bool _on = false;
     WINDOWPLACEMENT _placementBefore{};

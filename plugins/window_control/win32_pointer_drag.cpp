@@ -50,27 +50,18 @@ void PointerDrag::detachView() {
     }
 }
 
-bool PointerDrag::start(HWND window, std::string& error) {
+common::Result<void, std::string> PointerDrag::start(HWND window) {
     HWND view = _registrar.view();
-    if (!view) {
-        error = "no view to capture the pointer with";
-        return false;
-    }
+    if (!view) return common::Unexpected(std::string("no view to capture the pointer with"));
     attachView(view);
-    if (_subclassedView != view) {
-        error = win32::lastErrorText("SetWindowLongPtrW");
-        return false;
-    }
+    if (_subclassedView != view) return win32::lastErrorFailure("SetWindowLongPtrW");
     // The interface asks once its pan gesture has started; if the button is already up there
     // is nothing left to drag.
     const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-    if ((GetAsyncKeyState(button) & 0x8000) == 0) return true;
+    if ((GetAsyncKeyState(button) & 0x8000) == 0) return {};
     RECT rect{};
     POINT pointer{};
-    if (!GetCursorPos(&pointer) || !GetWindowRect(window, &rect)) {
-        error = win32::lastErrorText("GetCursorPos");
-        return false;
-    }
+    if (!GetCursorPos(&pointer) || !GetWindowRect(window, &rect)) return win32::lastErrorFailure("GetCursorPos");
     end();
     // The view normally holds the capture already (it took it at the press). Capture is taken
     // before the drag counts as started: SetCapture sends WM_CAPTURECHANGED even to a window
@@ -81,7 +72,7 @@ bool PointerDrag::start(HWND window, std::string& error) {
     _dragging = true;
     // The pointer has already moved since the press: catch up now, not at the next motion.
     followPointer();
-    return true;
+    return {};
 }
 
 void PointerDrag::followPointer() {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
 #include "win32/plugin_registrar.h"
 
 namespace plugins {
@@ -31,8 +32,8 @@ public:
     void attachView(HWND view);
 
     // Starts moving `window` with the pointer; with the button already up there is nothing to
-    // drag, and that is no failure. On failure `error` says what went wrong.
-    bool start(HWND window, std::string& error);
+    // drag, and that is no failure. A failure says what went wrong.
+    common::Result<void, std::string> start(HWND window);
     void end();
 
 private:

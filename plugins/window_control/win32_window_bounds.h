@@ -7,31 +7,27 @@
 
 #include <string>
 
+#include "common/result.h"
 #include "window_geometry.h"
 #include "work_area_fit.h"
 
 namespace plugins {
 
-struct LogicalBounds {
-    LogicalPoint position;
-    LogicalSize size;
-};
-
 class WindowBounds {
 public:
     // Sets one limit, then brings the current size within the limits.
-    bool setLimit(HWND window, SizeLimit limit, const LogicalSize& size, std::string& error);
+    common::Result<void, std::string> setLimit(HWND window, SizeLimit limit, const common::LogicalSize& size);
     // The size within the limits, and the window within its work area.
-    bool resize(HWND window, const LogicalSize& size, std::string& error);
+    common::Result<void, std::string> resize(HWND window, const common::LogicalSize& size);
     // Where the interface places the window it takes as it is: a later shrink returns there.
-    bool moveTo(HWND window, const LogicalPoint& position, std::string& error);
-    bool read(HWND window, LogicalBounds& bounds, std::string& error) const;
+    common::Result<void, std::string> moveTo(HWND window, const common::LogicalPoint& position);
+    common::Result<common::LogicalRect, std::string> read(HWND window) const;
 
     // WM_GETMINMAXINFO: the limits at the window's scale, the minimum no larger than the work area.
     void trackingSizes(HWND window, MINMAXINFO& info) const;
 
 private:
-    bool resizeWithinWorkArea(HWND window, PhysicalSize size, std::string& error);
+    common::Result<void, std::string> resizeWithinWorkArea(HWND window, common::PhysicalSize size);
 
     SizeLimits _limits;
     PositionBeforeFit _positionBeforeFit;

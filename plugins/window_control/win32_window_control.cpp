@@ -4,6 +4,11 @@
 #include "win32/win32_error.h"
 
 namespace plugins {
+
+using common::LogicalPoint;
+using common::LogicalRect;
+using common::LogicalSize;
+
 namespace {
 
 // ShowWindow that leaves the foreground where it was. No show command maximises without
@@ -16,16 +21,6 @@ void showKeepingForeground(HWND window, int command) {
     if (previous && previous != window && GetForegroundWindow() == window) SetForegroundWindow(previous);
 }
 
-// A step of the window's parts, which report failure as `bool` and the words in `error`.
-template <typename Part>
-WindowPlatform::Step step(Part&& part) {
-    std::string error;
-    if (part(error)) return {};
-    return common::Unexpected(std::move(error));
-}
-
-WindowPlatform::Step lastError(const char* function) { return common::Unexpected(win32::lastErrorText(function)); }
-
 }  // namespace
 
 bool WindowControl::hasWindow() const {
@@ -34,19 +29,17 @@ bool WindowControl::hasWindow() const {
 }
 
 WindowPlatform::Step WindowControl::setTitleBarHidden(bool hidden) {
-    return step([&](std::string& error) { return _frame.setTitleBarHidden(window(), hidden, error); });
+    return _frame.setTitleBarHidden(window(), hidden);
 }
 
-WindowPlatform::Step WindowControl::setResizable(bool resizable) {
-    return step([&](std::string& error) { return _frame.setResizable(window(), resizable, error); });
-}
+WindowPlatform::Step WindowControl::setResizable(bool resizable) { return _frame.setResizable(window(), resizable); }
 
 bool WindowControl::isResizable() const { return WindowFrame::isResizable(window()); }
 
 WindowPlatform::Step WindowControl::setTitle(const std::string& title) {
     const std::optional<std::wstring> wide = win32::tryWideFromUtf8(title);
     if (!wide) return common::Unexpected(std::string("the title does not convert to UTF-16"));
-    if (!SetWindowTextW(window(), wide->c_str())) return lastError("SetWindowTextW");
+    if (!SetWindowTextW(window(), wide->c_str())) return win32::lastErrorFailure("SetWindowTextW");
     return {};
 }
 
@@ -60,7 +53,7 @@ void WindowControl::setSkipTaskbar(bool skip) {
 WindowPlatform::Step WindowControl::setAlwaysOnTop(bool onTop) {
     if (!SetWindowPos(window(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                       SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE)) {
-        return lastError("SetWindowPos");
+        return win32::lastErrorFailure("SetWindowPos");
     }
     return {};
 }
@@ -84,7 +77,7 @@ bool WindowControl::isIn(State state) const {
 WindowPlatform::Step WindowControl::setState(State state, bool on) {
     switch (state) {
         case State::fullScreen:
-            return step([&](std::string& error) { return _fullScreen.set(window(), on, error); });
+            return _fullScreen.set(window(), on);
         case State::maximized:
             if (on) {
                 showKeepingForeground(window(), SW_MAXIMIZE);
@@ -112,44 +105,31 @@ WindowPlatform::Step WindowControl::setState(State state, bool on) {
 }
 
 WindowPlatform::Step WindowControl::setSizeLimit(SizeLimit limit, const LogicalSize& size) {
-    return step([&](std::string& error) { return _bounds.setLimit(window(), limit, size, error); });
+    return _bounds.setLimit(window(), limit, size);
 }
 
-WindowPlatform::Step WindowControl::resize(const LogicalSize& size) {
-    return step([&](std::string& error) { return _bounds.resize(window(), size, error); });
-}
+WindowPlatform::Step WindowControl::resize(const LogicalSize& size) { return _bounds.resize(window(), size); }
 
-WindowPlatform::Step WindowControl::moveTo(const LogicalPoint& position) {
-    return step([&](std::string& error) { return _bounds.moveTo(window(), position, error); });
-}
-
-WindowPlatform::Reading<LogicalBounds> WindowControl::bounds() const {
-    LogicalBounds bounds;
-    std::string error;
-    if (!_bounds.read(window(), bounds, error)) return common::Unexpected(std::move(error));
-    return bounds;
-}
+WindowPlatform::Step WindowControl::moveTo(const LogicalPoint& position) { return _bounds.moveTo(window(), position); }
 
 WindowPlatform::Reading<LogicalSize> WindowControl::size() const {
-    const Reading<LogicalBounds> read = bounds();
+    const Reading<LogicalRect> read = _bounds.read(window());
     if (!read) return common::Unexpected(read.error());
-    return read->size;
+    return read->size();
 }
 
 WindowPlatform::Reading<LogicalPoint> WindowControl::position() const {
-    const Reading<LogicalBounds> read = bounds();
+    const Reading<LogicalRect> read = _bounds.read(window());
     if (!read) return common::Unexpected(read.error());
-    return read->position;
+    return read->origin();
 }
 
 void WindowControl::setBackground(std::uint32_t argb) { _background.set(window(), argb); }
 
-WindowPlatform::Step WindowControl::startDragging() {
-    return step([&](std::string& error) { return _drag.start(window(), error); });
-}
+WindowPlatform::Step WindowControl::startDragging() { return _drag.start(window()); }
 
 WindowPlatform::Step WindowControl::close() {
-    if (!PostMessageW(window(), WM_CLOSE, 0, 0)) return lastError("PostMessageW");
+    if (!PostMessageW(window(), WM_CLOSE, 0, 0)) return win32::lastErrorFailure("PostMessageW");
     return {};
 }
 

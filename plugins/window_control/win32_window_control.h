@@ -44,11 +44,11 @@ public:
     bool isIn(State state) const override;
     Step setState(State state, bool on) override;
 
-    Step setSizeLimit(SizeLimit limit, const LogicalSize& size) override;
-    Step resize(const LogicalSize& size) override;
-    Step moveTo(const LogicalPoint& position) override;
-    Reading<LogicalSize> size() const override;
-    Reading<LogicalPoint> position() const override;
+    Step setSizeLimit(SizeLimit limit, const common::LogicalSize& size) override;
+    Step resize(const common::LogicalSize& size) override;
+    Step moveTo(const common::LogicalPoint& position) override;
+    Reading<common::LogicalSize> size() const override;
+    Reading<common::LogicalPoint> position() const override;
 
     void setBackground(std::uint32_t argb) override;
     Step startDragging() override;
@@ -56,7 +56,6 @@ public:
 
 private:
     HWND window() const { return _registrar.topLevelWindow(); }
-    Reading<LogicalBounds> bounds() const;
 
     win32::PluginRegistrar& _registrar;
     FullScreenState _fullScreen;

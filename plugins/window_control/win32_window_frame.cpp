@@ -7,31 +7,29 @@ namespace plugins {
 
 bool WindowFrame::isResizable(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_THICKFRAME) != 0; }
 
-bool WindowFrame::refresh(HWND window, std::string& error) {
+common::Result<void, std::string> WindowFrame::refresh(HWND window) {
     if (!SetWindowPos(window, nullptr, 0, 0, 0, 0,
                       SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER)) {
-        error = win32::lastErrorText("SetWindowPos");
-        return false;
+        return win32::lastErrorFailure("SetWindowPos");
     }
-    return true;
+    return {};
 }
 
-bool WindowFrame::setTitleBarHidden(HWND window, bool hidden, std::string& error) {
+common::Result<void, std::string> WindowFrame::setTitleBarHidden(HWND window, bool hidden) {
     _titleBarHidden = hidden;
-    return refresh(window, error);
+    return refresh(window);
 }
 
-bool WindowFrame::setResizable(HWND window, bool resizable, std::string& error) {
+common::Result<void, std::string> WindowFrame::setResizable(HWND window, bool resizable) {
     const LONG_PTR bits = WS_THICKFRAME | WS_MAXIMIZEBOX;
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
     const LONG_PTR wanted = resizable ? (style | bits) : (style & ~bits);
-    if (wanted == style) return true;
+    if (wanted == style) return {};
     SetLastError(0);
     if (!SetWindowLongPtrW(window, GWL_STYLE, wanted) && GetLastError() != 0) {
-        error = win32::lastErrorText("SetWindowLongPtrW");
-        return false;
+        return win32::lastErrorFailure("SetWindowLongPtrW");
     }
-    return refresh(window, error);
+    return refresh(window);
 }
 
 std::optional<LRESULT> WindowFrame::message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) const {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
+
 namespace plugins {
 
 class FullScreenState;
@@ -19,11 +21,11 @@ public:
     static bool isResizable(HWND window);
     // Has the system recompute the frame after a style change, without moving, sizing or
     // activating the window.
-    static bool refresh(HWND window, std::string& error);
+    static common::Result<void, std::string> refresh(HWND window);
 
-    bool setTitleBarHidden(HWND window, bool hidden, std::string& error);
+    common::Result<void, std::string> setTitleBarHidden(HWND window, bool hidden);
     // The sizing border and the maximise box together.
-    bool setResizable(HWND window, bool resizable, std::string& error);
+    common::Result<void, std::string> setResizable(HWND window, bool resizable);
 
     // Answers WM_NCCALCSIZE and WM_NCHITTEST as the flags ask; nullopt leaves a message to the
     // system.

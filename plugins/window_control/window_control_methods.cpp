@@ -12,6 +12,10 @@
 #include "method_arguments.h"
 
 namespace plugins {
+
+using common::LogicalPoint;
+using common::LogicalSize;
+
 namespace {
 
 using Call = CallReply;

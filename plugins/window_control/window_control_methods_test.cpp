@@ -11,6 +11,10 @@
 #include <vector>
 
 namespace plugins {
+
+using common::LogicalPoint;
+using common::LogicalSize;
+
 namespace {
 
 using codec::EncodableMap;

@@ -6,6 +6,9 @@
 
 namespace plugins {
 
+using common::LogicalSize;
+using common::PhysicalSize;
+
 PhysicalSize toPhysical(const LogicalSize& size, double scale) {
     return {dpi::toPhysicalPixels(size.width, scale), dpi::toPhysicalPixels(size.height, scale)};
 }

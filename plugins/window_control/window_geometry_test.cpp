@@ -9,6 +9,11 @@
 #include "method_arguments.h"
 
 namespace plugins {
+
+using common::LogicalPoint;
+using common::LogicalSize;
+using common::PhysicalSize;
+
 namespace {
 
 using codec::EncodableMap;

@@ -40,11 +40,11 @@ public:
     virtual Step setState(State state, bool on) = 0;
 
     // The bounds, in logical pixels.
-    virtual Step setSizeLimit(SizeLimit limit, const LogicalSize& size) = 0;
-    virtual Step resize(const LogicalSize& size) = 0;
-    virtual Step moveTo(const LogicalPoint& position) = 0;
-    virtual Reading<LogicalSize> size() const = 0;
-    virtual Reading<LogicalPoint> position() const = 0;
+    virtual Step setSizeLimit(SizeLimit limit, const common::LogicalSize& size) = 0;
+    virtual Step resize(const common::LogicalSize& size) = 0;
+    virtual Step moveTo(const common::LogicalPoint& position) = 0;
+    virtual Reading<common::LogicalSize> size() const = 0;
+    virtual Reading<common::LogicalPoint> position() const = 0;
 
     // 0xAARRGGBB.
     virtual void setBackground(std::uint32_t argb) = 0;

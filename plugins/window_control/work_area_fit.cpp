@@ -2,25 +2,34 @@
 
 #include <algorithm>
 
+#include "placeable_monitors.h"
+#include "window_geometry.h"
+
 namespace plugins {
+
+using common::PhysicalRect;
+using common::PhysicalSize;
+
 namespace {
 
+// The length of [start, end), 0 when it is empty; in 64 bits, as far-apart edges may not fit an int.
+long long spanLength(int start, int end) { return std::max(0LL, static_cast<long long>(end) - start); }
+
 long long overlap(const PhysicalRect& a, const PhysicalRect& b) {
-    const long long width = std::max(0L, std::min(a.right, b.right) - std::max(a.left, b.left));
-    const long long height = std::max(0L, std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
-    return width * height;
+    return spanLength(std::max(a.left, b.left), std::min(a.right, b.right)) *
+           spanLength(std::max(a.top, b.top), std::min(a.bottom, b.bottom));
 }
 
 // Squared distance between the nearest points of two rectangles; 0 when they touch.
 long long distanceSquared(const PhysicalRect& a, const PhysicalRect& b) {
-    const long long dx = std::max({0L, b.left - a.right, a.left - b.right});
-    const long long dy = std::max({0L, b.top - a.bottom, a.top - b.bottom});
+    const long long dx = std::max(spanLength(a.right, b.left), spanLength(b.right, a.left));
+    const long long dy = std::max(spanLength(a.bottom, b.top), spanLength(b.bottom, a.top));
     return dx * dx + dy * dy;
 }
 
-// Start and extent on one axis, inside [workStart, workEnd).
-void fitAxis(long& start, long& extent, long workStart, long workEnd) {
-    extent = std::min(extent, workEnd - workStart);
+// Start and extent on one axis, inside [workStart, workEnd) as far as `smallest` lets it.
+void fitAxis(int& start, int& extent, int workStart, int workEnd, int smallest) {
+    extent = std::max(std::min(extent, workEnd - workStart), std::min(extent, smallest));
     start = std::max(std::min(start, workEnd - extent), workStart);
 }
 
@@ -52,19 +61,25 @@ std::optional<PhysicalRect> workAreaOf(const PhysicalRect& window, std::span<con
     return *best;
 }
 
-PhysicalRect fitIntoWorkArea(const PhysicalRect& window, PhysicalSize wanted, std::span<const PhysicalRect> workAreas) {
-    long left = window.left, top = window.top;
-    long width = std::max(0, wanted.width), height = std::max(0, wanted.height);
+PhysicalSize keyboardSizeAt(double scale) { return toPhysical({keyboardWidth, keyboardHeight}, scale); }
+
+PhysicalRect fitIntoWorkArea(const PhysicalRect& window, PhysicalSize wanted, std::span<const PhysicalRect> workAreas,
+                             PhysicalSize smallest) {
+    int left = window.left, top = window.top;
+    int width = std::max(0, wanted.width), height = std::max(0, wanted.height);
     if (const std::optional<PhysicalRect> work = workAreaOf(window, workAreas)) {
-        fitAxis(left, width, work->left, work->right);
-        fitAxis(top, height, work->top, work->bottom);
+        fitAxis(left, width, work->left, work->right, smallest.width);
+        fitAxis(top, height, work->top, work->bottom, smallest.height);
     }
     return {left, top, left + width, top + height};
 }
 
-PhysicalSize minimumWithinWorkArea(PhysicalSize minimum, const PhysicalRect& workArea) {
-    return {static_cast<int>(std::min<long>(minimum.width, std::max(0L, workArea.width()))),
-            static_cast<int>(std::min<long>(minimum.height, std::max(0L, workArea.height())))};
+PhysicalSize minimumWithinWorkArea(PhysicalSize minimum, const PhysicalRect& workArea, PhysicalSize smallest) {
+    const auto side = [](int wanted, int work, int least) {
+        return std::max(std::min(wanted, std::max(0, work)), std::min(wanted, least));
+    };
+    return {side(minimum.width, workArea.width(), smallest.width),
+            side(minimum.height, workArea.height(), smallest.height)};
 }
 
 PhysicalRect PositionBeforeFit::startOf(const PhysicalRect& current) const {

@@ -5,15 +5,23 @@
 #include <ostream>
 #include <vector>
 
-namespace plugins {
-
-void PrintTo(const PhysicalRect& r, std::ostream* out) {
+namespace common {
+// Found by the test macros through the type's own namespace.
+static void PrintTo(const PhysicalRect& r, std::ostream* out) {
     *out << "(" << r.left << ", " << r.top << ") " << r.width() << " x " << r.height();
 }
+}  // namespace common
+
+namespace plugins {
+
+using common::PhysicalRect;
+using common::PhysicalSize;
 
 namespace {
 
-PhysicalRect at(long left, long top, long width, long height) { return {left, top, left + width, top + height}; }
+PhysicalRect at(int left, int top, int width, int height) {
+    return PhysicalRect::fromOriginAndSize(left, top, width, height);
+}
 
 // The window sizes in physical pixels: the keyboard (490 x 185) and the help panel (520 x 640)
 // at 100, 125 and 150 %.
@@ -131,6 +139,60 @@ TEST(WorkAreaFit, TheMinimumNeverExceedsTheWorkArea) {
     EXPECT_EQ(minimumWithinWorkArea(help125, {0, 0, 1366, 728}), (PhysicalSize{650, 728}));
     EXPECT_EQ(minimumWithinWorkArea(help150, {-600, 0, 0, 400}), (PhysicalSize{600, 400}));
     EXPECT_EQ(minimumWithinWorkArea(help100, {0, 0, 1366, 768}), help100);
+    // Nor falls below the keyboard's own size.
+    EXPECT_EQ(minimumWithinWorkArea(help125, {0, 0, 600, 200}, keyboard125), (PhysicalSize{612, 231}));
+    EXPECT_EQ(minimumWithinWorkArea(keyboard100, {0, 0, 10, 10}, keyboard100), keyboard100);
+}
+
+// A work area that cannot hold the keyboard (a monitor of 10 x 10, or 1280 x 1024 at 500 %):
+// the window shrinks no further than the keyboard's own size and stands at the area's start.
+TEST(WorkAreaFit, TheWindowNeverShrinksBelowTheKeyboard) {
+    const PhysicalSize keyboard150{735, 277}, keyboard500{2450, 925};
+    const struct {
+        const char* name;
+        PhysicalRect workArea, window;
+        PhysicalSize wanted, smallest;
+        PhysicalRect expected;
+    } cases[] = {
+        {"the keyboard on a 10 x 10 monitor",
+         {0, 0, 10, 10},
+         at(0, 0, 490, 185),
+         keyboard100,
+         keyboard100,
+         at(0, 0, 490, 185)},
+        {"the keyboard at 500 % on 1280 x 1024",
+         {0, 0, 1280, 1024},
+         at(100, 50, 2450, 925),
+         keyboard500,
+         keyboard500,
+         at(0, 50, 2450, 925)},
+        {"help at 150 % on 600 x 400: down to the keyboard's width, the area's height",
+         {0, 0, 600, 400},
+         at(50, 100, 735, 277),
+         help150,
+         keyboard150,
+         at(0, 0, 735, 400)},
+        {"help at 125 % on 1366 x 768 takes the area's height, as without a floor",
+         {0, 0, 1366, 768},
+         centred({0, 0, 1366, 768}, keyboard125),
+         help125,
+         keyboard125,
+         at(377, 0, 650, 768)},
+        {"a floor never grows the window past what is wanted",
+         {0, 0, 300, 100},
+         at(0, 0, 490, 185),
+         keyboard100,
+         keyboard150,
+         at(0, 0, 490, 185)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PhysicalRect> areas = {c.workArea};
+        EXPECT_EQ(fitIntoWorkArea(c.window, c.wanted, areas, c.smallest), c.expected);
+    }
+    EXPECT_EQ(keyboardSizeAt(1.0), keyboard100);
+    EXPECT_EQ(keyboardSizeAt(1.25), keyboard125);
+    EXPECT_EQ(keyboardSizeAt(5.0), keyboard500);
 }
 
 // A resize as the window-management plug-in makes it: from where the window stands (or stood

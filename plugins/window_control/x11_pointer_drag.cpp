@@ -24,21 +24,17 @@ X11PointerDrag::~X11PointerDrag() {
     _registrar.removeEventHandler(_handlerId);
 }
 
-bool X11PointerDrag::start(std::string& error) {
+common::Result<void, std::string> X11PointerDrag::start() {
     x11::Connection& connection = _registrar.connection();
     xcb_connection_t* c = connection.get();
     const auto pointer = x11::takeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection.root()), nullptr));
-    if (pointer == nullptr) {
-        error = "the X server did not say where the pointer is";
-        return false;
-    }
+    if (pointer == nullptr) return common::Unexpected(std::string("the X server did not say where the pointer is"));
     if ((pointer->mask & XCB_BUTTON_MASK_1) == 0) {
         // The button came up before the call arrived: the drag is over before it began.
-        return true;
+        return {};
     }
     X11NetWmState state(connection, _registrar.topLevelWindow());
-    if (state.windowManagerSupports("_NET_WM_MOVERESIZE"))
-        return startWindowManagerMove(_pressRootX, _pressRootY, error);
+    if (state.windowManagerSupports("_NET_WM_MOVERESIZE")) return startWindowManagerMove(_pressRootX, _pressRootY);
 
     // The view holds the button's implicit grab; an explicit one on it keeps the motion coming
     // wherever the pointer goes, and ends with the button.
@@ -48,14 +44,13 @@ bool X11PointerDrag::start(std::string& error) {
                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
         nullptr));
     if (grab == nullptr || grab->status != XCB_GRAB_STATUS_SUCCESS) {
-        error = "the pointer could not be grabbed for the move";
-        return false;
+        return common::Unexpected(std::string("the pointer could not be grabbed for the move"));
     }
     _dragging = true;
-    return true;
+    return {};
 }
 
-bool X11PointerDrag::startWindowManagerMove(int rootX, int rootY, std::string& error) {
+common::Result<void, std::string> X11PointerDrag::startWindowManagerMove(int rootX, int rootY) {
     x11::Connection& connection = _registrar.connection();
     // The window manager grabs the pointer itself, which it cannot while we hold it.
     xcb_ungrab_pointer(connection.get(), XCB_CURRENT_TIME);
@@ -63,11 +58,8 @@ bool X11PointerDrag::startWindowManagerMove(int rootX, int rootY, std::string& e
                              {static_cast<std::uint32_t>(rootX), static_cast<std::uint32_t>(rootY), moveResizeMove,
                               primaryButton, sourceApplication});
     connection.flush();
-    if (connection.failed()) {
-        error = "the connection to the X server broke";
-        return false;
-    }
-    return true;
+    if (connection.failed()) return common::Unexpected(std::string("the connection to the X server broke"));
+    return {};
 }
 
 bool X11PointerDrag::handleEvent(const xcb_generic_event_t& event) {

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "common/result.h"
 #include "x11/plugin_registrar.h"
 
 namespace plugins {
@@ -21,13 +22,13 @@ public:
     X11PointerDrag(const X11PointerDrag&) = delete;
     X11PointerDrag& operator=(const X11PointerDrag&) = delete;
 
-    // Starts the move with the primary button held; false with the reason when it cannot.
-    bool start(std::string& error);
+    // Starts the move with the primary button held; the reason when it cannot.
+    common::Result<void, std::string> start();
     bool dragging() const { return _dragging; }
 
 private:
     bool handleEvent(const xcb_generic_event_t& event);
-    bool startWindowManagerMove(int rootX, int rootY, std::string& error);
+    common::Result<void, std::string> startWindowManagerMove(int rootX, int rootY);
     void end();
 
     x11::PluginRegistrar& _registrar;

@@ -12,6 +12,13 @@
 #include "x11_window_position.h"
 
 namespace plugins {
+
+using common::LogicalPoint;
+using common::LogicalSize;
+using common::PhysicalPoint;
+using common::PhysicalRect;
+using common::PhysicalSize;
+
 namespace {
 
 constexpr std::int32_t largestSize = 32767;  // X11's own limit of a window's side
@@ -27,8 +34,8 @@ PhysicalSize X11WindowBounds::currentSize() const {
         return {dpi::rescaledSide(_requestedSize->width, _requestedRatio, scale),
                 dpi::rescaledSide(_requestedSize->height, _requestedRatio, scale)};
     }
-    const std::optional<WindowGeometry> geometry = windowGeometry(_registrar.connection(), _registrar.topLevelWindow());
-    return geometry ? PhysicalSize{geometry->width, geometry->height} : PhysicalSize{};
+    const std::optional<PhysicalRect> geometry = windowGeometry(_registrar.connection(), _registrar.topLevelWindow());
+    return geometry ? geometry->size() : PhysicalSize{};
 }
 
 LogicalSize X11WindowBounds::size() const {
@@ -38,7 +45,7 @@ LogicalSize X11WindowBounds::size() const {
 }
 
 std::optional<LogicalPoint> X11WindowBounds::position() const {
-    const std::optional<WindowOrigin> origin = windowOrigin(_registrar.connection(), _registrar.topLevelWindow());
+    const std::optional<PhysicalPoint> origin = windowOrigin(_registrar.connection(), _registrar.topLevelWindow());
     if (!origin) return std::nullopt;
     const double scale = _registrar.pixelRatio();
     return LogicalPoint{dpi::toLogicalPixels(origin->x, scale), dpi::toLogicalPixels(origin->y, scale)};
@@ -77,18 +84,19 @@ void X11WindowBounds::resizeWithinWorkArea(PhysicalSize size) {
     followScale();
     x11::Connection& connection = _registrar.connection();
     const xcb_window_t window = _registrar.topLevelWindow();
-    const std::optional<WindowGeometry> geometry = windowGeometry(connection, window);
+    const std::optional<PhysicalRect> geometry = windowGeometry(connection, window);
     if (!geometry) return;
-    const PhysicalRect current{geometry->x, geometry->y, geometry->x + currentSize().width,
-                               geometry->y + currentSize().height};
+    const PhysicalRect current = PhysicalRect::fromOriginAndSize(geometry->origin(), currentSize());
+    const double scale = _registrar.pixelRatio();
     std::vector<PhysicalRect> workAreas;
-    for (const MonitorDescription& monitor : x11Monitors(connection, dpi::defaultDpi)) {
+    const auto screenDpi = static_cast<unsigned>(scale * dpi::defaultDpi + 0.5);
+    for (const MonitorDescription& monitor : x11Monitors(connection, screenDpi)) {
         workAreas.push_back(monitor.work);
     }
     const PhysicalRect start = _positionBeforeFit.startOf(current);
-    const PhysicalRect placed = fitIntoWorkArea(start, size, workAreas);
+    const PhysicalRect placed = fitIntoWorkArea(start, size, workAreas, keyboardSizeAt(scale));
     _positionBeforeFit.resized(start, placed);
-    _requestedSize = PhysicalSize{static_cast<int>(placed.width()), static_cast<int>(placed.height())};
+    _requestedSize = placed.size();
     _requestedRatio = _registrar.pixelRatio();
     // The hints first: a window manager refuses a size outside them.
     writeSizeHints();
@@ -117,7 +125,7 @@ void X11WindowBounds::moveTo(const LogicalPoint& position) {
 void X11WindowBounds::writeSizeHints() {
     const double scale = _registrar.pixelRatio();
     xcb_size_hints_t hints{};
-    const std::optional<WindowOrigin> origin = windowOrigin(_registrar.connection(), _registrar.topLevelWindow());
+    const std::optional<PhysicalPoint> origin = windowOrigin(_registrar.connection(), _registrar.topLevelWindow());
     // Placed by us (the interface centres it), so the window manager keeps the position.
     xcb_icccm_size_hints_set_position(&hints, 1, origin ? origin->x : 0, origin ? origin->y : 0);
     if (!_resizable) {

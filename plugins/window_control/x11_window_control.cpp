@@ -4,6 +4,10 @@
 #include "x11/x11_connection.h"
 
 namespace plugins {
+
+using common::LogicalPoint;
+using common::LogicalSize;
+
 namespace {
 
 constexpr char stateAbove[] = "_NET_WM_STATE_ABOVE";
@@ -126,11 +130,7 @@ WindowPlatform::Reading<LogicalPoint> X11WindowControl::position() const {
     return common::Unexpected(std::string("the X server did not say where the window is"));
 }
 
-WindowPlatform::Step X11WindowControl::startDragging() {
-    std::string error;
-    if (!_drag.start(error)) return common::Unexpected(std::move(error));
-    return {};
-}
+WindowPlatform::Step X11WindowControl::startDragging() { return _drag.start(); }
 
 WindowPlatform::Step X11WindowControl::close() {
     // As the window manager's close does, so the host ends the same way for both.

@@ -40,11 +40,11 @@ public:
     bool isIn(State state) const override;
     Step setState(State state, bool on) override;
 
-    Step setSizeLimit(SizeLimit limit, const LogicalSize& size) override;
-    Step resize(const LogicalSize& size) override;
-    Step moveTo(const LogicalPoint& position) override;
-    Reading<LogicalSize> size() const override { return _bounds.size(); }
-    Reading<LogicalPoint> position() const override;
+    Step setSizeLimit(SizeLimit limit, const common::LogicalSize& size) override;
+    Step resize(const common::LogicalSize& size) override;
+    Step moveTo(const common::LogicalPoint& position) override;
+    Reading<common::LogicalSize> size() const override { return _bounds.size(); }
+    Reading<common::LogicalPoint> position() const override;
 
     void setBackground(std::uint32_t argb) override { _background.set(argb); }
     Step startDragging() override;

@@ -6,25 +6,16 @@
 
 #include <optional>
 
+#include "common/geometry.h"
+
 namespace x11 {
 class Connection;
 }
 
 namespace plugins {
 
-struct WindowOrigin {
-    int x = 0;
-    int y = 0;
-};
-
-struct WindowGeometry {
-    int x = 0;  // on the root window
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-std::optional<WindowOrigin> windowOrigin(x11::Connection& connection, xcb_window_t window);
-std::optional<WindowGeometry> windowGeometry(x11::Connection& connection, xcb_window_t window);
+// On the root window.
+std::optional<common::PhysicalPoint> windowOrigin(x11::Connection& connection, xcb_window_t window);
+std::optional<common::PhysicalRect> windowGeometry(x11::Connection& connection, xcb_window_t window);
 
 }  // namespace plugins

@@ -37,9 +37,9 @@ toolkit::Offset shadowPoint(const toolkit::Rect& key) { return {key.x + key.widt
 class KeyboardPixelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        engine = testing::startHeadlessKeyboard(490, 185, 1.0, error);
-        ASSERT_TRUE(engine) << error;
+        auto started = testing::startHeadlessKeyboard(490, 185, 1.0);
+        ASSERT_TRUE(started.ok()) << started.error();
+        engine = std::move(started).value();
         engine->clearCalls();
     }
     std::uint32_t at(toolkit::Offset p) const { return engine->pixelAt(p.x, p.y); }
@@ -322,9 +322,9 @@ TEST(KeyboardDamageTest, RepaintingOnlyWhatChangedGivesTheBytesOfAFullRepaint) {
         runtime::FrameDamage damage;
     };
     const auto run = [&](double ratio, runtime::Repaint repaint, std::vector<Shown>& shown) {
-        std::string error;
-        const auto engine = testing::startHeadlessKeyboard(490, 185, ratio, error, repaint);
-        ASSERT_TRUE(engine) << error;
+        auto started = testing::startHeadlessKeyboard(490, 185, ratio, repaint);
+        ASSERT_TRUE(started.ok()) << started.error();
+        const auto engine = std::move(started).value();
         for (const Step& step : steps) {
             step.act(*engine);
             shown.push_back({engine->frame(), engine->lastDamage()});

@@ -223,27 +223,36 @@ bool inTitleBar(const FakeEngine& engine, const char* text) {
     return std::any_of(ops.begin(), ops.end(),
                        [](const auto& op) { return op.op.y + op.op.height <= TitleBar::height; });
 }
-bool showsNotice(const FakeEngine& engine) {
-    return inTitleBar(engine, TitleBarState::elevatedTargetNotice) && !inTitleBar(engine, TitleBar::caption);
+// The notice that stands in place of the caption; nullptr when none does.
+const char* shownNotice(const FakeEngine& engine) {
+    if (inTitleBar(engine, TitleBar::caption)) return nullptr;
+    for (const char* notice : {TitleBarState::elevatedTargetNotice, TitleBarState::noFreeKeyNotice}) {
+        if (inTitleBar(engine, notice)) return notice;
+    }
+    return nullptr;
 }
+bool showsNotice(const FakeEngine& engine) { return shownNotice(engine) == TitleBarState::elevatedTargetNotice; }
 bool showsCaption(const FakeEngine& engine) {
-    return inTitleBar(engine, TitleBar::caption) && !inTitleBar(engine, TitleBarState::elevatedTargetNotice);
+    return inTitleBar(engine, TitleBar::caption) && !inTitleBar(engine, TitleBarState::elevatedTargetNotice) &&
+           !inTitleBar(engine, TitleBarState::noFreeKeyNotice);
 }
 
-TEST_F(KeyboardWindowTest, OnlyAPasteRefusedForAnElevatedTargetShowsTheNoticeUntilItsTimeIsUp) {
+TEST_F(KeyboardWindowTest, OnlyAPasteRefusedForAnElevatedTargetOrForWantOfAKeyShowsANoticeUntilItsTimeIsUp) {
     struct Case {
         const char* name;
         FakeReply reply;
-        bool notice;
+        const char* notice;
     };
     const Case cases[] = {
-        {"elevated target", FakeReply::error("elevated-target", "the foreground window runs as administrator"), true},
-        {"another error", FakeReply::error("failed", "SendInput failed"), false},
-        {"the code only in the message", FakeReply::error("failed", "elevated-target"), false},
-        {"not implemented", FakeReply::notImplemented(), false},
-        {"no handler", FakeReply::noHandler(), false},
-        {"undecodable reply", FakeReply::raw({0xFF}), false},
-        {"success", FakeReply::success(), false},
+        {"elevated target", FakeReply::error("elevated-target", "the foreground window runs as administrator"),
+         TitleBarState::elevatedTargetNotice},
+        {"no free key", FakeReply::error("no-free-key", "no key for the letter"), TitleBarState::noFreeKeyNotice},
+        {"another error", FakeReply::error("failed", "SendInput failed"), nullptr},
+        {"the code only in the message", FakeReply::error("failed", "elevated-target"), nullptr},
+        {"not implemented", FakeReply::notImplemented(), nullptr},
+        {"no handler", FakeReply::noHandler(), nullptr},
+        {"undecodable reply", FakeReply::raw({0xFF}), nullptr},
+        {"success", FakeReply::success(), nullptr},
     };
     const auto key = keyRects().at(9);
     for (const auto& c : cases) {
@@ -257,8 +266,8 @@ TEST_F(KeyboardWindowTest, OnlyAPasteRefusedForAnElevatedTargetShowsTheNoticeUnt
                   (std::vector<std::string>{"engine/clipboard setText", "quelm.keyboard/simulate paste"}));
         engine.reply(first + 1, c.reply);
         engine.pumpFrames();
-        EXPECT_EQ(showsNotice(engine), c.notice);
-        EXPECT_EQ(showsCaption(engine), !c.notice);
+        EXPECT_EQ(shownNotice(engine), c.notice);
+        EXPECT_EQ(showsCaption(engine), c.notice == nullptr);
         // Every failure, the refused one too, is still the key's one "Erreur: " line.
         const bool failed = c.reply.kind != FakeReply::Kind::success;
         ASSERT_EQ(engine.logs().size(), logsBefore + (failed ? 1 : 0));

@@ -1,6 +1,7 @@
 // The keyboard's own title bar (the native caption is hidden): a pan on it drags the window, "?"
-// runs the help action, "X" closes the window. When Windows drops a paste, a notice stands in
-// place of the caption for a few seconds.
+// runs the help action, "X" closes the window. When a paste was not typed (Windows dropped it, or
+// on X11 no key could be had for the letter), a notice stands in place of the caption for a few
+// seconds.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,8 @@ public:
     static constexpr const char* captionFamily = "Courier New";
     static constexpr double captionSize = 12;
     static constexpr std::uint32_t captionColor = 0xFFDDDDDD;
-    // The notice (TitleBarState::elevatedTargetNotice) in the caption's font, in a warning yellow
-    // that the grey bar does not have, for long enough to read it twice.
+    // The notices (TitleBarState::elevatedTargetNotice, noFreeKeyNotice) in the caption's font, in
+    // a warning yellow that the grey bar does not have, for long enough to read them twice.
     static constexpr std::uint32_t noticeColor = 0xFFF7DC6F;
     static constexpr int noticeDurationMs = 4000;
 

@@ -52,7 +52,10 @@ toolkit::WidgetPtr captionButton(const ButtonLook& look, std::function<void(bool
 
 }  // namespace
 
-const char* TitleBarState::captionText() const { return _noticeShown ? elevatedTargetNotice : TitleBar::caption; }
+const char* TitleBarState::captionText() const {
+    if (!_notice) return TitleBar::caption;
+    return *_notice == BlockedPaste::noFreeKey ? noFreeKeyNotice : elevatedTargetNotice;
+}
 
 void TitleBarState::initState() { listenTo(widget().blockedPaste); }
 
@@ -71,7 +74,9 @@ void TitleBarState::dispose() {
 
 void TitleBarState::listenTo(const std::weak_ptr<BlockedPasteNotifier>& notifier) {
     _listenedTo = notifier;
-    if (const auto shared = notifier.lock()) _listenerId = shared->addListener([this] { showNotice(); });
+    if (const auto shared = notifier.lock()) {
+        _listenerId = shared->addListener([this](BlockedPaste why) { showNotice(why); });
+    }
 }
 
 void TitleBarState::stopListening() {
@@ -80,10 +85,10 @@ void TitleBarState::stopListening() {
     _listenerId = 0;
 }
 
-void TitleBarState::showNotice() {
-    setStateIfChanged(_noticeShown, true);
+void TitleBarState::showNotice(BlockedPaste why) {
+    setStateIfChanged(_notice, std::optional<BlockedPaste>(why));
     _noticeTimer = toolkit::Timer(std::chrono::milliseconds(TitleBar::noticeDurationMs),
-                                  [this] { setState([this] { _noticeShown = false; }); });
+                                  [this] { setState([this] { _notice.reset(); }); });
 }
 
 void TitleBarState::setCloseHovered(bool hovered) { setStateIfChanged(_closeHovered, hovered); }
@@ -95,7 +100,7 @@ toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
     captionStyle.family = TitleBar::captionFamily;
     captionStyle.size = TitleBar::captionSize;
     captionStyle.weight = toolkit::FontWeight::bold;
-    captionStyle.color = toolkit::Color(_noticeShown ? TitleBar::noticeColor : TitleBar::captionColor);
+    captionStyle.color = toolkit::Color(_notice ? TitleBar::noticeColor : TitleBar::captionColor);
 
     auto help = captionButton(
         {"?", TitleBar::helpLabelSize, _helpHovered ? TitleBar::helpHoveredFill : TitleBar::helpIdleFill,

@@ -1,6 +1,8 @@
-// The hover flags of the title bar's two buttons, and whether the notice of a paste that Windows
-// dropped stands in place of the caption.
+// The hover flags of the title bar's two buttons, and which notice of a paste that was not typed
+// stands in place of the caption.
 #pragma once
+
+#include <optional>
 
 #include "toolkit/stateful_widget.h"
 #include "toolkit/timer.h"
@@ -13,10 +15,13 @@ public:
     // Shown when the target application runs as administrator: the letter is on the clipboard,
     // the user pastes it by hand.
     inline static const char* const elevatedTargetNotice = "Fenêtre administrateur : faites Ctrl+V";
+    // Shown when no key could type the letter into the focused window (X11: no keycode spare to
+    // bind one, none of the layout gives it): the letter is on the clipboard.
+    inline static const char* const noFreeKeyNotice = "Aucune touche libre : collez à la main";
 
     bool closeHovered() const { return _closeHovered; }
     bool helpHovered() const { return _helpHovered; }
-    bool noticeShown() const { return _noticeShown; }
+    bool noticeShown() const { return _notice.has_value(); }
     // What the caption place reads now: the notice or "Dorvanex".
     const char* captionText() const;
 
@@ -28,14 +33,15 @@ public:
 private:
     void setCloseHovered(bool hovered);
     void setHelpHovered(bool hovered);
-    // Shows the notice for TitleBar::noticeDurationMs from now; a new block starts the time again.
-    void showNotice();
+    // Shows the notice of `why` for TitleBar::noticeDurationMs from now; a new block starts the
+    // time again with its own notice.
+    void showNotice(BlockedPaste why);
     void listenTo(const std::weak_ptr<BlockedPasteNotifier>& notifier);
     void stopListening();
 
     bool _closeHovered = false;
     bool _helpHovered = false;
-    bool _noticeShown = false;
+    std::optional<BlockedPaste> _notice;
     toolkit::Timer _noticeTimer;
     std::weak_ptr<BlockedPasteNotifier> _listenedTo;
     int _listenerId = 0;

@@ -28,7 +28,8 @@ protected:
 
     // What the caption's place shows: its text and colour; "" when neither caption nor notice is drawn.
     std::pair<std::string, std::uint32_t> captionPlace() {
-        for (const char* text : {TitleBar::caption, TitleBarState::elevatedTargetNotice}) {
+        for (const char* text :
+             {TitleBar::caption, TitleBarState::elevatedTargetNotice, TitleBarState::noFreeKeyNotice}) {
             const auto ops = testing::textOps(engine, text);
             if (!ops.empty()) return {text, ops[0].op.style.color};
         }
@@ -100,6 +101,22 @@ TEST_F(TitleBarTest, AnotherBlockWhileTheNoticeShowsStartsItsTimeAgain) {
     pass(3000);
     EXPECT_EQ(captionPlace(), notice) << "four seconds from the second block, not the first";
     pass(1000);
+    EXPECT_EQ(captionPlace(), idleCaption);
+}
+
+TEST_F(TitleBarTest, APasteThatNoKeyCouldTypeShowsItsOwnNoticeAndTheLatestBlockIsRead) {
+    const CaptionPlace noKey{"Aucune touche libre : collez à la main", 0xFFF7DC6F};
+    blockedPaste->notifyBlocked(BlockedPaste::noFreeKey);
+    engine.pumpFrames();
+    EXPECT_EQ(captionPlace(), noKey);
+    const auto text = testing::textOps(engine, noKey.first).at(0);
+    EXPECT_NEAR(text.op.x + text.op.width / 2, 245, 0.01) << "centred in the bar";
+    EXPECT_EQ(engine.semantics()[2].name, noKey.first);
+    pass(1000);
+    blockedPaste->notifyBlocked(BlockedPaste::elevatedTarget);
+    engine.pumpFrames();
+    EXPECT_EQ(captionPlace(), notice);
+    pass(TitleBar::noticeDurationMs);
     EXPECT_EQ(captionPlace(), idleCaption);
 }
 

@@ -14,7 +14,7 @@ void BlockedPasteNotifier::removeListener(int id) {
     std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
-void BlockedPasteNotifier::notifyBlocked() const {
+void BlockedPasteNotifier::notifyBlocked(BlockedPaste why) const {
     // By id, looked up afresh: a listener may remove itself or another one while it runs.
     std::vector<int> ids;
     ids.reserve(_listeners.size());
@@ -24,7 +24,7 @@ void BlockedPasteNotifier::notifyBlocked() const {
             std::find_if(_listeners.begin(), _listeners.end(), [id](const auto& entry) { return entry.first == id; });
         if (found == _listeners.end()) continue;
         const Listener listener = found->second;  // the entry may go while it runs
-        if (listener) listener();
+        if (listener) listener(why);
     }
 }
 

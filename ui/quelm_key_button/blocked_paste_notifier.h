@@ -1,4 +1,6 @@
-// Carries "Windows dropped that paste" from the keys to what shows it (the title bar's notice).
+// Carries "that paste was not typed, paste by hand" from the keys to what shows it (the title bar's
+// notice): Windows dropped it (the target runs as administrator), or on X11 no key could be had
+// for the letter.
 // The keyboard screen owns one; keys and title bar hold it weakly, since an insertion may finish
 // after the screen has changed.
 #pragma once
@@ -9,16 +11,19 @@
 
 namespace ui {
 
+// Why the paste was not typed.
+enum class BlockedPaste { elevatedTarget, noFreeKey };
+
 class BlockedPasteNotifier {
 public:
-    using Listener = std::function<void()>;
+    using Listener = std::function<void(BlockedPaste)>;
 
     // Returns the id that removeListener takes.
     int addListener(Listener listener);
     void removeListener(int id);
 
     // Runs every listener, in the order they were added.
-    void notifyBlocked() const;
+    void notifyBlocked(BlockedPaste why = BlockedPaste::elevatedTarget) const;
 
 private:
     std::vector<std::pair<int, Listener>> _listeners;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -10,14 +11,19 @@ namespace {
 TEST(BlockedPasteNotifierTest, EveryListenerHearsEachBlockUntilItIsRemoved) {
     BlockedPasteNotifier notifier;
     std::string heard;
-    const int first = notifier.addListener([&] { heard += "a"; });
-    notifier.addListener([&] { heard += "b"; });
+    std::vector<BlockedPaste> why;
+    const int first = notifier.addListener([&](BlockedPaste) { heard += "a"; });
+    notifier.addListener([&](BlockedPaste reason) {
+        heard += "b";
+        why.push_back(reason);
+    });
     notifier.notifyBlocked();
     EXPECT_EQ(heard, "ab");
     notifier.removeListener(first);
     notifier.removeListener(12345);  // unknown: nothing happens
-    notifier.notifyBlocked();
+    notifier.notifyBlocked(BlockedPaste::noFreeKey);
     EXPECT_EQ(heard, "abb");
+    EXPECT_EQ(why, (std::vector<BlockedPaste>{BlockedPaste::elevatedTarget, BlockedPaste::noFreeKey}));
 }
 
 TEST(BlockedPasteNotifierTest, AListenerRemovedByAnotherDuringABlockIsNotCalled) {
@@ -26,12 +32,12 @@ TEST(BlockedPasteNotifierTest, AListenerRemovedByAnotherDuringABlockIsNotCalled)
     std::string heard;
     int second = 0;
     int third = 0;
-    notifier.addListener([&] {
+    notifier.addListener([&](BlockedPaste) {
         heard += "a";
         notifier.removeListener(second);
     });
-    second = notifier.addListener([&] { heard += "b"; });
-    third = notifier.addListener([&] {
+    second = notifier.addListener([&](BlockedPaste) { heard += "b"; });
+    third = notifier.addListener([&](BlockedPaste) {
         heard += "c";
         notifier.removeListener(third);  // and one that removes itself
     });

@@ -30,7 +30,9 @@ toolkit::Task<void> insertCharacter(std::string character, bool isMac,
         toolkit::debugLog(std::string(QuelmKeyButtonState::errorPrefix) + error.what());
         // Nothing was typed: the user must learn to paste by hand.
         if (error.code() == QuelmKeyButtonState::elevatedTargetCode) {
-            if (const auto notifier = blockedPaste.lock()) notifier->notifyBlocked();
+            if (const auto notifier = blockedPaste.lock()) notifier->notifyBlocked(BlockedPaste::elevatedTarget);
+        } else if (error.code() == QuelmKeyButtonState::noFreeKeyCode) {
+            if (const auto notifier = blockedPaste.lock()) notifier->notifyBlocked(BlockedPaste::noFreeKey);
         }
     } catch (const std::exception& error) {
         // The character stays on the clipboard; the user can still paste by hand.

@@ -16,6 +16,8 @@ public:
     inline static const char* const errorPrefix = "Erreur: ";
     // The host's error code for a paste that Windows would drop (the target runs as administrator).
     inline static const char* const elevatedTargetCode = "elevated-target";
+    // The host's error code for a letter that no key can type into the focused window (X11).
+    inline static const char* const noFreeKeyCode = "no-free-key";
 
     bool hovered() const { return _hovered; }
     bool pressed() const { return _pressed; }
@@ -23,8 +25,8 @@ public:
     toolkit::WidgetPtr build(toolkit::BuildContext& context) override;
 
     // Clipboard first, then the paste request. A failed request is logged as one "Erreur: " line,
-    // and one refused as "elevated-target" also tells the widget's blockedPaste notifier; a
-    // clipboard failure is not caught here (no request is sent).
+    // and one refused as "elevated-target" or "no-free-key" also tells the widget's blockedPaste
+    // notifier; a clipboard failure is not caught here (no request is sent).
     toolkit::Task<void> _insertCharacter() const;
 
     // Whether the interface runs on macOS; decided once.

@@ -203,31 +203,35 @@ TEST_F(QuelmKeyButtonTest, TwoQuickTapsRunTwoInsertionsSideBySide) {
     EXPECT_EQ(engine.messages()[3].method, "paste");
 }
 
-TEST_F(QuelmKeyButtonTest, ARefusalForAnElevatedTargetTellsTheNotifierWhileItLives) {
+TEST_F(QuelmKeyButtonTest, ARefusalForAnElevatedTargetOrForWantOfAKeyTellsTheNotifierWhileItLives) {
     auto notifier = std::make_shared<BlockedPasteNotifier>();
-    int blocked = 0;
-    notifier->addListener([&] { ++blocked; });
+    std::vector<BlockedPaste> blocked;
+    notifier->addListener([&](BlockedPaste why) { blocked.push_back(why); });
     toolkit::Binding::instance().runApp(toolkit::center(toolkit::make<QuelmKeyButton>(letter, letter, notifier)));
     engine.pumpFrames();
-    const auto refuse = [&] {
+    const auto refuse = [&](const char* code, const char* message) {
         const std::size_t first = engine.messages().size();
         tap();
         engine.reply(first, FakeReply::success());
         engine.runPendingTasks();
         ASSERT_EQ(engine.messages().size(), first + 2);
-        engine.reply(first + 1, FakeReply::error("elevated-target", "runs as administrator"));
+        engine.reply(first + 1, FakeReply::error(code, message));
         engine.runPendingTasks();
     };
-    refuse();
-    EXPECT_EQ(blocked, 1);
+    refuse("elevated-target", "runs as administrator");
+    EXPECT_EQ(blocked, std::vector<BlockedPaste>{BlockedPaste::elevatedTarget});
     ASSERT_EQ(engine.logs().size(), 1u);
     EXPECT_EQ(engine.logs()[0], "Erreur: PlatformError(elevated-target, runs as administrator, null)");
+    refuse("no-free-key", "no key for the letter");
+    EXPECT_EQ(blocked, (std::vector<BlockedPaste>{BlockedPaste::elevatedTarget, BlockedPaste::noFreeKey}));
+    ASSERT_EQ(engine.logs().size(), 2u);
+    EXPECT_EQ(engine.logs()[1], "Erreur: PlatformError(no-free-key, no key for the letter, null)");
 
     // The screen that owned the notifier is gone: the key only logs.
     notifier.reset();
-    refuse();
-    EXPECT_EQ(blocked, 1);
-    EXPECT_EQ(engine.logs().size(), 2u);
+    refuse("elevated-target", "runs as administrator");
+    EXPECT_EQ(blocked.size(), 2u);
+    EXPECT_EQ(engine.logs().size(), 3u);
     EXPECT_TRUE(uncaught.messages().empty());
 }
 

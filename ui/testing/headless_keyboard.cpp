@@ -45,16 +45,15 @@ void answerAsNormalWindow(headless::HeadlessEngine& engine) {
     engine.setReply("screen_info", "getCursorScreenPoint", ProgrammedReply::success(map({{"x", 50.0}, {"y", 50.0}})));
 }
 
-std::unique_ptr<headless::HeadlessEngine> startHeadlessKeyboard(double width, double height, double pixelRatio,
-                                                                std::string& error, runtime::Repaint repaint) {
+common::Result<std::unique_ptr<headless::HeadlessEngine>, std::string> startHeadlessKeyboard(double width,
+                                                                                             double height,
+                                                                                             double pixelRatio,
+                                                                                             runtime::Repaint repaint) {
     headless::HeadlessOptions options;
     options.repaint = repaint;
     options.linkedApp = runtime::LinkedApp{&linkedAbiVersion, &bindOnly};
     auto created = headless::HeadlessEngine::create(options);
-    if (!created.ok()) {
-        error = created.error().detail;
-        return nullptr;
-    }
+    if (!created.ok()) return common::Unexpected(std::move(created).error().detail);
     std::unique_ptr<headless::HeadlessEngine> engine = std::move(created).value();
     answerAsNormalWindow(*engine);
     engine->setSize(width, height, pixelRatio);

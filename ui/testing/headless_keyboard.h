@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "common/result.h"
 #include "headless/headless_engine.h"
 
 namespace ui::testing {
 
 // Started, sized to `width` × `height` logical pixels at `pixelRatio`, and settled (animations
-// done). nullptr with `error` set when the engine cannot start.
-std::unique_ptr<headless::HeadlessEngine> startHeadlessKeyboard(
-    double width, double height, double pixelRatio, std::string& error,
-    runtime::Repaint repaint = runtime::Repaint::changedParts);
+// done). The start failure's detail when the engine cannot start.
+common::Result<std::unique_ptr<headless::HeadlessEngine>, std::string> startHeadlessKeyboard(
+    double width, double height, double pixelRatio, runtime::Repaint repaint = runtime::Repaint::changedParts);
 
 // Programs the window_control and screen_info replies of a normal, visible window.
 void answerAsNormalWindow(headless::HeadlessEngine& engine);

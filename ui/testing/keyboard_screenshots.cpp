@@ -36,12 +36,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& [ratio, suffix] : {std::pair{1.0, "1x"}, std::pair{1.5, "1.5x"}}) {
-        std::string error;
-        auto engine = ui::testing::startHeadlessKeyboard(490, 185, ratio, error);
-        if (!engine) {
-            std::fprintf(stderr, "ui_screenshots: %s\n", error.c_str());
+        auto started = ui::testing::startHeadlessKeyboard(490, 185, ratio);
+        if (!started) {
+            std::fprintf(stderr, "ui_screenshots: %s\n", started.error().c_str());
             return 1;
         }
+        auto engine = std::move(started).value();
         if (!save(*engine, out / (std::string("keyboard@") + suffix + ".png"))) return 1;
 
         engine->pointerMove(432, 16);  // "?"

@@ -7,6 +7,8 @@ accessibility bus and reads or presses its nodes. Debian's python3 with gi and A
   atspi_client.py press NAME [EVENT]   the node's action; with EVENT (e.g. children-changed)
                                        also waits up to 10 s for that event from the keyboard
                                        and prints "event=EVENT"
+  atspi_client.py presses PAUSE NAME...
+                                       each node's action in turn, PAUSE seconds apart
 Exit codes: 0 done, 2 the keyboard's application is not on the bus, 3 no such node, 4 no event.
 """
 import sys
@@ -94,8 +96,20 @@ def press(app, frame, name, event):
     return 0
 
 
+def press_each(frame, pause, names):
+    nodes = {n.get_name(): n for n in nodes_of(frame)}
+    if any(name not in nodes for name in names):
+        return 3
+    for index, name in enumerate(names):
+        if index > 0:
+            time.sleep(pause)
+        nodes[name].get_action_iface().do_action(0)
+    return 0
+
+
 def main(argv):
-    if len(argv) < 2 or argv[1] not in ("tree", "press") or (argv[1] == "press" and len(argv) < 3):
+    wanted = {"tree": 2, "press": 3, "presses": 4}
+    if len(argv) < 2 or argv[1] not in wanted or len(argv) < wanted[argv[1]]:
         print(__doc__, file=sys.stderr)
         return 64
     app, frame = find_frame()
@@ -104,6 +118,8 @@ def main(argv):
     if argv[1] == "tree":
         print_tree(frame)
         return 0
+    if argv[1] == "presses":
+        return press_each(frame, float(argv[2]), argv[3:])
     return press(app, frame, argv[2], argv[3] if len(argv) > 3 else "")
 
 

@@ -3,7 +3,8 @@
 # registry, an AT-SPI client (atspi_client.py, as Orca reads) finds the keyboard as an
 # application with its frame, the 24 keys as push buttons named by their letters with their
 # descriptions and places on the screen, « Aide », « Fermer » and the caption; pressing « Ŋ »
-# through AT-SPI types Ŋ into mousepad, which keeps the focus; « Aide » is heard as a tree change
+# through AT-SPI types Ŋ into mousepad, which keeps the focus, and presses after another program
+# took the clipboard type their letters all, in order; « Aide » is heard as a tree change
 # and, after « English », the help panel's nodes read in English.
 set -uo pipefail
 source "$DORVANEX_E2E_DIR/linux/linux_session.sh" || exit 1
@@ -59,6 +60,17 @@ grep -q "^label|Dorvanex||.*read-only" <<<"$nodes" || ls_fail "no caption text �
 _ls_editor_holds() { text=$(ls_editor_text); [[ "$text" == "Ŋ" ]]; }
 ls_wait_for 10 "mousepad to hold Ŋ" _ls_editor_holds || ls_fail "mousepad holds '$text', not 'Ŋ'"
 ls_assert_eq "$focus_before" "$(ls_focus)" "the X input focus after the press"
+
+# Such a press brings the keyboard no X event: after another program took the clipboard (a copy
+# elsewhere, a clipboard manager) the keyboard still gets it back for each letter, in order.
+ls_start xclip bash -c 'printf "copied elsewhere" | exec xclip -quiet -selection clipboard'
+_ls_xclip_owns() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "copied elsewhere" ]]; }
+ls_wait_for 10 "xclip to own the clipboard" _ls_xclip_owns || ls_fail "xclip did not take the clipboard"
+# The editor's text is selected still: the first letter replaces it.
+"${client[@]}" presses 0.3 Ɓ ɗ Ñ ŧ || ls_fail "the client could not press « Ɓ ɗ Ñ ŧ » (exit $?)"
+_ls_editor_holds_all() { text=$(ls_editor_text); [[ "$text" == "ƁɗÑŧ" ]]; }
+ls_wait_for 10 "mousepad to hold ƁɗÑŧ" _ls_editor_holds_all || ls_fail "mousepad holds '$text', not 'ƁɗÑŧ'"
+ls_assert_eq "$focus_before" "$(ls_focus)" "the X input focus after the presses"
 
 # Help: the tree change is heard, then the panel reads in English once chosen.
 heard=$("${client[@]}" press "Aide" children-changed) || ls_fail "no children-changed event after « Aide » (exit $?)"

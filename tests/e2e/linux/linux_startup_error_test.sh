@@ -2,8 +2,9 @@
 # A damaged install says so on screen: without data/, or with an empty data/app.so, pelvorin
 # shows its error window (never a keyboard) with the words of the Windows box, drawn on the
 # screen; the window closes by its OK button, by Escape, or (under openbox) by the window
-# manager's close, and the program then exits with 1, its line on standard error kept. With no
-# display at all there is the line only.
+# manager's close, and the program then exits with 1, its line on standard error kept. A folder
+# path of 4,044 characters still gives a window on the screen, OK on it, the path's middle
+# elided there and whole on standard error. With no display at all there is the line only.
 #
 #   linux_startup_error_test.sh [openbox]
 set -uo pipefail
@@ -111,6 +112,29 @@ if [[ -n "$wm" ]]; then
   xdotool key alt+F4
   close_and_check_exit closed_by_wm
 fi
+
+# A folder path of 4,044 characters: the window still fits the screen, its OK button on it. The
+# path's middle gives way to "…" in the window; standard error keeps it whole.
+long_dir=$LS_RUN_DIR/long
+while ((${#long_dir} + 200 < 4039)); do long_dir+=/$(printf 'd%.0s' $(seq 199)); done
+long_dir+=/$(printf 'e%.0s' $(seq $((4039 - ${#long_dir} - 1))))
+mkdir -p "$long_dir" && cp "$DORVANEX_APP_DIR/pelvorin" "$long_dir/" || ls_fail "cannot prepare the long folder"
+ls_assert_eq 4044 "$((${#long_dir} + 5))" "the length of the long folder's path with /data"
+show_error long_path "$long_dir"
+grep -qF "($long_dir/data)." <<<"$ERROR_TEXT" || ls_fail "standard error lacks the whole long path"
+ls_read_rect "$ERROR_XID" || ls_fail "cannot read the long path's window"
+ls_log "the long path's window: $KS_X $KS_Y ${KS_W}x$KS_H"
+((KS_X >= 0 && KS_Y >= 0 && KS_X + KS_W <= 1280 && KS_Y + KS_H <= 1024)) ||
+  ls_fail "the long path's window is at $KS_X $KS_Y ${KS_W}x$KS_H, not on the 1280 x 1024 screen"
+long_message=$(xprop -id "$ERROR_XID" -notype -len 100000 _DORVANEX_MESSAGE)
+grep -qF "(${long_dir:0:40}" <<<"$long_message" || ls_fail "the window's words lose the path's start: ${long_message:0:300}"
+grep -qF "${long_dir: -20}/data)." <<<"$long_message" || ls_fail "the window's words lose the path's end"
+grep -qF "…" <<<"$long_message" || ls_fail "the window's words show no ellipsis"
+grep -qF "$long_dir" <<<"$long_message" && ls_fail "the window holds the whole long path"
+button_ink=$(dark_share "$ERROR_SHOT" 60 20 $((KS_W - 80)) $((KS_H - 38)))
+awk -v b="$button_ink" 'BEGIN { exit !(b > 0.02) }' || ls_fail "the long path's window shows no OK button ($button_ink)"
+xdotool mousemove --sync $((KS_X + KS_W - 16 - 20)) $((KS_Y + KS_H - 16 - 8)) click 1
+close_and_check_exit long_path
 
 # No display: standard error only, at once.
 env -u DISPLAY "$no_data/pelvorin" >"$LS_ARTIFACTS/no_display.out" 2>"$LS_ARTIFACTS/no_display.err" &
