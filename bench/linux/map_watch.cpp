@@ -11,7 +11,8 @@
 // caller reading our line must not wait for the program to close them.
 //
 // "On the screen" is the window's first VisibilityNotify that is not fully obscured: the map
-// itself without a window manager, and under one the moment its frame is mapped with it (a
+// itself without a window manager (its MapNotify on the root, which also comes for a window
+// mapped before its own visibility could be asked for), and under one the moment its frame is mapped with it (a
 // window manager's frames are not counted: a program's window is the one it reparents).
 // "Drawn" is the first look at the window (rows across it, read back with GetImage) that finds
 // two colours: a window without a background shows the one colour beneath it until the program
@@ -183,6 +184,17 @@ int main(int argc, char** argv) {
                 const std::uint32_t visibility = XCB_EVENT_MASK_VISIBILITY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
                 xcb_change_window_attributes(c, create->window, XCB_CW_EVENT_MASK, &visibility);
                 xcb_flush(c);
+                break;
+            }
+            case XCB_MAP_NOTIFY: {
+                // Without a window manager the map of a root child is its showing, and it is told
+                // on the root: a program that maps its window in the same burst as it makes it has
+                // it shown before we could ask for that window's own visibility.
+                auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
+                if (!managed && map->event == root && created.count(map->window) != 0) {
+                    shown = map->window;
+                    shownAt = now;
+                }
                 break;
             }
             case XCB_REPARENT_NOTIFY:
