@@ -18,7 +18,7 @@ public:
     explicit FontRegistryAdapter(raster::FontSystem& fonts) : _fonts(fonts) {}
     common::Result<void, std::string> addFontFile(const std::string& family, int weight,
                                                   const std::string& path) override {
-        return _fonts.addFontFile(family, weight, path);
+        return _fonts.addFontFileWhenNeeded(family, weight, path);
     }
 
 private:

@@ -94,6 +94,8 @@ private:
 bool interfaceLeftBehind();
 
 // Lets an embedder register system font files by family without seeing the rasteriser.
+// A file is read and checked when text in its family is first drawn; it fails at once only
+// when the file is not there.
 class FontRegistry {
 public:
     virtual ~FontRegistry() = default;

@@ -88,8 +88,8 @@ ViewController::~ViewController() {
 PluginRegistrar& ViewController::pluginRegistrar(const std::string& name) {
     auto& registrar = _registrars[name];
     if (!registrar) {
-        registrar =
-            std::make_unique<ViewPluginRegistrar>(name, _running->engine().messenger(), _view->window(), _delegates);
+        registrar = std::make_unique<ViewPluginRegistrar>(name, _running->engine().messenger(), _view->window(),
+                                                          _delegates, _windowShown);
     }
     return *registrar;
 }

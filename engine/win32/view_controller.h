@@ -53,6 +53,9 @@ public:
 
     // The system's fonts changed: register the current Courier New and Arial files again.
     void reloadSystemFonts();
+    // The host has shown its window with the interface's first frame; the plug-ins show it
+    // themselves from now on.
+    void showWindow() { _windowShown = true; }
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
     // The process's standard streams were reopened (a new console): standard error, where the
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<EngineView> _view;
     TopLevelDelegates _delegates;
     std::map<std::string, std::unique_ptr<ViewPluginRegistrar>> _registrars;
+    bool _windowShown = false;
 
     // The Win32 clipboard, the transport of the running engine's clipboard channel: goes after both.
     std::unique_ptr<ClipboardService> _clipboard;

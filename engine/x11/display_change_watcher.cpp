@@ -29,6 +29,11 @@ void reportIgnoredDpi(const std::string& line) {
 
 }  // namespace
 
+std::vector<std::string> DisplayChangeWatcher::atomNames(const Connection& connection) {
+    return {"_XSETTINGS_S" + std::to_string(connection.screenNumber()), "_XSETTINGS_SETTINGS", "RESOURCE_MANAGER",
+            "MANAGER"};
+}
+
 DisplayChangeWatcher::DisplayChangeWatcher(Connection& connection)
     : _connection(connection),
       _settingsSelection(settingsSelection(connection)),

@@ -10,6 +10,8 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/plausible_dpi.h"
 
@@ -19,6 +21,9 @@ class Connection;
 
 class DisplayChangeWatcher {
 public:
+    // The atoms it watches by, for Connection::internAtoms.
+    static std::vector<std::string> atomNames(const Connection& connection);
+
     struct Changes {
         bool dpi = false;       // dpi() now differs from before the event
         bool monitors = false;  // the screen or its monitors may have changed

@@ -3,11 +3,17 @@
 // window and runs the loop until the window is closed. A start that fails says why on standard
 // error and in a window of its own, and exits with 1, as the Windows program does.
 #include <signal.h>
+#include <xcb/bigreq.h>
+#include <xcb/randr.h>
+#include <xcb/shm.h>
+#include <xcb/xtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "command_line_options.h"
 #include "keyboard_hand_over.h"
@@ -24,6 +30,7 @@
 #include "x11/xft_dpi.h"
 #include "x11_keyboard_window.h"
 #include "x11_main_loop.h"
+#include "xcb_xkb.h"
 
 namespace {
 
@@ -101,6 +108,11 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     x11::Connection& display = **connection;
+    // What the start asks the server for by name, asked at once: one wait instead of one each.
+    display.prefetchExtensions({&xcb_shm_id, &xcb_randr_id, &xcb_test_id, &xcb_xkb_id, &xcb_big_requests_id});
+    std::vector<std::string> atoms = KeyboardSelection::atomNames();
+    for (std::string& name : X11EngineWindow::atomNames(display)) atoms.push_back(std::move(name));
+    display.internAtoms(std::vector<std::string_view>(atoms.begin(), atoms.end()));
 
     // One keyboard per user and display: a keyboard already shown comes to the pointer instead.
     KeyboardSelection selection(display);

@@ -1,13 +1,27 @@
 #include "x11_engine_window.h"
 
+#include <span>
+#include <string_view>
+
 #include "dpi_change_placement.h"
 #include "monitor_change_placement.h"
 #include "screen_info/x11_monitor_list.h"
 #include "screen_info/x11_screen_info_plugin.h"
+#include "window_control/x11_window_control.h"
 #include "window_control/x11_window_control_plugin.h"
 #include "window_control/x11_window_position.h"
 #include "x11/client_message.h"
 #include "x11/executable_directory.h"
+
+std::vector<std::string> X11EngineWindow::atomNames(const x11::Connection& connection) {
+    std::vector<std::string> names = x11::DisplayChangeWatcher::atomNames(connection);
+    for (const auto& list : {std::span<const std::string_view>(X11Window::atomNames),
+                             std::span<const std::string_view>(plugins::x11WindowControlAtomNames),
+                             std::span<const std::string_view>(plugins::x11WorkAreaAtomNames)}) {
+        names.insert(names.end(), list.begin(), list.end());
+    }
+    return names;
+}
 
 X11EngineWindow::X11EngineWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
                                  x11::PresenterOptions presenter)
@@ -37,7 +51,12 @@ EngineWindowStart<x11::ViewController>::Platform X11EngineWindow::startPlatform(
     platform.overdueWake = [this](x11::ViewController& controller) -> std::function<void()> {
         return [this, &queue = controller.mainThreadQueue()] { queue.post([this] { _start.firstFrameOverdue(); }); };
     };
-    platform.show = [this] { show(); };
+    platform.show = [this] {
+        show();
+        // Right after the map: the window appears with its pixels.
+        if (x11::ViewController* controller = _start.viewController()) controller->showWindow();
+        connection().flush();
+    };
     platform.close = [this] { closeFromWithin(); };
     platform.executableDirectory = &x11::executableDirectory;
     return platform;

@@ -6,7 +6,12 @@
 # through AT-SPI types Ŋ into mousepad, which keeps the focus, and presses after another program
 # took the clipboard type their letters all, in order; « Aide » is heard as a tree change
 # and, after « English », the help panel's nodes read in English.
+#
+#   linux_accessibility_test.sh            the accessibility bus up before the keyboard starts
+#   linux_accessibility_test.sh late-bus   the keyboard first, without its accessibility module
+#                                          while no bus is on the display; the bus then comes
 set -uo pipefail
+order=${1:-bus-first}
 source "$DORVANEX_E2E_DIR/linux/linux_session.sh" || exit 1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 client=(/usr/bin/python3 "$here/atspi_client.py")
@@ -19,15 +24,28 @@ bus_file="$LS_RUN_DIR/session-bus"
 ls_start session-bus bash -c 'exec dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$0"' "$bus_file"
 ls_wait_for 10 "the session bus" test -s "$bus_file" || ls_fail "dbus-daemon did not start"
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$bus_file")
-ls_start at-spi-bus /usr/libexec/at-spi-bus-launcher --launch-immediately
-_ls_a11y_bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
-ls_wait_for 10 "the accessibility bus" _ls_a11y_bus_up || ls_fail "at-spi-bus-launcher did not start"
+start_accessibility_bus() {
+  ls_start at-spi-bus /usr/libexec/at-spi-bus-launcher --launch-immediately
+  _ls_a11y_bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
+  ls_wait_for 10 "the accessibility bus" _ls_a11y_bus_up || ls_fail "at-spi-bus-launcher did not start"
+}
+module_loaded() { grep -q '/atspi_bridge\.so$' "/proc/$LS_KEYBOARD_PID/maps"; }
+[[ "$order" == late-bus ]] || start_accessibility_bus
 
 ls_start_editor mousepad
 # The toolkits' switch: the editor keeps it off, the keyboard is served.
 unset NO_AT_BRIDGE
 ls_start_keyboard
 focus_before=$(ls_focus)
+if [[ "$order" == late-bus ]]; then
+  # Nothing announces a bus yet (a session bus alone does not): the module and its libraries
+  # stay out of the keyboard until the launcher writes the bus on the root window.
+  sleep 0.5
+  module_loaded && ls_fail "the accessibility module was loaded with no accessibility bus on the display"
+  start_accessibility_bus
+  ls_wait_for 10 "the keyboard to load its accessibility module" module_loaded ||
+    ls_fail "the keyboard did not load its accessibility module once the bus came"
+fi
 
 tree=$("${client[@]}" tree) || ls_fail "the AT-SPI client did not find the keyboard (exit $?)"
 printf '%s\n' "$tree" >"$LS_ARTIFACTS/tree-keys.txt"
