@@ -51,7 +51,7 @@ clipboard::LetterObserver PasteRequest::letterObserver() {
 }
 
 void PasteRequest::prepare(std::uint64_t id, const std::string& text) {
-    if (_platform.moment != PasteMoment::atLetterPut || !_platform.preparePaste) return;
+    if (!_platform.preparePaste) return;
     _prepared = id;
     _platform.preparePaste(singleLetter(text));
 }

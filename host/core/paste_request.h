@@ -59,9 +59,8 @@ struct PastePlatform {
     std::function<common::Result<PasteTyped, PasteFailure>(std::optional<char32_t> letter, const PasteAdmission& admit)>
         typePaste;
     PasteMoment moment = PasteMoment::atPasteRequest;
-    // At PasteMoment::atLetterPut, optional: told of each letter as the clipboard is asked for
-    // it, before its put, so that the platform can start reading what typing it will need.
-    // The platform may keep what it read ready for the letter until its put comes.
+    // Optional: told of each letter as the clipboard is asked for it, before its put, so that the
+    // platform can start reading what typing it will need, and keep it ready for its paste.
     std::function<void(std::optional<char32_t> letter)> preparePaste;
     // Optional with preparePaste: the letter last told to it was given up (refused or dropped),
     // so no put comes for it and what was kept ready for it can go.

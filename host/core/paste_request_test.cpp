@@ -268,10 +268,11 @@ TEST_F(LetterPutPasteTest, PastesAnswerTheirOwnLettersInOrder) {
     EXPECT_EQ(call("paste").errorCode, "no-press");
 }
 
-// The platform is told of each letter as it is asked for, to read what its typing needs ahead;
+// Whatever the moment it types at, the platform is told of each letter as it is asked for, to
+// read what its typing needs ahead;
 // what it keeps for the letter last told goes when that letter is given up, since no put comes
 // for it, and stays when an earlier letter is given up or put.
-TEST_F(LetterPutPasteTest, ThePlatformPreparesEachLetterAndForgetsOneGivenUp) {
+TEST_F(PasteRequestTest, ThePlatformPreparesEachLetterAndForgetsOneGivenUp) {
     const clipboard::LetterObserver observer = paste.letterObserver();
     using E = clipboard::LetterEvent;
     paste.notePress();
@@ -287,7 +288,8 @@ TEST_F(LetterPutPasteTest, ThePlatformPreparesEachLetterAndForgetsOneGivenUp) {
     paste.notePress();
     observer(E::asked, 4, "b");
     observer(E::put, 4, "b");
-    observer(E::givenUp, 4, "b");  // no channel does this; a put letter's preparation is used up
+    observer(E::givenUp, 4, "b");  // no channel does this; a put letter's preparation is its paste's
     EXPECT_EQ(fake.forgotten, 1);
+    EXPECT_EQ(call("paste", codec::EncodableMap{{"char", "b"}}).kind, Kind::success);
     EXPECT_EQ(fake.letters, (std::vector<std::optional<char32_t>>{U'b'}));
 }
