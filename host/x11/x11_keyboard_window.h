@@ -13,6 +13,7 @@
 
 #include "keyboard_hand_over.h"
 #include "keyboard_selection.h"
+#include "no_window_manager_focus.h"
 #include "x11_engine_window.h"
 
 class X11KeyboardWindow : public X11EngineWindow {
@@ -29,6 +30,7 @@ public:
 
 protected:
     bool onCreated() override;
+    void onDestroyed() override;
 
 private:
     void claimSelection(xcb_timestamp_t time);
@@ -49,4 +51,6 @@ private:
     std::unique_ptr<KeyboardHandOver> _handOver;
     // The owner that did not answer the last hand-over, which the next claim takes the selection from.
     xcb_window_t _silentOwner = 0;
+    // Without a window manager: the focus given to the window the pointer came from.
+    std::unique_ptr<NoWindowManagerFocus> _pointerFocus;
 };
