@@ -45,7 +45,7 @@ void X11KeyboardWindow::onDestroyed() {
 bool X11KeyboardWindow::handleEvent(const xcb_generic_event_t& event) {
     if (window() == 0) return false;
     // Seen, never taken.
-    if (_pointerFocus) _pointerFocus->handleEvent(event, clientSize());
+    if (_pointerFocus) _pointerFocus->handleEvent(event);
     if (_stacking) _stacking->handleEvent(event);
     // Mapped after the first frame: the keyboard is visible from now on, so a later start may
     // hand over to it.
