@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # With no window manager the X input focus follows the pointer. The pointer moved from a window
-# onto the keyboard: the window it came from gets the focus while the pointer is on the keyboard,
-# so a click types there (mousepad, or xterm running cat), and the focus follows the pointer again
-# once it leaves. The pointer coming from the bare root: the title bar says so and nothing is
+# onto the keyboard, step by step or in one jump (a touch): the window it came from gets the focus
+# while the pointer is on the keyboard, so a click types there (mousepad, or xterm running cat),
+# and the focus follows the pointer again once it leaves. The pointer coming from the bare root: the title bar says so and nothing is
 # typed. A window mapped over the keyboard, or raised above it, is put below it again.
 #
 #   linux_no_window_manager_test.sh mousepad|xterm-cat
@@ -69,6 +69,14 @@ done
 move_out_to_left
 ls_wait_for 5 "the focus to follow the pointer again" focus_follows_pointer ||
   ls_fail "the focus stays on $(xdotool getwindowfocus 2>/dev/null) after the pointer left"
+# A jump from deep inside the target straight onto a key, as a touch screen's tap makes.
+xdotool mousemove --sync 40 "$row"
+click_letter 20
+expected+=${KS_LETTERS[20]}
+focus_is "$target_xid" || ls_fail "the jump onto the key did not give the target the focus"
+xdotool mousemove --sync 40 "$row"
+ls_wait_for 5 "the focus to follow the pointer after the jump back" focus_follows_pointer ||
+  ls_fail "the focus stays on $(xdotool getwindowfocus 2>/dev/null) after the pointer jumped back"
 
 # The pointer in the target again, the keys a person types go to it there.
 case "$target" in
@@ -92,15 +100,17 @@ notice_pixels() {
 }
 _notice_shown() { (($(notice_pixels) > 50)); }
 (($(notice_pixels) == 0)) || ls_fail "the idle caption already shows the notice's colour"
+# The pointer first on the bare root right of the keyboard, then straight onto the key.
 right=$((KS_X + KS_W))
-for x in $((right + 30)) $((right + 1)) $((right - 3)); do xdotool mousemove --sync "$x" "$row"; done
-focus_follows_pointer || ls_fail "the pointer from the root gave the focus to $(xdotool getwindowfocus 2>/dev/null)"
+xdotool mousemove --sync $((right + 30)) "$row"
 read -r x y < <(ks_key_point 7)
-xdotool mousemove --sync "$x" "$y" click 1
+xdotool mousemove --sync "$x" "$y"
+focus_follows_pointer || ls_fail "the pointer from the root gave the focus to $(xdotool getwindowfocus 2>/dev/null)"
+xdotool click 1
 ls_wait_for 10 "the notice in the title bar" _notice_shown || ls_fail "no notice in place of the caption"
 import -window root "$LS_ARTIFACTS/no-window-notice.png" 2>/dev/null
 _ls_clipboard_is "${KS_LETTERS[7]}" || ls_fail "the clipboard does not hold ${KS_LETTERS[7]}"
-for x in $((right - 3)) $((right + 1)) $((right + 30)); do xdotool mousemove --sync "$x" "$row"; done
+xdotool mousemove --sync $((right + 30)) "$row"
 case "$target" in
   mousepad)
     xdotool mousemove --sync $((KS_X - 30)) "$row"
