@@ -26,6 +26,9 @@ inline constexpr char pasteFailedErrorCode[] = "failed";
 // Nothing could be typed into the focused window: no key of the layout gives the letter and no
 // keycode is free to bind one, and the window does not paste with Ctrl+V (X11).
 inline constexpr char pasteNoFreeKeyErrorCode[] = "no-free-key";
+// No window has the keyboard focus to type into: on X11 the focus is nobody's, or follows the
+// pointer, which is on the keyboard itself (no window manager runs).
+inline constexpr char pasteNoTargetErrorCode[] = "no-target";
 
 // Why the shortcut was not typed: the reply's error code and message.
 struct PasteFailure {
