@@ -1,0 +1,219 @@
+// The Wayland tests' own client of the compositor.
+//
+//   wayland_seat_tool protocols   binds layer-shell and virtual-keyboard, makes a layer surface and
+//                                 a virtual keyboard with a keymap, and says what the compositor
+//                                 answered; exits 1 on a missing global or a protocol error.
+//   wayland_seat_tool devices     gives the seat a virtual pointer and a virtual keyboard (a headless
+//                                 seat has neither), prints "ready" and keeps them until SIGTERM.
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "layer_shell-client.h"
+#include "virtual_keyboard-client.h"
+#include "virtual_pointer-client.h"
+
+namespace {
+
+struct Globals {
+    wl_compositor* compositor = nullptr;
+    wl_seat* seat = nullptr;
+    zwlr_layer_shell_v1* layerShell = nullptr;
+    std::uint32_t layerShellVersion = 0;
+    zwp_virtual_keyboard_manager_v1* keyboards = nullptr;
+    std::uint32_t keyboardsVersion = 0;
+    zwlr_virtual_pointer_manager_v1* pointers = nullptr;
+};
+
+template <typename T>
+T* bindGlobal(wl_registry* registry, std::uint32_t name, const wl_interface& interface, std::uint32_t offered,
+              std::uint32_t wanted, std::uint32_t* bound = nullptr) {
+    const std::uint32_t version = offered < wanted ? offered : wanted;
+    if (bound != nullptr) *bound = version;
+    return static_cast<T*>(wl_registry_bind(registry, name, &interface, version));
+}
+
+void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
+    auto& globals = *static_cast<Globals*>(data);
+    const std::string which = interface;
+    if (which == wl_compositor_interface.name && globals.compositor == nullptr) {
+        globals.compositor = bindGlobal<wl_compositor>(registry, name, wl_compositor_interface, version, 4);
+    } else if (which == wl_seat_interface.name && globals.seat == nullptr) {
+        globals.seat = bindGlobal<wl_seat>(registry, name, wl_seat_interface, version, 1);
+    } else if (which == zwlr_layer_shell_v1_interface.name && globals.layerShell == nullptr) {
+        globals.layerShell = bindGlobal<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, 4,
+                                                             &globals.layerShellVersion);
+    } else if (which == zwp_virtual_keyboard_manager_v1_interface.name && globals.keyboards == nullptr) {
+        globals.keyboards = bindGlobal<zwp_virtual_keyboard_manager_v1>(
+            registry, name, zwp_virtual_keyboard_manager_v1_interface, version, 1, &globals.keyboardsVersion);
+    } else if (which == zwlr_virtual_pointer_manager_v1_interface.name && globals.pointers == nullptr) {
+        globals.pointers = bindGlobal<zwlr_virtual_pointer_manager_v1>(
+            registry, name, zwlr_virtual_pointer_manager_v1_interface, version, 1);
+    }
+}
+
+void onGlobalRemove(void*, wl_registry*, std::uint32_t) {}
+
+const wl_registry_listener registryListener = {onGlobal, onGlobalRemove};
+
+int fail(wl_display* display, const char* what) {
+    std::fprintf(stderr, "wayland_seat_tool: %s\n", what);
+    if (display != nullptr) {
+        const int error = wl_display_get_error(display);
+        if (error != 0) {
+            const wl_interface* interface = nullptr;
+            std::uint32_t id = 0;
+            const std::uint32_t code = wl_display_get_protocol_error(display, &interface, &id);
+            std::fprintf(stderr, "wayland_seat_tool: protocol error %u on %s@%u (%s)\n", code,
+                         interface != nullptr ? interface->name : "?", id, std::strerror(error));
+        }
+    }
+    return 1;
+}
+
+// The default keymap (evdev rules, pc105, us) as a file the compositor can map.
+int defaultKeymapFile(std::uint32_t& size) {
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (context == nullptr) return -1;
+    xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    char* text = keymap != nullptr ? xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1) : nullptr;
+    int fd = -1;
+    if (text != nullptr) {
+        const std::size_t length = std::strlen(text) + 1;
+        fd = memfd_create("dorvanex-test-keymap", MFD_CLOEXEC);
+        if (fd >= 0 && write(fd, text, length) != static_cast<ssize_t>(length)) {
+            close(fd);
+            fd = -1;
+        }
+        size = static_cast<std::uint32_t>(length);
+        std::free(text);
+    }
+    if (keymap != nullptr) xkb_keymap_unref(keymap);
+    xkb_context_unref(context);
+    return fd;
+}
+
+zwp_virtual_keyboard_v1* keyboardWithKeymap(const Globals& globals) {
+    std::uint32_t size = 0;
+    const int fd = defaultKeymapFile(size);
+    if (fd < 0) return nullptr;
+    zwp_virtual_keyboard_v1* keyboard =
+        zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.keyboards, globals.seat);
+    zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, size);
+    close(fd);
+    return keyboard;
+}
+
+struct LayerConfigure {
+    bool received = false;
+    bool closed = false;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+void onLayerConfigure(void* data, zwlr_layer_surface_v1* surface, std::uint32_t serial, std::uint32_t width,
+                      std::uint32_t height) {
+    auto& configure = *static_cast<LayerConfigure*>(data);
+    configure.received = true;
+    configure.width = width;
+    configure.height = height;
+    zwlr_layer_surface_v1_ack_configure(surface, serial);
+}
+
+void onLayerClosed(void* data, zwlr_layer_surface_v1*) { static_cast<LayerConfigure*>(data)->closed = true; }
+
+const zwlr_layer_surface_v1_listener layerListener = {onLayerConfigure, onLayerClosed};
+
+int checkProtocols(wl_display* display, Globals& globals) {
+    if (globals.compositor == nullptr || globals.seat == nullptr) return fail(display, "no wl_compositor or wl_seat");
+    if (globals.layerShell == nullptr) return fail(display, "the compositor offers no zwlr_layer_shell_v1");
+    if (globals.keyboards == nullptr) return fail(display, "the compositor offers no zwp_virtual_keyboard_manager_v1");
+    std::printf("zwlr_layer_shell_v1 %u\n", globals.layerShellVersion);
+    std::printf("zwp_virtual_keyboard_manager_v1 %u\n", globals.keyboardsVersion);
+
+    // The keyboard's own kind of surface: on the overlay layer, never the keyboard focus.
+    wl_surface* surface = wl_compositor_create_surface(globals.compositor);
+    zwlr_layer_surface_v1* layer = zwlr_layer_shell_v1_get_layer_surface(
+        globals.layerShell, surface, nullptr, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "dorvanex-check");
+    LayerConfigure configure;
+    zwlr_layer_surface_v1_add_listener(layer, &layerListener, &configure);
+    zwlr_layer_surface_v1_set_size(layer, 490, 185);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    zwlr_layer_surface_v1_set_margin(layer, 0, 0, 0, 0);
+    wl_surface_commit(surface);
+    while (!configure.received && !configure.closed) {
+        if (wl_display_roundtrip(display) < 0) return fail(display, "the layer surface was refused");
+    }
+    if (configure.closed) return fail(display, "the compositor closed the layer surface");
+    std::printf("layer surface configured %ux%u\n", configure.width, configure.height);
+
+    zwp_virtual_keyboard_v1* keyboard = keyboardWithKeymap(globals);
+    if (keyboard == nullptr) return fail(display, "cannot compile the default keymap");
+    if (wl_display_roundtrip(display) < 0) return fail(display, "the virtual keyboard's keymap was refused");
+    std::printf("virtual keyboard keymap accepted\n");
+
+    zwp_virtual_keyboard_v1_destroy(keyboard);
+    zwlr_layer_surface_v1_destroy(layer);
+    wl_surface_destroy(surface);
+    if (wl_display_roundtrip(display) < 0) return fail(display, "the objects could not be destroyed");
+    return 0;
+}
+
+volatile sig_atomic_t stopRequested = 0;
+
+void onStopSignal(int) { stopRequested = 1; }
+
+int holdDevices(wl_display* display, Globals& globals) {
+    if (globals.seat == nullptr || globals.pointers == nullptr || globals.keyboards == nullptr) {
+        return fail(display, "the compositor offers no virtual pointer or virtual keyboard");
+    }
+    zwlr_virtual_pointer_v1* pointer =
+        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.pointers, globals.seat);
+    zwp_virtual_keyboard_v1* keyboard = keyboardWithKeymap(globals);
+    if (pointer == nullptr || keyboard == nullptr) return fail(display, "cannot make the devices");
+    if (wl_display_roundtrip(display) < 0) return fail(display, "the devices were refused");
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    pollfd watched{wl_display_get_fd(display), POLLIN, 0};
+    while (!stopRequested) {
+        wl_display_flush(display);
+        if (poll(&watched, 1, -1) < 0) continue;  // a signal: the loop's test decides
+        if ((watched.revents & (POLLHUP | POLLERR)) != 0) return fail(display, "the compositor went away");
+        if (wl_display_dispatch(display) < 0) return fail(display, "lost the compositor");
+    }
+    zwp_virtual_keyboard_v1_destroy(keyboard);
+    zwlr_virtual_pointer_v1_destroy(pointer);
+    wl_display_roundtrip(display);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode != "protocols" && mode != "devices") {
+        std::fprintf(stderr, "usage: wayland_seat_tool protocols|devices\n");
+        return 2;
+    }
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr) return fail(nullptr, "cannot connect to the compositor (WAYLAND_DISPLAY)");
+    Globals globals;
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registryListener, &globals);
+    if (wl_display_roundtrip(display) < 0) return fail(display, "cannot list the globals");
+    const int result = mode == "protocols" ? checkProtocols(display, globals) : holdDevices(display, globals);
+    wl_display_disconnect(display);
+    return result;
+}

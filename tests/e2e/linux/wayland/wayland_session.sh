@@ -1,0 +1,174 @@
+# Sourced by the whole-program tests on Wayland: headless sway run by an unprivileged user (sway
+# refuses root), in a private mount and network namespace with a private /tmp, so that the
+# display numbers of the Xwayland it starts and every socket stay the test's own. The seat gets a
+# virtual pointer and a virtual keyboard from wayland_seat_tool (a headless seat has neither);
+# clicks are driven through swaymsg; results are read as a person would (a screenshot with grim,
+# the focused window from the compositor's tree). Everything started is stopped by its pid when
+# the shell exits; the namespace and its /tmp go with the test.
+#
+#   source "$DORVANEX_E2E_DIR/linux/wayland/wayland_session.sh" "$@" || exit 1
+#
+# Environment: DORVANEX_APP_DIR, DORVANEX_E2E_DIR, DORVANEX_E2E_ARTIFACTS,
+# DORVANEX_WAYLAND_SEAT_TOOL (the tool's path).
+#
+#   ws_start_compositor [xwayland]   headless sway, one 1280x800 output
+#   ws_start_devices                 the seat's virtual pointer and keyboard
+#   ws_as_user CMD...                runs CMD as the session's user, in its environment
+#   ws_start NAME CMD...             the same in the background, output in NAME.log (WS_LAST_PID)
+#   ws_swaymsg ARGS...               swaymsg on the session's compositor
+#   ws_focused                       app_id (or X11 class) of the focused window, empty if none
+#   ws_click X Y                     the seat's cursor to X Y (output pixels), button 1 pressed and released
+#   ws_screenshot FILE               the output, as grim sees it, to FILE (PNG)
+#   ws_wait_for / ws_fail / ws_assert_eq / ws_pass / ws_log as in linux_session.sh
+
+WS_TEST_NAME=$(basename "${BASH_SOURCE[1]:-$0}" .sh)
+WS_USER=dorvanex-wayland
+
+ws_log() { echo "[$WS_TEST_NAME] $*" >&2; }
+
+# Outside the namespace: make the user once (under a lock, tests run side by side), then run the
+# test again inside a namespace of its own.
+if [[ -z "${DORVANEX_WAYLAND_NAMESPACE:-}" ]]; then
+  if [[ $(id -u) -ne 0 ]]; then
+    ws_log "FAIL: the Wayland tests run as root: they make their user and namespace"
+    exit 1
+  fi
+  for _ws_tool in unshare setpriv useradd sway swaymsg grim; do
+    command -v "$_ws_tool" >/dev/null || { ws_log "FAIL: $_ws_tool is not installed (scripts/setup.sh installs it)"; exit 1; }
+  done
+  (
+    flock 9
+    id -u "$WS_USER" >/dev/null 2>&1 ||
+      useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$WS_USER"
+  ) 9>/run/lock/dorvanex-wayland-user.lock || { ws_log "FAIL: cannot make the user $WS_USER"; exit 1; }
+  DORVANEX_WAYLAND_NAMESPACE=1 exec unshare --mount --net --propagation private -- bash "${BASH_SOURCE[1]}" "$@"
+fi
+
+WS_ARTIFACTS=${DORVANEX_E2E_ARTIFACTS:-$PWD/e2e-artifacts/$WS_TEST_NAME}
+mkdir -p "$WS_ARTIFACTS" || return 1
+mount -t tmpfs -o mode=1777,size=256m dorvanex-tmp /tmp || { ws_log "FAIL: cannot mount a private /tmp"; exit 1; }
+WS_UID=$(id -u "$WS_USER")
+WS_GID=$(id -g "$WS_USER")
+WS_DIR=/tmp/dorvanex-wayland
+WS_HOME=$WS_DIR/home
+WS_RUNTIME=$WS_DIR/run
+mkdir -p "$WS_HOME" "$WS_RUNTIME" && chown -R "$WS_UID:$WS_GID" "$WS_DIR" && chmod 700 "$WS_RUNTIME" || return 1
+WS_PIDS=()
+WS_WAYLAND_DISPLAY=""
+WS_SWAYSOCK=""
+
+_ws_cleanup() {
+  local pid i
+  for ((i = ${#WS_PIDS[@]} - 1; i >= 0; i--)); do kill "${WS_PIDS[i]}" 2>/dev/null; done
+  for pid in "${WS_PIDS[@]}"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -9 "$pid" 2>/dev/null
+  done
+}
+trap _ws_cleanup EXIT
+
+ws_as_user() {
+  setpriv --reuid="$WS_UID" --regid="$WS_GID" --init-groups -- env -i PATH=/usr/local/bin:/usr/bin:/bin \
+    HOME="$WS_HOME" XDG_RUNTIME_DIR="$WS_RUNTIME" XDG_CONFIG_HOME="$WS_HOME/.config" \
+    XDG_CACHE_HOME="$WS_HOME/.cache" XDG_DATA_HOME="$WS_HOME/.local/share" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+    GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 ${WS_WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WS_WAYLAND_DISPLAY} \
+    ${WS_SWAYSOCK:+SWAYSOCK=$WS_SWAYSOCK} ${WS_DISPLAY:+DISPLAY=$WS_DISPLAY} "$@"
+}
+
+ws_start() {
+  local name=$1
+  shift
+  ws_as_user "$@" </dev/null >"$WS_ARTIFACTS/$name.log" 2>&1 &
+  WS_LAST_PID=$!
+  WS_PIDS+=("$WS_LAST_PID")
+}
+
+ws_wait_for() {
+  local timeout=$1 what=$2 deadline
+  shift 2
+  deadline=$(($(date +%s%N) + timeout * 1000000000))
+  until "$@"; do
+    if (($(date +%s%N) >= deadline)); then
+      ws_log "timed out after ${timeout}s waiting for $what"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+ws_fail() {
+  [[ -n "$WS_WAYLAND_DISPLAY" ]] && ws_screenshot "$WS_ARTIFACTS/failure.png" 2>/dev/null
+  ws_log "FAIL: $*"
+  exit 1
+}
+
+ws_assert_eq() {
+  [[ "$1" == "$2" ]] || ws_fail "$3: expected '$1', got '$2'"
+}
+
+ws_pass() {
+  ws_log "PASS"
+  exit 0
+}
+
+ws_swaymsg() { ws_as_user swaymsg "$@"; }
+
+_ws_sockets_up() {
+  local socket
+  WS_SWAYSOCK=$(compgen -G "$WS_RUNTIME/sway-ipc.*.sock" | head -n1)
+  socket=$(compgen -G "$WS_RUNTIME/wayland-[0-9]" | head -n1)
+  [[ -n "$WS_SWAYSOCK" && -n "$socket" ]] || return 1
+  WS_WAYLAND_DISPLAY=$(basename "$socket")
+  ws_swaymsg -t get_outputs >/dev/null 2>&1
+}
+
+ws_start_compositor() {
+  local xwayland=disable config="$WS_DIR/sway.config"
+  [[ "${1:-}" == xwayland ]] && xwayland=enable
+  # No focus follows the mouse: only a click may move the focus, which is what the tests watch.
+  cat >"$config" <<CONFIG
+output HEADLESS-1 mode --custom 1280x800@60Hz position 0 0 scale 1
+xwayland $xwayland
+focus_follows_mouse no
+default_border none
+CONFIG
+  chown "$WS_UID:$WS_GID" "$config"
+  ws_start sway env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway --config "$config"
+  WS_SWAY_PID=$WS_LAST_PID
+  ws_wait_for 20 "sway's sockets" _ws_sockets_up || ws_fail "sway did not start (see sway.log)"
+  ws_log "sway on $WS_WAYLAND_DISPLAY (xwayland $xwayland)"
+}
+
+_ws_devices_ready() { grep -qx ready "$WS_ARTIFACTS/devices.log"; }
+
+ws_start_devices() {
+  [[ -x "${DORVANEX_WAYLAND_SEAT_TOOL:-}" ]] || ws_fail "DORVANEX_WAYLAND_SEAT_TOOL is not set to the tool"
+  ws_start devices "$DORVANEX_WAYLAND_SEAT_TOOL" devices
+  ws_wait_for 10 "the seat's virtual devices" _ws_devices_ready || ws_fail "no virtual devices (see devices.log)"
+}
+
+# The focused window's app_id, or its X11 class for an Xwayland window; empty with none.
+ws_focused() {
+  ws_swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+def walk(node):
+    if node.get("focused") and node.get("type") in ("con", "floating_con"):
+        return node.get("app_id") or (node.get("window_properties") or {}).get("class") or ""
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        found = walk(child)
+        if found is not None:
+            return found
+    return None
+print(walk(json.load(sys.stdin)) or "")'
+}
+
+ws_click() {
+  ws_swaymsg "seat seat0 cursor set $1 $2" >/dev/null &&
+    ws_swaymsg "seat seat0 cursor press button1" >/dev/null &&
+    ws_swaymsg "seat seat0 cursor release button1" >/dev/null
+}
+
+ws_screenshot() {
+  ws_as_user grim "$WS_DIR/screenshot.png" && cp "$WS_DIR/screenshot.png" "$1"
+}
