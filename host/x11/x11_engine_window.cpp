@@ -2,12 +2,12 @@
 
 #include "dpi_change_placement.h"
 #include "monitor_change_placement.h"
+#include "posix/executable_directory.h"
 #include "screen_info/x11_monitor_list.h"
 #include "screen_info/x11_screen_info_plugin.h"
 #include "window_control/x11_window_control_plugin.h"
 #include "window_control/x11_window_position.h"
 #include "x11/client_message.h"
-#include "x11/executable_directory.h"
 
 X11EngineWindow::X11EngineWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
                                  x11::PresenterOptions presenter)
@@ -39,7 +39,7 @@ EngineWindowStart<x11::ViewController>::Platform X11EngineWindow::startPlatform(
     };
     platform.show = [this] { show(); };
     platform.close = [this] { closeFromWithin(); };
-    platform.executableDirectory = &x11::executableDirectory;
+    platform.executableDirectory = &posix::executableDirectory;
     return platform;
 }
 
