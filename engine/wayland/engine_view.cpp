@@ -35,9 +35,15 @@ wl_cursor* findCursor(wl_cursor_theme* theme, std::initializer_list<const char*>
 const wl_surface_listener EngineView::surfaceListener = {&EngineView::onEnter, &EngineView::onLeave};
 const wl_callback_listener EngineView::frameListener = {&EngineView::onFrameDone};
 const wl_pointer_listener EngineView::pointerListener = {
-    &EngineView::onPointerEnter,      &EngineView::onPointerLeave,      &EngineView::onPointerMotion,
-    &EngineView::onPointerButton,     &EngineView::onPointerAxis,       &EngineView::onPointerFrame,
-    &EngineView::onPointerAxisSource, &EngineView::onPointerAxisStop,   &EngineView::onPointerAxisDiscrete,
+    &EngineView::onPointerEnter,
+    &EngineView::onPointerLeave,
+    &EngineView::onPointerMotion,
+    &EngineView::onPointerButton,
+    &EngineView::onPointerAxis,
+    &EngineView::onPointerFrame,
+    &EngineView::onPointerAxisSource,
+    &EngineView::onPointerAxisStop,
+    &EngineView::onPointerAxisDiscrete,
     nullptr,  // axis_value120: version 8, above the one bound
 };
 
@@ -47,13 +53,16 @@ EngineView::EngineView(Connection& connection, posix::MainThreadQueue& queue, co
     wl_surface_add_listener(_surface, &surfaceListener, this);
     _cursorSurface = wl_compositor_create_surface(connection.compositor());
     _buffers.setReleased([this] { commitPending(); });
-    connection.setPointerChanged([this](wl_pointer* pointer) { watchPointer(pointer); });
-    watchPointer(connection.pointer());
+    _seatWatch = connection.watch(Connection::Watched::seat, [this] { followSeat(); });
+    _outputWatch = connection.watch(Connection::Watched::outputs, [this] { followOutputScale(); });
+    followSeat();
 }
 
 EngineView::~EngineView() {
     _engine = nullptr;
-    _connection.setPointerChanged(nullptr);
+    _connection.unwatch(_seatWatch);
+    _connection.unwatch(_outputWatch);
+    if (_pointer != nullptr) wl_pointer_release(_pointer);
     if (_frameCallback != nullptr) wl_callback_destroy(_frameCallback);
     if (_cursorSurface != nullptr) wl_surface_destroy(_cursorSurface);
     if (_cursorTheme != nullptr) wl_cursor_theme_destroy(_cursorTheme);
@@ -61,10 +70,23 @@ EngineView::~EngineView() {
     _connection.flush();
 }
 
-void EngineView::watchPointer(wl_pointer* pointer) {
-    _pointer = pointer;
-    _pointerInside = false;
-    if (pointer != nullptr) wl_pointer_add_listener(pointer, &pointerListener, this);
+void EngineView::followSeat() {
+    const bool hasPointer = (_connection.seatCapabilities() & WL_SEAT_CAPABILITY_POINTER) != 0;
+    if (hasPointer && _pointer == nullptr) {
+        _pointer = wl_seat_get_pointer(_connection.seat());
+        wl_pointer_add_listener(_pointer, &pointerListener, this);
+    } else if (!hasPointer && _pointer != nullptr) {
+        wl_pointer_release(_pointer);
+        _pointer = nullptr;
+        if (_pointerInside && _pressed) sendPointer(ENGINE_POINTER_CANCEL);
+        _pointerInside = false;
+        _pressed = false;
+    }
+}
+
+std::optional<common::LogicalPoint> EngineView::pointerPosition() const {
+    if (!_pointerInside) return std::nullopt;
+    return _pointerPosition;
 }
 
 void EngineView::attachEngine(runtime::Engine* engine) { _engine = engine; }
@@ -82,8 +104,23 @@ void EngineView::resize(common::LogicalSize size) {
 }
 
 void EngineView::setConfigured() {
+    if (!_configured && _pending == nullptr && _shown != nullptr) {
+        // Shown again after being hidden: the last frame, whole, into a surface that holds none.
+        _pending = _shown;
+        _pendingDamage = runtime::FrameDamage::everything();
+    }
     _configured = true;
     commitPending();
+}
+
+void EngineView::setUnmapped() {
+    _configured = false;
+    _mapped = false;
+    // An unmapped surface gets no frame callback: the next configure commits at once.
+    if (_frameCallback != nullptr) {
+        wl_callback_destroy(_frameCallback);
+        _frameCallback = nullptr;
+    }
 }
 
 void EngineView::postToMain(std::function<void()> task) {
@@ -189,17 +226,21 @@ void EngineView::log(const std::string& line) { runtime::logToStandardError(line
 
 void EngineView::followOutputScale() {
     int scale = 1;
+    // An output that went is no longer one the surface is on.
+    std::erase_if(_outputs, [this](const wl_output* output) { return _connection.output(output) == nullptr; });
     for (const wl_output* output : _outputs) {
         if (const Output* known = _connection.output(output)) scale = std::max(scale, known->scale);
     }
     if (scale == _scale) return;
     _scale = scale;
     sendMetrics();
+    if (_scaleChanged) _scaleChanged(_scale);
     if (_pointerInside) showCursor();
 }
 
 void EngineView::onEnter(void* data, wl_surface*, wl_output* output) {
     auto& self = *static_cast<EngineView*>(data);
+    std::erase(self._outputs, output);
     self._outputs.push_back(output);
     self.followOutputScale();
 }
@@ -211,6 +252,7 @@ void EngineView::onLeave(void* data, wl_surface*, wl_output* output) {
 }
 
 void EngineView::sendPointer(int kind, double scrollDeltaY) {
+    if (_pointerWatch) _pointerWatch(kind, _pointerPosition);
     if (_engine == nullptr) return;
     EnginePointerEvent event{};
     event.kind = kind;

@@ -2,13 +2,17 @@
 // shared memory, telling the compositor only what changed and drawing no faster than its frame
 // callbacks; the seat's pointer over it turned into the engine's pointer events (logical
 // pixels); the cursor the interface asked for; the integer scale of the output it is on.
-// The surface's role (a layer surface) is the view controller's.
+// The surface's role (a layer surface) is the view controller's; the view commits frames only
+// while the role says the surface may show (configured, not hidden).
 #pragma once
 
 #include <wayland-client.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/geometry.h"
 #include "posix/main_thread_queue.h"
@@ -35,14 +39,30 @@ public:
     wl_surface* surface() const { return _surface; }
     common::LogicalSize size() const { return _size; }
     int scale() const { return _scale; }
+    // A frame has been committed since the surface was last configured.
     bool mapped() const { return _mapped; }
+    // The output the surface was last seen entering, nullptr before it showed.
+    const wl_output* output() const { return _outputs.empty() ? nullptr : _outputs.back(); }
+    // Where the pointer is over the surface, in its logical pixels; nullopt while it is elsewhere.
+    std::optional<common::LogicalPoint> pointerPosition() const;
 
     void attachEngine(runtime::Engine* engine);
     void sendMetrics();
     // The logical size the surface has now (the compositor's configure, or our own resize).
     void resize(common::LogicalSize size);
-    // The compositor configured the role: buffers may be attached from now on.
+    // The compositor configured the role: buffers may be attached from now on, the newest
+    // frame first.
     void setConfigured();
+    // The role unmapped the surface (it attached no buffer): nothing is committed until the
+    // next configure, which shows the last frame again.
+    void setUnmapped();
+    // Sees each pointer event (an ENGINE_POINTER_* kind, the surface's logical pixels) before
+    // the engine: a drag of the surface follows the pointer with it.
+    void setPointerWatch(std::function<void(int kind, common::LogicalPoint position)> watch) {
+        _pointerWatch = std::move(watch);
+    }
+    // Called after each change of the pixel ratio the view sends (the outputs' scale).
+    void setScaleChanged(std::function<void(double)> changed) { _scaleChanged = std::move(changed); }
 
     // EngineEmbedder
     void postToMain(std::function<void()> task) override;
@@ -72,7 +92,8 @@ private:
     static const wl_callback_listener frameListener;
     static const wl_pointer_listener pointerListener;
 
-    void watchPointer(wl_pointer* pointer);
+    // Takes the seat's pointer when it has one, lets it go when it loses it.
+    void followSeat();
     void sendPointer(int kind, double scrollDeltaY = 0);
     // Commits the newest frame when the compositor wants one and a buffer is free.
     void commitPending();
@@ -86,7 +107,11 @@ private:
     int _scale = 1;
     ShmBuffers _buffers;
     runtime::Engine* _engine = nullptr;
-    std::vector<const wl_output*> _outputs;  // those the surface is on
+    std::vector<const wl_output*> _outputs;  // those the surface is on, the newest last
+    int _seatWatch = 0;
+    int _outputWatch = 0;
+    std::function<void(double)> _scaleChanged;
+    std::function<void(int, common::LogicalPoint)> _pointerWatch;
 
     bool _configured = false;
     bool _mapped = false;

@@ -38,7 +38,8 @@ common::Result<ShmBuffer*, std::string> ShmBuffers::take(int width, int height) 
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     const std::size_t bytes = stride * static_cast<std::size_t>(height);
     const int fd = memfd_create("dorvanex-frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (fd < 0) return common::Unexpected("cannot make shared memory for a frame: " + std::string(std::strerror(errno)));
+    if (fd < 0)
+        return common::Unexpected("cannot make shared memory for a frame: " + std::string(std::strerror(errno)));
     if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
         const int error = errno;
         close(fd);
@@ -51,8 +52,8 @@ common::Result<ShmBuffer*, std::string> ShmBuffers::take(int width, int height) 
         return common::Unexpected("cannot map shared memory for a frame: " + std::string(std::strerror(error)));
     }
     wl_shm_pool* pool = wl_shm_create_pool(_shm, fd, static_cast<std::int32_t>(bytes));
-    wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, width, height, static_cast<std::int32_t>(stride),
-                                                  WL_SHM_FORMAT_ARGB8888);
+    wl_buffer* buffer =
+        wl_shm_pool_create_buffer(pool, 0, width, height, static_cast<std::int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);  // the buffer keeps the memory
     close(fd);
 

@@ -16,7 +16,8 @@ namespace wayland {
 
 struct ShmBuffer {
     wl_buffer* buffer = nullptr;
-    std::uint32_t* pixels = nullptr;  // width * height, 0xAARRGGBB premultiplied (WL_SHM_FORMAT_ARGB8888)
+    std::uint32_t* pixels = nullptr;  // width * height, 0x..RRGGBB (WL_SHM_FORMAT_XRGB8888: the alpha
+                                      // byte is not read, as on X11, so both show the same pixels)
     int width = 0;
     int height = 0;
     bool busy = false;

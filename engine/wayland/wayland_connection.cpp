@@ -1,5 +1,6 @@
 #include "wayland/wayland_connection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,7 +13,7 @@ namespace {
 // The versions this code speaks; a compositor offering less gets what it offers.
 constexpr std::uint32_t compositorVersion = 4;
 constexpr std::uint32_t shmVersion = 1;
-constexpr std::uint32_t seatVersion = 5;  // wl_pointer.frame and release
+constexpr std::uint32_t seatVersion = 5;    // wl_pointer.frame and release
 constexpr std::uint32_t outputVersion = 2;  // wl_output.scale and done
 constexpr std::uint32_t layerShellVersion = 4;
 constexpr std::uint32_t virtualKeyboardVersion = 1;
@@ -50,7 +51,6 @@ common::Result<std::unique_ptr<Connection>, std::string> Connection::open() {
 
 Connection::~Connection() {
     if (_display == nullptr) return;
-    if (_pointer != nullptr) wl_pointer_release(_pointer);
     for (auto& output : _outputs) wl_output_destroy(output->output);
     if (_virtualKeyboards != nullptr) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(_virtualKeyboards));
     if (_layerShell != nullptr) zwlr_layer_shell_v1_destroy(_layerShell);
@@ -110,6 +110,7 @@ void Connection::onGlobal(void* data, wl_registry* registry, std::uint32_t name,
         wl_seat_add_listener(self._seat, &seatListener, &self);
     } else if (which == wl_output_interface.name) {
         auto output = std::make_unique<Output>();
+        output->connection = &self;
         output->globalName = name;
         output->output = bind<wl_output>(registry, name, wl_output_interface, version, outputVersion);
         wl_output_add_listener(output->output, &outputListener, output.get());
@@ -129,22 +130,46 @@ void Connection::onGlobalRemove(void* data, wl_registry*, std::uint32_t name) {
         if ((*it)->globalName == name) {
             wl_output_destroy((*it)->output);
             self._outputs.erase(it);
+            self.notify(Watched::outputs);
             return;
         }
     }
 }
 
-void Connection::onSeatCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
+void Connection::onSeatCapabilities(void* data, wl_seat*, std::uint32_t capabilities) {
     auto& self = *static_cast<Connection*>(data);
-    const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
-    if (hasPointer && self._pointer == nullptr) {
-        self._pointer = wl_seat_get_pointer(seat);
-        if (self._pointerChanged) self._pointerChanged(self._pointer);
-    } else if (!hasPointer && self._pointer != nullptr) {
-        wl_pointer_release(self._pointer);
-        self._pointer = nullptr;
-        if (self._pointerChanged) self._pointerChanged(nullptr);
+    if (capabilities == self._seatCapabilities) return;
+    self._seatCapabilities = capabilities;
+    self.notify(Watched::seat);
+}
+
+int Connection::watch(Watched what, std::function<void()> changed) {
+    const int id = _nextWatch++;
+    _watches.push_back({id, what, std::move(changed)});
+    return id;
+}
+
+void Connection::unwatch(int id) {
+    std::erase_if(_watches, [id](const Watch& watch) { return watch.id == id; });
+}
+
+void Connection::notify(Watched what) {
+    // A watcher may watch or unwatch while told: each is looked up again before it is told.
+    std::vector<int> ids;
+    for (const Watch& watch : _watches) {
+        if (watch.what == what) ids.push_back(watch.id);
     }
+    for (const int id : ids) {
+        const auto found = std::find_if(_watches.begin(), _watches.end(), [id](const Watch& w) { return w.id == id; });
+        if (found == _watches.end()) continue;
+        const std::function<void()> changed = found->changed;
+        changed();
+    }
+}
+
+void Connection::onOutputDone(void* data, wl_output*) {
+    auto& output = *static_cast<Output*>(data);
+    output.connection->notify(Watched::outputs);
 }
 
 void Connection::onOutputGeometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t,

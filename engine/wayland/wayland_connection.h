@@ -1,6 +1,7 @@
 // The connection to a Wayland compositor with the globals the keyboard uses: the compositor,
-// shared memory, the seat (and its pointer while it has one), the outputs with their scale and
-// place, layer-shell and virtual-keyboard.
+// shared memory, the seat with its capabilities, the outputs with their scale and place,
+// layer-shell and virtual-keyboard. Those who use the seat's devices or the outputs' state watch
+// them here and make their own device objects, so each releases what it made.
 #pragma once
 
 #include <wayland-client.h>
@@ -19,7 +20,10 @@ struct zwp_virtual_keyboard_manager_v1;
 
 namespace wayland {
 
+class Connection;
+
 struct Output {
+    Connection* connection = nullptr;
     wl_output* output = nullptr;
     std::uint32_t globalName = 0;
     std::int32_t scale = 1;
@@ -43,7 +47,8 @@ public:
     wl_compositor* compositor() const { return _compositor; }
     wl_shm* shm() const { return _shm; }
     wl_seat* seat() const { return _seat; }
-    wl_pointer* pointer() const { return _pointer; }
+    // WL_SEAT_CAPABILITY_* bits the seat has now.
+    std::uint32_t seatCapabilities() const { return _seatCapabilities; }
     zwlr_layer_shell_v1* layerShell() const { return _layerShell; }
     zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return _virtualKeyboards; }
     // Both protocols the keyboard needs on Wayland: a surface that never takes the focus, and
@@ -53,9 +58,11 @@ public:
     const std::vector<std::unique_ptr<Output>>& outputs() const { return _outputs; }
     const Output* output(const wl_output* output) const;
 
-    // Called when the seat gains or loses its pointer (nullptr), after the connection's own
-    // bookkeeping; one listener.
-    void setPointerChanged(std::function<void(wl_pointer*)> changed) { _pointerChanged = std::move(changed); }
+    // `changed` runs each time the seat's capabilities change, or an output's state is complete
+    // (wl_output.done) or the output goes; until unwatch(id).
+    enum class Watched { seat, outputs };
+    int watch(Watched what, std::function<void()> changed);
+    void unwatch(int id);
 
     int fileDescriptor() const { return wl_display_get_fd(_display); }
     // Sends what is queued; false once the connection is lost.
@@ -81,7 +88,7 @@ private:
                                  std::int32_t, const char*, const char*, std::int32_t);
     static void onOutputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
                              std::int32_t);
-    static void onOutputDone(void*, wl_output*) {}
+    static void onOutputDone(void* data, wl_output*);
     static void onOutputScale(void* data, wl_output*, std::int32_t factor);
 
     static const wl_registry_listener registryListener;
@@ -92,12 +99,20 @@ private:
     wl_registry* _registry = nullptr;
     wl_compositor* _compositor = nullptr;
     wl_shm* _shm = nullptr;
+    void notify(Watched what);
+
     wl_seat* _seat = nullptr;
-    wl_pointer* _pointer = nullptr;
+    std::uint32_t _seatCapabilities = 0;
     zwlr_layer_shell_v1* _layerShell = nullptr;
     zwp_virtual_keyboard_manager_v1* _virtualKeyboards = nullptr;
     std::vector<std::unique_ptr<Output>> _outputs;
-    std::function<void(wl_pointer*)> _pointerChanged;
+    struct Watch {
+        int id;
+        Watched what;
+        std::function<void()> changed;
+    };
+    std::vector<Watch> _watches;
+    int _nextWatch = 1;
 };
 
 }  // namespace wayland
