@@ -19,7 +19,17 @@
 #   ws_focused                       app_id (or X11 class) of the focused window, empty if none
 #   ws_click X Y                     the seat's cursor to X Y (output pixels), button 1 pressed and released
 #   ws_screenshot FILE               the output, as grim sees it, to FILE (PNG)
+#   ws_start_keyboard [ARGS...]      starts pelvorin (WS_KEYBOARD_PID), waits until it shows centred
+#                                    on the output and sets KS_X KS_Y KS_W KS_H (output pixels)
+#   ws_pixel FILE X Y                the colour "RRGGBB" of a screenshot's pixel
+#   ws_exit_code PID TIMEOUT         waits for a program started here to end: WS_EXIT_CODE (124: it runs on)
+# The keyboard's geometry (ks_key_point, ks_close_point, ...) is the other tests' own, from
+# keyboard/keyboard_session.sh.
 #   ws_wait_for / ws_fail / ws_assert_eq / ws_pass / ws_log as in linux_session.sh
+
+# Only functions and names: the key geometry, in the keyboard's logical pixels.
+# shellcheck source=../../keyboard/keyboard_session.sh
+source "$DORVANEX_E2E_DIR/keyboard/keyboard_session.sh" || exit 1
 
 WS_TEST_NAME=$(basename "${BASH_SOURCE[1]:-$0}" .sh)
 WS_USER=dorvanex-wayland
@@ -171,4 +181,50 @@ ws_click() {
 
 ws_screenshot() {
   ws_as_user grim "$WS_DIR/screenshot.png" && cp "$WS_DIR/screenshot.png" "$1"
+}
+
+ws_pixel() {
+  convert "$1" -crop "1x1+$2+$3" txt:- 2>/dev/null | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1
+}
+
+# Succeeds when colours "RRGGBB" A and B differ by at most 2 in each channel.
+ws_colour_near() {
+  local i
+  for i in 0 2 4; do
+    local a=$((16#${1:i:2})) b=$((16#${2:i:2}))
+    (((a - b) <= 2 && (b - a) <= 2)) || return 1
+  done
+}
+
+# The keyboard centred on the 1280x800 output: its title bar's grey and the grey between its keys
+# at their places, and not the row above it (its top edge found exactly, whatever the rounding of
+# the half pixel).
+_ws_keyboard_shown() {
+  local shot="$WS_DIR/find.png" y
+  ws_as_user grim "$shot" 2>/dev/null || return 1
+  KS_W=490 KS_H=185 KS_SCALE=1 KS_X=$(((1280 - 490) / 2))
+  for y in 307 308; do
+    if ws_colour_near "$(ws_pixel "$shot" $((KS_X + 60)) $((y + 4)))" 444444 &&
+      ws_colour_near "$(ws_pixel "$shot" $((KS_X + 5)) $((y + 100)))" 757575 &&
+      ws_colour_near "$(ws_pixel "$shot" $((KS_X + 60)) "$y")" 444444 &&
+      ! ws_colour_near "$(ws_pixel "$shot" $((KS_X + 60)) $((y - 1)))" 444444; then
+      KS_Y=$y
+      return 0
+    fi
+  done
+  return 1
+}
+
+ws_start_keyboard() {
+  [[ -x "${DORVANEX_APP_DIR:-}/pelvorin" ]] || ws_fail "DORVANEX_APP_DIR does not hold pelvorin"
+  ws_start keyboard "$DORVANEX_APP_DIR/pelvorin" "$@"
+  WS_KEYBOARD_PID=$WS_LAST_PID
+  ws_wait_for 15 "the keyboard centred on the output" _ws_keyboard_shown ||
+    ws_fail "the keyboard does not show centred at 490x185 (see keyboard.log)"
+}
+
+ws_exit_code() {
+  ws_wait_for "$2" "process $1 to end" bash -c '! kill -0 "$1" 2>/dev/null' _ "$1" || { WS_EXIT_CODE=124; return; }
+  wait "$1"
+  WS_EXIT_CODE=$?
 }
