@@ -84,6 +84,11 @@ void EngineView::followSeat() {
     }
 }
 
+std::optional<common::LogicalPoint> EngineView::pressPosition() const {
+    if (!_pressed) return std::nullopt;
+    return _pressPosition;
+}
+
 std::optional<common::LogicalPoint> EngineView::pointerPosition() const {
     if (!_pointerInside) return std::nullopt;
     return _pointerPosition;
@@ -300,6 +305,7 @@ void EngineView::onPointerButton(void* data, wl_pointer*, std::uint32_t, std::ui
     if (!self._pointerInside || button != BTN_LEFT) return;
     if (state == WL_POINTER_BUTTON_STATE_PRESSED) {
         self._pressed = true;
+        self._pressPosition = self._pointerPosition;
         self.sendPointer(ENGINE_POINTER_DOWN);
     } else if (self._pressed) {
         self._pressed = false;

@@ -45,6 +45,8 @@ public:
     const wl_output* output() const { return _outputs.empty() ? nullptr : _outputs.back(); }
     // Where the pointer is over the surface, in its logical pixels; nullopt while it is elsewhere.
     std::optional<common::LogicalPoint> pointerPosition() const;
+    // Where the primary button went down on the surface, while it is held.
+    std::optional<common::LogicalPoint> pressPosition() const;
 
     void attachEngine(runtime::Engine* engine);
     void sendMetrics();
@@ -125,6 +127,7 @@ private:
     std::uint32_t _enterSerial = 0;
     common::LogicalPoint _pointerPosition;
     bool _pressed = false;
+    common::LogicalPoint _pressPosition;
     double _discreteScroll = 0;
     wl_cursor_theme* _cursorTheme = nullptr;
     int _cursorThemeScale = 0;

@@ -27,8 +27,7 @@ PhysicalSize wholeSize(const LogicalSize& size) {
 }  // namespace
 
 WaylandWindowControl::WaylandWindowControl(wayland::PluginRegistrar& registrar) : _registrar(registrar) {
-    registrar.view().setPointerWatch(
-        [this](int kind, LogicalPoint position) { followPointer(kind, position); });
+    registrar.view().setPointerWatch([this](int kind, LogicalPoint position) { followPointer(kind, position); });
 }
 
 WaylandWindowControl::~WaylandWindowControl() { _registrar.view().setPointerWatch(nullptr); }
@@ -99,9 +98,9 @@ std::optional<PhysicalRect> WaylandWindowControl::outputArea() const {
 PhysicalRect WaylandWindowControl::currentRect() const {
     const PhysicalRect area = outputArea().value_or(PhysicalRect{});
     const LogicalPoint offset = _registrar.surface().offset();
-    return PhysicalRect::fromOriginAndSize({area.left + dpi::toPhysicalPixels(offset.x, 1.0),
-                                            area.top + dpi::toPhysicalPixels(offset.y, 1.0)},
-                                           wholeSize(_registrar.surface().size()));
+    return PhysicalRect::fromOriginAndSize(
+        {area.left + dpi::toPhysicalPixels(offset.x, 1.0), area.top + dpi::toPhysicalPixels(offset.y, 1.0)},
+        wholeSize(_registrar.surface().size()));
 }
 
 void WaylandWindowControl::resizeWithinOutput(PhysicalSize wanted) {
@@ -151,9 +150,15 @@ WindowPlatform::Reading<LogicalPoint> WaylandWindowControl::position() const {
 }
 
 WindowPlatform::Step WaylandWindowControl::startDragging() {
-    const std::optional<LogicalPoint> held = _registrar.view().pointerPosition();
-    if (!held) return failure("the pointer is not over the keyboard");
+    const wayland::EngineView& view = _registrar.view();
+    const std::optional<LogicalPoint> held = view.pressPosition();
+    const std::optional<LogicalPoint> now = view.pointerPosition();
+    if (!held || !now) return failure("the primary button is not held on the keyboard");
+    // The point pressed is held under the pointer. The drag starts once the pointer has moved a
+    // little: the surface catches up at once.
     _dragHold = held;
+    _dragStart = _registrar.surface().offset();
+    followPointer(ENGINE_POINTER_MOVE, *now);
     return {};
 }
 
@@ -164,14 +169,11 @@ void WaylandWindowControl::followPointer(int kind, LogicalPoint position) {
         _dragHold.reset();
         return;
     }
-    // The compositor reports the pointer relative to where the surface stands: the surface
-    // moves by the distance from the point held, which comes back under the pointer.
-    const double dx = position.x - _dragHold->x;
-    const double dy = position.y - _dragHold->y;
-    if (dx == 0 && dy == 0) return;
-    wayland::LayerSurface& surface = _registrar.surface();
+    // While the button is held, sway reports the pointer relative to where the surface stood
+    // when it went down (checked with sway 1.7): the surface stands off that place by the
+    // pointer's distance from the point held.
     _positionBeforeFit.forget();
-    surface.moveTo({surface.offset().x + dx, surface.offset().y + dy});
+    _registrar.surface().moveTo({_dragStart.x + position.x - _dragHold->x, _dragStart.y + position.y - _dragHold->y});
 }
 
 WindowPlatform::Step WaylandWindowControl::close() {

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "wayland/plugin_registrar.h"
 #include "window_geometry.h"
 #include "window_platform.h"
 #include "work_area_fit.h"
-#include "wayland/plugin_registrar.h"
 
 namespace plugins {
 
@@ -62,6 +62,7 @@ private:
     PositionBeforeFit _positionBeforeFit;
     // While the title bar is dragged: the point of the surface held under the pointer.
     std::optional<common::LogicalPoint> _dragHold;
+    common::LogicalPoint _dragStart;  // the surface's offset when the button went down
 };
 
 }  // namespace plugins
