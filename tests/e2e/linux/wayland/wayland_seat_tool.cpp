@@ -5,6 +5,12 @@
 //                                 answered; exits 1 on a missing global or a protocol error.
 //   wayland_seat_tool devices     gives the seat a virtual pointer and a virtual keyboard (a headless
 //                                 seat has neither), prints "ready" and keeps them until SIGTERM.
+//   wayland_seat_tool drag X1 Y1 X2 Y2 WIDTH HEIGHT
+//                                 a hand's drag with a pointer of its own on the WIDTH x HEIGHT
+//                                 output: to X1 Y1, button 1 down, moved there in steps of at most
+//                                 8 pixels as real motion (which swaymsg's "cursor set" is not:
+//                                 sway sends a held surface no motion for it), button 1 up.
+#include <linux/input-event-codes.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -12,9 +18,13 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "layer_shell-client.h"
 #include "virtual_keyboard-client.h"
@@ -199,12 +209,55 @@ int holdDevices(wl_display* display, Globals& globals) {
     return 0;
 }
 
+int drag(wl_display* display, Globals& globals, const std::uint32_t (&values)[6]) {
+    if (globals.seat == nullptr || globals.pointers == nullptr) return fail(display, "no virtual pointer");
+    zwlr_virtual_pointer_v1* pointer =
+        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.pointers, globals.seat);
+    const auto [x1, y1, x2, y2, width, height] = values;
+    std::uint32_t time = 1;
+    // Each step a round trip and a little time, as the compositor would get a hand's motion.
+    auto step = [&](std::uint32_t x, std::uint32_t y) {
+        zwlr_virtual_pointer_v1_motion_absolute(pointer, time++, x, y, width, height);
+        zwlr_virtual_pointer_v1_frame(pointer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        return wl_display_roundtrip(display) >= 0;
+    };
+    auto button = [&](std::uint32_t state) {
+        zwlr_virtual_pointer_v1_button(pointer, time++, BTN_LEFT, state);
+        zwlr_virtual_pointer_v1_frame(pointer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return wl_display_roundtrip(display) >= 0;
+    };
+    const double distance = std::hypot(double(x2) - x1, double(y2) - y1);
+    const int steps = std::max(1, static_cast<int>(std::ceil(distance / 8)));
+    bool ok = step(x1, y1) && button(WL_POINTER_BUTTON_STATE_PRESSED);
+    for (int i = 1; ok && i <= steps; ++i) {
+        ok = step(static_cast<std::uint32_t>(std::lround(x1 + (double(x2) - x1) * i / steps)),
+                  static_cast<std::uint32_t>(std::lround(y1 + (double(y2) - y1) * i / steps)));
+    }
+    ok = ok && button(WL_POINTER_BUTTON_STATE_RELEASED);
+    zwlr_virtual_pointer_v1_destroy(pointer);
+    if (!ok || wl_display_roundtrip(display) < 0) return fail(display, "the drag was refused");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode != "protocols" && mode != "devices") {
-        std::fprintf(stderr, "usage: wayland_seat_tool protocols|devices\n");
+    std::uint32_t dragValues[6] = {};
+    if (mode == "drag") {
+        for (int i = 0; i < 6; ++i) {
+            char* end = nullptr;
+            const long value = i + 2 < argc ? std::strtol(argv[i + 2], &end, 10) : -1;
+            if (value < 0 || value > 65535 || end == nullptr || *end != '\0') {
+                std::fprintf(stderr, "usage: wayland_seat_tool drag X1 Y1 X2 Y2 WIDTH HEIGHT\n");
+                return 2;
+            }
+            dragValues[i] = static_cast<std::uint32_t>(value);
+        }
+    } else if (mode != "protocols" && mode != "devices") {
+        std::fprintf(stderr, "usage: wayland_seat_tool protocols|devices|drag\n");
         return 2;
     }
     wl_display* display = wl_display_connect(nullptr);
@@ -213,7 +266,9 @@ int main(int argc, char** argv) {
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, &globals);
     if (wl_display_roundtrip(display) < 0) return fail(display, "cannot list the globals");
-    const int result = mode == "protocols" ? checkProtocols(display, globals) : holdDevices(display, globals);
+    const int result = mode == "protocols" ? checkProtocols(display, globals)
+                       : mode == "drag"    ? drag(display, globals, dragValues)
+                                           : holdDevices(display, globals);
     wl_display_disconnect(display);
     return result;
 }

@@ -18,10 +18,12 @@
 #   ws_swaymsg ARGS...               swaymsg on the session's compositor
 #   ws_focused                       app_id (or X11 class) of the focused window, empty if none
 #   ws_click X Y                     the seat's cursor to X Y (output pixels), button 1 pressed and released
+#   ws_drag X1 Y1 X2 Y2              button 1 pressed at X1 Y1, moved in steps to X2 Y2, released
 #   ws_screenshot FILE               the output, as grim sees it, to FILE (PNG)
 #   ws_start_keyboard [ARGS...]      starts pelvorin (WS_KEYBOARD_PID), waits until it shows centred
 #                                    on the output and sets KS_X KS_Y KS_W KS_H (output pixels)
 #   ws_pixel FILE X Y                the colour "RRGGBB" of a screenshot's pixel
+#   ws_title_bar_at X Y W            succeeds while the keyboard's title bar stands at X,Y, W wide
 #   ws_exit_code PID TIMEOUT         waits for a program started here to end: WS_EXIT_CODE (124: it runs on)
 # The keyboard's geometry (ks_key_point, ks_close_point, ...) is the other tests' own, from
 # keyboard/keyboard_session.sh.
@@ -173,6 +175,10 @@ def walk(node):
 print(walk(json.load(sys.stdin)) or "")'
 }
 
+# A drag with button 1 from X1 Y1 to X2 Y2 on the 1280x800 output, moved as a hand moves: real
+# pointer motion from the tool's own virtual pointer.
+ws_drag() { ws_as_user "$DORVANEX_WAYLAND_SEAT_TOOL" drag "$1" "$2" "$3" "$4" 1280 800; }
+
 ws_click() {
   ws_swaymsg "seat seat0 cursor set $1 $2" >/dev/null &&
     ws_swaymsg "seat seat0 cursor press button1" >/dev/null &&
@@ -213,6 +219,17 @@ _ws_keyboard_shown() {
     fi
   done
   return 1
+}
+
+# Succeeds when the screen shows the keyboard's title bar from X,Y, W wide: its grey at the
+# caption and left of the buttons, not above it nor right of it.
+ws_title_bar_at() {
+  local shot="$WS_DIR/find.png" x=$1 y=$2 w=$3
+  ws_as_user grim "$shot" 2>/dev/null || return 1
+  ws_colour_near "$(ws_pixel "$shot" $((x + 60)) "$y")" 444444 &&
+    ws_colour_near "$(ws_pixel "$shot" $((x + w - 80)) $((y + 4)))" 444444 &&
+    ! ws_colour_near "$(ws_pixel "$shot" $((x + 60)) $((y - 1)))" 444444 &&
+    ! ws_colour_near "$(ws_pixel "$shot" $((x + w)) $((y + 4)))" 444444
 }
 
 ws_start_keyboard() {

@@ -2,7 +2,8 @@
 # The keyboard on sway as a Wayland program: it shows 490 x 185 centred on the output, with the
 # same pixels as the X11 program at scale 1 (the X11 program's keyboard captured on a private
 # Xvfb of the same size); a click on a key leaves the keyboard focus with the terminal the user
-# types into; "X" ends it with exit code 0.
+# types into, "?" and the help panel's close give 520 x 640 and 490 x 185, a drag by the title bar
+# moves it with the pointer; "X" ends it with exit code 0.
 source "$DORVANEX_E2E_DIR/linux/wayland/wayland_session.sh" "$@" || exit 1
 
 # The X11 program's keyboard as a person sees it, the pointer away from it.
@@ -53,6 +54,25 @@ read -r x y < <(ks_key_point 0)
 ws_click "$x" "$y"
 sleep 0.3
 ws_assert_eq dorvanex-target "$(ws_focused)" "the focused window after a click on a key"
+
+# "?" gives the help panel, 520 x 640 moved up into the output; its close button the keyboard again,
+# where it stood.
+read -r x y < <(ks_help_point)
+ws_click "$x" "$y"
+ws_wait_for 10 "the help panel at 395,160 520 wide" ws_title_bar_at 395 160 520 || ws_fail "no help panel"
+KS_Y=160 KS_W=520 KS_H=640
+read -r x1 y1 x2 y2 < <(ks_help_close_box)
+ws_click $(((x1 + x2) / 2)) $(((y1 + y2) / 2))
+ws_wait_for 10 "the keyboard back at $KS_X,307" ws_title_bar_at "$KS_X" 307 490 || ws_fail "the help did not close"
+KS_Y=307 KS_W=490 KS_H=185
+ws_assert_eq dorvanex-target "$(ws_focused)" "the focused window after the help"
+
+# A drag by the caption moves it with the pointer; the focus stays.
+read -r x y < <(ks_caption_point)
+ws_drag "$x" "$y" $((x - 200)) $((y + 150))
+ws_wait_for 10 "the keyboard dragged to 195,457" ws_title_bar_at 195 457 490 || ws_fail "the drag did not move it by -200,150"
+KS_X=195 KS_Y=457
+ws_assert_eq dorvanex-target "$(ws_focused)" "the focused window after the drag"
 
 read -r x y < <(ks_close_point)
 ws_click "$x" "$y"
