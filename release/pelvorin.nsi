@@ -65,9 +65,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PRODUCT}"
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.setWindowTitle
 !insertmacro MUI_UNPAGE_INSTFILES
 
-; The first language is the fallback when the user's own is neither.
-!insertmacro MUI_LANGUAGE "French"
+; French for a French system, English for any other: the first language is the fallback when
+; the user's own is neither (the README says so).
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "French"
 
 LangString ClosingKeyboard ${LANG_FRENCH} "Fermeture de Dorvanex, qui est ouvert"
 LangString ClosingKeyboard ${LANG_ENGLISH} "Closing the running Dorvanex"

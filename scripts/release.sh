@@ -12,9 +12,10 @@
 #
 # The help panel's credits (DORVANEX_HELP_* build settings) and the Debian package's maintainer
 # and homepage (DORVANEX_DEB_MAINTAINER, DORVANEX_HOMEPAGE) default to example.org placeholders.
-# Every one still at its default is named at the end, with how to set it; with
+# Every one still at its default is named once the builds are done, with how to set it; with
 # --require-credits (or DORVANEX_REQUIRE_CREDITS=1), for distributors, the release stops there
-# with exit code 3 before it copies anything to dist/.
+# with exit code 3: it copies nothing to dist/, and removes the packages an earlier release left
+# there for the sides asked for, so that none can pass for this release's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build_cache.sh
@@ -32,7 +33,8 @@ done
 [[ "$require_credits" == 0 || "$require_credits" == 1 ]] ||
   { echo "release: DORVANEX_REQUIRE_CREDITS must be 0 or 1 (got '$require_credits')" >&2; exit 2; }
 
-# Says which credits are still defaults; stops the release when they must be set.
+# Says which credits are still defaults; notes a refusal when they must be set.
+refused=0
 check_credits() {
   local preset=$1 lines
   lines=$(release_credit_defaults ui/CMakeLists.txt "build/$preset")
@@ -42,17 +44,32 @@ check_credits() {
     lines=$(sed '/^$/d' <<<"$lines")
   fi
   release_report_credit_defaults "$preset" "$lines"
-  if [[ -n "$lines" && "$require_credits" == 1 ]]; then
-    echo "release: --require-credits: no release with default credits; nothing was copied to dist/" >&2
-    exit 3
-  fi
+  if [[ -n "$lines" && "$require_credits" == 1 ]]; then refused=1; fi
 }
 scripts/setup.sh
 mkdir -p dist
 
+# Both sides are built and their credits checked before anything reaches dist/: a refusal of
+# the second leaves no package of the first there.
+sides=()
+[[ "$which" != linux ]] && sides+=(windows)
+[[ "$which" != windows ]] && sides+=(linux)
+for side in "${sides[@]}"; do
+  # No Debian package without the Linux program: say so and fail rather than ship nothing.
+  if [[ "$side" == linux ]] && ! cmake --list-presets 2>/dev/null | grep -q '"linux"'; then
+    echo "release: this tree has no 'linux' preset, so there is no Linux program to put in the Debian package" >&2
+    exit 1
+  fi
+  scripts/build.sh "$side"
+  check_credits "$side"
+done
+if [[ "$refused" == 1 ]]; then
+  echo "release: --require-credits: no release with default credits; nothing was copied to dist/" >&2
+  release_clear_previous dist "${sides[@]}" >&2
+  exit 3
+fi
+
 if [[ "$which" != linux ]]; then
-  scripts/build.sh windows
-  check_credits windows
   zip=$(build_cache_value build/windows DORVANEX_ZIP)
   setup=$(build_cache_value build/windows DORVANEX_SETUP)
   cp -f "$zip" "$setup" dist/
@@ -61,13 +78,6 @@ if [[ "$which" != linux ]]; then
 fi
 
 if [[ "$which" != windows ]]; then
-  # No Debian package without the Linux program: say so and fail rather than ship nothing.
-  if ! cmake --list-presets 2>/dev/null | grep -q '"linux"'; then
-    echo "release: this tree has no 'linux' preset, so there is no Linux program to put in the Debian package" >&2
-    exit 1
-  fi
-  scripts/build.sh linux
-  check_credits linux
   # The label as the root CMakeLists.txt makes it from the project's version.
   label=$(sed -n 's/^project(dorvanex VERSION \([0-9]*\.[0-9]*\.[0-9]*\)\.\([0-9]*\).*/\1+\2/p' CMakeLists.txt)
   DORVANEX_VERSION_LABEL=$label release/debian/package_deb.sh build/linux/app dist

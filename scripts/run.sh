@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Windows program and starts the keyboard under Wine on the current X display; with
-# --linux, builds the native X11 program and starts that instead. Other arguments go to the keyboard.
+# Builds the Windows program and starts the keyboard under Wine on the current X display (it
+# types only into programs run by Wine); with --linux, builds the native X11 program, which types
+# into the desktop's programs, and starts that instead. Other arguments go to the keyboard.
 #   scripts/run.sh [--linux] [ARGS...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,4 +34,6 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
 fi
+echo "run: starting the Windows program under Wine: it types only into programs run by Wine;" \
+  "scripts/run.sh --linux starts the keyboard for the desktop's own programs"
 exec wine build/windows/app/pelvorin.exe "$@"

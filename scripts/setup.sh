@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing need. Idempotent: when
-# everything is installed already it changes nothing and returns at once.
+# everything is installed already it changes nothing and returns at once. While another
+# package manager runs (an upgrade, a software centre), it waits for it, saying so.
 set -euo pipefail
+source "$(dirname "$0")/lib/package_lock.sh"
+# How long another package manager may keep its lock before setup gives up.
+readonly LOCK_WAIT_S=600
 
 PACKAGES=(
   cmake ninja-build g++ git python3
@@ -30,6 +34,9 @@ if ((${#missing[@]})); then
   SUDO=""
   if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
   echo "setup: installing ${missing[*]}"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  # Said here, then waited for by apt itself too, should another one start in between.
+  [[ -n "$SUDO" ]] || wait_for_package_locks "$LOCK_WAIT_S" "${PACKAGE_LOCKS[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout="$LOCK_WAIT_S" update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout="$LOCK_WAIT_S" install -y \
+    --no-install-recommends "${missing[@]}"
 fi

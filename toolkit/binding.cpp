@@ -41,7 +41,8 @@ bool Binding::initialize(const EngineApi* api, EngineAppCallbacks* callbacks) {
     if (api->version != ENGINE_API_VERSION || api->structSize < sizeof(EngineApi))
         return fail("toolkit: the engine's API version does not match this interface library");
     if (!api->sendPlatformMessage || !api->postTask || !api->cancelTask || !api->nowMicros || !api->scheduleFrame ||
-        !api->submitFrame || !api->measureText || !api->setCursor || !api->log || !api->submitSemantics)
+        !api->submitFrame || !api->measureText || !api->setCursor || !api->log || !api->submitSemantics ||
+        !api->userLanguage)
         return fail("toolkit: the engine's API lacks a function");
     if (currentBinding) return fail("toolkit: the binding is already initialised");
     currentBinding = new Binding(*api);
@@ -51,6 +52,7 @@ bool Binding::initialize(const EngineApi* api, EngineAppCallbacks* callbacks) {
     callbacks->onBeginFrame = &Binding::onBeginFrameThunk;
     callbacks->onShutdown = &Binding::onShutdownThunk;
     callbacks->onSemanticsAction = &Binding::onSemanticsActionThunk;
+    callbacks->onSystemColors = &Binding::onSystemColorsThunk;
     return true;
 }
 
@@ -93,6 +95,11 @@ void Binding::log(std::string_view text) {
 }
 
 std::int64_t Binding::nowMicros() const { return _api.nowMicros(_api.context); }
+
+std::string Binding::userLanguage() const {
+    const char* language = _api.userLanguage(_api.context);
+    return language != nullptr ? std::string(language) : std::string();
+}
 
 std::uint64_t Binding::postTask(std::int64_t delayMicros, std::function<void()> fn) {
     if (_shuttingDown) return 0;
@@ -203,6 +210,23 @@ void Binding::handleMetrics(double width, double height, double ratio) {
     markNeedsLayout();
 }
 
+void Binding::handleSystemColors(const EngineSystemColors& colors) {
+    std::optional<SystemColors> asked;
+    if (colors.highContrast != 0) {
+        asked = SystemColors{colors.window,     colors.windowText, colors.buttonFace,
+                             colors.buttonText, colors.highlight,  colors.highlightText};
+    }
+    if (asked == _highContrast) return;
+    _highContrast = asked;
+    // Every widget may draw with them.
+    const std::function<void(Element&)> rebuild = [&rebuild](Element& e) {
+        e.markNeedsBuild();
+        e.visitChildren(rebuild);
+    };
+    if (_root) _root->visitChildren(rebuild);
+    markNeedsLayout();
+}
+
 void Binding::handlePointer(const EnginePointerEvent& event) { _pointer->handle(event, _root.get()); }
 
 void Binding::shutdown() {
@@ -249,6 +273,15 @@ void Binding::onBeginFrameThunk(void* app, std::int64_t frameTimeMicros) {
 void Binding::onSemanticsActionThunk(void* app, std::uint64_t id) {
     try {
         static_cast<Binding*>(app)->handleSemanticsAction(id);
+    } catch (...) {
+        reportUncaughtError(std::current_exception());
+    }
+}
+
+void Binding::onSystemColorsThunk(void* app, const EngineSystemColors* colors) {
+    if (!colors) return;
+    try {
+        static_cast<Binding*>(app)->handleSystemColors(*colors);
     } catch (...) {
         reportUncaughtError(std::current_exception());
     }

@@ -25,6 +25,7 @@
 #include "engine_api.h"
 #include "toolkit/geometry.h"
 #include "toolkit/pending_engine_calls.h"
+#include "toolkit/system_colors.h"
 #include "toolkit/widget.h"
 
 namespace toolkit {
@@ -63,6 +64,9 @@ public:
     // ---- engine services ----
     void log(std::string_view text);
     std::int64_t nowMicros() const;
+    // The language the user reads the system's interface in: a lower-case ISO 639 code, "" when
+    // the system names none (EngineApi::userLanguage).
+    std::string userLanguage() const;
     // Runs `fn` on the loop after `delayMicros`; the returned id cancels it. Exceptions from `fn`
     // go to the general error report.
     std::uint64_t postTask(std::int64_t delayMicros, std::function<void()> fn);
@@ -82,6 +86,9 @@ public:
     std::int64_t frameTimeMicros() const { return _frameTimeMicros; }
     Size viewSize() const { return _viewSize; }
     double pixelRatio() const { return _pixelRatio; }
+    // The desktop's high-contrast colours while the user asks for high contrast; nullopt otherwise.
+    // Read in build: a change rebuilds the whole tree.
+    const std::optional<SystemColors>& highContrast() const { return _highContrast; }
     Element* rootElement() const;
 
     // ---- used by elements ----
@@ -100,12 +107,14 @@ private:
     static void onBeginFrameThunk(void* app, std::int64_t frameTimeMicros);
     static void onShutdownThunk(void* app);
     static void onSemanticsActionThunk(void* app, std::uint64_t id);
+    static void onSystemColorsThunk(void* app, const EngineSystemColors* colors);
 
     void handleMetrics(double width, double height, double ratio);
     void handlePointer(const EnginePointerEvent& event);
     void handleBeginFrame(std::int64_t frameTimeMicros);
     void shutdown();
     void handleSemanticsAction(std::uint64_t id);
+    void handleSystemColors(const EngineSystemColors& colors);
     void buildDirtyElements();
 
     EngineApi _api;
@@ -118,6 +127,7 @@ private:
     std::unique_ptr<SemanticsPublisher> _semantics;
     Size _viewSize;
     double _pixelRatio = 1;
+    std::optional<SystemColors> _highContrast;
     bool _frameRequested = false;
     bool _inFrame = false;
     bool _building = false;  // ticking and rebuilding: changes join the current frame

@@ -52,7 +52,11 @@ MethodChannel::MethodChannel(std::string name) : _name(std::move(name)) {}
 Task<codec::EncodableValue> MethodChannel::invokeMethod(std::string method, codec::EncodableValue arguments) const {
     const std::string channel = _name;  // the channel object may not outlive the call
     std::vector<std::uint8_t> bytes = codec::encodeMethodCall({method, std::move(arguments)});
-    ReplyBytes reply = co_await PlatformCallAwaiter(channel, std::move(bytes));
+    const ReplyBytes reply = co_await PlatformCallAwaiter(channel, std::move(bytes));
+    co_return methodResult(channel, method, reply);
+}
+
+codec::EncodableValue methodResult(const std::string& channel, const std::string& method, const ReplyBytes& reply) {
     if (!reply) throw MissingPluginError(channel, method);
     if (reply->empty()) throw NotImplementedError(channel, method);
     codec::DecodeResult<codec::MethodReply> decoded = codec::decodeReply(reply->data(), reply->size());
@@ -62,7 +66,7 @@ Task<codec::EncodableValue> MethodChannel::invokeMethod(std::string method, code
     codec::MethodReply& r = *decoded;
     switch (r.kind) {
         case codec::MethodReply::Kind::success:
-            co_return std::move(r.result);
+            return std::move(r.result);
         case codec::MethodReply::Kind::error:
             throw PlatformError(r.errorCode, r.errorMessage, r.errorDetails);
         case codec::MethodReply::Kind::notImplemented:

@@ -4,9 +4,12 @@
 // decode throws PlatformError with code "bad-reply".
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "codec/encodable_value.h"
 #include "toolkit/task.h"
@@ -15,6 +18,11 @@ namespace toolkit {
 
 // A map of string keys to values, in the given order: methodArguments({{"isMac", false}, {"char", c}}).
 codec::EncodableValue methodArguments(std::initializer_list<std::pair<std::string, codec::EncodableValue>> entries);
+
+// What `method`'s reply on `channel` gives its caller, as invokeMethod does: the success value,
+// or the typed error above thrown. `reply` is nullopt when nobody answered.
+codec::EncodableValue methodResult(const std::string& channel, const std::string& method,
+                                   const std::optional<std::vector<std::uint8_t>>& reply);
 
 class MethodChannel {
 public:

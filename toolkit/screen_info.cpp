@@ -75,4 +75,19 @@ Task<Offset> ScreenInfo::getCursorScreenPoint() const {
     co_return decodePoint(co_await _channel.invokeMethod("getCursorScreenPoint"));
 }
 
+CallSequence::Index ScreenInfo::getAllDisplays(CallSequence& calls) const {
+    return calls.call(_channel, "getAllDisplays", {},
+                      [](const std::string&, const codec::EncodableValue& reply) { (void)decodeDisplays(reply); });
+}
+
+CallSequence::Index ScreenInfo::getPrimaryDisplay(CallSequence& calls) const {
+    return calls.call(_channel, "getPrimaryDisplay", {},
+                      [](const std::string&, const codec::EncodableValue& reply) { (void)decodeDisplay(reply); });
+}
+
+CallSequence::Index ScreenInfo::getCursorScreenPoint(CallSequence& calls) const {
+    return calls.call(_channel, "getCursorScreenPoint", {},
+                      [](const std::string&, const codec::EncodableValue& reply) { (void)decodePoint(reply); });
+}
+
 }  // namespace toolkit

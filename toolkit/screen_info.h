@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codec/encodable_value.h"
+#include "toolkit/call_sequence.h"
 #include "toolkit/geometry.h"
 #include "toolkit/method_channel.h"
 #include "toolkit/task.h"
@@ -28,6 +29,11 @@ public:
     Task<std::vector<Display>> getAllDisplays() const;
     Task<Display> getPrimaryDisplay() const;
     Task<Offset> getCursorScreenPoint() const;
+    // The same added to a sequence; decode the answer with the decoders below, once it ran
+    // (the sequence checks it with them as it comes).
+    CallSequence::Index getAllDisplays(CallSequence& calls) const;
+    CallSequence::Index getPrimaryDisplay(CallSequence& calls) const;
+    CallSequence::Index getCursorScreenPoint(CallSequence& calls) const;
 
     // Decoders of the replies; throw PlatformError("bad-reply", ...) on anything malformed.
     static Display decodeDisplay(const codec::EncodableValue& value);

@@ -1,6 +1,5 @@
 #include "toolkit/scroll_view.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "toolkit/binding.h"
@@ -20,7 +19,7 @@ public:
 
     bool clipsChildren() const override { return true; }
 
-    bool handleWheel(double deltaY) override { return scrollTo(_offset + deltaY); }
+    bool handleWheel(double deltaY) override { return scrollTo(controller().offset() + deltaY); }
 
     void arenaDown(Offset position) override {
         _down = position;
@@ -37,7 +36,7 @@ public:
             }
             _dragging = true;
             _dragOrigin = position;  // from here on the content follows the pointer
-            _dragStartOffset = _offset;
+            _dragStartOffset = controller().offset();
         }
         scrollTo(_dragStartOffset - (position.y - _dragOrigin.y));
     }
@@ -55,24 +54,27 @@ protected:
         const Size s = content->layout({c.minWidth, c.maxWidth, 0, infinity});
         const Size size = c.constrain(
             {c.hasBoundedWidth() ? viewport.width : s.width, c.hasBoundedHeight() ? viewport.height : s.height});
-        _maxExtent = std::max(0.0, s.height - size.height);
-        _offset = std::clamp(_offset, 0.0, _maxExtent);
-        content->setOffset({0, -_offset});
+        ScrollController& scroll = controller();
+        scroll.setExtents(size.height, s.height);
+        content->setOffset({0, -scroll.offset()});
         return size;
     }
 
 private:
+    ScrollController& controller() {
+        const auto& given = static_cast<const ScrollView&>(widget()).controller;
+        return given ? *given : _ownController;
+    }
+
     bool scrollTo(double offset) {
-        const double clamped = std::clamp(offset, 0.0, _maxExtent);
-        if (clamped == _offset) return false;
-        _offset = clamped;
-        if (Element* content = firstChild()) content->setOffset({0, -_offset});
-        Binding::instance().markNeedsLayout();
+        ScrollController& scroll = controller();
+        if (!scroll.scrollTo(offset)) return false;
+        // At once, not at the next layout: a press before the frame meets what will be shown.
+        if (Element* content = firstChild()) content->setOffset({0, -scroll.offset()});
         return true;
     }
 
-    double _offset = 0;
-    double _maxExtent = 0;
+    ScrollController _ownController;
     Offset _down;
     Offset _dragOrigin;
     double _dragStartOffset = 0;
@@ -80,12 +82,15 @@ private:
     bool _dragging = false;
 };
 
-ScrollView::ScrollView(WidgetPtr child, Key key) : Widget(std::move(key)), child(std::move(child)) {}
+ScrollView::ScrollView(WidgetPtr child, std::shared_ptr<ScrollController> controller, Key key)
+    : Widget(std::move(key)), child(std::move(child)), controller(std::move(controller)) {}
 std::unique_ptr<Element> ScrollView::createElement() const { return std::make_unique<ScrollViewElement>(); }
 WidgetList ScrollView::childWidgets() const { return child ? WidgetList{child} : WidgetList{}; }
 
-WidgetPtr scrollView(WidgetPtr child, Key key) {
-    return std::make_shared<const ScrollView>(std::move(child), std::move(key));
+WidgetPtr scrollView(WidgetPtr child, Key key) { return scrollView(std::move(child), nullptr, std::move(key)); }
+
+WidgetPtr scrollView(WidgetPtr child, std::shared_ptr<ScrollController> controller, Key key) {
+    return std::make_shared<const ScrollView>(std::move(child), std::move(controller), std::move(key));
 }
 
 }  // namespace toolkit

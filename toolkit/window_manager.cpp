@@ -52,20 +52,9 @@ Task<void> WindowManager::initialize() const { return callVoid("initialize"); }
 Task<void> WindowManager::waitUntilReadyToShow() const { return callVoid("waitUntilReadyToShow"); }
 
 Task<void> WindowManager::waitUntilReadyToShow(WindowOptions options) const {
-    co_await waitUntilReadyToShow();
-    if (options.titleBarStyle) co_await setTitleBarStyle(*options.titleBarStyle, options.windowButtonVisibility);
-    // Each answer is kept in a local first: GCC 12 mis-compiles a co_await inside an if condition.
-    const bool fullScreen = co_await isFullScreen();
-    if (fullScreen) co_await setFullScreen(false);
-    const bool maximized = co_await isMaximized();
-    if (maximized) co_await unmaximize();
-    const bool minimized = co_await isMinimized();
-    if (minimized) co_await restore();
-    if (options.size) co_await setSize(*options.size);
-    if (options.center) co_await centre();
-    if (options.backgroundColor) co_await setBackgroundColor(*options.backgroundColor);
-    if (options.skipTaskbar) co_await setSkipTaskbar(*options.skipTaskbar);
-    if (options.title) co_await setTitle(*options.title);
+    CallSequence calls;
+    waitUntilReadyToShow(calls, std::move(options));
+    co_await calls.run();
 }
 
 Task<void> WindowManager::setTitleBarStyle(TitleBarStyle style, bool windowButtonVisibility) const {
@@ -127,12 +116,83 @@ Task<void> WindowManager::startDragging() const { return callVoid("startDragging
 Task<void> WindowManager::close() const { return callVoid("close"); }
 
 Task<void> WindowManager::centre() const {
-    const Size size = co_await getSize();
+    CallSequence calls;
+    centre(calls);
+    co_await calls.run();
+}
+
+// ---- in a sequence ----
+
+CallSequence::Index WindowManager::add(CallSequence& calls, std::string method, EncodableValue arguments,
+                                       CallSequence::Check check) const {
+    return calls.call(_channel, std::move(method), std::move(arguments), check);
+}
+
+void WindowManager::initialize(CallSequence& calls) const { add(calls, "initialize"); }
+
+void WindowManager::waitUntilReadyToShow(CallSequence& calls, WindowOptions options) const {
+    add(calls, "waitUntilReadyToShow");
+    if (options.titleBarStyle) {
+        add(calls, "setTitleBarStyle",
+            methodArguments({{"style", *options.titleBarStyle == TitleBarStyle::hidden ? "hidden" : "normal"},
+                             {"windowButtonVisibility", options.windowButtonVisibility}}));
+    }
+    // Each state is left only when the window is in it; the host reads the answer.
+    const auto fullScreen = add(calls, "isFullScreen", {}, &checkBool);
+    calls.when(fullScreen, [&] { add(calls, "setFullScreen", methodArguments({{"value", false}})); });
+    const auto maximized = add(calls, "isMaximized", {}, &checkBool);
+    calls.when(maximized, [&] { add(calls, "unmaximize"); });
+    const auto minimized = isMinimized(calls);
+    calls.when(minimized, [&] { restore(calls); });
+    if (options.size) setSize(calls, *options.size);
+    if (options.center) centre(calls);
+    if (options.backgroundColor) {
+        add(calls, "setBackgroundColor",
+            methodArguments({{"color", static_cast<std::int64_t>(options.backgroundColor->argb)}}));
+    }
+    if (options.skipTaskbar) add(calls, "setSkipTaskbar", methodArguments({{"value", *options.skipTaskbar}}));
+    if (options.title) add(calls, "setTitle", methodArguments({{"title", std::move(*options.title)}}));
+}
+
+CallSequence::Index WindowManager::isMinimized(CallSequence& calls) const {
+    return add(calls, "isMinimized", {}, &checkBool);
+}
+void WindowManager::restore(CallSequence& calls) const { add(calls, "restore"); }
+void WindowManager::show(CallSequence& calls, bool inactive) const {
+    add(calls, "show", methodArguments({{"inactive", inactive}}));
+}
+void WindowManager::setResizable(CallSequence& calls, bool value) const {
+    add(calls, "setResizable", methodArguments({{"value", value}}));
+}
+void WindowManager::setMinimumSize(CallSequence& calls, Size size) const {
+    add(calls, "setMinimumSize", sizeArguments(size));
+}
+void WindowManager::setMaximumSize(CallSequence& calls, Size size) const {
+    add(calls, "setMaximumSize", sizeArguments(size));
+}
+void WindowManager::setSize(CallSequence& calls, Size size) const { add(calls, "setSize", sizeArguments(size)); }
+void WindowManager::setAlwaysOnTop(CallSequence& calls, bool value) const {
+    add(calls, "setAlwaysOnTop", methodArguments({{"value", value}}));
+}
+
+void WindowManager::centre(CallSequence& calls) const {
+    const auto size = add(calls, "getSize", {}, [](const std::string& method, const EncodableValue& reply) {
+        (void)number(method, reply, "width");
+        (void)number(method, reply, "height");
+    });
     const ScreenInfo& screens = ScreenInfo::instance();
-    const std::vector<Display> displays = co_await screens.getAllDisplays();
-    const Display primary = co_await screens.getPrimaryDisplay();
-    const Offset pointer = co_await screens.getCursorScreenPoint();
-    co_await setPosition(centredPosition(displays, primary, pointer, size));
+    const auto displays = screens.getAllDisplays(calls);
+    const auto primary = screens.getPrimaryDisplay(calls);
+    const auto pointer = screens.getCursorScreenPoint(calls);
+    // Where the window goes is worked out here, from the answers: a round of its own.
+    calls.then([this, size, displays, primary, pointer](CallSequence& next) {
+        const EncodableValue& reply = next.result(size);
+        const Size window{number("getSize", reply, "width"), number("getSize", reply, "height")};
+        const Offset position = centredPosition(ScreenInfo::decodeDisplays(next.result(displays)),
+                                                ScreenInfo::decodeDisplay(next.result(primary)),
+                                                ScreenInfo::decodePoint(next.result(pointer)), window);
+        add(next, "setPosition", methodArguments({{"x", position.x}, {"y", position.y}}));
+    });
 }
 
 }  // namespace toolkit

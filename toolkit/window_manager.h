@@ -1,11 +1,14 @@
 // The window-management client ("window_control" channel, see docs/channels.md). Every call
 // completes when the native side has applied it; failures throw the typed errors of
-// method_channel.h, and malformed replies PlatformError("bad-reply").
+// method_channel.h, and malformed replies PlatformError("bad-reply"). What the start-up makes
+// many of can also be added to a CallSequence (call_sequence.h), to be made in order with one
+// wait for all: the composite calls below go that way themselves.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "toolkit/call_sequence.h"
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
 #include "toolkit/method_channel.h"
@@ -69,10 +72,26 @@ public:
     // setPosition(centredPosition(...)).
     Task<void> centre() const;
 
+    // The same calls added to a sequence, made when it runs. The states' queries return their
+    // calls, for CallSequence::when; centre's setPosition comes once its answers are in.
+    void initialize(CallSequence& calls) const;
+    void waitUntilReadyToShow(CallSequence& calls, WindowOptions options) const;
+    CallSequence::Index isMinimized(CallSequence& calls) const;
+    void restore(CallSequence& calls) const;
+    void show(CallSequence& calls, bool inactive = false) const;
+    void setResizable(CallSequence& calls, bool value) const;
+    void setMinimumSize(CallSequence& calls, Size size) const;
+    void setMaximumSize(CallSequence& calls, Size size) const;
+    void setSize(CallSequence& calls, Size size) const;
+    void setAlwaysOnTop(CallSequence& calls, bool value) const;
+    void centre(CallSequence& calls) const;
+
 private:
     WindowManager();
     Task<void> callVoid(std::string method, codec::EncodableValue arguments = {}) const;
     Task<bool> callBool(std::string method) const;
+    CallSequence::Index add(CallSequence& calls, std::string method, codec::EncodableValue arguments = {},
+                            CallSequence::Check check = nullptr) const;
     MethodChannel _channel;
 };
 

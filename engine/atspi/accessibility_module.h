@@ -1,6 +1,7 @@
 // The accessibility bridge as a module of its own (data/atspi_bridge.so): ATK, its AT-SPI bridge,
-// GLib and D-Bus are loaded only once a keyboard has something to tell assistive technology,
-// after its first frame, so the program's start does not pay for eighteen more libraries.
+// GLib and D-Bus are loaded only once a keyboard has something to tell assistive technology and
+// the display has an accessibility bus to tell it on (x11/accessibility_bus_watch.h), after its
+// first frame, so the program's start does not pay for eighteen more libraries.
 // The program and the module are built together, so C++ types cross between them as they are.
 #pragma once
 

@@ -80,7 +80,7 @@ void ClipboardChannel::setText(std::string utf8, Completion done) {
     }
     const std::uint64_t id = ++_lastLetter;
     _letters.push_back(Letter{id, std::move(utf8), std::move(done), _now(), std::nullopt, std::nullopt, false});
-    tell(LetterEvent::asked, id);
+    tell(LetterEvent::asked, _letters.back());
     serve();
 }
 
@@ -171,6 +171,9 @@ void ClipboardChannel::startPut() {
 }
 
 void ClipboardChannel::onPut(const PutResult& result) {
+    // A put answered later than asked is served as if from serve: what the observer or the
+    // completion sets going (the next letter, freed by a read) waits until this letter is answered.
+    const bool wasServing = std::exchange(_serving, true);
     _putting = false;
     const Clock::time_point now = _now();
     switch (result.status) {
@@ -195,13 +198,14 @@ void ClipboardChannel::onPut(const PutResult& result) {
             finish(clipboardFailed(ClipboardFailure::failed, result.message));
             break;
     }
+    _serving = wasServing;
     serve();
 }
 
 void ClipboardChannel::finish(const ClipboardResult& result) {
     Letter letter = std::move(_letters.front());
     _letters.pop_front();
-    tell(result.ok() ? LetterEvent::put : LetterEvent::givenUp, letter.id);
+    tell(result.ok() ? LetterEvent::put : LetterEvent::givenUp, letter);
     letter.done(result);
 }
 

@@ -42,9 +42,9 @@ struct ClipboardTimings {
 
 // What became of one letter, for whoever must tie it to its click (the paste request's guard):
 // asked for when its request came, then put on the clipboard or given up (refused or dropped).
-// Letters are numbered from 1 in the order of their requests.
+// Letters are numbered from 1 in the order of their requests; `text` is the letter's own.
 enum class LetterEvent { asked, put, givenUp };
-using LetterObserver = std::function<void(LetterEvent event, std::uint64_t letter)>;
+using LetterObserver = std::function<void(LetterEvent event, std::uint64_t letter, const std::string& text)>;
 
 class ClipboardChannel {
 public:
@@ -70,7 +70,8 @@ public:
     // letter, else when it is on the clipboard or dropped.
     void setText(std::string utf8, Completion done);
 
-    // Told of every letter from now on; replaces the observer before.
+    // Told of every letter from now on; replaces the observer before. The observer may call
+    // textRead when it hears of a put: the next letter then goes on after this one is answered.
     void setLetterObserver(LetterObserver observer) { _observer = std::move(observer); }
 
     // From the transport: the letter on the clipboard was read (pasted). Also from the host when
@@ -103,8 +104,8 @@ private:
     void finish(const ClipboardResult& result);
     void askWake(std::optional<Clock::time_point> time);
 
-    void tell(LetterEvent event, std::uint64_t letter) const {
-        if (_observer) _observer(event, letter);
+    void tell(LetterEvent event, const Letter& letter) const {
+        if (_observer) _observer(event, letter.id, letter.text);
     }
 
     ClipboardTransport& _transport;

@@ -197,7 +197,11 @@ TEST_F(ClipboardChannelTest, AReaderThatNeverReadsGetsNoBacklog) {
 // numbered and then either put or given up; a refused one is never taken in.
 TEST_F(ClipboardChannelTest, TheObserverHearsWhatBecomesOfEachLetter) {
     std::vector<std::pair<LetterEvent, std::uint64_t>> heard;
-    _channel->setLetterObserver([&](LetterEvent event, std::uint64_t letter) { heard.emplace_back(event, letter); });
+    std::vector<std::string> texts;
+    _channel->setLetterObserver([&](LetterEvent event, std::uint64_t letter, const std::string& text) {
+        heard.emplace_back(event, letter);
+        texts.push_back(text);
+    });
     using E = LetterEvent;
     ASSERT_TRUE(ask("a").succeeded());
     EXPECT_EQ(heard, (std::vector<std::pair<E, std::uint64_t>>{{E::asked, 1}, {E::put, 1}}));
@@ -213,6 +217,32 @@ TEST_F(ClipboardChannelTest, TheObserverHearsWhatBecomesOfEachLetter) {
     ASSERT_EQ(ask("d").failure(), ClipboardFailure::failed);
     EXPECT_EQ(heard, (std::vector<std::pair<E, std::uint64_t>>{
                          {E::asked, 1}, {E::put, 1}, {E::asked, 2}, {E::put, 2}, {E::asked, 3}, {E::givenUp, 3}}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "a", "b", "b", "d", "d"})) << "each event names its own letter";
+}
+
+// The host that types a letter as soon as it is on the clipboard frees the clipboard from the
+// observer, while the channel is still answering that letter: a put answered late (a round trip)
+// must still answer its letter before the next one, which it lets on, is put and answered.
+TEST_F(ClipboardChannelTest, ALetterFreedByItsObserverIsAnsweredBeforeTheNext) {
+    std::vector<std::string> events;
+    _channel->setLetterObserver([&](LetterEvent event, std::uint64_t, const std::string& text) {
+        if (event != LetterEvent::put) return;
+        events.push_back("put " + text);
+        _channel->textRead();
+    });
+    const auto ask = [&](const std::string& text) {
+        _channel->setText(text, [&events, text](const ClipboardResult& result) {
+            events.push_back((result.ok() ? "answered " : "failed ") + text);
+        });
+    };
+    _transport.answerLater = true;
+    ask("a");
+    ask("b");  // waits behind a, going on
+    ASSERT_TRUE(_transport.pending);
+    _transport.answerLater = false;  // b's put is answered at once
+    ClipboardTransport::PutCompletion putOfA = std::move(_transport.pending);
+    putOfA(PutResult{});
+    EXPECT_EQ(events, (std::vector<std::string>{"put a", "answered a", "put b", "answered b"}));
 }
 
 // On a platform whose put takes a round trip, a letter can be asked while the one before is

@@ -47,6 +47,7 @@ common::Result<std::unique_ptr<HeadlessEngine>, runtime::StartFailure> HeadlessE
     engineOptions.clock = &self->_clock;
     engineOptions.linkedApp = options.linkedApp;
     engineOptions.repaint = options.repaint;
+    engineOptions.userLanguage = options.userLanguage;
     auto engine = runtime::Engine::create(project, engineOptions, self->_embedder);
     if (!engine.ok()) return common::Unexpected(std::move(engine).error());
     self->_engine = std::move(engine).value();

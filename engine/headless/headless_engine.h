@@ -61,6 +61,9 @@ struct HeadlessOptions {
     std::string libraryPath;
     std::vector<std::string> arguments;
     runtime::Repaint repaint = runtime::Repaint::changedParts;
+    // The user's language the interface is told: a French user's unless a test says otherwise,
+    // so that what the interface says never depends on the machine the tests run on.
+    std::string userLanguage = "fr";
 };
 
 // The app folder of this build (where the data step put data/).

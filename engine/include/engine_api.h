@@ -23,8 +23,10 @@ extern "C" {
 #endif
 
 /* Bumped whenever a struct layout or function meaning below changes.
- * 2: the accessibility tree (submitSemantics, onSemanticsAction), appended to both structs. */
-#define ENGINE_API_VERSION 2
+ * 2: the accessibility tree (submitSemantics, onSemanticsAction), appended to both structs.
+ * 3: the user's interface language (userLanguage), appended to EngineApi, and the desktop's
+ *    colours (EngineSystemColors, onSystemColors), appended to EngineAppCallbacks. */
+#define ENGINE_API_VERSION 3
 
 /* Names of the two functions that the interface library exports. */
 #define ENGINE_APP_ABI_VERSION_SYMBOL "engine_app_abi_version"
@@ -138,6 +140,20 @@ typedef struct EngineSemanticsNode {
     size_t defaultActionLength;
 } EngineSemanticsNode;
 
+/* ---- the desktop's colours (version 3) ----
+ * Whether the user asked the desktop for high contrast (Windows' high-contrast mode, a
+ * high-contrast theme on Linux) and, when so, the colours it gives for each part; all
+ * 0xFFRRGGBB. With highContrast 0 the colours say nothing: the interface keeps its own. */
+typedef struct EngineSystemColors {
+    int32_t highContrast;
+    uint32_t window;     /* the background of windows and text */
+    uint32_t windowText; /* text on `window` */
+    uint32_t buttonFace; /* the face of buttons */
+    uint32_t buttonText; /* text on `buttonFace` */
+    uint32_t highlight;  /* what is chosen, or under the pointer */
+    uint32_t highlightText;
+} EngineSystemColors;
+
 /* ---- what the engine offers the interface ---- */
 typedef struct EngineApi {
     uint32_t version;    /* ENGINE_API_VERSION */
@@ -177,6 +193,11 @@ typedef struct EngineApi {
      * them on to the host. Called from onBeginFrame after submitFrame, only when they differ
      * from the last ones handed over; a count of 0 says the window describes nothing. */
     void (*submitSemantics)(EngineContext* context, const EngineSemanticsNode* nodes, size_t count);
+
+    /* Version 3. The language the user reads the system's interface in, as its lower-case ISO 639
+     * code ("fr", "en", ...), UTF-8 and NUL-terminated; "" when the system names none. The same
+     * for the engine's whole life: read once, when it starts. */
+    const char* (*userLanguage)(EngineContext* context);
 } EngineApi;
 
 /* ---- what the interface offers the engine (filled in by engine_app_main) ---- */
@@ -193,6 +214,9 @@ typedef struct EngineAppCallbacks {
     /* Version 2. Assistive technology asks for the default action of node `id` (as a tap would
      * do it). An id no longer shown is ignored. May be NULL. */
     void (*onSemanticsAction)(void* app, uint64_t id);
+    /* Version 3. The desktop's colours: called before the first frame when the host knows them,
+     * and on every change while it runs. May be NULL. */
+    void (*onSystemColors)(void* app, const EngineSystemColors* colors);
 } EngineAppCallbacks;
 
 /* Exported by the interface library. */

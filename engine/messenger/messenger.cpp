@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "messenger/call_sequence.h"
+
 namespace messenger {
 
 void Messenger::setHandler(const std::string& channel, MessageHandler handler) {
@@ -19,6 +21,10 @@ void Messenger::setFallbackHandler(FallbackHandler handler) { _fallback = std::m
 void Messenger::dispatch(const std::string& channel, const std::vector<std::uint8_t>& message,
                          BinaryReply::Sink onReply) {
     auto reply = std::make_unique<BinaryReply>(std::move(onReply));
+    if (channel == callSequenceChannel) {
+        runCallSequence(*this, message, std::move(reply));
+        return;
+    }
     const auto it = _handlers.find(channel);
     if (it != _handlers.end()) {
         // A copy: the handler may replace or remove itself while it runs.

@@ -29,7 +29,8 @@ public:
     void setFallbackHandler(FallbackHandler handler);
 
     // Delivers `message` to the channel's handler; `onReply` runs once with the answer
-    // (empty bytes when there is no handler or the handler dropped its reply).
+    // (empty bytes when there is no handler or the handler dropped its reply). The messenger
+    // answers "engine/sequence" itself, making the calls it carries (call_sequence.h).
     void dispatch(const std::string& channel, const std::vector<std::uint8_t>& message, BinaryReply::Sink onReply);
 
 private:

@@ -72,50 +72,100 @@ FontClass fontClassOf(const char* family) {
 }
 
 bool FontSystem::hasAnyFont() const {
-    for (const auto& byClass : _bundled) {
-        for (const auto& face : byClass) {
-            if (face) return true;
+    for (int c = 0; c < 2; ++c) {
+        for (int b = 0; b < 2; ++b) {
+            if (bundled(c, b)) return true;
         }
     }
-    return !_system.empty();
+    return !systemFaces({}).empty();
 }
 
-FaceChoice FontSystem::bundledChoice(FontClass fontClass, int weight) const {
+std::vector<const FontFace*> FontSystem::systemFaces(std::string_view family) const {
     std::vector<const FontFace*> faces;
-    for (const auto& face : _bundled[static_cast<int>(fontClass)]) {
-        if (face) faces.push_back(face.get());
+    for (SystemFace& entry : _system) {
+        if (!family.empty() && !sameFamily(entry.family, family)) continue;
+        if (!entry.read) {
+            entry.read = true;
+            auto face = FontFace::load(entry.path, entry.family, entry.weight, entry.id);
+            if (face.ok()) {
+                entry.face = std::move(face).value();
+            } else if (_refusedFace) {
+                _refusedFace(face.error());
+            }
+        }
+        if (entry.face) faces.push_back(entry.face.get());
     }
-    return pickWeight(faces, cleanWeight(weight));
+    return faces;
+}
+
+const FontFace* FontSystem::bundled(int c, int bold) const {
+    BundledFace& entry = _bundled[c][bold];
+    if (!entry.read && !entry.path.empty()) {
+        entry.read = true;
+        auto face = FontFace::load(entry.path, bundledFamilies[c], bold ? 700 : 400, entry.id);
+        if (face.ok()) {
+            entry.face = std::move(face).value();
+        } else if (_refusedFace) {
+            _refusedFace(face.error());
+        }
+    }
+    return entry.face.get();
+}
+
+// What pickWeight picks among the class's regular (400) and bold (700) faces, asking for each
+// only as far as the choice needs it.
+FaceChoice FontSystem::bundledChoice(FontClass fontClass, int weight) const {
+    weight = cleanWeight(weight);
+    const int c = static_cast<int>(fontClass);
+    const bool wantsBold = weight >= boldFrom;
+    const int first = wantsBold ? 1 : 0;
+    if (const FontFace* face = bundled(c, first)) {
+        const bool thickened = !wantsBold && weight >= semiBoldFrom;
+        return {face, thickened ? Emboldening::semiBold : Emboldening::none};
+    }
+    if (const FontFace* face = bundled(c, 1 - first)) {
+        return {face, wantsBold ? Emboldening::bold : Emboldening::none};
+    }
+    return {};
 }
 
 FaceChoice FontSystem::chooseFace(const char* family, int weight) const {
     weight = cleanWeight(weight);
     const std::string_view name = familyView(family);
     if (!name.empty()) {
-        std::vector<const FontFace*> faces;
-        for (const auto& face : _system) {
-            if (sameFamily(face->family(), name)) faces.push_back(face.get());
-        }
-        if (faces.empty()) {
-            for (const auto& byClass : _bundled) {
-                for (const auto& face : byClass) {
-                    if (face && sameFamily(face->family(), name)) faces.push_back(face.get());
-                }
-            }
-        }
+        const std::vector<const FontFace*> faces = systemFaces(name);
         if (!faces.empty()) return pickWeight(faces, weight);
+        for (int c = 0; c < 2; ++c) {
+            if (!sameFamily(bundledFamilies[c], name)) continue;
+            if (const FaceChoice choice = bundledChoice(static_cast<FontClass>(c), weight); choice.face) return choice;
+        }
     }
     const FontClass fontClass = fontClassOf(family);
     FaceChoice choice = bundledChoice(fontClass, weight);
     if (!choice.face) choice = bundledChoice(fontClass == FontClass::mono ? FontClass::sans : FontClass::mono, weight);
-    if (!choice.face && !_system.empty()) choice = {_system.front().get(), Emboldening::none};
+    if (!choice.face) {
+        if (const auto faces = systemFaces({}); !faces.empty()) choice = {faces.front(), Emboldening::none};
+    }
     return choice;
 }
 
 std::array<FaceChoice, 3> FontSystem::fallbackChain(const char* family, int weight) const {
+    return {fallback(family, weight, 0), fallback(family, weight, 1), fallback(family, weight, 2)};
+}
+
+FaceChoice FontSystem::fallback(const char* family, int weight, std::size_t position) const {
     const FontClass fontClass = fontClassOf(family);
     const FontClass otherClass = fontClass == FontClass::mono ? FontClass::sans : FontClass::mono;
-    return {chooseFace(family, weight), bundledChoice(fontClass, weight), bundledChoice(otherClass, weight)};
+    switch (position) {
+        case 0:
+            return chooseFace(family, weight);
+        case 1:
+            return bundledChoice(fontClass, weight);
+        case 2:
+            return bundledChoice(otherClass, weight);
+        default:
+            return {};
+    }
 }
 
 FontSystem::FontSystem() = default;
@@ -127,10 +177,11 @@ common::Result<std::string, std::string> FontSystem::loadBundledFonts(const std:
     bool any = false;
     for (int c = 0; c < 2; ++c) {
         for (int b = 0; b < 2; ++b) {
-            auto face = FontFace::load(common::utf8Path(dir / bundledFiles[c][b]), bundledFamilies[c], b ? 700 : 400,
-                                       _nextFaceId++);
+            BundledFace& entry = _bundled[c][b];
+            entry = {common::utf8Path(dir / bundledFiles[c][b]), nullptr, true, _nextFaceId++};
+            auto face = FontFace::load(entry.path, bundledFamilies[c], b ? 700 : 400, entry.id);
             if (face.ok()) {
-                _bundled[c][b] = std::move(face).value();
+                entry.face = std::move(face).value();
                 any = true;
             } else {
                 errors += (errors.empty() ? "" : "; ") + face.error();
@@ -142,15 +193,58 @@ common::Result<std::string, std::string> FontSystem::loadBundledFonts(const std:
     return errors;
 }
 
+common::Result<std::string, std::string> FontSystem::findBundledFonts(const std::string& directory) {
+    const std::filesystem::path dir(std::u8string(directory.begin(), directory.end()));
+    std::string errors;
+    bool any = false;
+    for (int c = 0; c < 2; ++c) {
+        for (int b = 0; b < 2; ++b) {
+            BundledFace& entry = _bundled[c][b];
+            const std::string path = common::utf8Path(dir / bundledFiles[c][b]);
+            entry = {std::string(), nullptr, false, _nextFaceId++};
+            // The size, as reading the file would ask for it first: a missing file fails alike.
+            std::error_code ec;
+            (void)std::filesystem::file_size(dir / bundledFiles[c][b], ec);
+            if (ec) {
+                errors += (errors.empty() ? "" : "; ") + path + ": " + ec.message();
+                continue;
+            }
+            entry.path = path;
+            any = true;
+        }
+    }
+    ++_generation;  // the faces found before are gone
+    if (!any) return common::Unexpected(std::move(errors));
+    return errors;
+}
+
+void FontSystem::setRefusedFaceHandler(std::function<void(const std::string& reason)> handler) {
+    _refusedFace = std::move(handler);
+}
+
 common::Result<void, std::string> FontSystem::addFontFile(const std::string& family, int weight,
                                                           const std::string& path) {
     if (family.empty()) return common::Unexpected(path + ": no family name given");
     if (weight < 1 || weight > 1000) {
         return common::Unexpected(path + ": weight " + std::to_string(weight) + " is outside 1..1000");
     }
-    auto face = FontFace::load(path, family, weight, _nextFaceId++);
+    const std::uint32_t id = _nextFaceId++;
+    auto face = FontFace::load(path, family, weight, id);
     if (!face.ok()) return common::Unexpected(std::move(face).error());
-    _system.push_back(std::move(face).value());
+    _system.push_back({family, weight, path, std::move(face).value(), true, id});
+    return {};
+}
+
+common::Result<void, std::string> FontSystem::addFontFileWhenNeeded(const std::string& family, int weight,
+                                                                    const std::string& path) {
+    if (family.empty()) return common::Unexpected(path + ": no family name given");
+    if (weight < 1 || weight > 1000) {
+        return common::Unexpected(path + ": weight " + std::to_string(weight) + " is outside 1..1000");
+    }
+    std::error_code ec;
+    (void)std::filesystem::file_size(std::filesystem::path(std::u8string(path.begin(), path.end())), ec);
+    if (ec) return common::Unexpected(path + ": " + ec.message());
+    _system.push_back({family, weight, path, nullptr, false, _nextFaceId++});
     return {};
 }
 

@@ -3,13 +3,15 @@
 // family not registered at all) falls back, glyph by glyph, to the bundled faces: Liberation
 // Mono for monospaced families ("Courier New", "Courier", "monospace"), Liberation Sans for
 // the rest. Shaping and drawing with these faces is TextLayout's. Used on the interface loop
-// thread only.
+// thread only (findBundledFonts may come before, on the thread that starts the engine).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/result.h"
@@ -40,8 +42,21 @@ public:
     // text lists every file that could not be loaded with its reason ("; " between them); on
     // success it is empty when all four loaded.
     common::Result<std::string, std::string> loadBundledFonts(const std::string& directory);
+    // The same without reading them: the bundled faces in `directory` are found now and each is
+    // read and checked the first time text needs it, so a start reads only the faces it draws
+    // with. Fails when none of the four files is there; otherwise the text lists every file that
+    // is not ("; " between them). A face its check refuses when first needed is left out as a
+    // missing one is, and the refused-face handler hears why.
+    common::Result<std::string, std::string> findBundledFonts(const std::string& directory);
+    void setRefusedFaceHandler(std::function<void(const std::string& reason)> handler);
     // Registers a face for `family` at `weight` from a font file; fails when unreadable or not a font.
     common::Result<void, std::string> addFontFile(const std::string& family, int weight, const std::string& path);
+    // The same, read and checked only once text in that family is first drawn (the system's
+    // fonts, of which the keyboard draws with some only); fails at once when the file is not
+    // there. A face refused then is left out as one that failed to be added is, and the
+    // refused-face handler hears why.
+    common::Result<void, std::string> addFontFileWhenNeeded(const std::string& family, int weight,
+                                                            const std::string& path);
     // Forgets faces added with addFontFile (a font change: the caller re-adds what the system now has).
     void clearSystemFonts();
     bool hasAnyFont() const;
@@ -51,15 +66,42 @@ public:
     // Where each character is looked for, in order: the chosen face, then the bundled face of
     // the family's kind, then the other bundled face (entries may repeat or be null).
     std::array<FaceChoice, 3> fallbackChain(const char* family, int weight) const;
+    // Entry `position` (0..2) of that chain alone, so that a face further down is read only
+    // when a character needs it.
+    FaceChoice fallback(const char* family, int weight, std::size_t position) const;
 
     // Changes whenever faces are loaded or dropped, so that what was kept for old faces can go.
     std::uint64_t generation() const { return _generation; }
 
 private:
-    FaceChoice bundledChoice(FontClass fontClass, int weight) const;
+    // A bundled face: found (a path), then read and checked once it is first asked for.
+    struct BundledFace {
+        std::string path;  // empty: not there
+        std::unique_ptr<FontFace> face;
+        bool read = false;
+        std::uint32_t id = 0;
+    };
 
-    std::unique_ptr<FontFace> _bundled[2][2];  // [FontClass][bold]
-    std::vector<std::unique_ptr<FontFace>> _system;
+    FaceChoice bundledChoice(FontClass fontClass, int weight) const;
+    // Reads face [c][bold] if it was found and not read yet; null when there is none.
+    const FontFace* bundled(int c, int bold) const;
+
+    // A face added for a family: read already (addFontFile), or once its family is first chosen.
+    struct SystemFace {
+        std::string family;
+        int weight = 400;
+        std::string path;
+        std::unique_ptr<FontFace> face;
+        bool read = false;
+        std::uint32_t id = 0;
+    };
+    // The system faces of `family` (all of them for none), each read if it was not yet; those
+    // that loaded.
+    std::vector<const FontFace*> systemFaces(std::string_view family) const;
+
+    mutable BundledFace _bundled[2][2];  // [FontClass][bold]
+    mutable std::vector<SystemFace> _system;
+    std::function<void(const std::string&)> _refusedFace;
     std::uint32_t _nextFaceId = 1;
     std::uint64_t _generation = 0;
 };

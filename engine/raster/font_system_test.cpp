@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -219,6 +220,120 @@ TEST_F(FontLoadingTest, RefusedFacesFallBackAsMissingOnesDo) {
     const FaceChoice choice = fonts.chooseFace("Courier New", 400);
     ASSERT_NE(choice.face, nullptr);
     EXPECT_EQ(choice.face->family(), "Liberation Sans");
+}
+
+// Found without being read, the bundled faces choose as loaded ones do, whichever of them is
+// missing or refused, and each is read only when a choice comes to it.
+TEST_F(FontLoadingTest, FoundFacesAreReadWhenFirstChosenAndChooseAsLoadedOnes) {
+    const char* bundledNames[] = {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationSans-Regular.ttf",
+                                  "LiberationSans-Bold.ttf"};
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::ifstream craftedIn(std::string(DORVANEX_FONT_CORPUS_DIR) + "/crafted-contours-32767.ttf", std::ios::binary);
+    const std::string crafted((std::istreambuf_iterator<char>(craftedIn)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(crafted.empty());
+    enum Kind { good, missing, refused };
+    const std::vector<std::vector<Kind>> layouts = {
+        {good, good, good, good},          {missing, good, good, good},       {good, refused, good, good},
+        {refused, refused, good, missing}, {missing, missing, missing, good}, {refused, good, missing, refused},
+    };
+    const std::pair<const char*, int> styles[] = {{"Courier New", 400}, {"Courier New", 600}, {"Courier New", 700},
+                                                  {"Arial", 400},       {"Arial", 700},       {"Liberation Mono", 900},
+                                                  {nullptr, 550}};
+    const auto describe = [](const FaceChoice& c) {
+        return c.face ? c.face->family() + " " + std::to_string(c.face->weight()) + " " +
+                            std::to_string(static_cast<int>(c.emboldening))
+                      : std::string("none");
+    };
+    for (std::size_t l = 0; l < layouts.size(); ++l) {
+        SCOPED_TRACE("layout " + std::to_string(l));
+        std::filesystem::remove_all(_dir);
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (layouts[l][i] == good) writeFile(bundledNames[i], bytesOf(fontDir + "/" + bundledNames[i]));
+            if (layouts[l][i] == refused) writeFile(bundledNames[i], crafted);
+        }
+        FontSystem loaded;
+        ASSERT_TRUE(loaded.loadBundledFonts(_dir.string()).ok());
+        FontSystem found;
+        std::vector<std::string> refusals;
+        found.setRefusedFaceHandler([&](const std::string& reason) { refusals.push_back(reason); });
+        const auto foundResult = found.findBundledFonts(_dir.string());
+        ASSERT_TRUE(foundResult.ok());
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(foundResult->find(bundledNames[i]) != std::string::npos, layouts[l][i] == missing)
+                << "only the missing files are named at once: " << bundledNames[i];
+        }
+        EXPECT_TRUE(refusals.empty()) << "nothing is read while nothing is chosen";
+        for (const auto& [family, weight] : styles) {
+            for (std::size_t position = 0; position < 3; ++position) {
+                EXPECT_EQ(describe(found.fallback(family, weight, position)),
+                          describe(loaded.fallback(family, weight, position)))
+                    << (family ? family : "(null)") << " " << weight << " at " << position;
+            }
+        }
+        const auto refusedCount = std::count(layouts[l].begin(), layouts[l].end(), refused);
+        EXPECT_EQ(static_cast<long>(refusals.size()), refusedCount) << "each refused face said once";
+    }
+
+    // Only the faces a choice reaches are read: sans alone leaves the mono files unread.
+    std::filesystem::remove_all(_dir);
+    writeFile(bundledNames[0], crafted);
+    writeFile(bundledNames[1], crafted);
+    writeFile(bundledNames[2], bytesOf(fontDir + "/" + bundledNames[2]));
+    {
+        FontSystem found;  // gone before its files are (Windows keeps a file it reads open)
+        std::vector<std::string> refusals;
+        found.setRefusedFaceHandler([&](const std::string& reason) { refusals.push_back(reason); });
+        ASSERT_TRUE(found.findBundledFonts(_dir.string()).ok());
+        EXPECT_EQ(describe(found.chooseFace("Arial", 400)), "Liberation Sans 400 0");
+        EXPECT_TRUE(refusals.empty()) << "the mono files are not read for sans text";
+        EXPECT_EQ(describe(found.chooseFace("Courier New", 400)), "Liberation Sans 400 0");
+        ASSERT_EQ(refusals.size(), 2u) << "both mono faces read once asked for, and refused";
+        EXPECT_NE(refusals[0].find("LiberationMono-Regular.ttf"), std::string::npos) << refusals[0];
+    }
+
+    std::filesystem::remove_all(_dir);
+    std::filesystem::create_directories(_dir);
+    FontSystem found;
+    const auto none = found.findBundledFonts(_dir.string());
+    ASSERT_FALSE(none.ok()) << "no file there: nothing to find";
+    EXPECT_NE(none.error().find("LiberationSans-Bold.ttf"), std::string::npos) << none.error();
+}
+
+// A system face added for later is read once its family is first drawn, and chosen as one added
+// at once would be; one refused then is left out, as one that failed to be added.
+TEST_F(FontLoadingTest, SystemFacesAddedForLaterAreReadWhenTheirFamilyIsDrawn) {
+    std::ifstream craftedIn(std::string(DORVANEX_FONT_CORPUS_DIR) + "/crafted-contours-32767.ttf", std::ios::binary);
+    const std::string crafted((std::istreambuf_iterator<char>(craftedIn)), std::istreambuf_iterator<char>());
+    const std::string refusedPath = writeFile("arial.ttf", crafted);
+    FontSystem fonts;
+    ASSERT_TRUE(fonts.loadBundledFonts(fontDir).ok());
+    std::vector<std::string> refusals;
+    fonts.setRefusedFaceHandler([&](const std::string& reason) { refusals.push_back(reason); });
+    ASSERT_TRUE(fonts.addFontFileWhenNeeded("Courier New", 400, fontDir + "/LiberationSerif-Regular.ttf").ok());
+    ASSERT_TRUE(fonts.addFontFileWhenNeeded("Courier New", 700, fontDir + "/LiberationSerif-Bold.ttf").ok());
+    ASSERT_TRUE(fonts.addFontFileWhenNeeded("Arial", 400, refusedPath).ok()) << "there, so taken for later";
+    const auto absent = fonts.addFontFileWhenNeeded("Arial", 700, (_dir / "arialbd.ttf").string());
+    ASSERT_FALSE(absent.ok()) << "not there: refused at once";
+    EXPECT_NE(absent.error().find("arialbd.ttf"), std::string::npos);
+
+    const FaceChoice courier = fonts.chooseFace("Courier New", 700);
+    ASSERT_NE(courier.face, nullptr);
+    EXPECT_EQ(courier.face->family(), "Courier New");
+    EXPECT_EQ(courier.face->weight(), 700);
+    EXPECT_TRUE(refusals.empty()) << "Arial is not read for Courier New";
+    const FaceChoice arial = fonts.chooseFace("Arial", 400);
+    ASSERT_NE(arial.face, nullptr);
+    EXPECT_EQ(arial.face->family(), "Liberation Sans") << "the refused face is left out for the bundled one";
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_NE(refusals[0].find("arial.ttf"), std::string::npos) << refusals[0];
+    EXPECT_EQ(fonts.chooseFace("Arial", 400).face, arial.face);
+    EXPECT_EQ(refusals.size(), 1u) << "read once";
+
+    fonts.clearSystemFonts();
+    EXPECT_EQ(fonts.chooseFace("Courier New", 700).face->family(), "Liberation Mono");
 }
 
 }  // namespace

@@ -34,13 +34,21 @@ common::Result<void, std::string> TextLayout::shape(const char* utf8, std::size_
     out.metrics = {};
     if (!std::isfinite(style.size) || style.size < 0)
         return common::Unexpected("text size is not a non-negative number");
-    const std::array<FaceChoice, 3> chain = _fonts.fallbackChain(style.family, style.weight);
-    const FaceChoice primary = chain[0];
-    if (!primary.face) return common::Unexpected("no font is loaded");
+    // The fallbacks are looked at only for a character the faces before them lack: a face that
+    // draws nothing here is never read.
+    std::array<FaceChoice, 3> chain{};
+    std::array<bool, 3> chosen{};
     std::array<double, 3> scales{};
-    for (std::size_t i = 0; i < chain.size(); ++i) {
-        if (chain[i].face) scales[i] = chain[i].face->scaleForEm(style.size);
-    }
+    const auto faceAt = [&](std::size_t i) -> const FaceChoice& {
+        if (!chosen[i]) {
+            chosen[i] = true;
+            chain[i] = _fonts.fallback(style.family, style.weight, i);
+            if (chain[i].face) scales[i] = chain[i].face->scaleForEm(style.size);
+        }
+        return chain[i];
+    };
+    const FaceChoice primary = faceAt(0);
+    if (!primary.face) return common::Unexpected("no font is loaded");
 
     const FontVerticalMetrics& vm = primary.face->verticalMetrics();
     out.metrics.ascent = vm.ascent * scales[0];
@@ -70,7 +78,7 @@ common::Result<void, std::string> TextLayout::shape(const char* utf8, std::size_
         std::size_t from = 0;
         int glyph = 0;
         for (std::size_t i = 0; i < chain.size(); ++i) {
-            if (!chain[i].face) continue;
+            if (!faceAt(i).face) continue;
             const int g = chain[i].face->glyphIndex(cp);
             if (g != 0) {
                 from = i;

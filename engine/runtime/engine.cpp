@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/engine_impl.h"
+#include "runtime/user_language.h"
 
 namespace runtime {
 
@@ -18,7 +19,7 @@ public:
     explicit FontRegistryAdapter(raster::FontSystem& fonts) : _fonts(fonts) {}
     common::Result<void, std::string> addFontFile(const std::string& family, int weight,
                                                   const std::string& path) override {
-        return _fonts.addFontFile(family, weight, path);
+        return _fonts.addFontFileWhenNeeded(family, weight, path);
     }
 
 private:
@@ -34,6 +35,7 @@ Engine::Impl::Impl(const EngineOptions& options, EngineEmbedder& embedder)
       loop(clock),
       mode(options.loopMode),
       bridge(std::make_shared<Bridge>()),
+      userLanguage(options.userLanguage ? *options.userLanguage : systemUserLanguage()),
       text(fonts, unicode),
       rasterizer(text),
       composer(rasterizer, loop, options.repaint),
@@ -149,6 +151,19 @@ void Engine::Impl::applyMetrics(int width, int height, double ratio) {
     requestFrame();               // what was drawn no longer fits the view
 }
 
+void Engine::Impl::applySystemColors(const EngineSystemColors& colors) {
+    if (shutDown) return;
+    const auto same = [&colors](const EngineSystemColors& last) {
+        return last.highContrast == colors.highContrast && last.window == colors.window &&
+               last.windowText == colors.windowText && last.buttonFace == colors.buttonFace &&
+               last.buttonText == colors.buttonText && last.highlight == colors.highlight &&
+               last.highlightText == colors.highlightText;
+    };
+    if (systemColors && same(*systemColors)) return;
+    systemColors = colors;
+    if (callbacks.onSystemColors) callbacks.onSystemColors(callbacks.app, &colors);
+}
+
 // ---- input first, pixels second (InputFrameHold) ----
 
 void Engine::Impl::inputCallAnswered(std::uint64_t generation) {
@@ -245,6 +260,11 @@ void Engine::setViewMetrics(int physicalWidth, int physicalHeight, double pixelR
     impl->loop.post([impl, physicalWidth, physicalHeight, pixelRatio] {
         impl->applyMetrics(physicalWidth, physicalHeight, pixelRatio);
     });
+}
+
+void Engine::setSystemColors(const EngineSystemColors& colors) {
+    Impl* impl = _impl.get();
+    impl->loop.post([impl, colors] { impl->applySystemColors(colors); });
 }
 
 void Engine::sendPointerEvent(const EnginePointerEvent& event) {

@@ -45,6 +45,9 @@ struct EngineOptions {
     // An entry still running then fails the start as an interface that drew nothing in time,
     // and is left stuck on its thread with its library loaded (see Engine::setShutdownLimit).
     std::optional<std::chrono::milliseconds> entryLimit;
+    // The user's language told to the interface (EngineApi::userLanguage); nothing: the system's
+    // (systemUserLanguage), read when the engine is created.
+    std::optional<std::string> userLanguage;
 };
 
 class Engine {
@@ -68,6 +71,9 @@ public:
     // The view's physical size and device-pixel ratio; the interface sees logical = physical / ratio.
     void setViewMetrics(int physicalWidth, int physicalHeight, double pixelRatio);
     void sendPointerEvent(const EnginePointerEvent& event);
+    // The desktop's colours (its high-contrast setting); the interface hears of them only when
+    // they differ from the last ones it was told.
+    void setSystemColors(const EngineSystemColors& colors);
     // Asks the interface for a frame even if nothing changed (force redraw).
     void scheduleFrame();
     // Assistive technology asks for the default action of the accessibility node `id`: runs it
@@ -94,6 +100,8 @@ private:
 bool interfaceLeftBehind();
 
 // Lets an embedder register system font files by family without seeing the rasteriser.
+// A file is read and checked when text in its family is first drawn; it fails at once only
+// when the file is not there.
 class FontRegistry {
 public:
     virtual ~FontRegistry() = default;

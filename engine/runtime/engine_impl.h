@@ -57,6 +57,7 @@ struct Engine::Impl {
     void requestFrame();
     void beginFrame();
     void applyMetrics(int width, int height, double ratio);
+    void applySystemColors(const EngineSystemColors& colors);
 
     // ---- input first, pixels second (InputFrameHold) ----
 
@@ -85,7 +86,8 @@ struct Engine::Impl {
     loop::EventLoop loop;
     const LoopMode mode;
     std::shared_ptr<Bridge> bridge;
-    raster::UnicodeData unicode;  // set before the interface starts, read-only afterwards
+    raster::UnicodeData unicode;     // set before the interface starts, read-only afterwards
+    const std::string userLanguage;  // EngineApi::userLanguage, read-only
 
     // Main thread.
     messenger::Messenger messenger;
@@ -114,6 +116,7 @@ struct Engine::Impl {
     int physicalWidth = 0;
     int physicalHeight = 0;
     double pixelRatio = 1.0;
+    std::optional<EngineSystemColors> systemColors;  // as the interface was last told
 };
 
 // Main thread. Leaves an engine whose interface is stuck on the loop's thread without waiting for

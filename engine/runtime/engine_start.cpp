@@ -77,14 +77,19 @@ common::Result<std::unique_ptr<Engine>, StartFailure> Engine::create(const Proje
         return engineFailure(std::move(present).error());
     }
     const std::string fontDirectory = joinPath(base, fontFolder);
-    const auto bundled = impl->fonts.loadBundledFonts(fontDirectory);
+    // Found now, each read and checked when text first needs it: the start reads only the faces
+    // the first frame draws with.
+    const auto bundled = impl->fonts.findBundledFonts(fontDirectory);
     if (!bundled.ok()) {
         // Each file's own reason stays out of the message: the folder is what the user can mend.
         return failureOf(StartProblem::noUsableFont, fontDirectory,
                          "engine: no font could be loaded from '" + fontDirectory + "'");
     }
-    // The faces that loaded draw for the others; the debug output says which are missing.
+    // The faces there draw for the others; the debug output says which are missing, or refused
+    // once they are read.
     if (!bundled->empty()) embedder.log("engine: some bundled fonts did not load: " + *bundled);
+    impl->fonts.setRefusedFaceHandler(
+        [&embedder](const std::string& reason) { embedder.log("engine: a font did not load: " + reason); });
     if (auto present = checkPiecePresent(base, project.unicodeDataPath, PieceKind::file); !present.ok()) {
         return engineFailure(std::move(present).error());
     }

@@ -107,6 +107,8 @@ void apiLog(EngineContext* context, const char* utf8, std::size_t length) {
     context->impl->embedder.log(line);
 }
 
+const char* apiUserLanguage(EngineContext* context) { return context->impl->userLanguage.c_str(); }
+
 }  // namespace
 
 InterfaceFunctionTable::InterfaceFunctionTable(Engine::Impl& engine) {
@@ -124,6 +126,7 @@ InterfaceFunctionTable::InterfaceFunctionTable(Engine::Impl& engine) {
     _api.setCursor = &apiSetCursor;
     _api.log = &apiLog;
     _api.submitSemantics = &apiSubmitSemantics;
+    _api.userLanguage = &apiUserLanguage;
 }
 
 }  // namespace runtime

@@ -40,10 +40,13 @@ private:
 
 // `View` is an EngineEmbedder with attachEngine(Engine*) and sendMetrics(); `transport` is the
 // platform's clipboard and outlives the result. `entryLimit`: EngineOptions::entryLimit.
+// `systemColors`, the desktop's colours as the platform read them, reach the interface before
+// the metrics, so that its first frame already has them.
 template <class View>
 common::Result<std::unique_ptr<ViewEngine>, StartFailure> startEngineForView(
     const Project& project, std::string executableDirectory, View& view, clipboard::ClipboardTransport& transport,
-    std::optional<std::chrono::milliseconds> entryLimit = std::nullopt) {
+    std::optional<std::chrono::milliseconds> entryLimit = std::nullopt,
+    std::optional<EngineSystemColors> systemColors = std::nullopt) {
     EngineOptions options;
     options.executableDirectory = std::move(executableDirectory);
     options.loopMode = LoopMode::ownThread;
@@ -55,6 +58,7 @@ common::Result<std::unique_ptr<ViewEngine>, StartFailure> startEngineForView(
     auto started = std::make_unique<ViewEngine>(std::make_unique<clipboard::ClipboardChannel>(transport),
                                                 std::move(created).value());
     started->clipboard().install(started->engine().messenger());
+    if (systemColors) started->engine().setSystemColors(*systemColors);
     view.attachEngine(&started->engine());
     view.sendMetrics();
     return started;

@@ -1,5 +1,6 @@
 // What the native half of a plug-in receives from the engine: the messenger to install its
-// channels on, the host's top-level window, and a hook to see that window's messages first.
+// channels on, the host's top-level window, a hook to see that window's messages first, and
+// whether the host has shown that window yet.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +25,8 @@ public:
     virtual HWND topLevelWindow() const = 0;  // the host window that holds the view
     virtual int addTopLevelWindowDelegate(TopLevelWindowDelegate delegate) = 0;
     virtual void removeTopLevelWindowDelegate(int id) = 0;
+    // The host has shown its window with the interface's first frame.
+    virtual bool windowShown() const = 0;
 };
 
 }  // namespace win32

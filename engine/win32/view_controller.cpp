@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "win32/system_colors.h"
 #include "win32/system_fonts.h"
 #include "win32/wide_string.h"
 
@@ -65,7 +66,8 @@ common::Result<void, runtime::StartFailure> ViewController::start(int width, int
             runtime::StartProblem::windowFailed,
             "cannot create the clipboard's owner window (error " + std::to_string(GetLastError()) + ")");
     }
-    auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard, entryLimit);
+    auto running =
+        runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard, entryLimit, readSystemColors());
     if (!running.ok()) {
         return common::Unexpected(std::move(running).error());
     }
@@ -88,8 +90,8 @@ ViewController::~ViewController() {
 PluginRegistrar& ViewController::pluginRegistrar(const std::string& name) {
     auto& registrar = _registrars[name];
     if (!registrar) {
-        registrar =
-            std::make_unique<ViewPluginRegistrar>(name, _running->engine().messenger(), _view->window(), _delegates);
+        registrar = std::make_unique<ViewPluginRegistrar>(name, _running->engine().messenger(), _view->window(),
+                                                          _delegates, _windowShown);
     }
     return *registrar;
 }
@@ -98,6 +100,10 @@ std::optional<LRESULT> ViewController::handleTopLevelWindowProc(HWND window, UIN
                                                                 LPARAM lparam) {
     if (!_running) {
         return std::nullopt;
+    }
+    // Seen, never taken: the high-contrast mode switched, or its colours changed.
+    if (mayChangeSystemColors(message, wparam)) {
+        _running->engine().setSystemColors(readSystemColors());
     }
     return _delegates.offer(window, message, wparam, lparam);
 }

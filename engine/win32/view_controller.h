@@ -48,11 +48,15 @@ public:
     PluginRegistrar& pluginRegistrar(const std::string& name);
 
     // Offers a message of the top-level window to the plug-ins first; a result when one
-    // handled it.
+    // handled it. A change of the high-contrast mode or of the system colours reaches the
+    // interface on the way.
     std::optional<LRESULT> handleTopLevelWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
     // The system's fonts changed: register the current Courier New and Arial files again.
     void reloadSystemFonts();
+    // The host has shown its window with the interface's first frame; the plug-ins show it
+    // themselves from now on.
+    void showWindow() { _windowShown = true; }
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
     // The process's standard streams were reopened (a new console): standard error, where the
@@ -68,6 +72,7 @@ private:
     std::unique_ptr<EngineView> _view;
     TopLevelDelegates _delegates;
     std::map<std::string, std::unique_ptr<ViewPluginRegistrar>> _registrars;
+    bool _windowShown = false;
 
     // The Win32 clipboard, the transport of the running engine's clipboard channel: goes after both.
     std::unique_ptr<ClipboardService> _clipboard;

@@ -11,8 +11,13 @@ namespace win32 {
 
 class ViewPluginRegistrar final : public PluginRegistrar {
 public:
-    ViewPluginRegistrar(std::string name, messenger::Messenger& messenger, HWND view, TopLevelDelegates& delegates)
-        : _name(std::move(name)), _messenger(messenger), _view(view), _delegates(delegates) {}
+    ViewPluginRegistrar(std::string name, messenger::Messenger& messenger, HWND view, TopLevelDelegates& delegates,
+                        const bool& windowShown)
+        : _name(std::move(name)),
+          _messenger(messenger),
+          _view(view),
+          _delegates(delegates),
+          _windowShown(windowShown) {}
 
     const std::string& name() const override { return _name; }
     messenger::Messenger& messenger() override { return _messenger; }
@@ -21,12 +26,14 @@ public:
     HWND topLevelWindow() const override;
     int addTopLevelWindowDelegate(TopLevelWindowDelegate delegate) override;
     void removeTopLevelWindowDelegate(int id) override;
+    bool windowShown() const override { return _windowShown; }
 
 private:
     std::string _name;
     messenger::Messenger& _messenger;
     HWND _view;
     TopLevelDelegates& _delegates;
+    const bool& _windowShown;  // the view controller's
 };
 
 }  // namespace win32

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "x11/desktop_theme.h"
 #include "x11/event_type.h"
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
@@ -29,6 +30,11 @@ void reportIgnoredDpi(const std::string& line) {
 
 }  // namespace
 
+std::vector<std::string> DisplayChangeWatcher::atomNames(const Connection& connection) {
+    return {"_XSETTINGS_S" + std::to_string(connection.screenNumber()), "_XSETTINGS_SETTINGS", "RESOURCE_MANAGER",
+            "MANAGER"};
+}
+
 DisplayChangeWatcher::DisplayChangeWatcher(Connection& connection)
     : _connection(connection),
       _settingsSelection(settingsSelection(connection)),
@@ -53,6 +59,7 @@ DisplayChangeWatcher::DisplayChangeWatcher(Connection& connection)
     }
     watchSettingsManager();
     rereadDpi();
+    rereadColors();
     connection.flush();
 }
 
@@ -71,6 +78,13 @@ bool DisplayChangeWatcher::rereadDpi() {
     return _dpi.follow(said.dpi, said.source) != before;
 }
 
+bool DisplayChangeWatcher::rereadColors() {
+    const EngineSystemColors now = desktopColors(_connection, _settingsOwner);
+    if (sameColors(now, _colors)) return false;
+    _colors = now;
+    return true;
+}
+
 DisplayChangeWatcher::Changes DisplayChangeWatcher::handleEvent(const xcb_generic_event_t& event) {
     Changes changes;
     const std::uint8_t type = eventType(event);
@@ -81,6 +95,7 @@ DisplayChangeWatcher::Changes DisplayChangeWatcher::handleEvent(const xcb_generi
             const bool settings = _settingsOwner != 0 && property.window == _settingsOwner &&
                                   property.atom == _settingsProperty;
             if (resources || settings) changes.dpi = rereadDpi();
+            if (settings) changes.colors = rereadColors();
             return changes;
         }
         case XCB_CLIENT_MESSAGE: {
@@ -91,6 +106,7 @@ DisplayChangeWatcher::Changes DisplayChangeWatcher::handleEvent(const xcb_generi
             }
             watchSettingsManager();
             changes.dpi = rereadDpi();
+            changes.colors = rereadColors();
             return changes;
         }
         case XCB_CONFIGURE_NOTIFY:
@@ -104,6 +120,7 @@ DisplayChangeWatcher::Changes DisplayChangeWatcher::handleEvent(const xcb_generi
             if (_settingsOwner == 0 || destroy.window != _settingsOwner) return changes;
             watchSettingsManager();  // none, or one that took over already
             changes.dpi = rereadDpi();
+            changes.colors = rereadColors();
             return changes;
         }
         default:

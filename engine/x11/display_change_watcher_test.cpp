@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/high_contrast_schemes.h"
+#include "x11/desktop_theme.h"
 #include "x11/testing/private_xvfb.h"
+#include "x11/testing/settings_bytes.h"
 #include "x11/testing/tool_run.h"
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
@@ -181,6 +184,35 @@ TEST_F(DisplayChangeWatcherTest, FollowsXftDpiAndTheSettingsManagerAsTheyChange)
     EXPECT_TRUE(dpiStays(watcher));
     desktop.endManager(successor);
     ASSERT_TRUE(dpiChanged(watcher)) << "the manager ended";
+    EXPECT_EQ(watcher.dpi(), 96u);
+}
+
+// The settings manager's theme: a high-contrast one asks for its scheme as it is chosen, the
+// usual theme or the manager's end for none; the DPI is left as it is.
+TEST_F(DisplayChangeWatcherTest, FollowsTheSettingsManagersHighContrastTheme) {
+    Desktop desktop(_xvfb.display());
+    const auto theme = [](const char* name) {
+        return testing::SettingsBytes().integer("Xft/DPI", 96 * 1024).string("Net/ThemeName", name).done();
+    };
+    const xcb_window_t manager = desktop.startManager(theme("HighContrast"));
+    DisplayChangeWatcher watcher(*_connection);
+    EXPECT_TRUE(sameColors(watcher.systemColors(), runtime::highContrastWhite)) << "at start";
+    const auto colorsChanged = [&] { return changed(watcher, &DisplayChangeWatcher::Changes::colors); };
+
+    desktop.publish(manager, theme("HighContrastInverse"));
+    ASSERT_TRUE(colorsChanged()) << "HighContrastInverse";
+    EXPECT_TRUE(sameColors(watcher.systemColors(), runtime::highContrastBlack));
+    desktop.publish(manager, theme("Adwaita"));
+    ASSERT_TRUE(colorsChanged()) << "Adwaita";
+    EXPECT_EQ(watcher.systemColors().highContrast, 0);
+    desktop.publish(manager, theme("Adwaita-dark"));
+    EXPECT_FALSE(changed(watcher, &DisplayChangeWatcher::Changes::colors, 1s)) << "another usual theme";
+
+    desktop.publish(manager, theme("HighContrast"));
+    ASSERT_TRUE(colorsChanged());
+    desktop.endManager(manager);
+    ASSERT_TRUE(colorsChanged()) << "the manager ended";
+    EXPECT_EQ(watcher.systemColors().highContrast, 0);
     EXPECT_EQ(watcher.dpi(), 96u);
 }
 

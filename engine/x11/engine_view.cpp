@@ -3,6 +3,7 @@
 #include "common/dpi_scale.h"
 #include "loop/event_loop.h"
 #include "runtime/standard_error_log.h"
+#include "x11/accessibility_bus_watch.h"
 #include "x11/accessibility_module_loader.h"
 #include "x11/event_type.h"
 #include "x11/x11_connection.h"
@@ -71,6 +72,8 @@ EngineView::EngineView(Connection& connection, xcb_window_t parent, int width, i
         return;
     }
     _presenter = std::move(presenter).value();
+    // The first frame is a whole one: its segment is asked for while the interface draws it.
+    _presenter->prepare(width, height);
 }
 
 EngineView::~EngineView() {
@@ -88,6 +91,12 @@ EngineView::~EngineView() {
 void EngineView::attachEngine(runtime::Engine* engine) {
     _engine = engine;
     *_pressTarget = engine;
+}
+
+void EngineView::showFrames() {
+    if (_windowShown) return;
+    _windowShown = true;
+    presentWhole();
 }
 
 void EngineView::startAccessibility() {
@@ -143,6 +152,7 @@ void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const
     const bool whole = damage.full || _frame == nullptr || _frame->width != frame->width ||
                        _frame->height != frame->height;
     _frame = std::move(frame);
+    if (!_windowShown) return;  // showFrames puts it on
     if (whole) {
         presentWhole();
         return;
@@ -156,9 +166,35 @@ void EngineView::presentFrame(std::shared_ptr<const raster::Bitmap> frame, const
 }
 
 void EngineView::presentAccessibilityTree(std::shared_ptr<const runtime::AccessibilityTree> tree) {
-    // The first tree comes after the first frame: the bridge is loaded then, not at start.
-    if (!_accessibilityTried && _window != 0) startAccessibility();
-    if (_accessibility != nullptr) _accessibility->present(std::move(tree));
+    if (_accessibility != nullptr) {
+        _accessibility->present(std::move(tree));
+        return;
+    }
+    if (_accessibilityTried || _window == 0) return;
+    // The first tree comes after the first frame: the bus is looked for then, not at start, and
+    // the bridge loaded only when there is one.
+    if (_accessibilityBus == nullptr) _accessibilityBus = std::make_unique<AccessibilityBusWatch>(_connection);
+    switch (_accessibilityBus->bus()) {
+        case AccessibilityBusWatch::Bus::turnedOff:
+            _accessibilityBus.reset();
+            _accessibilityTried = true;
+            return;
+        case AccessibilityBusWatch::Bus::absent:
+            _waitingTree = std::move(tree);  // served once a bus comes
+            return;
+        case AccessibilityBusWatch::Bus::present:
+            _accessibilityBus.reset();
+            startAccessibility();
+            if (_accessibility != nullptr) _accessibility->present(std::move(tree));
+            return;
+    }
+}
+
+void EngineView::accessibilityBusAppeared() {
+    _accessibilityBus.reset();
+    startAccessibility();
+    if (_accessibility != nullptr && _waitingTree != nullptr) _accessibility->present(std::move(_waitingTree));
+    _waitingTree.reset();
 }
 
 void EngineView::presentWhole() {
@@ -166,6 +202,14 @@ void EngineView::presentWhole() {
         _presenter->present(*_frame, common::PhysicalRect{0, 0, _frame->width, _frame->height});
         _connection.flush();
     }
+}
+
+std::optional<std::chrono::steady_clock::time_point> EngineView::wakeTime() const {
+    return _presenter ? _presenter->releaseTime() : std::nullopt;
+}
+
+void EngineView::onWakeTime() {
+    if (_presenter) _presenter->releaseIdleSegment(std::chrono::steady_clock::now());
 }
 
 void EngineView::setCursor(int cursor) {
@@ -193,6 +237,8 @@ void EngineView::sendPointer(int kind, int x, int y, double scrollDeltaY) {
 
 bool EngineView::handleEvent(const xcb_generic_event_t& event) {
     if (_window == 0) return false;
+    // The root's property changes are everyone's: seen here, never taken.
+    if (_accessibilityBus != nullptr && _accessibilityBus->busAppeared(event)) accessibilityBusAppeared();
     switch (eventType(event)) {
         case XCB_EXPOSE: {
             const auto& expose = reinterpret_cast<const xcb_expose_event_t&>(event);

@@ -5,7 +5,9 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "atspi/accessibility_bridge.h"
@@ -13,6 +15,7 @@
 #include "raster/bitmap.h"
 #include "runtime/engine.h"
 #include "runtime/engine_embedder.h"
+#include "x11/accessibility_bus_watch.h"
 #include "x11/frame_presenter.h"
 
 namespace x11 {
@@ -38,6 +41,11 @@ public:
 
     // The engine that receives this view's input and size; nullptr detaches it.
     void attachEngine(runtime::Engine* engine);
+    // The host has mapped its window: the latest frame goes on it whole, and every frame after.
+    // Before, frames are only kept (nothing drawn on an unmapped window stays), so the first map
+    // and the first frame's pixels reach the server together.
+    void showFrames();
+    bool windowShown() const { return _windowShown; }
     void sendMetrics();
     // Resizes the view (the host keeps it filling its window).
     void resize(int width, int height);
@@ -47,6 +55,9 @@ public:
 
     // True when the event was for the view.
     bool handleEvent(const xcb_generic_event_t& event);
+    // When the host's loop must call onWakeTime: the frame's shared memory goes once frames stop.
+    std::optional<std::chrono::steady_clock::time_point> wakeTime() const;
+    void onWakeTime();
 
     // EngineEmbedder
     void postToMain(std::function<void()> task) override;
@@ -60,6 +71,8 @@ public:
 private:
     // Loads the accessibility bridge's module and starts it, once.
     void startAccessibility();
+    // An accessibility bus came after the first tree: the bridge starts with the latest one.
+    void accessibilityBusAppeared();
     void sendPointer(int kind, int x, int y, double scrollDeltaY = 0);
     void presentWhole();
 
@@ -78,11 +91,16 @@ private:
     xcb_cursor_t _hand = 0;
     int _cursor = ENGINE_CURSOR_DEFAULT;
     bool _pressed = false;  // the primary button went down on the view (the server grabs for us)
+    bool _windowShown = false;
     // The engine that presses asked through assistive technology reach; the tasks that carry
     // them hold it weakly, so a press queued as the view goes does nothing.
     std::shared_ptr<runtime::Engine*> _pressTarget = std::make_shared<runtime::Engine*>(nullptr);
     std::unique_ptr<atspi::AccessibilityBridge> _accessibility;
     bool _accessibilityTried = false;
+    // From the first tree until a bus is found (or the bridge is turned off), with the latest
+    // tree while none is there.
+    std::unique_ptr<AccessibilityBusWatch> _accessibilityBus;
+    std::shared_ptr<const runtime::AccessibilityTree> _waitingTree;
 };
 
 }  // namespace x11

@@ -62,56 +62,92 @@ FramePresenter::~FramePresenter() {
     xcb_free_gc(_connection.get(), _gc);
 }
 
-bool FramePresenter::ensureSegment(std::size_t bytes) {
-    if (!_sharedMemoryUsable) return false;
-    if (_segment != 0 && _segmentBytes >= bytes) return true;
-    releaseSegment();
+void FramePresenter::prepare(int width, int height) {
+    if (!_sharedMemoryUsable || _segment != 0 || width <= 0 || height <= 0) return;
+    startSegment(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(std::uint32_t));
+}
+
+bool FramePresenter::startSegment(std::size_t bytes) {
     xcb_connection_t* c = _connection.get();
-    _segmentId = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (_segmentId < 0) {
+    const int id = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) {
         _sharedMemoryUsable = false;
         return false;
     }
-    _memory = ::shmat(_segmentId, nullptr, 0);
-    if (_memory == reinterpret_cast<void*>(-1)) {
-        _memory = nullptr;
-        ::shmctl(_segmentId, IPC_RMID, nullptr);
-        _segmentId = -1;
+    void* memory = ::shmat(id, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        ::shmctl(id, IPC_RMID, nullptr);
         _sharedMemoryUsable = false;
         return false;
     }
     const xcb_shm_seg_t segment = xcb_generate_id(c);
-    const auto error =
-        takeReply(xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<std::uint32_t>(_segmentId), 0)));
-    // Marked for removal at once: the segment goes when both sides have detached, even if we
-    // are killed.
-    ::shmctl(_segmentId, IPC_RMID, nullptr);
-    if (error != nullptr) {
-        // A server on another machine cannot see our memory.
-        ::shmdt(_memory);
-        _memory = nullptr;
-        _segmentId = -1;
-        _sharedMemoryUsable = false;
-        return false;
-    }
+    _attachment = xcb_shm_attach_checked(c, segment, static_cast<std::uint32_t>(id), 0);
+    xcb_flush(c);
+    // Marked for removal at once: the segment goes when both sides have detached, even if we are
+    // killed. Linux lets the server attach it all the same while we hold it.
+    ::shmctl(id, IPC_RMID, nullptr);
     _segment = segment;
+    _memory = memory;
     _segmentBytes = bytes;
+    _lastSharedPresent = Clock::now();  // its idle life counts from here until it is used
     return true;
 }
 
-void FramePresenter::releaseSegment() {
-    if (_segment != 0) {
-        xcb_shm_detach(_connection.get(), _segment);
-        // The server must have let go of it before our mapping goes.
-        takeReply(xcb_get_input_focus_reply(_connection.get(), xcb_get_input_focus(_connection.get()), nullptr));
-        _segment = 0;
+bool FramePresenter::ensureSegment(std::size_t bytes) {
+    if (!_sharedMemoryUsable) return false;
+    if (_segment == 0 || _segmentBytes < bytes) {
+        releaseSegment();
+        if (!startSegment(bytes)) return false;
     }
-    if (_memory != nullptr) {
-        ::shmdt(_memory);
-        _memory = nullptr;
+    if (_attachment) {
+        const auto error = takeReply(xcb_request_check(_connection.get(), *_attachment));
+        _attachment.reset();
+        if (error != nullptr) {
+            // A server on another machine cannot see our memory.
+            abandonSharedMemory();
+            return false;
+        }
     }
-    _segmentId = -1;
+    return true;
+}
+
+void FramePresenter::abandonSharedMemory() {
+    if (_memory != nullptr) ::shmdt(_memory);
+    _memory = nullptr;
+    _segment = 0;
     _segmentBytes = 0;
+    _attachment.reset();
+    _sharedMemoryUsable = false;
+}
+
+void FramePresenter::releaseSegment() {
+    if (_segment == 0) return;
+    xcb_connection_t* c = _connection.get();
+    if (_attachment) {
+        // Never confirmed: the server may or may not have attached it.
+        const auto error = takeReply(xcb_request_check(c, *_attachment));
+        _attachment.reset();
+        if (error != nullptr) {
+            abandonSharedMemory();
+            return;
+        }
+    }
+    xcb_shm_detach(c, _segment);
+    // The server must have let go of it before our mapping goes.
+    takeReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    _segment = 0;
+    if (_memory != nullptr) ::shmdt(_memory);
+    _memory = nullptr;
+    _segmentBytes = 0;
+}
+
+std::optional<FramePresenter::Clock::time_point> FramePresenter::releaseTime() const {
+    if (_segment == 0) return std::nullopt;
+    return _lastSharedPresent + segmentIdleLife;
+}
+
+void FramePresenter::releaseIdleSegment(Clock::time_point now) {
+    if (const auto due = releaseTime(); due && now >= *due) releaseSegment();
 }
 
 void FramePresenter::present(const raster::Bitmap& frame, const common::PhysicalRect& requested) {
@@ -122,14 +158,16 @@ void FramePresenter::present(const raster::Bitmap& frame, const common::Physical
         frame.pixels.size() < static_cast<std::size_t>(frame.width) * frame.height) {
         return;
     }
+    const std::size_t areaBytes = static_cast<std::size_t>(area.width()) * area.height() * sizeof(std::uint32_t);
     const std::size_t frameBytes = frame.pixels.size() * sizeof(std::uint32_t);
-    if (!ensureSegment(frameBytes)) {
+    if (areaBytes < sharedMemoryFromBytes || !ensureSegment(frameBytes)) {
         putImage(frame, area);
         return;
     }
-    // The segment always holds the whole latest frame: a request the server has not read yet
-    // then shows newer pixels of the same place, never stale ones, so no completion wait is
-    // needed before the next frame is copied in.
+    _lastSharedPresent = Clock::now();
+    // Each place of the segment holds the latest pixels that went through it: a request the
+    // server has not read yet then shows newer pixels of the same place, never stale ones, so
+    // no completion wait is needed before the next frame is copied in.
     const auto* source = frame.pixels.data();
     auto* target = static_cast<std::uint32_t*>(_memory);
     for (int y = area.top; y < area.bottom; ++y) {
@@ -149,22 +187,30 @@ void FramePresenter::putImage(const raster::Bitmap& frame, const common::Physica
     const std::size_t maxWords = xcb_get_maximum_request_length(c);
     const std::size_t headerWords = 8;
     const std::size_t rowWords = static_cast<std::size_t>(area.width());
-    const int rowsPerRequest =
-        static_cast<int>(std::max<std::size_t>(1, (maxWords > headerWords ? maxWords - headerWords : 1) / rowWords));
+    // Whole rows lie one after the other in the frame and go from there; the rows of a narrower
+    // rectangle are gathered first, a band of at most sharedMemoryFromBytes at a time.
+    const bool wholeRows = area.left == 0 && area.width() == frame.width;
+    std::size_t bandWords = maxWords > headerWords ? maxWords - headerWords : 1;
+    if (!wholeRows) bandWords = std::min(bandWords, sharedMemoryFromBytes / sizeof(std::uint32_t));
+    const int rowsPerRequest = static_cast<int>(std::max<std::size_t>(1, bandWords / rowWords));
     for (int band = area.top; band < area.bottom; band += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, area.bottom - band);
-        _rows.resize(static_cast<std::size_t>(rows) * area.width());
-        for (int r = 0; r < rows; ++r) {
-            const std::uint32_t* source = frame.pixels.data() + static_cast<std::size_t>(band + r) * frame.width +
-                                          area.left;
-            std::memcpy(_rows.data() + static_cast<std::size_t>(r) * area.width(), source,
-                        rowWords * sizeof(std::uint32_t));
+        const std::uint32_t* data = frame.pixels.data() + static_cast<std::size_t>(band) * frame.width;
+        if (!wholeRows) {
+            _rows.resize(static_cast<std::size_t>(rows) * area.width());
+            for (int r = 0; r < rows; ++r) {
+                const std::uint32_t* source = frame.pixels.data() + static_cast<std::size_t>(band + r) * frame.width +
+                                              area.left;
+                std::memcpy(_rows.data() + static_cast<std::size_t>(r) * area.width(), source,
+                            rowWords * sizeof(std::uint32_t));
+            }
+            data = _rows.data();
         }
         xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, _window, _gc, static_cast<std::uint16_t>(area.width()),
                       static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(area.left),
                       static_cast<std::int16_t>(band), 0, _depth,
-                      static_cast<std::uint32_t>(_rows.size() * sizeof(std::uint32_t)),
-                      reinterpret_cast<const std::uint8_t*>(_rows.data()));
+                      static_cast<std::uint32_t>(static_cast<std::size_t>(rows) * rowWords * sizeof(std::uint32_t)),
+                      reinterpret_cast<const std::uint8_t*>(data));
     }
 }
 

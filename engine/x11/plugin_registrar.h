@@ -1,10 +1,12 @@
 // What the native half of a plug-in receives from the engine on X11: the messenger to install
-// its channels on, the connection, the host's top-level window and the view, and a hook to see
-// the connection's events before the view and the window.
+// its channels on, the connection, the host's top-level window and the view, a hook to see
+// the connection's events before the view and the window, and whether the host has shown the
+// window yet.
 #pragma once
 
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -18,14 +20,15 @@ class Connection;
 class PluginRegistrar {
 public:
     PluginRegistrar(std::string name, messenger::Messenger& messenger, Connection& connection, xcb_window_t topLevel,
-                    xcb_window_t view, double pixelRatio, EventHandlers& handlers)
+                    xcb_window_t view, double pixelRatio, EventHandlers& handlers, std::function<bool()> windowShown)
         : _name(std::move(name)),
           _messenger(messenger),
           _connection(connection),
           _topLevel(topLevel),
           _view(view),
           _pixelRatio(pixelRatio),
-          _handlers(handlers) {}
+          _handlers(handlers),
+          _windowShown(std::move(windowShown)) {}
     PluginRegistrar(const PluginRegistrar&) = delete;
     PluginRegistrar& operator=(const PluginRegistrar&) = delete;
 
@@ -39,6 +42,8 @@ public:
     void setPixelRatio(double pixelRatio) { _pixelRatio = pixelRatio; }
     int addEventHandler(EventHandlers::Handler handler) { return _handlers.add(std::move(handler)); }
     void removeEventHandler(int id) { _handlers.remove(id); }
+    // The host has shown its window with the interface's first frame.
+    bool windowShown() const { return _windowShown(); }
 
 private:
     std::string _name;
@@ -48,6 +53,7 @@ private:
     xcb_window_t _view;
     double _pixelRatio;
     EventHandlers& _handlers;
+    std::function<bool()> _windowShown;
 };
 
 }  // namespace x11

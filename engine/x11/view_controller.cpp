@@ -35,7 +35,8 @@ common::Result<void, runtime::StartFailure> ViewController::start(const ViewOpti
         return runtime::startFailure(runtime::StartProblem::windowFailed, clipboard.error());
     }
     _clipboard = std::move(clipboard).value();
-    auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard, options.entryLimit);
+    auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard, options.entryLimit,
+                                               options.systemColors);
     if (!running.ok()) {
         return common::Unexpected(std::move(running).error());
     }
@@ -58,7 +59,8 @@ PluginRegistrar& ViewController::pluginRegistrar(const std::string& name) {
     auto& registrar = _registrars[name];
     if (!registrar) {
         registrar = std::make_unique<PluginRegistrar>(name, _running->engine().messenger(), _connection, _topLevel,
-                                                      _view->window(), _view->pixelRatio(), _handlers);
+                                                      _view->window(), _view->pixelRatio(), _handlers,
+                                                      [view = _view.get()] { return view->windowShown(); });
     }
     return *registrar;
 }
@@ -71,11 +73,14 @@ bool ViewController::handleEvent(const xcb_generic_event_t& event) {
 }
 
 std::optional<std::chrono::steady_clock::time_point> ViewController::wakeTime() const {
-    return _clipboard ? _clipboard->wakeTime() : std::nullopt;
+    std::optional<std::chrono::steady_clock::time_point> due = _clipboard ? _clipboard->wakeTime() : std::nullopt;
+    if (const auto view = _view ? _view->wakeTime() : std::nullopt; view && (!due || *view < *due)) due = view;
+    return due;
 }
 
 void ViewController::onWakeTime() {
     if (_clipboard) _clipboard->onWakeTime();
+    if (_view) _view->onWakeTime();
 }
 
 void ViewController::rescale(int width, int height, double pixelRatio) {
@@ -83,6 +88,14 @@ void ViewController::rescale(int width, int height, double pixelRatio) {
     // The plug-ins first: what the interface asks on seeing the new metrics uses the new ratio.
     for (auto& [name, registrar] : _registrars) registrar->setPixelRatio(pixelRatio);
     _view->rescale(width, height, pixelRatio);
+}
+
+void ViewController::showWindow() {
+    if (_view) _view->showFrames();
+}
+
+void ViewController::setSystemColors(const EngineSystemColors& colors) {
+    if (_running) _running->engine().setSystemColors(colors);
 }
 
 void ViewController::forceRedraw() {

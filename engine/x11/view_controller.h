@@ -33,6 +33,8 @@ struct ViewOptions {
     PresenterOptions presenter;
     // How long the interface's entry may take (runtime::EngineOptions::entryLimit).
     std::optional<std::chrono::milliseconds> entryLimit;
+    // The desktop's colours at the start (x11/desktop_theme.h): the first frame has them.
+    std::optional<EngineSystemColors> systemColors;
 };
 
 class ViewController {
@@ -60,9 +62,15 @@ public:
     bool handleEvent(const xcb_generic_event_t& event);
     // The desktop's scale changed: the view (at its new size) and the plug-ins take the new ratio.
     void rescale(int width, int height, double pixelRatio);
+    // The host has mapped its window with the interface's first frame: the view puts that frame
+    // on it, and frames go on screen from now on.
+    void showWindow();
     // Asks the interface for a frame even if nothing changed.
     void forceRedraw();
-    // When the host's loop must call onWakeTime (the clipboard's wait for a letter's hand-over).
+    // The desktop's colours changed (its high-contrast theme).
+    void setSystemColors(const EngineSystemColors& colors);
+    // When the host's loop must call onWakeTime (the clipboard's wait for a letter's hand-over,
+    // the view's letting go of its frame's shared memory).
     std::optional<std::chrono::steady_clock::time_point> wakeTime() const;
     void onWakeTime();
 

@@ -1,6 +1,9 @@
 #include "x11/x11_connection.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "x11/event_type.h"
 #include "x11/xcb_reply.h"
@@ -37,11 +40,35 @@ xcb_atom_t Connection::atom(std::string_view name) {
     return atom;
 }
 
-std::string Connection::atomName(xcb_atom_t atom) const {
+void Connection::internAtoms(std::span<const std::string_view> names) {
+    std::vector<std::pair<std::string, xcb_intern_atom_cookie_t>> asked;
+    asked.reserve(names.size());
+    for (const std::string_view name : names) {
+        std::string key(name);
+        if (_atoms.contains(key)) continue;
+        const bool twice = std::any_of(asked.begin(), asked.end(), [&](const auto& a) { return a.first == key; });
+        if (twice) continue;
+        const auto cookie = xcb_intern_atom(_connection, 0, static_cast<std::uint16_t>(key.size()), key.data());
+        asked.emplace_back(std::move(key), cookie);
+    }
+    for (auto& [name, cookie] : asked) {
+        const auto reply = takeReply(xcb_intern_atom_reply(_connection, cookie, nullptr));
+        if (reply != nullptr && reply->atom != XCB_ATOM_NONE) _atoms.emplace(std::move(name), reply->atom);
+    }
+}
+
+void Connection::prefetchExtensions(std::initializer_list<xcb_extension_t*> extensions) const {
+    for (xcb_extension_t* extension : extensions) xcb_prefetch_extension_data(_connection, extension);
+}
+
+std::string Connection::atomName(xcb_atom_t atom) {
+    if (auto found = _names.find(atom); found != _names.end()) return found->second;
     const auto reply = takeReply(xcb_get_atom_name_reply(_connection, xcb_get_atom_name(_connection, atom), nullptr));
     if (reply == nullptr) return {};
-    return std::string(xcb_get_atom_name_name(reply.get()),
-                       static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
+    std::string name(xcb_get_atom_name_name(reply.get()),
+                     static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
+    _names.emplace(atom, name);
+    return name;
 }
 
 void Connection::noteTime(xcb_timestamp_t time) {

@@ -4,7 +4,9 @@
 
 #include <xcb/xcb.h>
 
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,8 +33,14 @@ public:
 
     // Interned on first use and remembered; XCB_ATOM_NONE when the server refuses.
     xcb_atom_t atom(std::string_view name);
+    // Interns every name not known yet with one wait for all (the requests go together, then the
+    // answers are read), so that atom() finds them. What a start needs is asked for this way.
+    void internAtoms(std::span<const std::string_view> names);
+    // Asks the server about these extensions without waiting: the answer is there when one is used.
+    void prefetchExtensions(std::initializer_list<xcb_extension_t*> extensions) const;
     // The name of an atom the server gave us (a monitor's name, for instance); empty on failure.
-    std::string atomName(xcb_atom_t atom) const;
+    // Remembered: an atom keeps its name for as long as the server runs.
+    std::string atomName(xcb_atom_t atom);
 
     // Input and property events carry the server's clock; the latest one stands for "now".
     void noteTime(xcb_timestamp_t time);
@@ -49,6 +57,7 @@ private:
     xcb_screen_t* _screen;
     int _screenNumber;
     std::unordered_map<std::string, xcb_atom_t> _atoms;
+    std::unordered_map<xcb_atom_t, std::string> _names;
     xcb_timestamp_t _lastTime = XCB_CURRENT_TIME;
 };
 

@@ -76,9 +76,13 @@ xcb_window_t settingsOwner(Connection& connection) {
     return reply == nullptr ? 0 : reply->owner;
 }
 
-DesktopDpi desktopDpi(Connection& connection, xcb_window_t owner) {
+std::string settingsBytes(Connection& connection, xcb_window_t owner) {
     const xcb_atom_t settings = connection.atom("_XSETTINGS_SETTINGS");
-    const std::string settingsData = propertyBytes(connection, owner, settings, settings);
+    return propertyBytes(connection, owner, settings, settings);
+}
+
+DesktopDpi desktopDpi(Connection& connection, xcb_window_t owner) {
+    const std::string settingsData = settingsBytes(connection, owner);
     const std::string resources =
         propertyBytes(connection, connection.root(), connection.atom("RESOURCE_MANAGER"), XCB_ATOM_STRING);
     const std::optional<unsigned> settingsDpi =

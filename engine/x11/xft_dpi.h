@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/dpi_scale.h"
@@ -23,6 +24,10 @@ std::optional<unsigned> xftDpiFromResources(std::string_view resources);
 xcb_atom_t settingsSelection(Connection& connection);
 // The window of the running settings manager; 0 when none runs.
 xcb_window_t settingsOwner(Connection& connection);
+
+// The settings manager `owner`'s _XSETTINGS_SETTINGS property as bytes (x11/xsettings.h reads
+// them); empty when there is none.
+std::string settingsBytes(Connection& connection, xcb_window_t owner);
 
 // The DPI the desktop asks for, plausible or not: the settings manager `owner`'s (0: none), else
 // the resource database's, else 96; and which of them says so, for a report.

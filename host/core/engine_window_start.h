@@ -78,8 +78,9 @@ public:
         _platform.registerWindowControl(_viewController->pluginRegistrar("window_control"));
         _platform.placeView(*_viewController);
         _viewController->engine()->setNextFrameCallback([this] {
-            _firstFrameDeadline.reset();
+            // Shown first: the watch's thread is waited for after, not before the pixels.
             _platform.show();
+            _firstFrameDeadline.reset();
         });
         _firstFrameDeadline =
             std::make_unique<FirstFrameDeadline>(_platform.overdueWake(*_viewController), _firstFrameWait);

@@ -7,8 +7,9 @@ namespace {
 // The platform's typing, and then, for a letter typed with its own key, the channel told that
 // nothing will read that letter: the next one need not wait for it.
 PastePlatform freeingTheClipboard(PastePlatform platform, clipboard::ClipboardChannel& clipboard) {
-    platform.typePaste = [typePaste = std::move(platform.typePaste), &clipboard](std::optional<char32_t> letter) {
-        common::Result<PasteTyped, PasteFailure> typed = typePaste(letter);
+    platform.typePaste = [typePaste = std::move(platform.typePaste), &clipboard](std::optional<char32_t> letter,
+                                                                                 const PasteAdmission& admit) {
+        common::Result<PasteTyped, PasteFailure> typed = typePaste(letter, admit);
         if (typed.ok() && *typed == PasteTyped::letterItself) clipboard.textRead();
         return typed;
     };

@@ -3,7 +3,8 @@
 // every letter by the clipboard channel's observer, so that each paste is judged by the press of
 // its own letter; and the channel told when a paste typed its letter with the letter's own key,
 // so that it waits for no paste to read that letter. The same on every platform, which brings
-// only its PastePlatform. Main thread only.
+// only its PastePlatform (and says there whether a letter is typed at its paste request or as
+// soon as it is on the clipboard). Main thread only.
 #pragma once
 
 #include "clipboard/clipboard_channel.h"

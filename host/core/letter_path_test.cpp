@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@ struct KeyApp {
     static KeyApp* current;
     const EngineApi* api = nullptr;
     std::vector<std::string> outcomes;
+    int clipboardAnswers = 0;  // the "setText" replies heard so far
 
     void send(const char* channel, const std::string& method, const codec::EncodableValue& arguments,
               EngineReplyFn reply) {
@@ -50,6 +53,7 @@ struct KeyApp {
                 clipboard::clipboardChannelName, "setText", codec::EncodableMap{{"text", letterUtf8}},
                 [](void* self, const std::uint8_t* data, std::size_t size) {
                     auto& app = *static_cast<KeyApp*>(self);
+                    ++app.clipboardAnswers;
                     if (const auto failed = failure(data, size)) {
                         app.outcomes.push_back("setText " + *failed);
                         return;
@@ -66,12 +70,19 @@ struct KeyApp {
 };
 KeyApp* KeyApp::current = nullptr;
 
-// The platform's clipboard: every put succeeds at once; the test tells when a target read it.
+// The platform's clipboard: a put is answered at once, put unless the test scripted it held by
+// another program; the test tells when a target read it.
 struct FakeTransport final : clipboard::ClipboardTransport {
     void put(const std::string& utf8, PutCompletion done) override {
+        if (!busy.empty()) {
+            busy.pop_front();
+            done({clipboard::PutStatus::busy, ""});
+            return;
+        }
         puts.push_back(utf8);
         done({});
     }
+    std::deque<bool> busy;  // one entry per put to answer "held open"
     void requestWake(std::optional<clipboard::Clock::time_point> time) override { wakeAt = time; }
     using ClipboardTransport::tellTextRead;
 
@@ -80,22 +91,30 @@ struct FakeTransport final : clipboard::ClipboardTransport {
 };
 
 // The platform's typing: into the window the test says has the focus, by shortcut or, as on
-// X11 where the letter has a key of its own, by the letter itself.
+// X11 where the letter has a key of its own, by the letter itself. Each keystroke notes what
+// the clipboard and the interface had by then.
 struct FakePlatform {
     FocusedWindow focused = 0x42;
     PasteTyped typing = PasteTyped::shortcut;
     std::vector<std::pair<FocusedWindow, std::optional<char32_t>>> typed;
+    std::function<void()> noteKeystroke;
 
-    PastePlatform platform() {
+    PastePlatform platform(PasteMoment moment) {
         return PastePlatform{[this] { return focused; },
-                             [this](std::optional<char32_t> letter) -> common::Result<PasteTyped, PasteFailure> {
+                             [this](std::optional<char32_t> letter,
+                                    const PasteAdmission& admit) -> common::Result<PasteTyped, PasteFailure> {
+                                 if (!admit(focused)) return common::Unexpected(pasteRefused());
                                  typed.emplace_back(focused, letter);
+                                 if (noteKeystroke) noteKeystroke();
                                  return typing;
-                             }};
+                             },
+                             moment};
     }
 };
 
-class LetterPathTest : public testing::Test {
+// Every test runs with the letter typed at its paste request (Windows) and as soon as it is on
+// the clipboard (X11): the same letters reach the same windows, and the interface hears the same.
+class LetterPathTest : public testing::TestWithParam<PasteMoment> {
 protected:
     void SetUp() override {
         KeyApp::current = &app;
@@ -110,7 +129,7 @@ protected:
         channel = std::make_unique<clipboard::ClipboardChannel>(transport, clipboard::ClipboardTimings{},
                                                                 [this] { return now; });
         channel->install(headless->engine().messenger());
-        path = std::make_unique<LetterPath>(fake.platform(), clock, headless->engine(), *channel);
+        path = std::make_unique<LetterPath>(fake.platform(GetParam()), clock, headless->engine(), *channel);
     }
 
     void click() {
@@ -131,7 +150,7 @@ protected:
 
 // The press reaches the guard through the engine's press-start hook, and the letter through the
 // channel's observer: the paste goes into the window focused when the key was pressed, or nowhere.
-TEST_F(LetterPathTest, AClicksLetterIsTypedOnlyIntoTheWindowFocusedAtItsPress) {
+TEST_P(LetterPathTest, AClicksLetterIsTypedOnlyIntoTheWindowFocusedAtItsPress) {
     click();
     ASSERT_EQ(app.outcomes, std::vector<std::string>{"typed"});
     ASSERT_EQ(fake.typed.size(), 1u);
@@ -149,7 +168,7 @@ TEST_F(LetterPathTest, AClicksLetterIsTypedOnlyIntoTheWindowFocusedAtItsPress) {
 
 // A letter that went with its own key is read by no paste: the channel lets the next letter on
 // at once, where after the shortcut it waits for the target to read the letter before.
-TEST_F(LetterPathTest, ALetterTypedWithItsOwnKeyFreesTheClipboardForTheNext) {
+TEST_P(LetterPathTest, ALetterTypedWithItsOwnKeyFreesTheClipboardForTheNext) {
     fake.typing = PasteTyped::letterItself;
     click();
     click();
@@ -168,5 +187,49 @@ TEST_F(LetterPathTest, ALetterTypedWithItsOwnKeyFreesTheClipboardForTheNext) {
     EXPECT_EQ(app.outcomes, (std::vector<std::string>{"typed", "typed", "typed", "typed"}));
     EXPECT_EQ(fake.typed.size(), 4u);
 }
+
+// The clipboard holds the letter before its key is typed, in either moment; typed at its put,
+// the letter goes before the interface has even heard that the clipboard holds it.
+TEST_P(LetterPathTest, TheLetterIsOnTheClipboardBeforeItIsTyped) {
+    std::vector<std::pair<std::size_t, int>> seen;  // (letters put, clipboard answers) at each keystroke
+    fake.noteKeystroke = [&] { seen.emplace_back(transport.puts.size(), app.clipboardAnswers); };
+    click();
+    const int answersBefore = GetParam() == PasteMoment::atLetterPut ? 0 : 1;
+    EXPECT_EQ(seen, (std::vector<std::pair<std::size_t, int>>{{1, answersBefore}}));
+    EXPECT_EQ(app.outcomes, std::vector<std::string>{"typed"});
+}
+
+// A letter held back behind one still unread goes when the clipboard is free, and then only into
+// the window of its own press; one the clipboard never takes is refused, typed nowhere.
+TEST_P(LetterPathTest, AHeldBackLetterIsJudgedWhenItGoesAndARefusedOneIsNeverTyped) {
+    click();
+    headless->pointerDown(10, 10);
+    headless->pointerUp(10, 10);
+    ASSERT_EQ(channel->lettersWaiting(), 1u) << "the second letter waits for the first one's read";
+    fake.focused = 0x43;  // the user moved on while it waited
+    transport.tellTextRead();
+    headless->pump();
+    EXPECT_EQ(app.outcomes, (std::vector<std::string>{"typed", "focus-changed"}));
+    EXPECT_EQ(fake.typed.size(), 1u);
+
+    fake.focused = 0x42;
+    transport.tellTextRead();
+    transport.busy.assign(200, true);  // another program holds the clipboard open
+    click();
+    for (int wakes = 0; transport.wakeAt && wakes < 200; ++wakes) {
+        now = *transport.wakeAt;
+        channel->wake();
+    }
+    headless->pump();
+    EXPECT_EQ(app.outcomes, (std::vector<std::string>{"typed", "focus-changed", "setText failed"}));
+    EXPECT_EQ(fake.typed.size(), 1u) << "a letter the clipboard refused was typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LetterPathTest,
+                         testing::Values(PasteMoment::atPasteRequest, PasteMoment::atLetterPut),
+                         [](const testing::TestParamInfo<PasteMoment>& info) {
+                             return info.param == PasteMoment::atLetterPut ? std::string("AtLetterPut")
+                                                                           : std::string("AtPasteRequest");
+                         });
 
 }  // namespace

@@ -45,3 +45,25 @@ std::optional<common::PhysicalPoint> centredOnPointerMonitor(const std::vector<p
     // Truncated as the window plug-in truncates the interface's positions.
     return common::PhysicalPoint{dpi::toPhysicalPixels(position.x, 1.0), dpi::toPhysicalPixels(position.y, 1.0)};
 }
+
+const plugins::MonitorDescription* windowMonitor(const std::vector<plugins::MonitorDescription>& monitors,
+                                                 const common::PhysicalRect& window) {
+    const plugins::MonitorDescription* best = nullptr;
+    long long bestShared = 0;
+    for (const plugins::MonitorDescription& monitor : monitors) {
+        const long long shared = window.intersected(monitor.bounds).area();
+        if (shared > bestShared) {
+            best = &monitor;
+            bestShared = shared;
+        }
+    }
+    return best;
+}
+
+std::optional<common::PhysicalPoint> summonedPosition(const std::vector<plugins::MonitorDescription>& monitors,
+                                                      common::PhysicalPoint pointer,
+                                                      const common::PhysicalRect& window) {
+    const plugins::MonitorDescription* target = pointerMonitor(monitors, pointer);
+    if (target == nullptr || windowMonitor(monitors, window) == target) return std::nullopt;
+    return centredOnPointerMonitor(monitors, pointer, window.size());
+}

@@ -15,6 +15,10 @@ constexpr char frenchLead[] = "Dorvanex ne peut pas d\u00e9marrer\u00a0: ";
 constexpr char englishLead[] = "Dorvanex cannot start: ";
 constexpr char frenchReinstall[] = " R\u00e9installez Dorvanex, ou d\u00e9compressez de nouveau toute l'archive.";
 constexpr char englishReinstall[] = " Reinstall Dorvanex, or unzip the whole archive again.";
+// Installed by the Debian package, every piece comes back with it.
+constexpr char frenchReinstallPackage[] =
+    " R\u00e9installez le paquet dorvanex (sudo apt install --reinstall dorvanex).";
+constexpr char englishReinstallPackage[] = " Reinstall the dorvanex package (sudo apt install --reinstall dorvanex).";
 
 // The cause in each language, then what the user can do about it (empty: nothing to advise).
 struct Wording {
@@ -39,11 +43,12 @@ Place whereItBelongs(const StartFailure& failure, const std::string& executableN
     return {"dans le dossier " + quoted(failure.container), "in the " + quoted(failure.container) + " folder"};
 }
 
-Wording mendedByInstalling(std::string french, std::string english) {
-    return {std::move(french), std::move(english), frenchReinstall, englishReinstall};
-}
-
-Wording wording(const StartFailure& failure, const std::string& executableName) {
+Wording wording(const StartFailure& failure, const std::string& executableName, InstallKind install) {
+    const bool packaged = install == InstallKind::debianPackage;
+    const auto mendedByInstalling = [packaged](std::string french, std::string english) {
+        return Wording{std::move(french), std::move(english), packaged ? frenchReinstallPackage : frenchReinstall,
+                       packaged ? englishReinstallPackage : englishReinstall};
+    };
     const std::string name = quoted(failure.name);
     const Place where = whereItBelongs(failure, executableName);
     switch (failure.problem) {
@@ -51,6 +56,12 @@ Wording wording(const StartFailure& failure, const std::string& executableName) 
             return mendedByInstalling("le dossier " + name + " est introuvable " + where.french,
                                       "the " + name + " folder cannot be found " + where.english);
         case StartProblem::notAFolder:
+            if (packaged) {
+                return {name + " " + where.french + " est un fichier et non un dossier",
+                        name + " " + where.english + " is a file, not a folder",
+                        " Supprimez ou renommez ce fichier, puis r\u00e9installez le paquet dorvanex.",
+                        " Delete or rename that file, then reinstall the dorvanex package."};
+            }
             return {name + " " + where.french + " est un fichier et non un dossier",
                     name + " " + where.english + " is a file, not a folder",
                     " Supprimez ou renommez ce fichier, puis r\u00e9installez Dorvanex ou d\u00e9compressez de "
@@ -114,8 +125,9 @@ std::string placeOf(const StartFailure& failure) {
     return detailInstead(failure.problem) ? failure.detail : std::string();
 }
 
-std::string textWithPlace(const StartFailure& failure, std::string_view executableName, const std::string& place) {
-    const Wording words = wording(failure, std::string(executableName));
+std::string textWithPlace(const StartFailure& failure, std::string_view executableName, InstallKind install,
+                          const std::string& place) {
+    const Wording words = wording(failure, std::string(executableName), install);
     const std::string where = place.empty() ? "." : " (" + place + ").";
     return frenchLead + words.french + where + words.frenchAdvice + "\n\n" + englishLead + words.english + where +
            words.englishAdvice;
@@ -123,13 +135,13 @@ std::string textWithPlace(const StartFailure& failure, std::string_view executab
 
 }  // namespace
 
-std::string startupErrorText(const StartFailure& failure, std::string_view executableName) {
-    return textWithPlace(failure, executableName, placeOf(failure));
+std::string startupErrorText(const StartFailure& failure, std::string_view executableName, InstallKind install) {
+    return textWithPlace(failure, executableName, install, placeOf(failure));
 }
 
-std::string startupErrorText(const StartFailure& failure, std::string_view executableName, std::size_t placeLetters,
-                             std::string_view ellipsis) {
-    return textWithPlace(failure, executableName, elidedMiddle(placeOf(failure), placeLetters, ellipsis));
+std::string startupErrorText(const StartFailure& failure, std::string_view executableName, InstallKind install,
+                             std::size_t placeLetters, std::string_view ellipsis) {
+    return textWithPlace(failure, executableName, install, elidedMiddle(placeOf(failure), placeLetters, ellipsis));
 }
 
 std::string elidedMiddle(std::string_view text, std::size_t keep, std::string_view ellipsis) {

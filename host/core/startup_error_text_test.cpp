@@ -132,6 +132,44 @@ TEST(StartupErrorText, ARefusedWindowGivesItsDetailAndNoInstallAdvice) {
 }
 
 // A window too small for a long path shows its start and its end: where it lies and what is missing.
+// Installed by the Debian package, a damaged copy is mended by reinstalling the package: no
+// installer, no archive to unzip. The causes and paths are the same words.
+TEST(StartupErrorText, APackageInstallSaysToReinstallThePackage) {
+    const struct {
+        StartFailure failure;
+        const char* frenchAdvice;
+        const char* englishAdvice;
+    } cases[] = {
+        {piece(StartProblem::folderMissing, "/usr/lib/dorvanex/data", "data", ""),
+         "R\u00e9installez le paquet dorvanex (sudo apt install --reinstall dorvanex).",
+         "Reinstall the dorvanex package (sudo apt install --reinstall dorvanex)."},
+        {piece(StartProblem::notALibrary, "/usr/lib/dorvanex/data/app.so", "app.so", "data"),
+         "R\u00e9installez le paquet dorvanex (sudo apt install --reinstall dorvanex).",
+         "Reinstall the dorvanex package (sudo apt install --reinstall dorvanex)."},
+        {piece(StartProblem::notAFolder, "/usr/lib/dorvanex/data", "data", ""),
+         "Supprimez ou renommez ce fichier, puis r\u00e9installez le paquet dorvanex.",
+         "Delete or rename that file, then reinstall the dorvanex package."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.englishAdvice);
+        const std::string packaged = startupErrorText(c.failure, "pelvorin", InstallKind::debianPackage);
+        const std::string unpacked = startupErrorText(c.failure, "pelvorin");
+        const std::size_t split = packaged.find("\n\n");
+        ASSERT_NE(split, std::string::npos);
+        EXPECT_NE(packaged.substr(0, split).find(c.frenchAdvice), std::string::npos) << packaged;
+        EXPECT_NE(packaged.substr(split).find(c.englishAdvice), std::string::npos) << packaged;
+        for (const char* archiveWord : {"archive", "unzip", "d\u00e9compressez"}) {
+            EXPECT_EQ(packaged.find(archiveWord), std::string::npos) << packaged;
+        }
+        EXPECT_NE(unpacked.find("unzip the whole archive again."), std::string::npos) << "unchanged: " << unpacked;
+        const auto causeAndPath = [](const std::string& text) { return text.substr(0, text.find(").") + 2); };
+        EXPECT_EQ(causeAndPath(packaged), causeAndPath(unpacked)) << "the same cause and path";
+    }
+    // What no reinstall mends reads the same in both.
+    const StartFailure locked = piece(StartProblem::fileLocked, "/usr/lib/dorvanex/data/app.so", "app.so", "data");
+    EXPECT_EQ(startupErrorText(locked, "pelvorin", InstallKind::debianPackage), startupErrorText(locked, "pelvorin"));
+}
+
 TEST(StartupErrorText, ElidingKeepsTheStartAndTheEndAroundAnEllipsis) {
     const std::string longPath = "/home/user/" + std::string(4000, 'x') + "/Dorvanex/data";
     const struct {
@@ -166,20 +204,26 @@ TEST(StartupErrorText, TheShortWordsElideThePathInBothLanguagesAndNothingElse) {
     const StartFailure failure = piece(StartProblem::folderMissing, path, "data", "");
     StartFailure shortened = failure;
     shortened.path = elidedMiddle(path, 40);
-    EXPECT_EQ(startupErrorText(failure, "pelvorin", 40), startupErrorText(shortened, "pelvorin"));
-    EXPECT_EQ(startupErrorText(failure, "pelvorin", 40, "...").find(path.substr(0, 30)), std::string::npos);
-    EXPECT_NE(startupErrorText(failure, "pelvorin", 40, "...").find("/home/user/xxxxxxxxx...xxxxxx/Dorvanex/data)"),
+    EXPECT_EQ(startupErrorText(failure, "pelvorin", InstallKind::installerOrArchive, 40),
+              startupErrorText(shortened, "pelvorin"));
+    EXPECT_EQ(
+        startupErrorText(failure, "pelvorin", InstallKind::installerOrArchive, 40, "...").find(path.substr(0, 30)),
+        std::string::npos);
+    EXPECT_NE(startupErrorText(failure, "pelvorin", InstallKind::installerOrArchive, 40, "...")
+                  .find("/home/user/xxxxxxxxx...xxxxxx/Dorvanex/data)"),
               std::string::npos);
     // A path that fits is the full text.
     const StartFailure near = piece(StartProblem::folderMissing, "/opt/Dorvanex/data", "data", "");
-    EXPECT_EQ(startupErrorText(near, "pelvorin", 40), startupErrorText(near, "pelvorin"));
+    EXPECT_EQ(startupErrorText(near, "pelvorin", InstallKind::installerOrArchive, 40),
+              startupErrorText(near, "pelvorin"));
     // Without a piece, the detail standing for it is shortened alike.
     StartFailure refused;
     refused.problem = StartProblem::windowFailed;
     refused.detail = std::string(300, 'd');
     StartFailure refusedShort = refused;
     refusedShort.detail = elidedMiddle(refused.detail, 20);
-    EXPECT_EQ(startupErrorText(refused, "pelvorin", 20), startupErrorText(refusedShort, "pelvorin"));
+    EXPECT_EQ(startupErrorText(refused, "pelvorin", InstallKind::installerOrArchive, 20),
+              startupErrorText(refusedShort, "pelvorin"));
 }
 
 }  // namespace

@@ -28,7 +28,13 @@ EngineWindowStart<win32::ViewController>::Platform EngineWindow::startPlatform()
     platform.overdueWake = [this](win32::ViewController&) -> std::function<void()> {
         return [window = handle()] { PostMessageW(window, firstFrameOverdueMessage, 0, 0); };
     };
-    platform.show = [this] { show(); };
+    platform.show = [this] {
+        show();
+        // The first frame is painted now, not when its WM_PAINT comes round: the window appears
+        // with its pixels.
+        RedrawWindow(handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        if (win32::ViewController* controller = _start.viewController()) controller->showWindow();
+    };
     // With quit-on-close the message loop ends, and the entry reports the failure.
     platform.close = [this] { destroy(); };
     platform.executableDirectory = &win32::executableDirectory;
@@ -46,7 +52,7 @@ LRESULT EngineWindow::handleMessage(HWND window, UINT message, WPARAM wparam, LP
     // A second start asks the keyboard to come to the pointer. Anyone on the desktop may post
     // this, so it moves the window and does nothing else; its parameters are never read.
     if (message != 0 && message == SingleInstance::summonMessage()) {
-        centreOnPointerMonitor(window);
+        summonToPointerMonitor(window);
         return 0;
     }
     if (message == firstFrameOverdueMessage) {

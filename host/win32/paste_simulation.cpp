@@ -26,6 +26,10 @@ INPUT keyRecord(WORD virtualKey, DWORD flags) {
     return input;
 }
 
+FocusedWindow foregroundWindow() {
+    return static_cast<FocusedWindow>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow()));
+}
+
 }  // namespace
 
 void setInputSink(InputSink sink) { gInputSink = sink != nullptr ? sink : &SendInput; }
@@ -71,9 +75,10 @@ PasteShortcut foregroundPasteShortcut() {
 
 PastePlatform win32PastePlatform() {
     return PastePlatform{
-        [] { return static_cast<FocusedWindow>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow())); },
+        &foregroundWindow,
         // Windows pastes: the letter is on the clipboard already.
-        [](std::optional<char32_t>) -> common::Result<PasteTyped, PasteFailure> {
+        [](std::optional<char32_t>, const PasteAdmission& admit) -> common::Result<PasteTyped, PasteFailure> {
+            if (!admit(foregroundWindow())) return common::Unexpected(pasteRefused());
             if (auto typed = simulatePasteShortcut(foregroundPasteShortcut()); !typed) {
                 return common::Unexpected(std::move(typed).error());
             }

@@ -132,7 +132,7 @@ TEST_F(PasteSimulationTest, TheRequestRepliesWhatSendInputDid) {
     const auto pressKey = [&] {
         paste.notePress();
         paste.letterAsked(++letters);
-        paste.letterPut(letters);
+        paste.letterPut(letters, "\xc9\x93");
     };
     pressKey();
     EXPECT_EQ(reply().kind, codec::MethodReply::Kind::success);

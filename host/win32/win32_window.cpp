@@ -129,7 +129,12 @@ bool Win32Window::create(const std::wstring& title, common::LogicalPoint origin,
     return onCreated();
 }
 
-bool Win32Window::show() { return ShowWindow(_window, SW_SHOWNORMAL) != FALSE; }
+bool Win32Window::show() {
+    HWND previous = GetForegroundWindow();
+    const bool wasVisible = ShowWindow(_window, SW_SHOWNA) != FALSE;
+    if (previous != nullptr && previous != _window && GetForegroundWindow() == _window) SetForegroundWindow(previous);
+    return wasVisible;
+}
 
 void Win32Window::destroy() {
     onDestroyed();

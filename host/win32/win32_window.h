@@ -32,7 +32,10 @@ public:
     // 96 DPI) on the monitor nearest `origin`, scaled by that monitor's DPI / 96. False when the window cannot be
     // created or onCreated fails.
     bool create(const std::wstring& title, common::LogicalPoint origin, common::LogicalSize size);
-    // Shows the window (SW_SHOWNORMAL); returns whether it was visible before.
+    // Shows the window without activating it (SW_SHOWNA), handing the foreground back should
+    // the system give it: it is first shown with the interface's first frame, before any show
+    // of the interface's own, and must leave the user's editor focused as those do. Returns
+    // whether it was visible before.
     bool show();
     // Destroys the native window; the class is unregistered once no window object is alive.
     void destroy();

@@ -63,9 +63,6 @@ void CtrlVInjection::restoreSpareKeyWhenDue() {
 }
 
 bool CtrlVInjection::inject() {
-    if (!_keymap.refresh()) {
-        return false;
-    }
     // Which keys are down and which layout is active, in one round trip.
     xcb_connection_t* connection = _keymap.connection();
     const xcb_query_keymap_cookie_t keysCookie = xcb_query_keymap(connection);
@@ -78,12 +75,19 @@ bool CtrlVInjection::inject() {
     if (!keys || !state) {
         return false;
     }
+    return inject(*keys, *state);
+}
+
+bool CtrlVInjection::inject(const xcb_query_keymap_reply_t& keys, const xcb_xkb_get_state_reply_t& state) {
+    if (!_keymap.refresh()) {
+        return false;
+    }
     // A key that sets Control, Control_L by preference (the one people press).
     const xcb_keycode_t control = _keymap.modifierKey(XCB_MAP_INDEX_CONTROL, XKB_KEY_Control_L);
     if (control == 0) {
         return false;
     }
-    xcb_keycode_t v = findV(state->group);
+    xcb_keycode_t v = findV(state.group);
     if (v == 0 && _spare != 0) {
         v = _spare;  // lent already; our copy of the layout has not seen it yet
     }
@@ -100,7 +104,7 @@ bool CtrlVInjection::inject() {
     if (_lastUsedSpare) {
         _spareLastUse = std::chrono::steady_clock::now();
     }
-    _keymap.withHeldModifiersLifted(*keys, [this, v, control] { _keymap.tapKey(v, control); });
+    _keymap.withHeldModifiersLifted(keys, [this, v, control] { _keymap.tapKey(v, control); });
     _lastV = v;
     return true;
 }

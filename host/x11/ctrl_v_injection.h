@@ -10,6 +10,7 @@
 
 #include "keycode_loans.h"
 #include "server_keymap.h"
+#include "xcb_xkb.h"
 
 // Why inject can fail, as the paste request's error says it.
 inline constexpr char ctrlVUntypableMessage[] =
@@ -38,6 +39,8 @@ public:
     // when it cannot (no Control key, no key for `v` and no free keycode to lend it); then nothing
     // was typed.
     bool inject();
+    // The same with the keys held down and XKB's state as the paste read them (PasteSnapshot).
+    bool inject(const xcb_query_keymap_reply_t& keys, const xcb_xkb_get_state_reply_t& state);
 
     // When a borrowed keycode is due to be given back; nothing when none is lent. The host's loop
     // waits no longer than this and then calls restoreSpareKey.

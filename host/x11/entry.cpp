@@ -5,13 +5,20 @@
 // focused window and runs the loop until the window is closed. A start that fails says why on standard
 // error and in a window of its own, and exits with 1, as the Windows program does.
 #include <signal.h>
+#include <xcb/bigreq.h>
+#include <xcb/randr.h>
+#include <xcb/shm.h>
+#include <xcb/xtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "command_line_options.h"
+#include "install_kind.h"
 #include "keyboard_hand_over.h"
 #include "keyboard_selection.h"
 #include "letter_path.h"
@@ -23,10 +30,12 @@
 #include "runtime/start_failure.h"
 #include "startup_error_text.h"
 #include "startup_error_window.h"
+#include "posix/executable_directory.h"
 #include "wayland_program.h"
 #include "x11/xft_dpi.h"
 #include "x11_keyboard_window.h"
 #include "x11_main_loop.h"
+#include "xcb_xkb.h"
 
 namespace {
 
@@ -47,7 +56,8 @@ void endIfInterfaceStuck() {
 // The console line as before, then the box: started from a menu, nobody sees a console.
 // Without a display there is only the line.
 void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* display) {
-    const std::string text = startupErrorText(failure, executableName);
+    const InstallKind install = installKindOf(posix::executableDirectory());
+    const std::string text = startupErrorText(failure, executableName, install);
     std::fprintf(stderr, "pelvorin: %s\n%s\n", failure.detail.c_str(), text.c_str());
     std::fflush(stderr);
     if (display == nullptr) {
@@ -62,7 +72,7 @@ void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* d
     sigaddset(&ending, SIGINT);
     sigaddset(&ending, SIGHUP);
     pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
-    if (!showStartupErrorWindow(*display, startupErrorTitle, failure, executableName)) {
+    if (!showStartupErrorWindow(*display, startupErrorTitle, failure, executableName, install)) {
         std::fprintf(stderr, "pelvorin: the error window could not be shown\n");
     }
     endIfInterfaceStuck();
@@ -124,6 +134,11 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     x11::Connection& display = **connection;
+    // What the start asks the server for by name, asked at once: one wait instead of one each.
+    display.prefetchExtensions({&xcb_shm_id, &xcb_randr_id, &xcb_test_id, &xcb_xkb_id, &xcb_big_requests_id});
+    std::vector<std::string> atoms = KeyboardSelection::atomNames();
+    for (std::string& name : X11EngineWindow::atomNames(display)) atoms.push_back(std::move(name));
+    display.internAtoms(std::vector<std::string_view>(atoms.begin(), atoms.end()));
 
     // One keyboard per user and display: a keyboard already shown comes to the pointer instead.
     KeyboardSelection selection(display);

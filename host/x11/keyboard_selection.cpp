@@ -22,6 +22,10 @@ constexpr char claimTimeName[] = "_DORVANEX_KEYBOARD_CLAIM_TIME";
 
 std::string KeyboardSelection::selectionName(unsigned userId) { return selectionPrefix + std::to_string(userId); }
 
+std::vector<std::string> KeyboardSelection::atomNames() {
+    return {selectionName(static_cast<unsigned>(::getuid())), summonsName, answerName, claimTimeName};
+}
+
 KeyboardSelection::KeyboardSelection(x11::Connection& connection)
     : _connection(connection),
       _selection(connection.atom(selectionName(static_cast<unsigned>(::getuid())))),

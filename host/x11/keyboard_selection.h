@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "x11/x11_connection.h"
 
@@ -20,6 +21,8 @@ public:
     explicit KeyboardSelection(x11::Connection& connection);
 
     static std::string selectionName(unsigned userId);
+    // The atoms the constructor asks for, for Connection::internAtoms.
+    static std::vector<std::string> atomNames();
 
     // The running keyboard's window; 0 when no keyboard is shown.
     xcb_window_t owner();

@@ -83,31 +83,24 @@ std::optional<LetterKey> LetterTypist::layoutKey(char32_t letter, std::uint32_t 
 
 LetterTypist::Typed LetterTypist::type(char32_t letter) {
     _letters.refresh();
-    std::optional<LetterKey> key = _letters.find(letter);
+    const std::optional<LetterKey> key = _letters.find(letter);
     if (!isKeyboardLetter(letter)) return Typed::ctrlV;
+    return type(letter, key, PasteSnapshot::read(_keymap.connection(), _keymap.deviceId(), key ? key->keycode : 0));
+}
 
-    // The focus, the keys held, the lock state and the key's symbols, in one round trip.
-    xcb_connection_t* connection = _keymap.connection();
-    const xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(connection);
-    const xcb_query_keymap_cookie_t keysCookie = xcb_query_keymap(connection);
-    const xcb_xkb_get_state_cookie_t stateCookie =
-        xcb_xkb_get_state(connection, static_cast<xcb_xkb_device_spec_t>(_keymap.deviceId()));
-    const xcb_get_keyboard_mapping_cookie_t mappingCookie =
-        xcb_get_keyboard_mapping(connection, key ? key->keycode : xcb_get_setup(connection)->min_keycode, 1);
-    const auto focus = x11::takeReply(xcb_get_input_focus_reply(connection, focusCookie, nullptr));
-    const auto keys = x11::takeReply(xcb_query_keymap_reply(connection, keysCookie, nullptr));
-    const auto state = x11::takeReply(xcb_xkb_get_state_reply(connection, stateCookie, nullptr));
-    const auto mapping = x11::takeReply(xcb_get_keyboard_mapping_reply(connection, mappingCookie, nullptr));
-    if (!focus || !keys || !state || !mapping) return Typed::ctrlV;
-    if (focus->focus != _classWindow || _classWindow == XCB_WINDOW_NONE) {
-        _classWindow = focus->focus;
-        _class = windowClass(connection, focus->focus);
+LetterTypist::Typed LetterTypist::type(char32_t letter, std::optional<LetterKey> key, const PasteSnapshot& snapshot) {
+    if (!isKeyboardLetter(letter)) return Typed::ctrlV;
+    if (!snapshot.keys || !snapshot.state || (key && !snapshot.letterMapping)) return Typed::ctrlV;
+    const xcb_xkb_get_state_reply_t& state = *snapshot.state;
+    if (snapshot.focus != _classWindow || _classWindow == XCB_WINDOW_NONE) {
+        _classWindow = snapshot.focus;
+        _class = windowClass(_keymap.connection(), snapshot.focus);
     }
     if (choosePasteKeystroke(true, _class) != PasteKeystroke::letterKey) return Typed::ctrlV;
     // A layout loaded since the map was read may have given the keycode to a key of its own, or
     // someone else rebound it: the key read from the server now is the one the target reads.
-    if (key && (mapping->keysyms_per_keycode <= key->level ||
-                xcb_get_keyboard_mapping_keysyms(mapping.get())[key->level] != key->keysym)) {
+    if (key && (snapshot.letterMapping->keysyms_per_keycode <= key->level ||
+                xcb_get_keyboard_mapping_keysyms(snapshot.letterMapping.get())[key->level] != key->keysym)) {
         key.reset();
         _keymap.markChanged();
         _letters.refresh();
@@ -115,7 +108,7 @@ LetterTypist::Typed LetterTypist::type(char32_t letter) {
     if (!key) key = _letters.find(letter);
     if (!key) key = _letters.borrow(letter);
     if (!_keymap.refresh()) return Typed::ctrlV;
-    if (!key) key = layoutKey(letter, state->group, state->lockedMods);
+    if (!key) key = layoutKey(letter, state.group, state.lockedMods);
     if (!key) return choosePasteKeystroke(false, _class) == PasteKeystroke::ctrlV ? Typed::ctrlV : Typed::noKey;
 
     // With the held modifiers released only the locks stay: Shift is pressed when the key
@@ -128,8 +121,8 @@ LetterTypist::Typed LetterTypist::type(char32_t letter) {
     bool reachable = false;
     for (const bool shift : {false, true}) {
         xkb_state_update_mask(
-            xkb, shift ? shiftMask : 0, 0, state->lockedMods, static_cast<xkb_layout_index_t>(state->baseGroup),
-            static_cast<xkb_layout_index_t>(state->latchedGroup), static_cast<xkb_layout_index_t>(state->lockedGroup));
+            xkb, shift ? shiftMask : 0, 0, state.lockedMods, static_cast<xkb_layout_index_t>(state.baseGroup),
+            static_cast<xkb_layout_index_t>(state.latchedGroup), static_cast<xkb_layout_index_t>(state.lockedGroup));
         if (xkb_state_key_get_one_sym(xkb, key->keycode) == key->keysym) {
             needShift = shift;
             reachable = true;
@@ -141,7 +134,7 @@ LetterTypist::Typed LetterTypist::type(char32_t letter) {
 
     const xcb_keycode_t shiftKey = needShift ? _keymap.modifierKey(XCB_MAP_INDEX_SHIFT, XKB_KEY_Shift_L) : 0;
     if (needShift && shiftKey == 0) return Typed::ctrlV;
-    _keymap.withHeldModifiersLifted(*keys, [this, &key, shiftKey] { _keymap.tapKey(key->keycode, shiftKey); });
+    _keymap.withHeldModifiersLifted(*snapshot.keys, [this, &key, shiftKey] { _keymap.tapKey(key->keycode, shiftKey); });
     _last = *key;
     _lastShift = needShift;
     return Typed::letter;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "letter_keymap.h"
+#include "paste_snapshot.h"
 #include "server_keymap.h"
 
 enum class PasteKeystroke { letterKey, ctrlV, none };
@@ -42,6 +43,10 @@ public:
     // took that one, or the set is not bound, the key bound for it now or borrowed for this click;
     // without spare keycodes, a key of the layout that gives it with or without Shift.
     Typed type(char32_t letter);
+    // The same into the focused window of `snapshot`, where `key` is the letter's key as found
+    // before the snapshot was asked for (nothing when it had none) and the snapshot holds that
+    // key's symbols: no query of its own, unless a key must be bound or borrowed for the letter.
+    Typed type(char32_t letter, std::optional<LetterKey> key, const PasteSnapshot& snapshot);
 
     // Presses and releases a keycode that has no symbols, which types nothing. The server's core
     // keyboard takes the map of the device a key comes from when that device changes, and every

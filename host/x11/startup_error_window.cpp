@@ -61,8 +61,13 @@ struct Box {
 class ErrorWindow {
 public:
     ErrorWindow(x11::Connection& connection, const CoreFont& font, const std::string& title,
-                const runtime::StartFailure& failure, std::string_view executableName)
-        : _connection(connection), _font(font), _title(title), _failure(failure), _executableName(executableName) {}
+                const runtime::StartFailure& failure, std::string_view executableName, InstallKind install)
+        : _connection(connection),
+          _font(font),
+          _title(title),
+          _failure(failure),
+          _executableName(executableName),
+          _install(install) {}
     ~ErrorWindow();
 
     bool create();
@@ -83,6 +88,7 @@ private:
     std::string _title;
     runtime::StartFailure _failure;
     std::string _executableName;
+    InstallKind _install;
     std::string _text;  // the words drawn: the full text, or one with the path elided
     std::vector<std::u32string> _lines;
     int _lineHeight = 0;
@@ -122,7 +128,7 @@ void ErrorWindow::layOut(common::PhysicalSize room) {
     const auto wrapped = [&](const std::string& text) { return wrapText(utf32(text), textWidth, advance); };
     const auto fits = [&](const std::vector<std::u32string>& lines) { return heightFor(lines.size()) <= roomHeight; };
 
-    _text = startupErrorText(_failure, _executableName);
+    _text = startupErrorText(_failure, _executableName, _install);
     _lines = wrapped(_text);
     if (!fits(_lines)) {
         // The most of the path that fits: its start and its end around an ellipsis.
@@ -131,13 +137,13 @@ void ErrorWindow::layOut(common::PhysicalSize room) {
         std::size_t tooMany = utf32(_text).size();
         while (tooMany - fitting > 1) {
             const std::size_t keep = fitting + (tooMany - fitting) / 2;
-            if (fits(wrapped(startupErrorText(_failure, _executableName, keep, ellipsis)))) {
+            if (fits(wrapped(startupErrorText(_failure, _executableName, _install, keep, ellipsis)))) {
                 fitting = keep;
             } else {
                 tooMany = keep;
             }
         }
-        _text = startupErrorText(_failure, _executableName, fitting, ellipsis);
+        _text = startupErrorText(_failure, _executableName, _install, fitting, ellipsis);
         _lines = wrapped(_text);
         // A screen too small even for that: the lines that fit, the last one ending in the ellipsis.
         std::size_t lines = _lines.size();
@@ -335,9 +341,9 @@ bool ErrorWindow::run() {
 }  // namespace
 
 bool showStartupErrorWindow(x11::Connection& connection, const std::string& title, const runtime::StartFailure& failure,
-                            std::string_view executableName) {
+                            std::string_view executableName, InstallKind install) {
     const std::unique_ptr<CoreFont> font = CoreFont::open(connection, fontNames);
     if (!font) return false;
-    ErrorWindow window(connection, *font, title, failure, executableName);
+    ErrorWindow window(connection, *font, title, failure, executableName, install);
     return window.create() && window.run();
 }

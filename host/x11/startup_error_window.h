@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "runtime/start_failure.h"
+#include "startup_error_text.h"
 #include "x11/x11_connection.h"
 
 // Shows the box with `failure`'s words (startup_error_text.h) centred on the monitor under the
@@ -19,4 +20,4 @@
 // when it could not be shown (no core font, the window refused, the connection lost while it was
 // up).
 bool showStartupErrorWindow(x11::Connection& connection, const std::string& title, const runtime::StartFailure& failure,
-                            std::string_view executableName);
+                            std::string_view executableName, InstallKind install);

@@ -1,13 +1,29 @@
 #include "x11_engine_window.h"
 
+#include <span>
+#include <string_view>
+
 #include "dpi_change_placement.h"
 #include "monitor_change_placement.h"
 #include "posix/executable_directory.h"
 #include "screen_info/x11_monitor_list.h"
 #include "screen_info/x11_screen_info_plugin.h"
+#include "window_control/x11_window_control.h"
 #include "window_control/x11_window_control_plugin.h"
 #include "window_control/x11_window_position.h"
 #include "x11/client_message.h"
+#include "x11/desktop_theme.h"
+#include "x11/xft_dpi.h"
+
+std::vector<std::string> X11EngineWindow::atomNames(const x11::Connection& connection) {
+    std::vector<std::string> names = x11::DisplayChangeWatcher::atomNames(connection);
+    for (const auto& list : {std::span<const std::string_view>(X11Window::atomNames),
+                             std::span<const std::string_view>(plugins::x11WindowControlAtomNames),
+                             std::span<const std::string_view>(plugins::x11WorkAreaAtomNames)}) {
+        names.insert(names.end(), list.begin(), list.end());
+    }
+    return names;
+}
 
 X11EngineWindow::X11EngineWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
                                  x11::PresenterOptions presenter)
@@ -24,20 +40,27 @@ EngineWindowStart<x11::ViewController>::Platform X11EngineWindow::startPlatform(
         options.height = clientSize().height;
         options.pixelRatio = scale();
         options.presenter = _presenter;
+        options.systemColors = x11::desktopColors(connection(), x11::settingsOwner(connection()));
         return x11::ViewController::create(connection(), window(), options, project);
     };
     platform.registerScreenInfo = &plugins::registerX11ScreenInfoPlugin;
     platform.registerWindowControl = &plugins::registerX11WindowControlPlugin;
-    platform.placeView = [this](x11::ViewController&) {
+    platform.placeView = [this](x11::ViewController& controller) {
         _displayWatcher = std::make_unique<x11::DisplayChangeWatcher>(connection());
         _workAreas = workAreas(dpi());
         // A change between the start's reading and the watch would bring no event.
         if (_displayWatcher->dpi() != dpi()) followDpiChange();
+        controller.setSystemColors(_displayWatcher->systemColors());
     };
     platform.overdueWake = [this](x11::ViewController& controller) -> std::function<void()> {
         return [this, &queue = controller.mainThreadQueue()] { queue.post([this] { _start.firstFrameOverdue(); }); };
     };
-    platform.show = [this] { show(); };
+    platform.show = [this] {
+        show();
+        // Right after the map: the window appears with its pixels.
+        if (x11::ViewController* controller = _start.viewController()) controller->showWindow();
+        connection().flush();
+    };
     platform.close = [this] { closeFromWithin(); };
     platform.executableDirectory = &posix::executableDirectory;
     return platform;
@@ -108,6 +131,9 @@ bool X11EngineWindow::handleEvent(const xcb_generic_event_t& event) {
     if (_displayWatcher) {
         const x11::DisplayChangeWatcher::Changes changes = _displayWatcher->handleEvent(event);
         if (changes.dpi) followDpiChange();
+        if (x11::ViewController* controller = _start.viewController(); changes.colors && controller) {
+            controller->setSystemColors(_displayWatcher->systemColors());
+        }
         if (changes.monitors) followMonitorChange();
     }
     if (x11::ViewController* controller = _start.viewController(); controller && controller->handleEvent(event)) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine_window_start.h"
@@ -22,6 +23,10 @@ public:
     X11EngineWindow(x11::Connection& connection, unsigned dpi, const runtime::Project& project,
                     x11::PresenterOptions presenter = {});
     ~X11EngineWindow() override;  // releases the view controller first
+
+    // The atoms the window, its watch on the display and its plug-ins ask for as they start, for
+    // Connection::internAtoms.
+    static std::vector<std::string> atomNames(const x11::Connection& connection);
 
     x11::ViewController* viewController() const { return _start.viewController(); }
     // Why the last onCreated failed, or why the window closed before its first frame (for the

@@ -165,7 +165,7 @@ void X11KeyboardWindow::answerSummons() {
 
 void X11KeyboardWindow::comeToPointer() {
     show();  // a keyboard hidden or minimised comes back
-    if (!centreOnPointerMonitor(connection(), window(), dpi())) {
+    if (!summonToPointerMonitor(connection(), window(), dpi())) {
         std::fprintf(stderr, "pelvorin: cannot read the pointer or the monitors to come to the pointer\n");
     }
 }

@@ -19,14 +19,14 @@ std::optional<common::PhysicalPoint> pointerPosition(x11::Connection& connection
 
 }  // namespace
 
-bool centreOnPointerMonitor(x11::Connection& connection, xcb_window_t window, unsigned dpi) {
+bool summonToPointerMonitor(x11::Connection& connection, xcb_window_t window, unsigned dpi) {
     const std::optional<common::PhysicalPoint> pointer = pointerPosition(connection);
     const std::optional<common::PhysicalRect> geometry = plugins::windowGeometry(connection, window);
     if (!pointer || !geometry) return false;
     // The rule works in physical pixels; the DPI says only which monitors can hold the keyboard.
     const std::optional<common::PhysicalPoint> target =
-        centredOnPointerMonitor(plugins::x11Monitors(connection, dpi), *pointer, geometry->size());
-    if (!target) return false;
+        summonedPosition(plugins::x11Monitors(connection, dpi), *pointer, *geometry);
+    if (!target) return true;
     const std::int32_t values[] = {static_cast<std::int32_t>(target->x), static_cast<std::int32_t>(target->y)};
     xcb_configure_window(connection.get(), window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     connection.flush();

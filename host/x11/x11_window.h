@@ -10,12 +10,24 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/geometry.h"
 #include "x11/x11_connection.h"
 
 class X11Window {
 public:
+    // The atoms create() sets the window's properties with, for Connection::internAtoms.
+    static constexpr std::string_view atomNames[] = {"UTF8_STRING",
+                                                     "_NET_WM_NAME",
+                                                     "WM_DELETE_WINDOW",
+                                                     "WM_PROTOCOLS",
+                                                     "_NET_WM_USER_TIME",
+                                                     "_NET_WM_WINDOW_TYPE",
+                                                     "_NET_WM_WINDOW_TYPE_UTILITY",
+                                                     "_NET_WM_PID",
+                                                     "_NET_WM_ICON"};
+
     X11Window(x11::Connection& connection, unsigned dpi);
     virtual ~X11Window();
     X11Window(const X11Window&) = delete;

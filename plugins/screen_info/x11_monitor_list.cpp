@@ -2,9 +2,10 @@
 
 #include <xcb/randr.h>
 
+#include <initializer_list>
+
 #include "monitor_work_area.h"
 #include "placeable_monitors.h"
-#include "x11/window_property.h"
 #include "x11/x11_connection.h"
 #include "x11/xcb_reply.h"
 
@@ -14,17 +15,36 @@ using common::PhysicalRect;
 
 namespace {
 
-// A CARDINAL property of the root window.
-std::vector<std::uint32_t> rootCardinals(x11::Connection& connection, const char* name) {
-    return x11::read32BitProperty(connection, connection.root(), connection.atom(name), XCB_ATOM_CARDINAL);
+// CARDINAL properties of the root window, asked for together; each empty when missing.
+std::vector<std::vector<std::uint32_t>> rootCardinals(x11::Connection& connection,
+                                                      std::initializer_list<const char*> names) {
+    xcb_connection_t* c = connection.get();
+    std::vector<xcb_get_property_cookie_t> cookies;
+    for (const char* name : names) {
+        const xcb_atom_t atom = connection.atom(name);
+        cookies.push_back(atom == XCB_ATOM_NONE
+                              ? xcb_get_property_cookie_t{0}
+                              : xcb_get_property(c, 0, connection.root(), atom, XCB_ATOM_CARDINAL, 0, 1024));
+    }
+    std::vector<std::vector<std::uint32_t>> values;
+    for (const xcb_get_property_cookie_t cookie : cookies) {
+        std::vector<std::uint32_t>& value = values.emplace_back();
+        if (cookie.sequence == 0) continue;
+        const auto reply = x11::takeReply(xcb_get_property_reply(c, cookie, nullptr));
+        if (reply == nullptr || reply->format != 32) continue;
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        value.assign(data, data + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    return values;
 }
 
 }  // namespace
 
 std::optional<PhysicalRect> desktopWorkArea(x11::Connection& connection) {
-    const std::vector<std::uint32_t> areas = rootCardinals(connection, "_NET_WORKAREA");
+    const auto properties = rootCardinals(connection, {"_NET_WORKAREA", "_NET_CURRENT_DESKTOP"});
+    const std::vector<std::uint32_t>& areas = properties[0];
     if (areas.size() < 4) return std::nullopt;
-    const std::vector<std::uint32_t> current = rootCardinals(connection, "_NET_CURRENT_DESKTOP");
+    const std::vector<std::uint32_t>& current = properties[1];
     std::size_t desktop = current.empty() ? 0 : current[0];
     if ((desktop + 1) * 4 > areas.size()) desktop = 0;
     // Added up in 64 bits, then cut to int: the window manager's numbers are not checked.
@@ -37,12 +57,15 @@ std::optional<PhysicalRect> desktopWorkArea(x11::Connection& connection) {
 
 std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigned dpi) {
     xcb_connection_t* c = connection.get();
+    // The monitors are asked for first, so their answer comes while the work area is read.
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
+    const bool haveRandr = randr != nullptr && randr->present;
+    xcb_randr_get_monitors_cookie_t monitorsCookie{};
+    if (haveRandr) monitorsCookie = xcb_randr_get_monitors(c, connection.root(), 1);
     const std::optional<PhysicalRect> work = desktopWorkArea(connection);
     std::vector<MonitorDescription> monitors;
-    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
-    if (randr != nullptr && randr->present) {
-        const auto reply =
-            x11::takeReply(xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, connection.root(), 1), nullptr));
+    if (haveRandr) {
+        const auto reply = x11::takeReply(xcb_randr_get_monitors_reply(c, monitorsCookie, nullptr));
         if (reply != nullptr) {
             for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
                  xcb_randr_monitor_info_next(&it)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "monitor_description.h"
@@ -13,6 +14,9 @@ class Connection;
 }
 
 namespace plugins {
+
+// The root's properties the work area is read from, for Connection::internAtoms.
+inline constexpr std::string_view x11WorkAreaAtomNames[] = {"_NET_WORKAREA", "_NET_CURRENT_DESKTOP"};
 
 std::vector<MonitorDescription> x11Monitors(x11::Connection& connection, unsigned dpi);
 

@@ -27,6 +27,9 @@ public:
         return _delegates.add(std::move(delegate));
     }
     void removeTopLevelWindowDelegate(int id) override { _delegates.remove(id); }
+    bool windowShown() const override { return shown; }
+    // As after the host's first-frame show, unless a test says otherwise.
+    bool shown = true;
 
     // Encodes the call, dispatches it on `channel` and decodes the reply (a reply that does not
     // decode comes back as an error with code "undecodable").

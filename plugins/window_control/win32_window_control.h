@@ -32,6 +32,7 @@ public:
     std::optional<LRESULT> topLevelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
     bool hasWindow() const override;
+    bool showsWithFirstFrame() const override { return !_registrar.windowShown(); }
 
     Step setTitleBarHidden(bool hidden) override;
     Step setResizable(bool resizable) override;

@@ -107,6 +107,7 @@ const Method methods[] = {
      [](WindowPlatform& window, Call& call) {
          // Active or not, the keyboard must never take the focus from the user's editor.
          if (!boolArgument(call.arguments(), "inactive")) return call.badArguments("{\"inactive\": bool}");
+         if (window.showsWithFirstFrame()) return call.succeed();
          call.finish(window.setState(State::visible, true));
      }},
     {"hide", enter<State::visible, false>},

@@ -36,8 +36,10 @@ public:
     std::vector<std::string> requests;
     bool flags = false;  // every state reads as this
     int answeredCalls = 0;
+    bool beforeFirstFrame = false;
 
     bool hasWindow() const override { return window; }
+    bool showsWithFirstFrame() const override { return beforeFirstFrame; }
 
     Step setTitleBarHidden(bool hidden) override { return note("setTitleBarHidden", hidden); }
     Step setResizable(bool resizable) override { return note("setResizable", resizable); }
@@ -167,6 +169,23 @@ TEST_F(WindowControlMethodsTest, EachSetterHandsItsCheckedValueToThePlatform) {
         // The platform hears of the answer, so that X11 sends what the call queued.
         EXPECT_EQ(platform.answeredCalls, answeredBefore + 1) << c.method;
     }
+}
+
+// The host shows the window with the interface's first frame: a show before it succeeds and
+// leaves the window to the host, so that it never appears empty; other calls are not held.
+TEST_F(WindowControlMethodsTest, AShowBeforeTheFirstFrameIsTheHosts) {
+    platform.beforeFirstFrame = true;
+    EXPECT_EQ(call("show", map({{"inactive", false}})).kind, Kind::success);
+    EXPECT_EQ(call("show", map({{"inactive", true}})).kind, Kind::success);
+    EXPECT_EQ(call("show", EncodableValue()).errorCode, "bad-arguments") << "still checked";
+    EXPECT_EQ(call("hide").kind, Kind::success);
+    EXPECT_EQ(call("restore").kind, Kind::success);
+    EXPECT_EQ(platform.requests, (std::vector<std::string>{"hide", "restore"}));
+
+    platform.beforeFirstFrame = false;
+    platform.requests.clear();
+    EXPECT_EQ(call("show", map({{"inactive", false}})).kind, Kind::success);
+    EXPECT_EQ(platform.requests, std::vector<std::string>{"show"}) << "once shown, the interface's own";
 }
 
 TEST_F(WindowControlMethodsTest, WrongArgumentsAreRefusedBeforeThePlatformSeesThem) {

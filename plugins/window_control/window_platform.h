@@ -22,6 +22,9 @@ public:
 
     // The host has its window (it is gone once closed).
     virtual bool hasWindow() const = 0;
+    // The host shows the window itself with the interface's first frame, so that it never
+    // appears empty: until then a show is the host's to make.
+    virtual bool showsWithFirstFrame() const { return false; }
 
     // The frame.
     virtual Step setTitleBarHidden(bool hidden) = 0;

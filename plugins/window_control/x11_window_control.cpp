@@ -21,7 +21,8 @@ WindowPlatform::Step failure(const char* reason) { return common::Unexpected(std
 }  // namespace
 
 X11WindowControl::X11WindowControl(x11::PluginRegistrar& registrar)
-    : _connection(registrar.connection()),
+    : _registrar(registrar),
+      _connection(registrar.connection()),
       _window(registrar.topLevelWindow()),
       _state(_connection, _window),
       _frame(_connection, _window),

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "window_platform.h"
 #include "x11/plugin_registrar.h"
@@ -23,11 +24,27 @@
 
 namespace plugins {
 
+// The atoms the window's frame, states and bounds are read and set by, for
+// Connection::internAtoms.
+inline constexpr std::string_view x11WindowControlAtomNames[] = {"_MOTIF_WM_HINTS",
+                                                                 "_NET_WM_NAME",
+                                                                 "UTF8_STRING",
+                                                                 "_NET_WM_STATE",
+                                                                 "_NET_WM_STATE_FULLSCREEN",
+                                                                 "_NET_WM_STATE_MAXIMIZED_VERT",
+                                                                 "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                                                 "_NET_WM_STATE_SKIP_TASKBAR",
+                                                                 "_NET_WM_STATE_ABOVE",
+                                                                 "WM_STATE",
+                                                                 "_NET_SUPPORTING_WM_CHECK",
+                                                                 "_NET_SUPPORTED"};
+
 class X11WindowControl : public WindowPlatform {
 public:
     explicit X11WindowControl(x11::PluginRegistrar& registrar);
 
     bool hasWindow() const override { return _window != XCB_WINDOW_NONE; }
+    bool showsWithFirstFrame() const override { return !_registrar.windowShown(); }
 
     Step setTitleBarHidden(bool hidden) override;
     Step setResizable(bool resizable) override;
@@ -53,6 +70,7 @@ public:
     void callAnswered() override;
 
 private:
+    x11::PluginRegistrar& _registrar;
     x11::Connection& _connection;
     const xcb_window_t _window;
     X11NetWmState _state;

@@ -14,6 +14,8 @@
 #   DORVANEX_DEB_MAINTAINER "Name <address>" for the package's Maintainer field
 #   DORVANEX_HOMEPAGE       the project's web page for software centres; its images/ holds the
 #                           screenshots of docs/images
+#   SOURCE_DATE_EPOCH       the date the package tells (changelog, AppStream release, files);
+#                           unset: the date of the commit checked out
 set -euo pipefail
 
 readonly PACKAGE=dorvanex
@@ -81,6 +83,10 @@ mkdir -p "$lib" "$stage/usr/bin" "$stage/usr/share/applications" "$stage/usr/sha
   "$stage/usr/share/man/man1" "$stage/usr/share/lintian/overrides" "$doc"
 
 install -m 0755 "$app_dir/pelvorin" "$lib/pelvorin"
+# The program's mark of a package install (host/x11/install_kind.h): a damaged copy then says to
+# reinstall the package, not to unzip an archive again.
+printf '%s %s\n' "$PACKAGE" "$DEBIAN_VERSION" >"$lib/installed-by-package"
+chmod 0644 "$lib/installed-by-package"
 # Only what the program reads at run time: build leftovers stay out.
 cp -r "$app_dir/data" "$lib/"
 find "$lib/data" \( -name '*.a' -o -name '*.map' -o -name '*.debug' \) -delete
@@ -107,8 +113,16 @@ for size in 16 32 48 128 256; do
 done
 sed "s/@VERSION@/$VERSION/g" "$here/dorvanex.1" | gzip -n -9 >"$stage/usr/share/man/man1/$PACKAGE.1.gz"
 
-# The changelog's date is the version's own, not today's: the same inputs give the same package.
-date_rfc2822=$(LC_ALL=C date -u -R -d "@${SOURCE_DATE_EPOCH:-946684800}")
+# The date the package tells (the changelog's, the release's, every file's) is the sources' own,
+# not today's: SOURCE_DATE_EPOCH when set, else the date of the commit they are, so the same
+# commit gives the same package.
+if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
+  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) ||
+    die "SOURCE_DATE_EPOCH is unset and $root is no git checkout to take the commit's date from: set it"
+fi
+[[ "$SOURCE_DATE_EPOCH" =~ ^[0-9]+$ ]] || die "SOURCE_DATE_EPOCH must be whole seconds since 1970 (got '$SOURCE_DATE_EPOCH')"
+export SOURCE_DATE_EPOCH
+date_rfc2822=$(LC_ALL=C date -u -R -d "@$SOURCE_DATE_EPOCH")
 changelog=$(<"$here/changelog")
 changelog=${changelog//@DEBIAN_VERSION@/"$DEBIAN_VERSION"}
 changelog=${changelog//@MAINTAINER@/"$MAINTAINER"}
@@ -116,7 +130,7 @@ changelog=${changelog//@DATE@/"$date_rfc2822"}
 printf '%s\n' "$changelog" | gzip -n -9 >"$doc/changelog.Debian.gz"
 
 metainfo="$stage/usr/share/metainfo/org.dorvanex.keyboard.metainfo.xml"
-release_date=$(LC_ALL=C date -u +%F -d "@${SOURCE_DATE_EPOCH:-946684800}")
+release_date=$(LC_ALL=C date -u +%F -d "@$SOURCE_DATE_EPOCH")
 sed -e "s|@HOMEPAGE@|$HOMEPAGE|g" -e "s|@VERSION@|$UPSTREAM_VERSION|g" -e "s|@DATE@|$release_date|g" \
   "$here/dorvanex.metainfo.xml" >"$metainfo"
 chmod 0644 "$metainfo"
@@ -170,9 +184,8 @@ EOF
 chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
 
 # Fixed timestamps: a package says nothing about when it was made.
-find "$stage" -exec touch -h -d "@${SOURCE_DATE_EPOCH:-946684800}" {} +
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 deb_name="${PACKAGE}_${DEBIAN_VERSION}_${ARCH}.deb"
-SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-946684800}" \
-  dpkg-deb --root-owner-group -Zxz --build "$stage" "$work/$deb_name" >/dev/null || die "dpkg-deb failed"
+dpkg-deb --root-owner-group -Zxz --build "$stage" "$work/$deb_name" >/dev/null || die "dpkg-deb failed"
 mv -f "$work/$deb_name" "$out_dir/$deb_name"
 echo "package_deb: $out_dir/$deb_name ($(stat -c %s "$out_dir/$deb_name") bytes)"

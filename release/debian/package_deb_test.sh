@@ -145,6 +145,7 @@ test_fixture() {
   listing=$(dpkg-deb -c "$deb" | awk '{ line = $1; for (i = 6; i <= NF; i++) line = line " " $i; print line }')
   local expected_entries=(
     "-rwxr-xr-x ./usr/lib/dorvanex/pelvorin"
+    "-rw-r--r-- ./usr/lib/dorvanex/installed-by-package"
     "-rw-r--r-- ./usr/lib/dorvanex/data/app.so"
     "-rw-r--r-- ./usr/lib/dorvanex/data/unicode.dat"
     "-rw-r--r-- ./usr/lib/dorvanex/data/assets/fonts/LiberationSans-Regular.ttf"
@@ -194,6 +195,15 @@ test_fixture() {
   for line in '.SH OPTIONS' '.BR \-h ", " \-\-help' '.B \-\-version'; do
     check "the manual page holds '$line'" grep -qxF -- "$line" <<<"$manual"
   done
+  # What a click does, as the formatted page reads: the letter typed itself, Ctrl+V only into
+  # Wine's windows; and a later start leaves the keyboard on its own monitor.
+  local page
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$work/extracted/usr/share/man/man1/dorvanex.1.gz" 2>/dev/null | col -b | tr -s ' \t\n' '   ')
+  check "the manual page says a click types the letter itself" grep -qF "A click on a key types that letter into the application" <<<"$page"
+  check "the manual page keeps Ctrl+V to Wine's windows" \
+    bash -c '[[ "$(grep -o "Ctrl+V[^.]*" <<<"$1")" == "Ctrl+V instead" ]]' _ "$page"
+  check "the manual page says a later start keeps the keyboard's place on its monitor" \
+    grep -qF "on that monitor it stays where it was put" <<<"$page"
   check "the manual page formats without warnings" \
     bash -c '! LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null | grep -q .' _ \
     "$work/extracted/usr/share/man/man1/dorvanex.1.gz"
@@ -202,6 +212,24 @@ test_fixture() {
   check "the AppStream metadata and the desktop entry validate" desktop_metadata_valid "$work/extracted"
   check "the copyright file gives our code the MIT (Expat) licence" \
     bash -c "grep -q '^License: Expat\$' \"\$1\" && grep -q '^ Permission is hereby granted' \"\$1\"" _ "$copyright"
+
+  # The dates it tells are the commit's, with no SOURCE_DATE_EPOCH, and SOURCE_DATE_EPOCH's when
+  # it is set: the changelog's trailer line and the AppStream release, as packaging tools read them.
+  local commit_time
+  commit_time=$(git -C "$here/../.." log -1 --format=%ct)
+  check "the changelog is dated as the commit" \
+    test "$(zcat "$work/extracted/usr/share/doc/dorvanex/changelog.Debian.gz" | sed -n 's/^ -- .*>  //p')" = \
+    "$(LC_ALL=C date -u -R -d "@$commit_time")"
+  check "the AppStream release is dated as the commit" grep -qF "date=\"$(date -u +%F -d "@$commit_time")\"" \
+    "$work/extracted/usr/share/metainfo/org.dorvanex.keyboard.metainfo.xml"
+  SOURCE_DATE_EPOCH=1780000000 "$package" "$app" "$work/dated" "$font_license" >/dev/null
+  dpkg-deb -x "$work/dated/$deb_name" "$work/dated/extracted"
+  check "SOURCE_DATE_EPOCH dates the changelog" \
+    grep -qF "Thu, 28 May 2026" <(zcat "$work/dated/extracted/usr/share/doc/dorvanex/changelog.Debian.gz")
+  check "SOURCE_DATE_EPOCH dates the AppStream release" \
+    grep -qF 'date="2026-05-28"' "$work/dated/extracted/usr/share/metainfo/org.dorvanex.keyboard.metainfo.xml"
+  message=$(SOURCE_DATE_EPOCH=yesterday "$package" "$app" "$work/undated" "$font_license" 2>&1 >/dev/null)
+  check "a SOURCE_DATE_EPOCH that is no date is refused (said: $message)" grep -qF "SOURCE_DATE_EPOCH must be" <<<"$message"
 
   cp "$deb" "$work/first.deb"
   "$package" "$app" "$out" "$font_license" >/dev/null
@@ -285,6 +313,23 @@ test_linux_build() {
     check "... with exit code 0 (got $code)" test "$code" -eq 0
   fi
   [[ $failures -eq 0 ]] || sed 's/^/keyboard: /' "$work/keyboard.log" >&2
+
+  # A package install damaged (its interface library emptied) says to reinstall the package, in
+  # the error window and on standard error, where the user reads it: there is no archive to unzip.
+  : >"$root/usr/lib/dorvanex/data/app.so"
+  "$root/usr/bin/dorvanex" >"$work/damaged.log" 2>&1 &
+  pid=$!
+  started_pids+=("$pid")
+  error_window() { xdotool search --onlyvisible --name '^Dorvanex - erreur / error$' >/dev/null 2>&1; }
+  check "the damaged package install shows its error window" wait_for 20 error_window
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  local said
+  said=$(tail -n +2 "$work/damaged.log")
+  check "it says to reinstall the package (said: $said)" \
+    grep -qF "Reinstall the dorvanex package (sudo apt install --reinstall dorvanex)." <<<"$said"
+  check "... in French first" grep -qF "Réinstallez le paquet dorvanex" <<<"$said"
+  check "... and nothing of an archive" bash -c '! grep -qiE "archive|unzip|décompressez" <<<"$1"' _ "$said"
   finish
 }
 

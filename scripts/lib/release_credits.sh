@@ -29,3 +29,29 @@ release_report_credit_defaults() {
   echo "release: set each when configuring, then release again, e.g."
   echo "release:   cmake --preset $preset -D${first%%=*}=... && scripts/release.sh"
 }
+
+# release_clear_previous DIST SIDE...: removes from DIST the packages an earlier release left
+# there for each SIDE (windows: pelvorin-*-win64.zip and pelvorin-*-setup.exe; linux:
+# dorvanex_*_amd64.deb), whatever their version, and says which went; nothing else in DIST is
+# touched. A refused release leaves no package that could pass for its own.
+release_clear_previous() {
+  local dist=$1 side file removed=() packages
+  shift
+  for side in "$@"; do
+    case "$side" in
+      windows) packages=("$dist"/pelvorin-*-win64.zip "$dist"/pelvorin-*-setup.exe) ;;
+      linux) packages=("$dist"/dorvanex_*_amd64.deb) ;;
+      *) echo "release_clear_previous: unknown side '$side'" >&2; return 2 ;;
+    esac
+    for file in "${packages[@]}"; do
+      [[ -f "$file" ]] || continue  # a pattern that matched nothing stays as it is
+      rm -f -- "$file" || return 1
+      removed+=("$(basename "$file")")
+    done
+  done
+  if ((${#removed[@]})); then
+    echo "release: removed the earlier release's packages from $dist/: ${removed[*]}"
+  else
+    echo "release: $dist/ holds no earlier release's package"
+  fi
+}

@@ -60,6 +60,26 @@ report=$(release_report_credit_defaults windows "$(release_credit_defaults "$def
 grep -qF "release:   DORVANEX_HELP_SUPPORT_EMAIL=support@example.org" <<<"$report" || fail "the report does not show the setting with its value: $report"
 grep -qF "cmake --preset windows -DDORVANEX_HELP_SUPPORT_EMAIL=" <<<"$report" || fail "the report does not say how to set it: $report"
 
+# A refused release clears dist/ of the earlier releases' packages of the sides it was asked
+# for, and only of those: anything else there stays.
+dist="$work/dist"
+mkdir -p "$dist"
+touch "$dist/pelvorin-0.9.0+3-win64.zip" "$dist/pelvorin-1.0.0+1-setup.exe" "$dist/dorvanex_1.0.0-1_amd64.deb" \
+  "$dist/notes.txt" "$dist/pelvorin.exe"
+said=$(release_clear_previous "$dist" windows)
+left=$(one_line "$(cd "$dist" && ls | sort)")
+[[ "$left" == "dorvanex_1.0.0-1_amd64.deb notes.txt pelvorin.exe" ]] || fail "clearing the windows side left '$left'"
+grep -qF "pelvorin-0.9.0+3-win64.zip" <<<"$said" && grep -qF "pelvorin-1.0.0+1-setup.exe" <<<"$said" ||
+  fail "clearing the windows side said '$said'"
+said=$(release_clear_previous "$dist" windows linux)
+left=$(one_line "$(cd "$dist" && ls | sort)")
+[[ "$left" == "notes.txt pelvorin.exe" ]] || fail "clearing both sides left '$left'"
+[[ "$said" == "release: removed the earlier release's packages from $dist/: dorvanex_1.0.0-1_amd64.deb" ]] ||
+  fail "clearing both sides said '$said'"
+said=$(release_clear_previous "$dist" linux)
+grep -qF "holds no earlier release's package" <<<"$said" || fail "an empty dist/ said '$said'"
+release_clear_previous "$dist" macos 2>/dev/null && fail "an unknown side is not refused"
+
 # The script's own gate, before it builds anything: unknown words are refused with the usage.
 out=$("$root/scripts/release.sh" --frobnicate 2>&1); code=$?
 ((code == 2)) && grep -q -- '--require-credits' <<<"$out" || fail "an unknown argument: exit $code, said '$out'"

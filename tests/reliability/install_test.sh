@@ -105,9 +105,9 @@ snapshot() { (cd "$install_dir" && find . -type f ! -name '*.log' -print0 | LC_A
 
 same_as_packaged() { unzip -p "$DORVANEX_ZIP" "Dorvanex/$1" | cmp -s - "$install_dir/$1"; }
 
-# The installer's or uninstaller's window in the language Windows gives the program (French
-# first: a French system gets French), titled exactly so, with no trailing space; then the run
-# is ended without installing anything. $1 name, $2 language, $3 title, then the command.
+# The installer's or uninstaller's window in the language Windows gives the program (French for
+# a French system, English for any other), titled exactly so, with no trailing space; then the
+# run is ended without installing anything. $1 name, $2 language, $3 title, then the command.
 expect_window_title() {
   local name=$1 language=$2 title=$3 pid
   shift 3
@@ -138,6 +138,7 @@ expect_keyboard_closed() {
 e2e_log "the installer speaks the system's language"
 expect_window_title setup-title-en en_US.UTF-8 "Dorvanex Setup" wine "$setup_exe"
 expect_window_title setup-title-fr fr_FR.UTF-8 "Installation de Dorvanex" wine "$setup_exe"
+expect_window_title setup-title-de de_DE.UTF-8 "Dorvanex Setup" wine "$setup_exe"
 [[ ! -e "$install_dir" ]] || e2e_fail "the installer started for its title installed something"
 
 e2e_log "installing silently"
@@ -155,6 +156,7 @@ e2e_assert_eq "\"$install_win\\uninstall.exe\" /S" "$quiet" "QuietUninstallStrin
 e2e_assert_eq "Dorvanex $VERSION_LABEL setup: installed in $install_win" "$(read_log "$setup_log")" "the installer's log"
 expect_window_title uninstall-title-en en_US.UTF-8 "Dorvanex Uninstall" wine "$install_dir/uninstall.exe" "_?=$install_win"
 expect_window_title uninstall-title-fr fr_FR.UTF-8 "Désinstallation de Dorvanex" wine "$install_dir/uninstall.exe" "_?=$install_win"
+expect_window_title uninstall-title-de de_DE.UTF-8 "Dorvanex Uninstall" wine "$install_dir/uninstall.exe" "_?=$install_win"
 [[ -f "$install_dir/pelvorin.exe" ]] || e2e_fail "the uninstaller started for its title removed the program"
 
 e2e_log "typing a letter with the installed program"
@@ -242,4 +244,13 @@ e2e_wait_for 60 "the uninstaller to finish" gone || {
 }
 # The parent folder was there before us (or is the user's); it must still be usable.
 [[ -d "$(dirname "$install_dir")" || ! -e "$(dirname "$install_dir")" ]] || e2e_fail "Programs folder damaged"
+# What the silent runs leave behind, as the README lists it: the installer's log beside the
+# installer, and in %TEMP% the registered uninstaller's copy, which cannot delete itself (the
+# installers stopped for their titles above leave NSIS's own ns*.tmp folders there).
+e2e_assert_eq "$(basename "$setup_exe") $(basename "$setup_log")" "$(cd "$setup_dir" && ls | sort | tr '\n' ' ' | sed 's/ $//')" \
+  "what the download folder holds after the uninstall"
+temp_dir=$(unix_path "$(win_path '%TEMP%')")
+[[ -n "$temp_dir" ]] || e2e_fail "cannot read %TEMP% in the prefix"
+left=$(cd "$temp_dir" && find . -type f ! -path './ns*.tmp/*' | sort)
+[[ "$left" =~ ^\./~nsu[0-9A-Za-z]*\.tmp/Un[A-Za-z_]*\.exe$ ]] || e2e_fail "the silent uninstalls left in %TEMP%: $left"
 e2e_pass

@@ -17,21 +17,8 @@ FakeEngine::FakeEngine(double width, double height, double pixelRatio) {
     _api.sendPlatformMessage = [](EngineContext* c, const char* channel, const uint8_t* data, size_t size,
                                   EngineReplyFn reply, void* userData) {
         FakeEngine& e = self(c);
-        RecordedMessage m;
-        m.channel = channel;
-        if (auto call = codec::decodeMethodCall(data, size); call.ok()) {
-            m.method = call->method;
-            m.arguments = call->arguments;
-        }
-        e._messages.push_back(m);
-        e._pending.push_back({reply, userData});
-        if (e._autoReply) {
-            if (std::optional<FakeReply> answer = e._autoReply(e._messages.back())) {
-                // The answer travels as a posted task, as a real reply would.
-                const std::size_t index = e._messages.size() - 1;
-                e._tasks.push_back({e._nextTaskId++, e._now, [&e, index, a = *answer] { e.deliver(index, a); }});
-            }
-        }
+        if (std::string(channel) == "engine/sequence" && e.startSequence(data, size, {reply, userData})) return;
+        e.record(channel, data, size, {reply, userData});
     };
     _api.postTask = [](EngineContext* c, int64_t delayMicros, EngineTaskFn fn, void* userData) -> uint64_t {
         FakeEngine& e = self(c);
@@ -84,6 +71,7 @@ FakeEngine::FakeEngine(double width, double height, double pixelRatio) {
         ++e._setCursorCalls;
     };
     _api.log = [](EngineContext* c, const char* utf8, size_t length) { self(c)._logs.emplace_back(utf8, length); };
+    _api.userLanguage = [](EngineContext* c) { return self(c)._userLanguage.c_str(); };
     _api.submitSemantics = [](EngineContext* c, const EngineSemanticsNode* nodes, size_t count) {
         FakeEngine& e = self(c);
         ++e._semanticsSubmissions;
@@ -106,6 +94,88 @@ FakeEngine::FakeEngine(double width, double height, double pixelRatio) {
 FakeEngine::~FakeEngine() {
     if (_callbacks.onShutdown) _callbacks.onShutdown(_callbacks.app);
     _shutDown = true;
+}
+
+void FakeEngine::record(const std::string& channel, const std::uint8_t* data, std::size_t size, Pending pending) {
+    RecordedMessage m;
+    m.channel = channel;
+    if (auto call = codec::decodeMethodCall(data, size); call.ok()) {
+        m.method = call->method;
+        m.arguments = call->arguments;
+    }
+    _messages.push_back(m);
+    _pending.push_back(pending);
+    if (_autoReply) {
+        if (std::optional<FakeReply> answer = _autoReply(_messages.back())) {
+            // The answer travels as a posted task, as a real reply would.
+            const std::size_t index = _messages.size() - 1;
+            _tasks.push_back({_nextTaskId++, _now, [this, index, a = *answer] { deliver(index, a); }});
+        }
+    }
+}
+
+bool FakeEngine::startSequence(const std::uint8_t* data, std::size_t size, Pending caller) {
+    const auto call = codec::decodeMethodCall(data, size);
+    const codec::EncodableList* list = call.ok() && call->method == "run" ? call->arguments.get<codec::EncodableList>()
+                                                                          : nullptr;
+    if (list == nullptr) return false;
+    Sequence sequence;
+    sequence.caller = caller;
+    for (const codec::EncodableValue& item : *list) {
+        const codec::EncodableValue* channel = item.find("channel");
+        const codec::EncodableValue* message = item.find("call");
+        if (!channel || !channel->is<std::string>() || !message || !message->is<codec::ByteArray>()) return false;
+        Sequence::Call c{*channel->get<std::string>(), *message->get<codec::ByteArray>(), std::nullopt};
+        if (const codec::EncodableValue* onlyIf = item.find("onlyIf")) {
+            const std::int32_t* index = onlyIf->get<std::int32_t>();
+            if (!index || *index < 0 || static_cast<std::size_t>(*index) >= sequence.calls.size()) return false;
+            c.onlyIf = static_cast<std::size_t>(*index);
+        }
+        sequence.calls.push_back(std::move(c));
+    }
+    _sequences.push_back(std::move(sequence));
+    continueSequence(_sequences.size() - 1);
+    return true;
+}
+
+void FakeEngine::continueSequence(std::size_t index) {
+    Sequence& sequence = _sequences[index];
+    while (sequence.answers.size() < sequence.calls.size()) {
+        const Sequence::Call& call = sequence.calls[sequence.answers.size()];
+        if (call.onlyIf) {
+            // As the host: made only when that call answered a success true; not a bool ends it.
+            const codec::ByteArray* answer = sequence.answers[*call.onlyIf].get<codec::ByteArray>();
+            if (answer == nullptr) {
+                sequence.answers.emplace_back();
+                continue;
+            }
+            const auto reply = codec::decodeReply(answer->data(), answer->size());
+            const bool* value = reply.ok() ? reply->result.get<bool>() : nullptr;
+            if (value == nullptr) break;
+            if (!*value) {
+                sequence.answers.emplace_back();
+                continue;
+            }
+        }
+        Pending pending{nullptr, nullptr, index};
+        record(call.channel, call.message.data(), call.message.size(), pending);
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = codec::encodeSuccessReply(codec::EncodableValue(sequence.answers));
+    sequence.caller.fn(sequence.caller.userData, bytes.data(), bytes.size());
+}
+
+void FakeEngine::sequenceCallAnswered(std::size_t index, std::vector<std::uint8_t> bytes) {
+    Sequence& sequence = _sequences[index];
+    const auto reply = codec::decodeReply(bytes.data(), bytes.size());
+    const bool stop = bytes.empty() || !reply.ok() || reply->kind != codec::MethodReply::Kind::success;
+    sequence.answers.emplace_back(codec::ByteArray(std::move(bytes)));
+    if (stop) {
+        const std::vector<std::uint8_t> answer = codec::encodeSuccessReply(codec::EncodableValue(sequence.answers));
+        sequence.caller.fn(sequence.caller.userData, answer.data(), answer.size());
+        return;
+    }
+    continueSequence(index);
 }
 
 std::size_t FakeEngine::pendingCount() const {
@@ -131,12 +201,14 @@ void FakeEngine::deliver(std::size_t index, const FakeReply& answer) {
         case FakeReply::Kind::notImplemented:
             break;
         case FakeReply::Kind::noHandler:
+            if (p.sequence != noSequence) return sequenceCallAnswered(p.sequence, {});
             p.fn(p.userData, nullptr, 0);
             return;
         case FakeReply::Kind::raw:
             bytes = answer.bytes;
             break;
     }
+    if (p.sequence != noSequence) return sequenceCallAnswered(p.sequence, std::move(bytes));
     static const std::uint8_t empty = 0;
     p.fn(p.userData, bytes.empty() ? &empty : bytes.data(), bytes.size());
 }
@@ -204,6 +276,10 @@ std::vector<std::string> FakeEngine::lastFrameTexts() const {
     for (const CapturedOp& op : _lastFrame)
         if (op.op.kind == ENGINE_OP_TEXT) texts.push_back(op.text);
     return texts;
+}
+
+void FakeEngine::systemColors(const EngineSystemColors& colors) {
+    if (_callbacks.onSystemColors) _callbacks.onSystemColors(_callbacks.app, &colors);
 }
 
 void FakeEngine::metrics(double width, double height, double pixelRatio) {

@@ -3,6 +3,8 @@
 // It initialises the Binding on construction (and shuts it down on destruction), records every
 // platform message with its decoded method and arguments and lets the test answer each one at
 // any time (or answer automatically), runs posted tasks on a manual clock, counts frame requests,
+// makes the calls of a call sequence ("engine/sequence") one by one as the host does, each
+// recorded once the one before is answered (the sequence itself is not recorded),
 // pumps frames, captures the submitted display lists, feeds pointer events, and measures text with
 // a fixed advance: every code point is 0.5 x size wide; ascent 0.8 x size, descent 0.2 x size,
 // line height 1.25 x size.
@@ -10,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -114,6 +117,8 @@ public:
 
     // ---- pointer and metrics ----
     void metrics(double width, double height, double pixelRatio = 1);
+    // The desktop's colours, as the engine passes them on from the host.
+    void systemColors(const EngineSystemColors& colors);
     void pointer(EnginePointerKind kind, double x, double y, double scrollDeltaY = 0);
     void move(double x, double y) { pointer(ENGINE_POINTER_MOVE, x, y); }
     void down(double x, double y) { pointer(ENGINE_POINTER_DOWN, x, y); }
@@ -128,11 +133,25 @@ public:
     int setCursorCalls() const { return _setCursorCalls; }
     // When set, measureText fails (returns non-zero), as an engine without fonts would.
     void setMeasureFails(bool fails) { _measureFails = fails; }
+    // The user's language the engine reports (EngineApi::userLanguage); "fr" unless set.
+    void setUserLanguage(std::string language) { _userLanguage = std::move(language); }
 
 private:
     struct Pending {
         EngineReplyFn fn;
         void* userData;
+        std::size_t sequence = noSequence;  // the call sequence this call belongs to, if any
+    };
+    static constexpr std::size_t noSequence = static_cast<std::size_t>(-1);
+    struct Sequence {
+        struct Call {
+            std::string channel;
+            std::vector<std::uint8_t> message;
+            std::optional<std::size_t> onlyIf;
+        };
+        std::vector<Call> calls;
+        codec::EncodableList answers;
+        Pending caller;
     };
     struct PostedTask {
         std::uint64_t id;
@@ -142,11 +161,19 @@ private:
 
     static FakeEngine& self(EngineContext* context);
     void deliver(std::size_t index, const FakeReply& answer);
+    // Records a message and answers it automatically when the auto-reply says so.
+    void record(const std::string& channel, const std::uint8_t* data, std::size_t size, Pending pending);
+    // A call sequence's message: false when it is not one (it is then recorded as any message).
+    bool startSequence(const std::uint8_t* data, std::size_t size, Pending caller);
+    // Records the sequence's next call, or answers the sequence when none is left.
+    void continueSequence(std::size_t sequence);
+    void sequenceCallAnswered(std::size_t sequence, std::vector<std::uint8_t> bytes);
 
     EngineApi _api{};
     EngineAppCallbacks _callbacks{};
     std::vector<RecordedMessage> _messages;
     std::vector<Pending> _pending;
+    std::deque<Sequence> _sequences;  // never moved: a sequence answered may start the next
     std::function<std::optional<FakeReply>(const RecordedMessage&)> _autoReply;
     std::vector<PostedTask> _tasks;
     std::uint64_t _nextTaskId = 1;
@@ -161,6 +188,7 @@ private:
     int _cursor = ENGINE_CURSOR_DEFAULT;
     int _setCursorCalls = 0;
     bool _measureFails = false;
+    std::string _userLanguage = "fr";  // a French user's, as the interface's texts were first written
     bool _shutDown = false;
 };
 

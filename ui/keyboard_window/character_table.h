@@ -1,7 +1,8 @@
 // The keyboard's whole vocabulary: 3 rows of 8 letters, capital and small side by side.
 // Constant data compiled into the interface; every entry has a "label" (drawn on the key) and a
 // "char" (put on the clipboard and named in the paste request), the same single code point, and
-// may have a "description": how a screen reader says the letter.
+// may have a "description" and an "englishDescription": how a screen reader says the letter to a
+// French-speaking user and to any other.
 #pragma once
 
 #include <array>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "ui/spoken_texts/spoken_texts.h"
 
 namespace ui {
 
@@ -42,7 +45,13 @@ private:
 struct KeyCharacter {
     std::string label;
     std::string character;
-    std::string description;  // empty when the entry gives none
+    std::string description;         // empty when the entry gives none
+    std::string englishDescription;  // likewise
+
+    // The description for a user of `language`.
+    const std::string& descriptionIn(InterfaceLanguage language) const {
+        return language == InterfaceLanguage::english ? englishDescription : description;
+    }
 };
 
 // Every entry as the keyboard shows it, in table order: a key whose entry lacks "label" or "char"

@@ -5,16 +5,22 @@
 namespace ui {
 
 toolkit::Task<void> resizeFixedWindow(toolkit::Size size, SizeChange change) {
+    toolkit::CallSequence calls;
+    resizeFixedWindow(calls, size, change);
+    co_await calls.run();
+}
+
+void resizeFixedWindow(toolkit::CallSequence& calls, toolkit::Size size, SizeChange change) {
     const auto& windows = toolkit::WindowManager::instance();
-    co_await windows.setResizable(true);
+    windows.setResizable(calls, true);
     if (change == SizeChange::grow) {
-        co_await windows.setMaximumSize(size);
-        co_await windows.setMinimumSize(size);
+        windows.setMaximumSize(calls, size);
+        windows.setMinimumSize(calls, size);
     } else {
-        co_await windows.setMinimumSize(size);
-        co_await windows.setMaximumSize(size);
+        windows.setMinimumSize(calls, size);
+        windows.setMaximumSize(calls, size);
     }
-    co_await windows.setSize(size);
+    windows.setSize(calls, size);
 }
 
 }  // namespace ui

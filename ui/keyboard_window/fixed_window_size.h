@@ -3,6 +3,7 @@
 // limits again with setResizable(false), after whatever else it does at the new size.
 #pragma once
 
+#include "toolkit/call_sequence.h"
 #include "toolkit/geometry.h"
 #include "toolkit/task.h"
 
@@ -13,8 +14,10 @@ enum class SizeChange {
     shrink,  // the minimum drops before the maximum
 };
 
-// resizable → the two limits in the order of `change` → size; each call awaited in turn, and a
-// failure ends the sequence and is thrown to the caller.
+// resizable → the two limits in the order of `change` → size, as one sequence (each call made once
+// the one before is answered); a failure ends it and is thrown to the caller.
 toolkit::Task<void> resizeFixedWindow(toolkit::Size size, SizeChange change);
+// The same calls added to `calls`, made when it runs.
+void resizeFixedWindow(toolkit::CallSequence& calls, toolkit::Size size, SizeChange change);
 
 }  // namespace ui

@@ -14,6 +14,8 @@ constexpr HelpTexts frenchTexts{
     "Auteur",
     "Co-auteur",
     "Fermer",
+    "Fermer l'aide",
+    "Revient aux touches",
 };
 
 constexpr HelpTexts englishTexts{
@@ -24,6 +26,8 @@ constexpr HelpTexts englishTexts{
     "Author",
     "Co-author",
     "Close",
+    "Close the help",
+    "Returns to the keys",
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The help panel's texts that follow its language: the subtitle, the description, the three section
-// headings and the close button's label. Everything else in the panel reads the same in both.
+// headings and the close button's label, with what assistive technology is told of that button.
+// Everything else in the panel reads the same in both.
 #pragma once
 
 #include <string_view>
@@ -15,6 +16,10 @@ struct HelpTexts {
     std::string_view authorHeading;
     std::string_view coAuthorHeading;
     std::string_view closeLabel;
+    // Starts with the label, which voice control users say, and names what it closes: the
+    // title bar's "X" closes the keyboard.
+    std::string_view closeName;
+    std::string_view closeDescription;
 };
 
 const HelpTexts& helpTexts(HelpLanguage language);

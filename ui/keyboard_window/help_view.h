@@ -1,5 +1,7 @@
 // The help panel that replaces the key grid: a language row, the scrolling explanation and
-// credits, and a close button. Its texts start in French each time it opens.
+// credits, and a close button. Its texts start in French each time it opens. While the
+// explanation and credits do not fit (a screen too short for the panel at its scale), a thin
+// scrollbar in the right margin beside them says so and moves them.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <memory>
 
 #include "toolkit/stateful_widget.h"
+#include "ui/spoken_texts/spoken_texts.h"
 
 namespace ui {
 
@@ -24,7 +27,6 @@ public:
     static constexpr double closeRadius = 4;
     static constexpr std::uint32_t closeFill = 0xFFC0392B;
     static constexpr double closeLabelSize = 13;
-    static constexpr const char* pressVerb = "Appuyer";  // the close button's default action, for assistive technology
 
     static constexpr const char* titleFamily = "Courier New";
     static constexpr double titleSize = 20;
@@ -36,10 +38,19 @@ public:
     static constexpr double descriptionRadius = 6;
     static constexpr double descriptionPadding = 10;
     static constexpr std::uint32_t dividerColor = 0x4DFFFFFF;
+    // In the right margin, centred in it; drawn only while the content overflows.
+    static constexpr double scrollbarThickness = 6;
+    static constexpr double scrollbarMinThumb = 24;
+    static constexpr std::uint32_t scrollbarThumb = 0xCCFFFFFF;
+    static constexpr std::uint32_t scrollbarTrack = 0x33000000;
 
-    explicit HelpView(std::function<void()> onClose) : onClose(std::move(onClose)) {}
+    explicit HelpView(std::function<void()> onClose, InterfaceLanguage language = InterfaceLanguage::french)
+        : onClose(std::move(onClose)), language(language) {}
 
     std::function<void()> onClose;  // the keyboard screen's _closeHelp
+    // The language of the buttons' default actions for assistive technology; their names and
+    // the panel's texts follow the panel's own language.
+    InterfaceLanguage language;
 
     std::unique_ptr<toolkit::StateBase> createState() const override;
 };

@@ -1,6 +1,10 @@
-// The help panel's language; it lives only as long as the panel.
+// The help panel's language and how far its content is scrolled; they live only as long as the
+// panel.
 #pragma once
 
+#include <memory>
+
+#include "toolkit/scroll_controller.h"
 #include "toolkit/stateful_widget.h"
 #include "ui/keyboard_window/help_texts.h"
 #include "ui/keyboard_window/help_view.h"
@@ -18,6 +22,8 @@ private:
     void setEnglish(bool english);
 
     bool _english = false;
+    // Shared by the scroll region and its scrollbar.
+    std::shared_ptr<toolkit::ScrollController> _scroll = std::make_shared<toolkit::ScrollController>();
 };
 
 }  // namespace ui

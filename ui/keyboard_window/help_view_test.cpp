@@ -216,6 +216,72 @@ TEST_F(HelpViewTest, AShorterWindowShrinksOnlyTheScrollingRegion) {
     }
 }
 
+// The scrollbar in the right margin: absent while everything fits; while the content overflows
+// (1366 x 768 at 150 % cuts the co-author section) a thumb beside the region that a drag takes
+// to the last item, with the language row and the close button left in place.
+TEST_F(HelpViewTest, TheScrollbarShowsOnlyWhileTheContentOverflows) {
+    const double barX = 520 - HelpView::horizontalMargin +
+                        (HelpView::horizontalMargin - HelpView::scrollbarThickness) / 2;
+    const auto barBoxes = [&] {
+        std::vector<toolkit::Rect> boxes;
+        for (const auto& op : engine.lastFrame()) {
+            if (op.op.kind == ENGINE_OP_BOX && op.op.x == barX) boxes.push_back(testing::rectOf(op));
+        }
+        return boxes;
+    };
+    const struct {
+        const char* name;
+        double windowHeight;
+        bool overflows;
+    } windows[] = {
+        {"the help geometry", 640, false},
+        {"1366 x 768 at 150 %", 768 / 1.5, true},
+        {"520 x 400", 400, true},
+    };
+    const std::string lastItem(help_credits::coAuthorEmail);
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        const double viewHeight = w.windowHeight - TitleBar::height;
+        engine.metrics(520, viewHeight);
+        engine.pumpFrames();
+        const auto bar = barBoxes();
+        if (!w.overflows) {
+            EXPECT_TRUE(bar.empty());
+            continue;
+        }
+        ASSERT_EQ(bar.size(), 2u) << "the track and its thumb";
+        const toolkit::Rect french = langButton(0);
+        const toolkit::Rect close = testing::rectOf(testing::boxesOfSize(engine, 120, 30).at(0));
+        const toolkit::Rect track = bar[0], thumb = bar[1];
+        EXPECT_EQ(track.width, HelpView::scrollbarThickness);
+        EXPECT_GE(track.y, french.y + french.height);
+        EXPECT_LE(track.y + track.height, close.y);
+        EXPECT_DOUBLE_EQ(thumb.y, track.y);
+        EXPECT_LT(thumb.height, track.height);
+        EXPECT_TRUE(testing::textOps(engine, lastItem).empty() ||
+                    testing::textOps(engine, lastItem)[0].op.y >= track.y + track.height)
+            << "the last item starts out of sight";
+
+        engine.down(barX + 1, thumb.y + 2);
+        engine.move(barX + 1, thumb.y + 2 + track.height);
+        engine.up(barX + 1, thumb.y + 2 + track.height);
+        engine.pumpFrames();
+        const auto last = testing::textOps(engine, lastItem);
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_LE(last[0].op.y + last[0].op.height, track.y + track.height + 0.01) << "dragged to the end";
+        EXPECT_NEAR(barBoxes().at(1).y + barBoxes().at(1).height, track.y + track.height, 0.01);
+        EXPECT_EQ(langButton(0), french);
+        EXPECT_EQ(testing::rectOf(testing::boxesOfSize(engine, 120, 30).at(0)), close);
+
+        engine.down(barX + 1, track.y + 1);  // on the track above the thumb: back one page
+        engine.up(barX + 1, track.y + 1);
+        engine.pumpFrames();
+        EXPECT_LT(barBoxes().at(1).y + barBoxes().at(1).height, track.y + track.height);
+        engine.scroll(260, track.y + 10, -100000);
+        engine.pumpFrames();
+    }
+}
+
 TEST_F(HelpViewTest, CloseButtonRunsTheCloseActionWithTheClickCursor) {
     const auto close = testing::boxesOfSize(engine, 120, 30).at(0);
     EXPECT_EQ(close.op.fill, 0xFFC0392Bu);

@@ -25,9 +25,12 @@ public:
     static constexpr const char* faultyKeyLabel = "!";
 
     // `table` must outlive the widget (the standard table is static).
-    explicit KeyboardWindow(const CharacterTable& table = CharacterTable::standard()) : table(&table) {}
+    explicit KeyboardWindow(const CharacterTable& table = CharacterTable::standard(),
+                            InterfaceLanguage language = InterfaceLanguage::french)
+        : table(&table), language(language) {}
 
     const CharacterTable* table;
+    InterfaceLanguage language;  // what assistive technology is told in
 
     std::unique_ptr<toolkit::StateBase> createState() const override;
 };

@@ -8,6 +8,7 @@
 #include "toolkit/binding.h"
 #include "ui/keyboard_window/character_table.h"
 #include "ui/keyboard_window/keyboard_window.h"
+#include "ui/main/quelm_keyboard_app.h"
 #include "ui/quelm_key_button/quelm_key_button.h"
 #include "ui/testing/ui_test_support.h"
 
@@ -75,7 +76,9 @@ TEST_F(KeyboardWindowSemanticsTest, KeysInTableOrderThenTheButtonsThenTheCaption
     const auto& caption = nodes[26];
     EXPECT_EQ(std::tie(help.role, help.name, help.defaultAction),
               std::make_tuple(int{ENGINE_SEMANTICS_BUTTON}, std::string("Aide"), std::string("Appuyer")));
-    EXPECT_EQ(std::tie(close.role, close.name), std::make_tuple(int{ENGINE_SEMANTICS_BUTTON}, std::string("Fermer")));
+    EXPECT_EQ(std::tie(close.role, close.name, close.description),
+              std::make_tuple(int{ENGINE_SEMANTICS_BUTTON}, std::string("Fermer le clavier"),
+                              std::string("Ferme le clavier")));
     EXPECT_EQ(std::tie(caption.role, caption.name),
               std::make_tuple(int{ENGINE_SEMANTICS_STATIC_TEXT}, std::string("Dorvanex")));
     EXPECT_TRUE(caption.defaultAction.empty());
@@ -130,7 +133,7 @@ TEST_F(KeyboardWindowSemanticsTest, HelpPanelAfterAideThenEnglishThenBackToTheKe
     EXPECT_EQ(nodes[1].name, "English");
     const std::size_t n = nodes.size();
     EXPECT_EQ((std::vector<std::string>{nodes[n - 4].name, nodes[n - 3].name, nodes[n - 2].name, nodes[n - 1].name}),
-              (std::vector<std::string>{"Fermer", "Aide", "Fermer", "Dorvanex"}))
+              (std::vector<std::string>{"Fermer l'aide", "Aide", "Fermer le clavier", "Dorvanex"}))
         << "the panel's close button, then the title bar";
     EXPECT_EQ(nodes[n - 4].rect, testing::rectOf(testing::boxesOfSize(engine, 120, 30).at(0)));
 
@@ -148,10 +151,31 @@ TEST_F(KeyboardWindowSemanticsTest, HelpPanelAfterAideThenEnglishThenBackToTheKe
     for (const auto& node : engine.semantics()) englishIds.push_back(node.id);
     EXPECT_EQ(englishIds, frenchIds) << "the host names the changes rather than rebuilding its children";
 
-    act("Close", 490, 185);
+    EXPECT_EQ(engine.semanticsNamed("Close the help").description, "Returns to the keys");
+    act("Close the help", 490, 185);
     EXPECT_EQ(engine.semantics().size(), 27u);
     EXPECT_EQ(engine.semantics()[0].name, "\u0181");
     EXPECT_TRUE(uncaught.messages().empty());
+}
+
+// With the help panel two buttons close something: each says what, so that "press Fermer" or a
+// screen reader's list of buttons is never ambiguous.
+TEST_F(KeyboardWindowSemanticsTest, EachButtonOfTheHelpPanelAndTheBarHasANameOfItsOwn) {
+    act("Aide", 520, 640);
+    std::vector<std::string> buttons;
+    for (const auto& node : engine.semantics()) {
+        if (node.role == ENGINE_SEMANTICS_BUTTON) buttons.push_back(node.name);
+    }
+    EXPECT_EQ(buttons,
+              (std::vector<std::string>{"Fran\u00E7ais", "English", "Fermer l'aide", "Aide", "Fermer le clavier"}));
+    const auto& panelClose = engine.semanticsNamed("Fermer l'aide");
+    EXPECT_EQ(std::tie(panelClose.description, panelClose.defaultAction),
+              std::make_tuple(std::string("Revient aux touches"), std::string("Appuyer")));
+    // Its name starts with the label drawn on it, the word voice control users say.
+    EXPECT_FALSE(testing::textOps(engine, "Fermer").empty());
+
+    act("Fermer l'aide", 490, 185);
+    EXPECT_EQ(engine.semantics().size(), 27u) << "the keys are back";
 }
 
 TEST_F(KeyboardWindowSemanticsTest, AnActionForANodeNoLongerShownDoesNothing) {
@@ -162,6 +186,71 @@ TEST_F(KeyboardWindowSemanticsTest, AnActionForANodeNoLongerShownDoesNothing) {
     engine.runPendingTasks();
     EXPECT_EQ(engine.messages().size(), messages) << "nothing typed";
     EXPECT_TRUE(uncaught.messages().empty());
+}
+
+// What assistive technology is told follows the language the engine reports for the user:
+// French for French, English for every other; what is drawn stays as it is, and the help
+// panel's texts follow the panel's own language (French when it opens).
+TEST(KeyboardWindowSpokenLanguage, NamesDescriptionsAndVerbsFollowTheUsersLanguage) {
+    struct Spoken {
+        const char* help;
+        const char* helpDescription;
+        const char* close;
+        const char* closeDescription;
+        const char* press;
+        const char* type;
+        const char* firstKey;
+        const char* lastKey;
+    };
+    const Spoken french{"Aide",    "Ouvre l'aide", "Fermer le clavier",   "Ferme le clavier",
+                        "Appuyer", "Taper",        "B crochet majuscule", "t barr\u00E9 minuscule"};
+    const Spoken english{"Help",  "Opens the help", "Close the keyboard",  "Closes the keyboard",
+                         "Press", "Type",           "capital B with hook", "small t with stroke"};
+    const struct {
+        const char* userLanguage;
+        const Spoken& expected;
+    } cases[] = {{"fr", french}, {"en", english}, {"de", english}, {"wo", english}, {"", english}};
+
+    std::vector<std::string> drawnInFrench;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("user language '") + c.userLanguage + "'");
+        FakeEngine engine{490, 185};
+        testing::UncaughtErrors uncaught;
+        engine.setUserLanguage(c.userLanguage);
+        toolkit::Binding::instance().runApp(toolkit::make<QuelmKeyboardApp>());
+        engine.pumpFrames();
+        testing::answerAll(engine);
+        engine.pumpFrames();
+
+        const auto& nodes = engine.semantics();
+        ASSERT_EQ(nodes.size(), 27u);
+        EXPECT_EQ(nodes[0].description, c.expected.firstKey);
+        EXPECT_EQ(nodes[23].description, c.expected.lastKey);
+        for (int i = 0; i < 24; ++i) EXPECT_EQ(nodes[i].defaultAction, c.expected.type) << "key " << i + 1;
+        EXPECT_EQ(std::tie(nodes[24].name, nodes[24].description, nodes[24].defaultAction),
+                  std::make_tuple(std::string(c.expected.help), std::string(c.expected.helpDescription),
+                                  std::string(c.expected.press)));
+        EXPECT_EQ(std::tie(nodes[25].name, nodes[25].description, nodes[25].defaultAction),
+                  std::make_tuple(std::string(c.expected.close), std::string(c.expected.closeDescription),
+                                  std::string(c.expected.press)));
+        EXPECT_EQ(nodes[26].name, "Dorvanex");
+        const std::vector<std::string> drawn = engine.lastFrameTexts();
+        if (drawnInFrench.empty()) drawnInFrench = drawn;
+        EXPECT_EQ(drawn, drawnInFrench) << "the keys and the bar draw the same texts";
+
+        // The help panel opens in French whatever the user's language; only the verbs follow it.
+        engine.semanticsAction(nodes[24].id);
+        engine.runPendingTasks();
+        testing::answerAll(engine);
+        engine.metrics(520, 640);
+        engine.pumpFrames();
+        const auto& panelClose = engine.semanticsNamed("Fermer l'aide");
+        EXPECT_EQ(std::tie(panelClose.description, panelClose.defaultAction),
+                  std::make_tuple(std::string("Revient aux touches"), std::string(c.expected.press)));
+        EXPECT_EQ(engine.semanticsNamed("English").defaultAction, c.expected.press);
+        EXPECT_EQ(engine.semanticsNamed(c.expected.close).role, ENGINE_SEMANTICS_BUTTON);
+        EXPECT_TRUE(uncaught.messages().empty());
+    }
 }
 
 }  // namespace

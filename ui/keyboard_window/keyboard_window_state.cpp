@@ -13,6 +13,7 @@
 #include "ui/keyboard_window/fixed_window_size.h"
 #include "ui/keyboard_window/help_view.h"
 #include "ui/keyboard_window/title_bar.h"
+#include "ui/palette/palette.h"
 #include "ui/quelm_key_button/quelm_key_button.h"
 
 namespace ui {
@@ -20,18 +21,20 @@ namespace ui {
 namespace {
 
 // A broken table entry keeps its place as a visibly broken key rather than a blank one.
-toolkit::WidgetPtr faultyKey() {
+toolkit::WidgetPtr faultyKey(const ButtonColors& colors) {
     toolkit::BoxStyle style;
     style.width = QuelmKeyButton::width;
     style.height = QuelmKeyButton::height;
-    style.fill = KeyboardWindow::faultyKeyFill;
+    style.fill = colors.fill;
     style.radius = toolkit::BorderRadius::circular(QuelmKeyButton::cornerRadius);
+    style.borderWidth = colors.borderWidth;
+    style.borderColor = colors.border;
     style.alignment = toolkit::Alignment::center();
     toolkit::TextStyle label;
     label.family = QuelmKeyButton::labelFamily;
     label.size = QuelmKeyButton::labelSize;
     label.weight = toolkit::FontWeight::bold;
-    label.color = toolkit::Color(0xFFFFFFFF);
+    label.color = colors.label;
     return toolkit::box(style, toolkit::text(KeyboardWindow::faultyKeyLabel, label, toolkit::TextAlign::center,
                                              toolkit::TextWrap::none));
 }
@@ -58,10 +61,11 @@ toolkit::WidgetPtr KeyboardWindowState::keyGrid() const {
         toolkit::WidgetList keys;
         for (const auto& entry : entries) {
             if (entry.fault) {
-                keys.push_back(faultyKey());
+                keys.push_back(faultyKey(currentPalette().faultyKey));
             } else {
                 keys.push_back(toolkit::make<QuelmKeyButton>(entry.key.label, entry.key.character, _blockedPaste,
-                                                             entry.key.description));
+                                                             entry.key.descriptionIn(widget().language),
+                                                             widget().language));
             }
         }
         rows.push_back(toolkit::row(rowOptions, std::move(keys)));
@@ -79,21 +83,22 @@ toolkit::WidgetPtr KeyboardWindowState::keyGrid() const {
 toolkit::WidgetPtr KeyboardWindowState::build(toolkit::BuildContext&) {
     // Help and grid are different widgets in the same place: switching discards the state of what
     // is replaced (the keys' flags, the panel's language).
-    toolkit::WidgetPtr body =
-        _helpShown ? toolkit::WidgetPtr(toolkit::make<HelpView>([this] { toolkit::detach(_closeHelp()); })) : keyGrid();
+    toolkit::WidgetPtr body = _helpShown ? toolkit::WidgetPtr(toolkit::make<HelpView>(
+                                               [this] { toolkit::detach(_closeHelp()); }, widget().language))
+                                         : keyGrid();
 
     toolkit::FlexOptions screen;
     screen.crossAxisAlignment = toolkit::CrossAxisAlignment::stretch;
 
     toolkit::BoxStyle backdrop;
-    backdrop.fill = KeyboardWindow::background;
+    backdrop.fill = currentPalette().screen;
     backdrop.alignment = toolkit::Alignment::topLeft();
     return toolkit::box(
         backdrop,
         toolkit::column(screen, {
                                     toolkit::sizedBox(std::nullopt, TitleBar::height,
                                                       toolkit::make<TitleBar>([this] { toolkit::detach(_openHelp()); },
-                                                                              _blockedPaste)),
+                                                                              _blockedPaste, widget().language)),
                                     toolkit::expanded(body),
                                 }));
 }

@@ -1,23 +1,25 @@
 #include "ui/keyboard_window/lang_button.h"
 
 #include "toolkit/button.h"
+#include "ui/palette/palette.h"
 
 namespace ui {
 
 toolkit::WidgetPtr LangButton::build(toolkit::BuildContext&) const {
-    const toolkit::Color white(0xFFFFFFFF);
+    const Palette palette = currentPalette();
+    const ButtonColors& colors = selected ? palette.languageSelected : palette.languageUnselected;
 
     toolkit::ButtonOptions button;
     button.label = label;
     button.labelStyle.size = labelSize;
     button.labelStyle.weight = toolkit::FontWeight::bold;
-    button.labelStyle.color = white;
+    button.labelStyle.color = colors.label;
     button.look.width = width;
     button.look.height = height;
-    button.look.fill = selected ? selectedFill : unselectedFill;
+    button.look.fill = colors.fill;
     button.look.radius = toolkit::BorderRadius::circular(cornerRadius);
-    button.look.borderWidth = borderWidth;
-    button.look.borderColor = white.withOpacity(selected ? selectedBorderOpacity : unselectedBorderOpacity);
+    button.look.borderWidth = colors.borderWidth;
+    button.look.borderColor = colors.border;
     button.look.alignment = toolkit::Alignment::center();
     button.cursor = toolkit::MouseCursor::click;
     button.onTap = onTap;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "toolkit/stateless_widget.h"
 
@@ -20,14 +21,14 @@ public:
     static constexpr std::uint32_t selectedFill = 0xFF5DADE2;
     static constexpr std::uint32_t unselectedFill = 0xFF34495E;
     static constexpr double labelSize = 12;
-    static constexpr const char* pressVerb = "Appuyer";  // the default action, for assistive technology
 
-    LangButton(std::string label, bool selected, std::function<void()> onTap)
-        : label(std::move(label)), selected(selected), onTap(std::move(onTap)) {}
+    LangButton(std::string label, bool selected, std::function<void()> onTap, std::string_view pressVerb)
+        : label(std::move(label)), selected(selected), onTap(std::move(onTap)), pressVerb(pressVerb) {}
 
     std::string label;
     bool selected;
     std::function<void()> onTap;
+    std::string pressVerb;  // the default action, for assistive technology
 
     toolkit::WidgetPtr build(toolkit::BuildContext& context) const override;
 };

@@ -10,6 +10,7 @@
 
 #include "toolkit/stateful_widget.h"
 #include "ui/quelm_key_button/blocked_paste_notifier.h"
+#include "ui/spoken_texts/spoken_texts.h"
 
 namespace ui {
 
@@ -39,21 +40,18 @@ public:
     static constexpr std::uint32_t closeIdleFill = 0xFFC0392B;
     static constexpr double closeLabelSize = 13;
 
-    // What assistive technology is told. The content comes first in reading order (the keys
-    // are children 1 to 24), then the buttons, then the caption.
-    static constexpr const char* helpName = "Aide";
-    static constexpr const char* helpDescription = "Ouvre l'aide";
-    static constexpr const char* closeName = "Fermer";
-    static constexpr const char* closeDescription = "Ferme le clavier";
-    static constexpr const char* pressVerb = "Appuyer";
+    // What assistive technology is told (spoken_texts.h) comes in reading order after the
+    // content (the keys are children 1 to 24): the buttons, then the caption.
     static constexpr int buttonsReadingOrder = 1;
     static constexpr int captionReadingOrder = 2;
 
-    explicit TitleBar(std::function<void()> onHelp, std::weak_ptr<BlockedPasteNotifier> blockedPaste = {})
-        : onHelp(std::move(onHelp)), blockedPaste(std::move(blockedPaste)) {}
+    explicit TitleBar(std::function<void()> onHelp, std::weak_ptr<BlockedPasteNotifier> blockedPaste = {},
+                      InterfaceLanguage language = InterfaceLanguage::french)
+        : onHelp(std::move(onHelp)), blockedPaste(std::move(blockedPaste)), language(language) {}
 
     std::function<void()> onHelp;                      // the keyboard screen's _openHelp
     std::weak_ptr<BlockedPasteNotifier> blockedPaste;  // shows the notice; may be empty
+    InterfaceLanguage language;                        // what assistive technology is told in
 
     std::unique_ptr<toolkit::StateBase> createState() const override;
 };

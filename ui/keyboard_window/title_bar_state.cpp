@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "toolkit/box.h"
@@ -14,6 +15,7 @@
 #include "toolkit/text.h"
 #include "toolkit/text_style.h"
 #include "toolkit/window_manager.h"
+#include "ui/palette/palette.h"
 
 namespace ui {
 
@@ -22,9 +24,10 @@ namespace {
 struct ButtonLook {
     const char* label;
     double labelSize;
-    toolkit::Color fill;
-    const char* name;  // for assistive technology
-    const char* description;
+    const ButtonColors& colors;
+    std::string_view name;  // for assistive technology
+    std::string_view description;
+    std::string_view pressVerb;
 };
 
 // One of the two caption buttons. The cursor is left to the bar (the arrow).
@@ -34,19 +37,21 @@ toolkit::WidgetPtr captionButton(const ButtonLook& look, std::function<void(bool
     button.label = look.label;
     button.labelStyle.size = look.labelSize;
     button.labelStyle.weight = toolkit::FontWeight::bold;
-    button.labelStyle.color = toolkit::Color(0xFFFFFFFF);
+    button.labelStyle.color = look.colors.label;
     button.look.width = TitleBar::buttonWidth;
     button.look.height = TitleBar::buttonHeight;
-    button.look.fill = look.fill;
+    button.look.fill = look.colors.fill;
+    button.look.borderWidth = look.colors.borderWidth;
+    button.look.borderColor = look.colors.border;
     button.look.radius = toolkit::BorderRadius::circular(TitleBar::buttonRadius);
     button.look.alignment = toolkit::Alignment::center();
     button.transition = toolkit::AnimationSpec{TitleBar::buttonTransitionMs, toolkit::Curve::linear};
     button.onHover = std::move(onHover);
     button.onTap = std::move(onTap);
-    button.semantics.name = look.name;
-    button.semantics.description = look.description;
+    button.semantics.name = std::string(look.name);
+    button.semantics.description = std::string(look.description);
     button.semantics.order = TitleBar::buttonsReadingOrder;
-    button.semantics.defaultAction = TitleBar::pressVerb;
+    button.semantics.defaultAction = std::string(look.pressVerb);
     return toolkit::button(std::move(button));
 }
 
@@ -55,6 +60,11 @@ toolkit::WidgetPtr captionButton(const ButtonLook& look, std::function<void(bool
 const char* TitleBarState::captionText() const {
     if (!_notice) return TitleBar::caption;
     return *_notice == BlockedPaste::noFreeKey ? noFreeKeyNotice : elevatedTargetNotice;
+}
+
+const char* TitleBarState::spokenCaption() const {
+    if (!_notice || widget().language == InterfaceLanguage::french) return captionText();
+    return *_notice == BlockedPaste::noFreeKey ? noFreeKeyNoticeEnglish : elevatedTargetNoticeEnglish;
 }
 
 void TitleBarState::initState() { listenTo(widget().blockedPaste); }
@@ -96,22 +106,24 @@ void TitleBarState::setCloseHovered(bool hovered) { setStateIfChanged(_closeHove
 void TitleBarState::setHelpHovered(bool hovered) { setStateIfChanged(_helpHovered, hovered); }
 
 toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
+    const Palette palette = currentPalette();
     toolkit::TextStyle captionStyle;
     captionStyle.family = TitleBar::captionFamily;
     captionStyle.size = TitleBar::captionSize;
     captionStyle.weight = toolkit::FontWeight::bold;
-    captionStyle.color = toolkit::Color(_notice ? TitleBar::noticeColor : TitleBar::captionColor);
+    captionStyle.color = _notice ? palette.notice : palette.titleBar.label;
+    const SpokenTexts& spoken = spokenTexts(widget().language);
 
     auto help = captionButton(
-        {"?", TitleBar::helpLabelSize, _helpHovered ? TitleBar::helpHoveredFill : TitleBar::helpIdleFill,
-         TitleBar::helpName, TitleBar::helpDescription},
+        {"?", TitleBar::helpLabelSize, _helpHovered ? palette.helpHovered : palette.helpIdle, spoken.helpName,
+         spoken.helpDescription, spoken.pressVerb},
         [this](bool hovered) { setHelpHovered(hovered); },
         [this] {
             if (widget().onHelp) widget().onHelp();
         });
     auto close = captionButton(
-        {"X", TitleBar::closeLabelSize, _closeHovered ? TitleBar::closeHoveredFill : TitleBar::closeIdleFill,
-         TitleBar::closeName, TitleBar::closeDescription},
+        {"X", TitleBar::closeLabelSize, _closeHovered ? palette.closeHovered : palette.closeIdle, spoken.closeName,
+         spoken.closeDescription, spoken.pressVerb},
         [this](bool hovered) { setCloseHovered(hovered); },
         // A failure goes to the general report of uncaught errors.
         [] { toolkit::detach(toolkit::WindowManager::instance().close()); });
@@ -124,14 +136,18 @@ toolkit::WidgetPtr TitleBarState::build(toolkit::BuildContext&) {
         toolkit::expanded(nullptr),
         // Read as the caption place reads: the notice while it shows.
         toolkit::semantics(
-            {.role = toolkit::SemanticsRole::staticText, .name = captionText(), .order = TitleBar::captionReadingOrder},
+            {.role = toolkit::SemanticsRole::staticText,
+             .name = spokenCaption(),
+             .order = TitleBar::captionReadingOrder},
             toolkit::text(captionText(), captionStyle, toolkit::TextAlign::center, toolkit::TextWrap::none)),
         toolkit::expanded(toolkit::row(buttonsAtRight, {help, toolkit::gap(TitleBar::buttonGap), close})),
     });
 
     toolkit::BoxStyle bar;
     bar.height = TitleBar::height;
-    bar.fill = TitleBar::fill;
+    bar.fill = palette.titleBar.fill;
+    bar.borderWidth = palette.titleBar.borderWidth;
+    bar.borderColor = palette.titleBar.border;
     bar.padding = toolkit::EdgeInsets::ltrb(TitleBar::horizontalMargin, 0, TitleBar::horizontalMargin, 0);
     bar.alignment = toolkit::Alignment::center();  // full width, the row centred vertically
 

@@ -18,12 +18,17 @@ public:
     // Shown when no key could type the letter into the focused window (X11: no keycode spare to
     // bind one, none of the layout gives it): the letter is on the clipboard.
     inline static const char* const noFreeKeyNotice = "Aucune touche libre : collez à la main";
+    // The notices as a user of any other language than French hears them.
+    inline static const char* const elevatedTargetNoticeEnglish = "Administrator window: press Ctrl+V";
+    inline static const char* const noFreeKeyNoticeEnglish = "No free key: paste by hand";
 
     bool closeHovered() const { return _closeHovered; }
     bool helpHovered() const { return _helpHovered; }
     bool noticeShown() const { return _notice.has_value(); }
     // What the caption place reads now: the notice or "Dorvanex".
     const char* captionText() const;
+    // What assistive technology is told of it: the same, but the notice in the user's language.
+    const char* spokenCaption() const;
 
     void initState() override;
     void didUpdateWidget(const toolkit::StatefulWidget& oldWidget) override;

@@ -76,7 +76,7 @@ TEST_F(TitleBarTest, ABlockedPasteShowsTheNoticeCentredInPlaceOfTheCaptionForFou
 }
 
 TEST_F(TitleBarTest, TheCaptionNodeReadsTheNoticeWhileItShows) {
-    // Read after the bar's buttons: "Aide", "Fermer", then the caption.
+    // Read after the bar's buttons: "Aide", "Fermer le clavier", then the caption.
     ASSERT_EQ(engine.semantics().size(), 3u);
     EXPECT_EQ(engine.semantics()[2].name, "Dorvanex");
     const std::uint64_t caption = engine.semantics()[2].id;
@@ -90,6 +90,33 @@ TEST_F(TitleBarTest, TheCaptionNodeReadsTheNoticeWhileItShows) {
 
     pass(TitleBar::noticeDurationMs);
     EXPECT_EQ(engine.semantics()[2].name, "Dorvanex");
+}
+
+// For a user of another language than French the notices are told in English, drawn as before.
+TEST(TitleBarSpokenNotice, AnEnglishUserHearsTheNoticeInEnglishWhileItIsDrawnInFrench) {
+    const struct {
+        BlockedPaste why;
+        const char* drawn;
+        const char* spoken;
+    } cases[] = {
+        {BlockedPaste::elevatedTarget, TitleBarState::elevatedTargetNotice, "Administrator window: press Ctrl+V"},
+        {BlockedPaste::noFreeKey, TitleBarState::noFreeKeyNotice, "No free key: paste by hand"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoken);
+        FakeEngine engine{490, 185};
+        auto blockedPaste = std::make_shared<BlockedPasteNotifier>();
+        toolkit::Binding::instance().runApp(toolkit::sizedBox(
+            std::nullopt, TitleBar::height, toolkit::make<TitleBar>([] {}, blockedPaste, InterfaceLanguage::english)));
+        engine.pumpFrames();
+        ASSERT_EQ(engine.semantics().size(), 3u);
+        EXPECT_EQ(engine.semantics()[2].name, "Dorvanex");
+        blockedPaste->notifyBlocked(c.why);
+        engine.pumpFrames();
+        EXPECT_EQ(engine.semantics()[2].name, c.spoken);
+        EXPECT_EQ(testing::textOps(engine, c.drawn).size(), 1u);
+        EXPECT_TRUE(testing::textOps(engine, c.spoken).empty());
+    }
 }
 
 TEST_F(TitleBarTest, AnotherBlockWhileTheNoticeShowsStartsItsTimeAgain) {

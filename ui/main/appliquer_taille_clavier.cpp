@@ -1,5 +1,6 @@
 #include "ui/main/appliquer_taille_clavier.h"
 
+#include "toolkit/call_sequence.h"
 #include "toolkit/window_manager.h"
 #include "ui/keyboard_window/fixed_window_size.h"
 #include "ui/keyboard_window/keyboard_window.h"
@@ -7,12 +8,14 @@
 namespace ui {
 
 toolkit::Task<void> appliquerTailleClavier() {
-    co_await resizeFixedWindow(KeyboardWindow::keyboardSize, SizeChange::shrink);
+    toolkit::CallSequence calls;
+    resizeFixedWindow(calls, KeyboardWindow::keyboardSize, SizeChange::shrink);
     const auto& windows = toolkit::WindowManager::instance();
-    co_await windows.setAlwaysOnTop(true);
-    co_await windows.centre();
+    windows.setAlwaysOnTop(calls, true);
+    windows.centre(calls);
     // Last, so the user cannot resize the window by its border.
-    co_await windows.setResizable(false);
+    windows.setResizable(calls, false);
+    co_await calls.run();
 }
 
 }  // namespace ui

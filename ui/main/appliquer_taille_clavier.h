@@ -1,5 +1,6 @@
 // The keyboard geometry: fixed at 490 × 185, always on top, centred on the display under the
-// pointer. Each call is awaited in turn; a failure ends the sequence and is thrown to the caller.
+// pointer. The calls go as one sequence, each made once the one before is answered; a failure
+// ends it and is thrown to the caller.
 #pragma once
 
 #include "toolkit/task.h"

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "toolkit/binding.h"
+#include "toolkit/call_sequence.h"
 #include "toolkit/widget.h"
 #include "ui/main/appliquer_taille_clavier.h"
 #include "ui/main/quelm_keyboard_app.h"
@@ -14,8 +15,11 @@ namespace {
 // Started without being awaited: it runs beside the root's start.
 toolkit::Task<void> showWindow() {
     const auto& windows = toolkit::WindowManager::instance();
-    if (co_await windows.isMinimized()) co_await windows.restore();
-    co_await windows.show(/*inactive=*/false);
+    toolkit::CallSequence calls;
+    const auto minimized = windows.isMinimized(calls);
+    calls.when(minimized, [&] { windows.restore(calls); });
+    windows.show(calls, /*inactive=*/false);
+    co_await calls.run();
 }
 
 }  // namespace
@@ -36,9 +40,13 @@ toolkit::Task<void> runInterface() {
     const auto& windows = toolkit::WindowManager::instance();
     std::exception_ptr setUpFailure;
     try {
-        co_await windows.initialize();
+        // One sequence, so the set-up waits for the host once, not once per call (twice: the
+        // centring's position is worked out from the answers before it).
+        toolkit::CallSequence setUp;
+        windows.initialize(setUp);
         // Also brings a full-screen, maximised or minimised window back to normal.
-        co_await windows.waitUntilReadyToShow(startWindowOptions());
+        windows.waitUntilReadyToShow(setUp, startWindowOptions());
+        co_await setUp.run();
         toolkit::detach(showWindow());
     } catch (...) {
         setUpFailure = std::current_exception();

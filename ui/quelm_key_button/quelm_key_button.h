@@ -8,6 +8,7 @@
 #include "toolkit/color.h"
 #include "toolkit/stateful_widget.h"
 #include "ui/quelm_key_button/blocked_paste_notifier.h"
+#include "ui/spoken_texts/spoken_texts.h"
 
 namespace ui {
 
@@ -28,21 +29,22 @@ public:
     static constexpr int labelWeight = 600;
     static constexpr std::uint32_t labelColor = 0xDE000000;
     static constexpr int transitionMs = 80;
-    // What a screen reader announces for the key's default action (the tap).
-    static constexpr const char* defaultActionVerb = "Taper";
 
     QuelmKeyButton(std::string label, std::string character, std::weak_ptr<BlockedPasteNotifier> blockedPaste = {},
-                   std::string description = {})
+                   std::string description = {}, InterfaceLanguage language = InterfaceLanguage::french)
         : label(std::move(label)),
           character(std::move(character)),
           blockedPaste(std::move(blockedPaste)),
-          description(std::move(description)) {}
+          description(std::move(description)),
+          language(language) {}
 
     std::string label;
     std::string character;  // what the key inserts
     // Told when the host refuses the paste because Windows would drop the keys; may be empty.
     std::weak_ptr<BlockedPasteNotifier> blockedPaste;
     std::string description;  // how a screen reader says the letter; may be empty
+    // The language of what assistive technology is told: the verb of the key's default action.
+    InterfaceLanguage language;
 
     std::unique_ptr<toolkit::StateBase> createState() const override;
 };

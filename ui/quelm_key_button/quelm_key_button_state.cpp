@@ -9,6 +9,7 @@
 #include "toolkit/debug_log.h"
 #include "toolkit/method_channel.h"
 #include "toolkit/platform_errors.h"
+#include "ui/palette/palette.h"
 
 namespace ui {
 
@@ -64,18 +65,22 @@ void QuelmKeyButtonState::setPressed(bool pressed) { setStateIfChanged(_pressed,
 
 toolkit::WidgetPtr QuelmKeyButtonState::build(toolkit::BuildContext&) {
     using K = QuelmKeyButton;
+    const Palette palette = currentPalette();
+    const ButtonColors& colors = _pressed ? palette.keyPressed : _hovered ? palette.keyHovered : palette.keyIdle;
     toolkit::ButtonOptions key;
     key.label = widget().label;
     key.labelStyle.family = K::labelFamily;
     key.labelStyle.size = K::labelSize;
     key.labelStyle.weight = K::labelWeight;
-    key.labelStyle.color = toolkit::Color(K::labelColor);
+    key.labelStyle.color = colors.label;
 
     key.look.width = K::width;
     key.look.height = K::height;
-    key.look.fill = _pressed ? K::pressedFill : _hovered ? K::hoveredFill : K::idleFill;
+    key.look.fill = colors.fill;
     key.look.radius = toolkit::BorderRadius::circular(K::cornerRadius);
-    if (!_pressed) {
+    key.look.borderWidth = colors.borderWidth;
+    key.look.borderColor = colors.border;
+    if (!_pressed && palette.keyShadow) {
         key.look.shadow = toolkit::BoxShadow{
             toolkit::Color(0xFF000000).withOpacity(K::shadowOpacity), {0, K::shadowOffsetY}, K::shadowBlur};
     }
@@ -97,7 +102,7 @@ toolkit::WidgetPtr QuelmKeyButtonState::build(toolkit::BuildContext&) {
 
     key.semantics.name = widget().label;
     key.semantics.description = widget().description;
-    key.semantics.defaultAction = K::defaultActionVerb;
+    key.semantics.defaultAction = std::string(spokenTexts(widget().language).typeVerb);
     // Assistive technology presses the key as a tap does: the same insertion.
     key.semantics.onDefaultAction = [this] { toolkit::detach(_insertCharacter()); };
     return toolkit::button(std::move(key));

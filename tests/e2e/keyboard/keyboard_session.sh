@@ -120,10 +120,14 @@ _ks_rect_settled() {
 # Starts the keyboard; with --watch through keyboard_watch (its log: keyboard_watch.log), so
 # that the start-up's window states are recorded; with --limited through limited_launcher, as an
 # ordinary program beside the elevated ones that Wine starts by default. KS_PID is the process
-# whose exit code is pelvorin's.
+# whose exit code is pelvorin's. With KS_USER_LOCALE set (e.g. fr_FR.UTF-8), the keyboard alone
+# runs in that Unix locale, from which Wine gives it the user's display language (Wine reads
+# the name itself: the system need not have the locale).
 ks_start_keyboard() {
   ks_require_program
-  if [[ "${1:-}" == --watch ]]; then
+  if [[ -n "${KS_USER_LOCALE:-}" ]]; then
+    e2e_start pelvorin env LC_ALL="$KS_USER_LOCALE" wine "$DORVANEX_APP_DIR/pelvorin.exe"
+  elif [[ "${1:-}" == --watch ]]; then
     [[ -f "${DORVANEX_KEYBOARD_WATCH:-}" ]] || e2e_fail "DORVANEX_KEYBOARD_WATCH does not name keyboard_watch.exe"
     e2e_start keyboard_watch wine "$DORVANEX_KEYBOARD_WATCH" launch "$KS_TITLE" 3000 "$DORVANEX_APP_DIR/pelvorin.exe"
   elif [[ "${1:-}" == --limited ]]; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One keyboard per session: two starts at once leave one window of one process (the other
-# start ends with code 0); a later start brings the running keyboard back, centred on the
-# monitor under the pointer, without taking the editor's focus, and ends with code 0; after
-# the keyboard was killed outright (kill -9), a new start opens the keyboard again.
+# start ends with code 0); a later start leaves the keyboard where it was dragged on the
+# pointer's monitor, brings it back centred there from off every screen (Wine shows one
+# monitor: the rule between two is host_core_test's), never takes the editor's focus and ends
+# with code 0; after the keyboard was killed outright (kill -9), a new start opens it again.
 set -uo pipefail
 source "$DORVANEX_E2E_DIR/e2e_helpers.sh" || exit 1
 source "$(dirname "${BASH_SOURCE[0]}")/keyboard_session.sh" || exit 1
@@ -36,23 +37,43 @@ centred="$KS_X $KS_Y"
 keyboard_hwnd=$(e2e_probe_value hwnd window "$KS_TITLE")
 e2e_log "two starts: one window at $centred, the other start ended with 0"
 
-# --- a later start summons the keyboard, moved away meanwhile, back under the pointer --------
+# --- a later start leaves the keyboard where the user dragged it on the pointer's monitor ----
 ks_focus_editor
 read -r x y < <(ks_caption_point)
-ks_drag "$x" "$y" $((x - 300)) $((y - 250)) || e2e_fail "xdotool failed to drag"
+# Into the screen's top-left corner, 10 pixels from its edges.
+ks_drag "$x" "$y" $((x + 10 - KS_X)) $((y + 10 - KS_Y)) || e2e_fail "xdotool failed to drag"
 moved_away() { ks_read_rect && [[ "$KS_X $KS_Y" != "$centred" ]]; }
 e2e_wait_for 5 "the keyboard to move away" moved_away || e2e_fail "the drag did not move the keyboard"
-away="$KS_X $KS_Y"
+e2e_wait_for 10 "the dragged keyboard's rectangle to settle" _ks_rect_settled || e2e_fail "the keyboard keeps moving"
+cornered="$KS_X $KS_Y"
 ks_editor_focused || e2e_fail "the drag took the focus from the editor"
-# The pointer elsewhere on the screen, neither on the keyboard nor on the editor.
-xdotool mousemove 1100 150 sleep 0.05
-e2e_start summons wine "$DORVANEX_APP_DIR/pelvorin.exe"
-code=0
-e2e_wait_exit "$E2E_LAST_PID" 60 || code=$?
-e2e_assert_eq 0 "$code" "exit code of a start while the keyboard runs"
+# A start with the pointer elsewhere on the same (the only) monitor, on neither window.
+summon() {
+  xdotool mousemove 1100 150 sleep 0.05
+  e2e_start summons wine "$DORVANEX_APP_DIR/pelvorin.exe"
+  code=0
+  e2e_wait_exit "$E2E_LAST_PID" 60 || code=$?
+  e2e_assert_eq 0 "$code" "exit code of a start while the keyboard runs"
+}
+summon
+# The later start ends once it has posted the summons, which the keyboard takes within
+# milliseconds: a move would show by now.
+sleep 1
+ks_read_rect || e2e_fail "the probe cannot read the keyboard's rectangle"
+e2e_assert_eq "$cornered" "$KS_X $KS_Y" "the keyboard's place after a start on its own monitor (centred is $centred)"
+e2e_assert_eq 1 "$(keyboard_windows)" "keyboard windows after the summons"
+e2e_assert_eq "$keyboard_hwnd" "$(e2e_probe_value hwnd window "$KS_TITLE")" "the window after the summons (the same one)"
+ks_editor_focused || e2e_fail "the summons took the focus from the editor"
+e2e_log "summons on the keyboard's own monitor: it stays at $cornered"
+
+# --- from off every screen (as a monitor unplugged leaves it) it comes back under the pointer --
+e2e_probe move "$KS_TITLE" -3000 -3000 >/dev/null || e2e_fail "the probe cannot move the keyboard"
+off_screen() { ks_read_rect && [[ "$KS_X $KS_Y" == "-3000 -3000" ]]; }
+e2e_wait_for 5 "the keyboard off the screen" off_screen || e2e_fail "the keyboard stands at $KS_X $KS_Y"
+summon
 back_centred() { ks_read_rect && [[ "$KS_X $KS_Y" == "$centred" ]]; }
 e2e_wait_for 10 "the keyboard centred again at $centred" back_centred ||
-  e2e_fail "the keyboard stayed at $KS_X $KS_Y (dragged to $away), expected it centred at $centred"
+  e2e_fail "the keyboard stayed at $KS_X $KS_Y (moved off the screen), expected it centred at $centred"
 e2e_assert_eq "490 185" "$(awk -v w="$KS_W" -v h="$KS_H" -v s="$KS_SCALE" 'BEGIN { printf "%d %d", w / s + 0.5, h / s + 0.5 }')" \
   "the keyboard's logical size after the summons"
 e2e_assert_eq 1 "$(keyboard_windows)" "keyboard windows after the summons"
@@ -62,7 +83,7 @@ ks_editor_focused || e2e_fail "the summons took the focus from the editor: $(e2e
 e2e_assert_eq 0 "$(e2e_probe_value foreground window "$KS_TITLE")" "the keyboard in the foreground after the summons"
 ks_click_key 1
 e2e_wait_for 10 "ɓ in the editor" text_is "ɓ" || e2e_fail "after the summons the key typed '$(ks_editor_text)'"
-e2e_log "summons: moved from $away back to $centred, editor still focused, exit code 0"
+e2e_log "summons from off the screen: back at $centred, editor still focused, exit code 0"
 
 # --- a killed keyboard does not block the next start ---------------------------------------------
 kill -9 "$KS_PID"

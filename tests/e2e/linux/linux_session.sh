@@ -206,11 +206,16 @@ ls_size() { ls_read_rect && echo "${KS_W}x${KS_H}"; }
 _ls_keyboard_at_size() { ls_read_rect && [[ "${KS_W}x${KS_H}" == "$1" ]]; }
 
 # Starts the keyboard and waits until it shows at its keyboard size, centred (it settles there).
+# With LS_USER_LOCALE set, the keyboard alone runs with that locale in LC_ALL (the user's language).
 ls_start_keyboard() {
   local dpi
   dpi=$(ls_xft_dpi)
   KS_SCALE=$(awk -v d="${dpi:-96}" 'BEGIN { printf "%.6f\n", d / 96 }')
-  ls_start keyboard "$DORVANEX_APP_DIR/pelvorin"
+  if [[ -n "${LS_USER_LOCALE:-}" ]]; then
+    ls_start keyboard env LC_ALL="$LS_USER_LOCALE" "$DORVANEX_APP_DIR/pelvorin"
+  else
+    ls_start keyboard "$DORVANEX_APP_DIR/pelvorin"
+  fi
   LS_KEYBOARD_PID=$LS_LAST_PID
   _ls_keyboard_up() { LS_KEYBOARD_XID=$(_ls_find_window '^Dorvanex$'); [[ -n "$LS_KEYBOARD_XID" ]]; }
   ls_wait_for 30 "the keyboard window" _ls_keyboard_up || ls_fail "the keyboard did not show its window"

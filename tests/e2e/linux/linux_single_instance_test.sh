@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One keyboard per user and display, on two monitors (RandR monitors set with xrandr): a later
-# start brings the running keyboard to the monitor under the pointer, centred there, leaves the
+# start leaves the running keyboard where it was dragged while the pointer is on its monitor,
+# brings it to the monitor under the pointer, centred there, from the other one, leaves the
 # editor's focus alone and exits with 0; two starts at once leave one keyboard; after a kill -9
 # of the keyboard (nothing left to clean up) a new start opens one again, and a start after it
 # hands over to the new one; a start stopped before it showed anything holds back no other.
@@ -37,7 +38,29 @@ ls_start_keyboard
 first_pid=$LS_KEYBOARD_PID first_xid=$LS_KEYBOARD_XID
 ls_wait_for 5 "the keyboard on the left monitor" _ls_at "$on_left" || ls_fail "the keyboard opened at $KS_X,$KS_Y"
 
-# The pointer on the right monitor: the later start sends the keyboard there and ends.
+# Dragged into the left monitor's bottom-left corner, the keyboard stays there when a later start
+# comes with the pointer elsewhere on that monitor: the start ends only once the keyboard has
+# answered, after any move.
+read -r cx cy < <(ks_caption_point)
+ls_drag "$cx" "$cy" $((cx + 10 - KS_X)) $((cy + 1024 - 10 - 185 - KS_Y))
+# A frame's border may shift the drop by a pixel or two: the place is read once it is still.
+_ls_cornered() {
+  ls_read_rect && ((KS_X <= 20 && KS_Y >= 819)) && local before="$KS_X $KS_Y" && sleep 0.2 && ls_read_rect &&
+    [[ "$before" == "$KS_X $KS_Y" ]]
+}
+ls_wait_for 5 "the keyboard in the left monitor's corner" _ls_cornered ||
+  ls_fail "the dragged keyboard stands at $KS_X,$KS_Y, not near 10,829"
+in_corner="$KS_X $KS_Y"
+ls_log "dragged to $in_corner"
+xdotool mousemove --sync 500 200
+later_start
+ls_assert_eq 0 "$LATER_CODE" "the exit code of a start with the pointer on the keyboard's monitor"
+grep -q "already open" <<<"$LATER_OUT" || ls_fail "the later start said '$LATER_OUT'"
+ls_read_rect
+ls_assert_eq "$in_corner" "$KS_X $KS_Y" "the keyboard's place after a start on its own monitor (centred is $on_left)"
+ls_assert_eq "$focus_before" "$(ls_focus)" "the X input focus after a start on the keyboard's monitor"
+
+# The pointer on the right monitor: the later start sends the keyboard there, centred, and ends.
 xdotool mousemove --sync 1000 300
 later_start
 ls_assert_eq 0 "$LATER_CODE" "the later start's exit code"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A monitor too small for the keyboard is no place for it. With no window manager, and the
 # screen's only RandR monitor set to 1 x 1 (`xrandr --setmonitor`), the keyboard still opens at
-# 490 x 185, centred on the whole screen, and a later start brings it there, not to (-244, -92);
-# help opens at 520 x 640 and closes to 490 x 185; a 10 x 10 monitor set while it runs moves and
+# 490 x 185, centred on the whole screen; a later start leaves it where it was moved on that
+# screen, and brings it from off the screen to the screen's centre, not to (-244, -92); help
+# opens at 520 x 640 and closes to 490 x 185; a 10 x 10 monitor set while it runs moves and
 # shrinks nothing. With no window manager or under openbox (which keeps windows on its own
 # monitors, so the screen alone would not do), a 1 x 1 monitor under the pointer beside a real
-# one is passed over, at start and by a later start. A key types after each change.
+# one is passed over, at start and by a later start (which finds the keyboard on no monitor
+# without a window manager, on the real one under openbox). A key types after each change.
 #
 #   linux_tiny_monitor_test.sh [openbox]
 set -uo pipefail
@@ -55,6 +57,11 @@ if [[ "${1:-}" != openbox ]]; then
   ls_wait_for 5 "the keyboard moved" _ls_at "100 100 490x185" || ls_fail "the keyboard did not move to 100 100"
   xdotool mousemove --sync 0 0
   later_start
+  stays_at "100 100 490x185" "a later start on the keyboard's own screen"
+  # Off the screen (where an unplugged monitor leaves a window), a later start brings it back.
+  xdotool windowmove "$LS_KEYBOARD_XID" 1500 1200 2>/dev/null
+  ls_wait_for 5 "the keyboard moved" _ls_at "1500 1200 490x185" || ls_fail "the keyboard did not move off the screen"
+  later_start
   stays_at "$centred" "a later start with a 1 x 1 monitor"
 
   # Back to the real monitor, then a 10 x 10 one set while the keyboard runs.
@@ -77,8 +84,12 @@ xdotool mousemove --sync 900 500
 if [[ -z "$LS_KEYBOARD_PID" ]]; then
   ls_start_keyboard
   stays_at "75 419 490x185" "a start with the pointer on a 1 x 1 monitor beside a real one"
-  xdotool windowmove "$LS_KEYBOARD_XID" 100 100 2>/dev/null
-  ls_wait_for 5 "the keyboard moved" _ls_at "100 100 490x185" || ls_fail "the keyboard did not move to 100 100"
+fi
+# Without a window manager the keyboard can stand beside the real monitor, on none: a later start
+# must find it one. openbox keeps it on the real monitor, where a later start must leave it.
+if [[ "${1:-}" != openbox ]]; then
+  xdotool windowmove "$LS_KEYBOARD_XID" 700 600 2>/dev/null
+  ls_wait_for 5 "the keyboard moved" _ls_at "700 600 490x185" || ls_fail "the keyboard did not move to 700 600"
 fi
 xdotool mousemove --sync 900 500
 later_start

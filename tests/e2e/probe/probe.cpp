@@ -351,6 +351,23 @@ int commandClose(const std::wstring& title) {
     return exitOk;
 }
 
+// Moves the window's top-left to X, Y (physical pixels) without activating it: a place no drag
+// reaches, such as off every screen, where a monitor that was unplugged leaves a window.
+int commandMove(const std::wstring& title, const std::wstring& x, const std::wstring& y) {
+    HWND window = findTopLevel(title);
+    if (!window) return exitNotFound;
+    wchar_t* xEnd = nullptr;
+    wchar_t* yEnd = nullptr;
+    const long left = std::wcstol(x.c_str(), &xEnd, 10);
+    const long top = std::wcstol(y.c_str(), &yEnd, 10);
+    if (x.empty() || y.empty() || *xEnd != L'\0' || *yEnd != L'\0') return exitUsage;
+    if (!SetWindowPos(window, nullptr, static_cast<int>(left), static_cast<int>(top), 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER)) {
+        return fail("SetWindowPos");
+    }
+    return exitOk;
+}
+
 // The program that owns `window`: its full image path, or empty.
 std::string processImage(HWND window) {
     DWORD pid = 0;
@@ -588,8 +605,8 @@ int commandAccessibleDo(const std::wstring& title, const std::wstring& name) {
 int usage() {
     std::fputs("usage: probe window TITLE | foreground | zorder | edit TITLE | focus TITLE | clipboard |\n"
                "             clipboard-formats | set-clipboard TEXT | objects PID | wait-window TITLE TIMEOUT_MS |\n"
-               "             close TITLE | dpi | dialog TITLE | dismiss-dialog TITLE | class-windows CLASS |\n"
-               "             token TITLE | accessible TITLE | accessible-do TITLE NAME\n",
+               "             close TITLE | move TITLE X Y | dpi | dialog TITLE | dismiss-dialog TITLE |\n"
+               "             class-windows CLASS | token TITLE | accessible TITLE | accessible-do TITLE NAME\n",
                stderr);
     return exitUsage;
 }
@@ -620,6 +637,7 @@ int main() {
     else if (command == L"objects" && operands == 1) code = commandObjects(args[1]);
     else if (command == L"wait-window" && operands == 2) code = commandWaitWindow(args[1], args[2]);
     else if (command == L"close" && operands == 1) code = commandClose(args[1]);
+    else if (command == L"move" && operands == 3) code = commandMove(args[1], args[2], args[3]);
     else if (command == L"dpi" && operands == 0) code = commandDpi();
     else if (command == L"dialog" && operands == 1) code = commandDialog(args[1]);
     else if (command == L"dismiss-dialog" && operands == 1) code = commandDismissDialog(args[1]);
