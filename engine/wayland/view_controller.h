@@ -21,7 +21,7 @@
 #include "wayland/engine_view.h"
 #include "wayland/layer_surface.h"
 #include "wayland/plugin_registrar.h"
-#include "wayland/unavailable_clipboard.h"
+#include "wayland/wayland_clipboard.h"
 
 namespace wayland {
 
@@ -64,7 +64,7 @@ public:
 
 private:
     ViewController(Connection& connection, std::function<void()> close)
-        : _connection(connection), _close(std::move(close)) {}
+        : _connection(connection), _close(std::move(close)), _clipboard(connection) {}
     common::Result<void, runtime::StartFailure> start(const ViewOptions& options, const runtime::Project& project);
 
     Connection& _connection;
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<LayerSurface> _surface;
     std::map<std::string, std::unique_ptr<PluginRegistrar>> _registrars;
     // The running engine's clipboard transport: goes after it.
-    UnavailableClipboard _clipboard;
+    WaylandClipboard _clipboard;
     std::unique_ptr<runtime::ViewEngine> _running;
 };
 

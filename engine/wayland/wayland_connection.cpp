@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data_control-client.h"
 #include "layer_shell-client.h"
 #include "virtual_keyboard-client.h"
 
@@ -17,6 +18,7 @@ constexpr std::uint32_t seatVersion = 5;    // wl_pointer.frame and release
 constexpr std::uint32_t outputVersion = 2;  // wl_output.scale and done
 constexpr std::uint32_t layerShellVersion = 4;
 constexpr std::uint32_t virtualKeyboardVersion = 1;
+constexpr std::uint32_t dataControlVersion = 1;
 
 template <typename T>
 T* bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface, std::uint32_t offered,
@@ -52,6 +54,7 @@ common::Result<std::unique_ptr<Connection>, std::string> Connection::open() {
 Connection::~Connection() {
     if (_display == nullptr) return;
     for (auto& output : _outputs) wl_output_destroy(output->output);
+    if (_dataControl != nullptr) zwlr_data_control_manager_v1_destroy(_dataControl);
     if (_virtualKeyboards != nullptr) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(_virtualKeyboards));
     if (_layerShell != nullptr) zwlr_layer_shell_v1_destroy(_layerShell);
     if (_seat != nullptr) wl_seat_release(_seat);
@@ -121,6 +124,9 @@ void Connection::onGlobal(void* data, wl_registry* registry, std::uint32_t name,
     } else if (which == zwp_virtual_keyboard_manager_v1_interface.name && self._virtualKeyboards == nullptr) {
         self._virtualKeyboards = bind<zwp_virtual_keyboard_manager_v1>(
             registry, name, zwp_virtual_keyboard_manager_v1_interface, version, virtualKeyboardVersion);
+    } else if (which == zwlr_data_control_manager_v1_interface.name && self._dataControl == nullptr) {
+        self._dataControl = bind<zwlr_data_control_manager_v1>(registry, name, zwlr_data_control_manager_v1_interface,
+                                                               version, dataControlVersion);
     }
 }
 

@@ -1,7 +1,7 @@
 // The connection to a Wayland compositor with the globals the keyboard uses: the compositor,
 // shared memory, the seat with its capabilities, the outputs with their scale and place,
-// layer-shell and virtual-keyboard. Those who use the seat's devices or the outputs' state watch
-// them here and make their own device objects, so each releases what it made.
+// layer-shell, virtual-keyboard and data-control where offered. Those who use the seat's devices or the outputs' state
+// watch them here and make their own device objects, so each releases what it made.
 #pragma once
 
 #include <wayland-client.h>
@@ -15,6 +15,7 @@
 #include "common/geometry.h"
 #include "common/result.h"
 
+struct zwlr_data_control_manager_v1;
 struct zwlr_layer_shell_v1;
 struct zwp_virtual_keyboard_manager_v1;
 
@@ -51,6 +52,8 @@ public:
     std::uint32_t seatCapabilities() const { return _seatCapabilities; }
     zwlr_layer_shell_v1* layerShell() const { return _layerShell; }
     zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return _virtualKeyboards; }
+    // The seat's clipboard for a client without the keyboard focus; null where not offered.
+    zwlr_data_control_manager_v1* dataControl() const { return _dataControl; }
     // Both protocols the keyboard needs on Wayland: a surface that never takes the focus, and
     // keys of its own.
     bool offersKeyboardProtocols() const { return _layerShell != nullptr && _virtualKeyboards != nullptr; }
@@ -105,6 +108,7 @@ private:
     std::uint32_t _seatCapabilities = 0;
     zwlr_layer_shell_v1* _layerShell = nullptr;
     zwp_virtual_keyboard_manager_v1* _virtualKeyboards = nullptr;
+    zwlr_data_control_manager_v1* _dataControl = nullptr;
     std::vector<std::unique_ptr<Output>> _outputs;
     struct Watch {
         int id;
