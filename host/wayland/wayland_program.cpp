@@ -3,8 +3,23 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "letter_keyboard.h"
+#include "letter_path.h"
+#include "loop/event_loop.h"
+#include "paste_platform_wayland.h"
 #include "wayland_keyboard_window.h"
 #include "wayland_main_loop.h"
+
+namespace {
+
+runtime::StartFailure windowFailure(std::string detail) {
+    runtime::StartFailure failure;
+    failure.problem = runtime::StartProblem::windowFailed;
+    failure.detail = std::move(detail);
+    return failure;
+}
+
+}  // namespace
 
 common::Result<std::unique_ptr<wayland::Connection>, std::string> openKeyboardCompositor() {
     const char* display = std::getenv("WAYLAND_DISPLAY");
@@ -31,6 +46,18 @@ int runWaylandKeyboard(wayland::Connection& connection, const runtime::Project& 
         reportStartFailure(failure);
         return EXIT_FAILURE;
     }
+    common::Result<std::unique_ptr<LetterKeyboard>, std::string> made = LetterKeyboard::create(connection);
+    if (!made) {
+        window.reset();
+        reportStartFailure(windowFailure("the Wayland compositor cannot type the letters: " + made.error()));
+        return EXIT_FAILURE;
+    }
+    // Goes after the letters' path, the last to type with it.
+    const std::unique_ptr<LetterKeyboard> keyboard = std::move(made).value();
+    loop::SteadyClock clock;
+    // Outlives the window, whose engine and clipboard channel call it.
+    LetterPath letters(waylandPastePlatform(*keyboard), clock, *window->viewController()->engine(),
+                       *window->viewController()->clipboard());
     const WaylandLoopEnd end = loop.run(connection, *window, *window->viewController());
     // The window also closes when its interface drew nothing in time: a start that failed late.
     const runtime::StartFailure failure = window->failure();
