@@ -1,8 +1,9 @@
 // The Wayland tests' own client of the compositor.
 //
-//   wayland_seat_tool protocols   binds layer-shell and virtual-keyboard, makes a layer surface and
-//                                 a virtual keyboard with a keymap, and says what the compositor
-//                                 answered; exits 1 on a missing global or a protocol error.
+//   wayland_seat_tool protocols   binds layer-shell, virtual-keyboard and data-control, makes a
+//                                 layer surface, a virtual keyboard with a keymap and a selection,
+//                                 and says what the compositor answered; exits 1 on a missing
+//                                 global or a protocol error.
 //   wayland_seat_tool devices     gives the seat a virtual pointer and a virtual keyboard (a headless
 //                                 seat has neither), prints "ready" and keeps them until SIGTERM.
 //   wayland_seat_tool drag X1 Y1 X2 Y2 WIDTH HEIGHT
@@ -10,6 +11,9 @@
 //                                 output: to X1 Y1, button 1 down, moved there in steps of at most
 //                                 8 pixels as real motion (which swaymsg's "cursor set" is not:
 //                                 sway sends a held surface no motion for it), button 1 up.
+//   wayland_seat_tool keys KEY... types each KEY ("Return", "ctrl+s": modifiers, then a keysym
+//                                 of the "us" layout) with a virtual keyboard of its own, as a
+//                                 person finishes what the keyboard typed.
 #include <linux/input-event-codes.h>
 #include <poll.h>
 #include <signal.h>
@@ -26,6 +30,7 @@
 #include <string>
 #include <thread>
 
+#include "data_control-client.h"
 #include "layer_shell-client.h"
 #include "virtual_keyboard-client.h"
 #include "virtual_pointer-client.h"
@@ -40,6 +45,8 @@ struct Globals {
     zwp_virtual_keyboard_manager_v1* keyboards = nullptr;
     std::uint32_t keyboardsVersion = 0;
     zwlr_virtual_pointer_manager_v1* pointers = nullptr;
+    zwlr_data_control_manager_v1* dataControl = nullptr;
+    std::uint32_t dataControlVersion = 0;
 };
 
 template <typename T>
@@ -66,6 +73,9 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     } else if (which == zwlr_virtual_pointer_manager_v1_interface.name && globals.pointers == nullptr) {
         globals.pointers = bindGlobal<zwlr_virtual_pointer_manager_v1>(
             registry, name, zwlr_virtual_pointer_manager_v1_interface, version, 1);
+    } else if (which == zwlr_data_control_manager_v1_interface.name && globals.dataControl == nullptr) {
+        globals.dataControl = bindGlobal<zwlr_data_control_manager_v1>(
+            registry, name, zwlr_data_control_manager_v1_interface, version, 1, &globals.dataControlVersion);
     }
 }
 
@@ -169,6 +179,19 @@ int checkProtocols(wl_display* display, Globals& globals) {
     if (wl_display_roundtrip(display) < 0) return fail(display, "the virtual keyboard's keymap was refused");
     std::printf("virtual keyboard keymap accepted\n");
 
+    if (globals.dataControl == nullptr) return fail(display, "the compositor offers no zwlr_data_control_manager_v1");
+    std::printf("zwlr_data_control_manager_v1 %u\n", globals.dataControlVersion);
+    zwlr_data_control_device_v1* device =
+        zwlr_data_control_manager_v1_get_data_device(globals.dataControl, globals.seat);
+    zwlr_data_control_source_v1* source = zwlr_data_control_manager_v1_create_data_source(globals.dataControl);
+    zwlr_data_control_source_v1_offer(source, "text/plain;charset=utf-8");
+    zwlr_data_control_device_v1_set_selection(device, source);
+    if (wl_display_roundtrip(display) < 0) return fail(display, "the data-control selection was refused");
+    std::printf("data-control selection accepted\n");
+    zwlr_data_control_device_v1_set_selection(device, nullptr);
+    zwlr_data_control_source_v1_destroy(source);
+    zwlr_data_control_device_v1_destroy(device);
+
     zwp_virtual_keyboard_v1_destroy(keyboard);
     zwlr_layer_surface_v1_destroy(layer);
     wl_surface_destroy(surface);
@@ -241,6 +264,50 @@ int drag(wl_display* display, Globals& globals, const std::uint32_t (&values)[6]
     return 0;
 }
 
+// The key of `keysym` on the first level of `keymap`, 0 when none.
+xkb_keycode_t keycodeOf(xkb_keymap* keymap, xkb_keysym_t keysym) {
+    for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap); keycode <= xkb_keymap_max_keycode(keymap); ++keycode) {
+        const xkb_keysym_t* syms = nullptr;
+        if (xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &syms) == 1 && syms[0] == keysym) return keycode;
+    }
+    return 0;
+}
+
+int typeKeys(wl_display* display, Globals& globals, int count, char** keys) {
+    if (globals.seat == nullptr || globals.keyboards == nullptr) return fail(display, "no virtual keyboard");
+    zwp_virtual_keyboard_v1* keyboard = keyboardWithKeymap(globals);
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (keyboard == nullptr || keymap == nullptr) return fail(display, "cannot make the keyboard");
+    if (wl_display_roundtrip(display) < 0) return fail(display, "the keyboard was refused");
+    std::uint32_t time = 1;
+    int result = 0;
+    for (int i = 0; i < count && result == 0; ++i) {
+        std::string key = keys[i];
+        xkb_mod_mask_t mods = 0;
+        for (std::string::size_type plus; (plus = key.find('+')) != std::string::npos; key.erase(0, plus + 1)) {
+            const std::string name = key.substr(0, plus);
+            const char* mod = name == "ctrl" ? XKB_MOD_NAME_CTRL : name == "shift" ? XKB_MOD_NAME_SHIFT : nullptr;
+            const xkb_mod_index_t index = mod != nullptr ? xkb_keymap_mod_get_index(keymap, mod) : XKB_MOD_INVALID;
+            if (index == XKB_MOD_INVALID) return fail(display, "unknown modifier");
+            mods |= 1u << index;
+        }
+        const xkb_keycode_t keycode = keycodeOf(keymap, xkb_keysym_from_name(key.c_str(), XKB_KEYSYM_NO_FLAGS));
+        if (keycode == 0) return fail(display, "no such key in the us layout");
+        zwp_virtual_keyboard_v1_modifiers(keyboard, mods, 0, 0, 0);
+        zwp_virtual_keyboard_v1_key(keyboard, time++, keycode - 8, WL_KEYBOARD_KEY_STATE_PRESSED);
+        zwp_virtual_keyboard_v1_key(keyboard, time++, keycode - 8, WL_KEYBOARD_KEY_STATE_RELEASED);
+        zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
+        if (wl_display_roundtrip(display) < 0) result = fail(display, "the key was refused");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    zwp_virtual_keyboard_v1_destroy(keyboard);
+    wl_display_roundtrip(display);
+    xkb_keymap_unref(keymap);
+    xkb_context_unref(context);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,8 +323,8 @@ int main(int argc, char** argv) {
             }
             dragValues[i] = static_cast<std::uint32_t>(value);
         }
-    } else if (mode != "protocols" && mode != "devices") {
-        std::fprintf(stderr, "usage: wayland_seat_tool protocols|devices|drag\n");
+    } else if (mode != "protocols" && mode != "devices" && mode != "keys") {
+        std::fprintf(stderr, "usage: wayland_seat_tool protocols|devices|drag|keys\n");
         return 2;
     }
     wl_display* display = wl_display_connect(nullptr);
@@ -268,6 +335,7 @@ int main(int argc, char** argv) {
     if (wl_display_roundtrip(display) < 0) return fail(display, "cannot list the globals");
     const int result = mode == "protocols" ? checkProtocols(display, globals)
                        : mode == "drag"    ? drag(display, globals, dragValues)
+                       : mode == "keys"    ? typeKeys(display, globals, argc - 2, argv + 2)
                                            : holdDevices(display, globals);
     wl_display_disconnect(display);
     return result;
