@@ -37,8 +37,13 @@ WaylandClipboard::~WaylandClipboard() {
 
 void WaylandClipboard::put(const std::string& utf8, PutCompletion done) {
     if (_device == nullptr) {
-        // No clipboard to hold it: the letter is typed with its own key all the same.
-        done({clipboard::PutStatus::put, {}});
+        // No clipboard to hold it: the letter is typed with its own key all the same. One the
+        // compositor took away is a clipboard that refused.
+        if (_connection.dataControl() != nullptr) {
+            done({clipboard::PutStatus::failed, "the compositor ended the seat's data-control device"});
+        } else {
+            done({clipboard::PutStatus::put, {}});
+        }
         return;
     }
     auto source = std::make_unique<Source>();

@@ -35,9 +35,6 @@ public:
     WaylandClipboard(const WaylandClipboard&) = delete;
     WaylandClipboard& operator=(const WaylandClipboard&) = delete;
 
-    // Whether letters go on a clipboard: the compositor offers data-control and the seat's device lives.
-    bool holdsLetters() const { return _device != nullptr; }
-
     void put(const std::string& utf8, PutCompletion done) override;
     void requestWake(std::optional<clipboard::Clock::time_point> time) override { _wake = time; }
 
