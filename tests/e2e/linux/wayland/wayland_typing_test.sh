@@ -2,25 +2,33 @@
 # The keyboard types its letters on sway: each click types the letter itself, through the
 # session's virtual keyboard, into the client that has the keyboard focus, whose focus no click
 # moves. All 24 letters one by one, then 10 clicks in one second, read back as a person would:
-# the file that `cat` wrote in foot (after Enter and Ctrl+D), or the file native mousepad saved
-# (Ctrl+S). "X" then ends the keyboard with exit code 0, and the seat's input devices are those it
+# the file that `cat` wrote in foot or in xterm on Xwayland (after Enter and Ctrl+D), or the file
+# native mousepad saved (Ctrl+S). "X" then ends the keyboard with exit code 0, and the seat's input devices are those it
 # had before the keyboard started: its virtual keyboard went with it.
 #
-#   wayland_typing_test.sh foot|mousepad
+#   wayland_typing_test.sh foot|mousepad|xterm
 source "$DORVANEX_E2E_DIR/linux/wayland/wayland_session.sh" "$@" || exit 1
 
-target=${1:?usage: wayland_typing_test.sh foot|mousepad}
+target=${1:?usage: wayland_typing_test.sh foot|mousepad|xterm}
 out="$WS_DIR/typed.txt"
-ws_start_compositor
+ready="$WS_DIR/ready"
+_ws_ready() { [[ -e "$ready" ]]; }
+if [[ "$target" == xterm ]]; then ws_start_compositor xwayland; else ws_start_compositor; fi
 ws_start_devices
 ws_swaymsg "seat seat0 cursor set 5 5" >/dev/null
 case "$target" in
   foot)
-    ready="$WS_DIR/ready"
     ws_start foot foot --app-id dorvanex-target sh -c "touch '$ready'; exec cat > '$out'"
     app=dorvanex-target
-    _ws_ready() { [[ -e "$ready" ]]; }
     ws_wait_for 15 "cat in foot" _ws_ready || ws_fail "foot did not start cat (see foot.log)"
+    ;;
+  xterm)
+    # sway's Xwayland takes the first display of the test's own /tmp once an X client needs it.
+    WS_DISPLAY=:0
+    ws_start xterm xterm -class DorvanexTarget -e sh -c "touch '$ready'; exec cat > '$out'"
+    WS_DISPLAY=""
+    app=DorvanexTarget
+    ws_wait_for 30 "cat in xterm" _ws_ready || ws_fail "xterm did not start cat (see xterm.log)"
     ;;
   mousepad)
     ws_as_user touch "$out"
@@ -59,7 +67,7 @@ ws_assert_eq "$app" "$(ws_focused)" "the focused window after the fast clicks"
 sleep 0.3
 
 case "$target" in
-  foot) ws_as_user "$DORVANEX_WAYLAND_SEAT_TOOL" keys Return ctrl+d || ws_fail "cannot end cat" ;;
+  foot | xterm) ws_as_user "$DORVANEX_WAYLAND_SEAT_TOOL" keys Return ctrl+d || ws_fail "cannot end cat" ;;
   mousepad) ws_as_user "$DORVANEX_WAYLAND_SEAT_TOOL" keys ctrl+s || ws_fail "cannot save in mousepad" ;;
 esac
 _ws_holds() { text=$(cat "$out" 2>/dev/null); [[ "$text" == "$expected" ]]; }
