@@ -53,7 +53,10 @@ if [[ -z "${DORVANEX_WAYLAND_NAMESPACE:-}" ]]; then
     id -u "$WS_USER" >/dev/null 2>&1 ||
       useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$WS_USER"
   ) 9>/run/lock/dorvanex-wayland-user.lock || { ws_log "FAIL: cannot make the user $WS_USER"; exit 1; }
-  DORVANEX_WAYLAND_NAMESPACE=1 exec unshare --mount --net --propagation private -- bash "${BASH_SOURCE[1]}" "$@"
+  # A pid namespace of its own too: whatever the test started ends with it, even a process it lost
+  # track of, and ctest's kill of unshare kills the test.
+  DORVANEX_WAYLAND_NAMESPACE=1 exec unshare --mount --net --pid --fork --kill-child --mount-proc \
+    --propagation private -- bash "${BASH_SOURCE[1]}" "$@"
 fi
 
 WS_ARTIFACTS=${DORVANEX_E2E_ARTIFACTS:-$PWD/e2e-artifacts/$WS_TEST_NAME}
@@ -79,18 +82,28 @@ _ws_cleanup() {
 }
 trap _ws_cleanup EXIT
 
+# The command line that runs "$@" as the session's user, in its environment: WS_USER_COMMAND.
+_ws_user_command() {
+  WS_USER_COMMAND=(setpriv --reuid="$WS_UID" --regid="$WS_GID" --init-groups -- env -i
+    PATH=/usr/local/bin:/usr/bin:/bin HOME="$WS_HOME" XDG_RUNTIME_DIR="$WS_RUNTIME"
+    XDG_CONFIG_HOME="$WS_HOME/.config" XDG_CACHE_HOME="$WS_HOME/.cache" XDG_DATA_HOME="$WS_HOME/.local/share"
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+    ${WS_WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WS_WAYLAND_DISPLAY} ${WS_SWAYSOCK:+SWAYSOCK=$WS_SWAYSOCK}
+    ${WS_DISPLAY:+DISPLAY=$WS_DISPLAY} "$@")
+}
+
 ws_as_user() {
-  setpriv --reuid="$WS_UID" --regid="$WS_GID" --init-groups -- env -i PATH=/usr/local/bin:/usr/bin:/bin \
-    HOME="$WS_HOME" XDG_RUNTIME_DIR="$WS_RUNTIME" XDG_CONFIG_HOME="$WS_HOME/.config" \
-    XDG_CACHE_HOME="$WS_HOME/.cache" XDG_DATA_HOME="$WS_HOME/.local/share" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-    GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 ${WS_WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WS_WAYLAND_DISPLAY} \
-    ${WS_SWAYSOCK:+SWAYSOCK=$WS_SWAYSOCK} ${WS_DISPLAY:+DISPLAY=$WS_DISPLAY} "$@"
+  _ws_user_command "$@"
+  "${WS_USER_COMMAND[@]}"
 }
 
 ws_start() {
   local name=$1
   shift
-  ws_as_user "$@" </dev/null >"$WS_ARTIFACTS/$name.log" 2>&1 &
+  _ws_user_command "$@"
+  # exec: the pid kept is the program's own (setpriv and env exec it too), not a subshell's
+  # whose end would leave the program running.
+  (exec "${WS_USER_COMMAND[@]}") </dev/null >"$WS_ARTIFACTS/$name.log" 2>&1 &
   WS_LAST_PID=$!
   WS_PIDS+=("$WS_LAST_PID")
 }
