@@ -11,9 +11,11 @@
 //                                 output: to X1 Y1, button 1 down, moved there in steps of at most
 //                                 8 pixels as real motion (which swaymsg's "cursor set" is not:
 //                                 sway sends a held surface no motion for it), button 1 up.
-//   wayland_seat_tool keys KEY... types each KEY ("Return", "ctrl+s": modifiers, then a keysym
-//                                 of the "us" layout) with a virtual keyboard of its own, as a
-//                                 person finishes what the keyboard typed.
+//   wayland_seat_tool keys [--layout L] KEY...
+//                                 types each KEY ("Return", "ctrl+s": modifiers, then a keysym of
+//                                 the layout, "us" unless L) with a virtual keyboard of its own, as
+//                                 a person finishes what the keyboard typed or types in a layout
+//                                 of their own.
 #include <linux/input-event-codes.h>
 #include <poll.h>
 #include <signal.h>
@@ -98,11 +100,11 @@ int fail(wl_display* display, const char* what) {
     return 1;
 }
 
-// The default keymap (evdev rules, pc105, us) as a file the compositor can map.
-int defaultKeymapFile(std::uint32_t& size) {
+// The keymap of `names` (null: the default, evdev rules, pc105, us) as a file the compositor can map.
+int keymapFile(std::uint32_t& size, const xkb_rule_names* names = nullptr) {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (context == nullptr) return -1;
-    xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* keymap = xkb_keymap_new_from_names(context, names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     char* text = keymap != nullptr ? xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1) : nullptr;
     int fd = -1;
     if (text != nullptr) {
@@ -120,9 +122,9 @@ int defaultKeymapFile(std::uint32_t& size) {
     return fd;
 }
 
-zwp_virtual_keyboard_v1* keyboardWithKeymap(const Globals& globals) {
+zwp_virtual_keyboard_v1* keyboardWithKeymap(const Globals& globals, const xkb_rule_names* names = nullptr) {
     std::uint32_t size = 0;
-    const int fd = defaultKeymapFile(size);
+    const int fd = keymapFile(size, names);
     if (fd < 0) return nullptr;
     zwp_virtual_keyboard_v1* keyboard =
         zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.keyboards, globals.seat);
@@ -275,9 +277,16 @@ xkb_keycode_t keycodeOf(xkb_keymap* keymap, xkb_keysym_t keysym) {
 
 int typeKeys(wl_display* display, Globals& globals, int count, char** keys) {
     if (globals.seat == nullptr || globals.keyboards == nullptr) return fail(display, "no virtual keyboard");
-    zwp_virtual_keyboard_v1* keyboard = keyboardWithKeymap(globals);
+    // A layout of the person's keyboard other than us: the seat's keymap changes with its first key.
+    xkb_rule_names layout{"evdev", "pc105", "us", "", ""};
+    if (count >= 2 && std::strcmp(keys[0], "--layout") == 0) {
+        layout.layout = keys[1];
+        count -= 2;
+        keys += 2;
+    }
+    zwp_virtual_keyboard_v1* keyboard = keyboardWithKeymap(globals, &layout);
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &layout, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (keyboard == nullptr || keymap == nullptr) return fail(display, "cannot make the keyboard");
     if (wl_display_roundtrip(display) < 0) return fail(display, "the keyboard was refused");
     std::uint32_t time = 1;
@@ -293,7 +302,7 @@ int typeKeys(wl_display* display, Globals& globals, int count, char** keys) {
             mods |= 1u << index;
         }
         const xkb_keycode_t keycode = keycodeOf(keymap, xkb_keysym_from_name(key.c_str(), XKB_KEYSYM_NO_FLAGS));
-        if (keycode == 0) return fail(display, "no such key in the us layout");
+        if (keycode == 0) return fail(display, "no such key in the layout");
         zwp_virtual_keyboard_v1_modifiers(keyboard, mods, 0, 0, 0);
         zwp_virtual_keyboard_v1_key(keyboard, time++, keycode - 8, WL_KEYBOARD_KEY_STATE_PRESSED);
         zwp_virtual_keyboard_v1_key(keyboard, time++, keycode - 8, WL_KEYBOARD_KEY_STATE_RELEASED);

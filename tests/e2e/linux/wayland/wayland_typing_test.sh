@@ -3,10 +3,12 @@
 # session's virtual keyboard, into the client that has the keyboard focus, whose focus no click
 # moves. All 24 letters one by one, then 10 clicks in one second, read back as a person would:
 # the file that `cat` wrote in foot or in xterm on Xwayland (after Enter and Ctrl+D), or the file
-# native mousepad saved (Ctrl+S). "X" then ends the keyboard with exit code 0, and the seat's input devices are those it
+# native mousepad saved (Ctrl+S). With "layout-change" the person types a letter in the French
+# layout after the 24, which gives the seat another keymap: the keyboard's letters, rebuilt on it,
+# still arrive. "X" then ends the keyboard with exit code 0, and the seat's input devices are those it
 # had before the keyboard started: its virtual keyboard went with it.
 #
-#   wayland_typing_test.sh foot|mousepad|xterm
+#   wayland_typing_test.sh foot|mousepad|xterm [layout-change]
 source "$DORVANEX_E2E_DIR/linux/wayland/wayland_session.sh" "$@" || exit 1
 
 target=${1:?usage: wayland_typing_test.sh foot|mousepad|xterm}
@@ -59,6 +61,11 @@ for index in $(seq 0 23); do
   click_key "$index"
   ws_assert_eq "$app" "$(ws_focused)" "the focused window after the click on ${KS_LETTERS[$index]}"
 done
+if [[ "${2:-}" == layout-change ]]; then
+  # "q" in the French layout is the key that "a" is in the us layout.
+  ws_as_user "$DORVANEX_WAYLAND_SEAT_TOOL" keys --layout fr q || ws_fail "cannot type in the French layout"
+  expected+=q
+fi
 for index in 7 22 0 15 3 18 11 9 20 4; do
   click_key "$index"
   sleep 0.1
