@@ -4,8 +4,10 @@
 //                                 layer surface, a virtual keyboard with a keymap and a selection,
 //                                 and says what the compositor answered; exits 1 on a missing
 //                                 global or a protocol error.
-//   wayland_seat_tool devices     gives the seat a virtual pointer and a virtual keyboard (a headless
-//                                 seat has neither), prints "ready" and keeps them until SIGTERM.
+//   wayland_seat_tool devices [--no-keyboard]
+//                                 gives the seat a virtual pointer and a virtual keyboard (a headless
+//                                 seat has neither; only the pointer with --no-keyboard), prints
+//                                 "ready" and keeps them until SIGTERM.
 //   wayland_seat_tool drag X1 Y1 X2 Y2 WIDTH HEIGHT
 //                                 a hand's drag with a pointer of its own on the WIDTH x HEIGHT
 //                                 output: to X1 Y1, button 1 down, moved there in steps of at most
@@ -205,14 +207,14 @@ volatile sig_atomic_t stopRequested = 0;
 
 void onStopSignal(int) { stopRequested = 1; }
 
-int holdDevices(wl_display* display, Globals& globals) {
+int holdDevices(wl_display* display, Globals& globals, bool withKeyboard) {
     if (globals.seat == nullptr || globals.pointers == nullptr || globals.keyboards == nullptr) {
         return fail(display, "the compositor offers no virtual pointer or virtual keyboard");
     }
     zwlr_virtual_pointer_v1* pointer =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.pointers, globals.seat);
-    zwp_virtual_keyboard_v1* keyboard = keyboardWithKeymap(globals);
-    if (pointer == nullptr || keyboard == nullptr) return fail(display, "cannot make the devices");
+    zwp_virtual_keyboard_v1* keyboard = withKeyboard ? keyboardWithKeymap(globals) : nullptr;
+    if (pointer == nullptr || (withKeyboard && keyboard == nullptr)) return fail(display, "cannot make the devices");
     if (wl_display_roundtrip(display) < 0) return fail(display, "the devices were refused");
     std::printf("ready\n");
     std::fflush(stdout);
@@ -228,7 +230,7 @@ int holdDevices(wl_display* display, Globals& globals) {
         if ((watched.revents & (POLLHUP | POLLERR)) != 0) return fail(display, "the compositor went away");
         if (wl_display_dispatch(display) < 0) return fail(display, "lost the compositor");
     }
-    zwp_virtual_keyboard_v1_destroy(keyboard);
+    if (keyboard != nullptr) zwp_virtual_keyboard_v1_destroy(keyboard);
     zwlr_virtual_pointer_v1_destroy(pointer);
     wl_display_roundtrip(display);
     return 0;
@@ -344,8 +346,9 @@ int main(int argc, char** argv) {
     if (wl_display_roundtrip(display) < 0) return fail(display, "cannot list the globals");
     const int result = mode == "protocols" ? checkProtocols(display, globals)
                        : mode == "drag"    ? drag(display, globals, dragValues)
-                       : mode == "keys"    ? typeKeys(display, globals, argc - 2, argv + 2)
-                                           : holdDevices(display, globals);
+                       : mode == "keys"
+                           ? typeKeys(display, globals, argc - 2, argv + 2)
+                           : holdDevices(display, globals, argc < 3 || std::strcmp(argv[2], "--no-keyboard") != 0);
     wl_display_disconnect(display);
     return result;
 }

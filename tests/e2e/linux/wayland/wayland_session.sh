@@ -12,7 +12,7 @@
 # DORVANEX_WAYLAND_SEAT_TOOL (the tool's path).
 #
 #   ws_start_compositor [xwayland]   headless sway, one 1280x800 output
-#   ws_start_devices                 the seat's virtual pointer and keyboard
+#   ws_start_devices [--no-keyboard] the seat's virtual pointer and keyboard (or only the pointer)
 #   ws_as_user CMD...                runs CMD as the session's user, in its environment
 #   ws_start NAME CMD...             the same in the background, output in NAME.log (WS_LAST_PID)
 #   ws_swaymsg ARGS...               swaymsg on the session's compositor
@@ -169,7 +169,7 @@ _ws_devices_ready() { grep -qx ready "$WS_ARTIFACTS/devices.log"; }
 
 ws_start_devices() {
   [[ -x "${DORVANEX_WAYLAND_SEAT_TOOL:-}" ]] || ws_fail "DORVANEX_WAYLAND_SEAT_TOOL is not set to the tool"
-  ws_start devices "$DORVANEX_WAYLAND_SEAT_TOOL" devices
+  ws_start devices "$DORVANEX_WAYLAND_SEAT_TOOL" devices "$@"
   ws_wait_for 10 "the seat's virtual devices" _ws_devices_ready || ws_fail "no virtual devices (see devices.log)"
 }
 

@@ -5,10 +5,11 @@
 # the file that `cat` wrote in foot or in xterm on Xwayland (after Enter and Ctrl+D), or the file
 # native mousepad saved (Ctrl+S). With "layout-change" the person types a letter in the French
 # layout after the 24, which gives the seat another keymap: the keyboard's letters, rebuilt on it,
-# still arrive. "X" then ends the keyboard with exit code 0, and the seat's input devices are those it
+# still arrive. With "no-seat-keyboard" the seat has only a pointer when the keyboard starts, which
+# then builds its keymap on xkbcommon's "us". "X" then ends the keyboard with exit code 0, and the seat's input devices are those it
 # had before the keyboard started: its virtual keyboard went with it.
 #
-#   wayland_typing_test.sh foot|mousepad|xterm [layout-change]
+#   wayland_typing_test.sh foot|mousepad|xterm [layout-change|no-seat-keyboard]
 source "$DORVANEX_E2E_DIR/linux/wayland/wayland_session.sh" "$@" || exit 1
 
 target=${1:?usage: wayland_typing_test.sh foot|mousepad|xterm}
@@ -16,7 +17,7 @@ out="$WS_DIR/typed.txt"
 ready="$WS_DIR/ready"
 _ws_ready() { [[ -e "$ready" ]]; }
 if [[ "$target" == xterm ]]; then ws_start_compositor xwayland; else ws_start_compositor; fi
-ws_start_devices
+if [[ "${2:-}" == no-seat-keyboard ]]; then ws_start_devices --no-keyboard; else ws_start_devices; fi
 ws_swaymsg "seat seat0 cursor set 5 5" >/dev/null
 case "$target" in
   foot)
