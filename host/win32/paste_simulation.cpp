@@ -83,5 +83,8 @@ PastePlatform win32PastePlatform() {
                 return common::Unexpected(std::move(typed).error());
             }
             return PasteTyped::shortcut;
-        }};
+        },
+        // SendInput queues the keys in the order they are sent: the letter need not cross to the
+        // interface and back before its paste.
+        PasteMoment::atLetterPut};
 }

@@ -34,5 +34,6 @@ common::Result<void, PasteFailure> simulatePasteShortcut(PasteShortcut shortcut)
 // The shortcut that pastes in the foreground window, by its class.
 PasteShortcut foregroundPasteShortcut();
 
-// GetForegroundWindow, and simulatePasteShortcut with the foreground window's shortcut.
+// GetForegroundWindow, and simulatePasteShortcut with the foreground window's shortcut, typed as
+// soon as the letter is on the clipboard.
 PastePlatform win32PastePlatform();

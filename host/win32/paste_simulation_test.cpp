@@ -135,7 +135,9 @@ TEST_F(PasteSimulationTest, TheRequestRepliesWhatSendInputDid) {
         paste.letterPut(letters, "\xc9\x93");
     };
     pressKey();
+    EXPECT_EQ(gCalls.size(), 1u) << "typed as soon as the letter was on the clipboard";
     EXPECT_EQ(reply().kind, codec::MethodReply::Kind::success);
+    EXPECT_EQ(gCalls.size(), 1u) << "the reply types nothing more";
     setInputSink(&refuseSendInput);
     pressKey();
     const codec::MethodReply refused = reply();
