@@ -41,7 +41,7 @@ struct PasteFailure {
 enum class PasteTyped { shortcut, letterItself };
 
 // When the platform types a letter: at its paste request, or as soon as the letter is on the
-// clipboard (X11, where the keys go to the focused window in the order they are sent), the
+// clipboard (Windows, where SendInput queues the keys in the order they are sent), the
 // paste request then answering with what became of that letter: a click's letter reaches its
 // window without waiting for the clipboard's answer to cross to the interface and back.
 enum class PasteMoment { atPasteRequest, atLetterPut };
