@@ -2,10 +2,9 @@
 
 #include <poll.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
+
+#include "posix/poll_timeout.h"
 
 WaylandLoopEnd WaylandMainLoop::run(wayland::Connection& connection, WaylandKeyboardWindow& window,
                                     wayland::ViewController& controller) {
@@ -24,11 +23,7 @@ WaylandLoopEnd WaylandMainLoop::run(wayland::Connection& connection, WaylandKeyb
                         {queue.fileDescriptor(), POLLIN, 0},
                         {_endingSignals.fileDescriptor(), POLLIN, 0}};
         const nfds_t count = _endingSignals.fileDescriptor() >= 0 ? 3 : 2;
-        int timeoutMs = -1;
-        if (const auto due = controller.wakeTime()) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
-            timeoutMs = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 60'000));
-        }
+        const int timeoutMs = posix::pollTimeout({controller.wakeTime()});
         if (::poll(fds, count, timeoutMs) < 0 && errno != EINTR) return WaylandLoopEnd::connectionLost;
         if (_endingSignals.take(fds[2].revents)) return WaylandLoopEnd::signalled;
         if ((fds[0].revents & POLLIN) != 0) {

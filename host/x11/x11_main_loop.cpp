@@ -2,11 +2,9 @@
 
 #include <poll.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
 
+#include "posix/poll_timeout.h"
 #include "x11/xcb_reply.h"
 
 LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::ViewController& controller,
@@ -33,13 +31,7 @@ LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::Vi
                         {queue.fileDescriptor(), POLLIN, 0},
                         {_endingSignals.fileDescriptor(), POLLIN, 0}};
         const nfds_t count = _endingSignals.fileDescriptor() >= 0 ? 3 : 2;
-        int timeoutMs = -1;
-        for (const auto due : {keys.deadline(), controller.wakeTime(), window.wakeTime()}) {
-            if (!due) continue;
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
-            const int ms = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 60'000));
-            timeoutMs = timeoutMs < 0 ? ms : std::min(timeoutMs, ms);
-        }
+        const int timeoutMs = posix::pollTimeout({keys.deadline(), controller.wakeTime(), window.wakeTime()});
         if (::poll(fds, count, timeoutMs) < 0 && errno != EINTR) return LoopEnd::connectionLost;
         if (_endingSignals.take(fds[2].revents)) return LoopEnd::signalled;
         if ((fds[0].revents & (POLLERR | POLLHUP)) != 0 && (fds[0].revents & POLLIN) == 0) {
