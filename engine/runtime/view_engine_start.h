@@ -1,7 +1,8 @@
-// The last steps of a view controller's start, the same on every platform once its view and
-// clipboard transport exist: the engine on its own thread for the view, the clipboard's channel
-// over the transport on the engine's messenger, then the view attached and its metrics sent.
-// Header only: the view is each platform's own class (whose target links engine_clipboard).
+// The steps of a view controller's start that are the same on every platform: the check of the
+// executable's folder and, once its view and clipboard transport exist, the engine on its own
+// thread for the view, the clipboard's channel over the transport on the engine's messenger, then
+// the view attached and its metrics sent. Header only: the view is each platform's own class
+// (whose target links engine_clipboard).
 #pragma once
 
 #include <chrono>
@@ -37,6 +38,15 @@ private:
     std::unique_ptr<clipboard::ClipboardChannel> _clipboard;
     std::unique_ptr<Engine> _engine;  // declared last: goes first
 };
+
+// The folder the project's paths are relative to, as the platform read it (empty when it could
+// not): every view controller refuses to start without it, with the same words.
+inline common::Result<std::string, StartFailure> viewExecutableDirectory(std::string directory) {
+    if (directory.empty()) {
+        return startFailure(StartProblem::executableUnknown, "cannot find the executable's directory");
+    }
+    return directory;
+}
 
 // `View` is an EngineEmbedder with attachEngine(Engine*) and sendMetrics(); `transport` is the
 // platform's clipboard and outlives the result. `entryLimit`: EngineOptions::entryLimit.

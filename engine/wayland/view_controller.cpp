@@ -29,12 +29,12 @@ common::Result<void, runtime::StartFailure> ViewController::start(const ViewOpti
     _surface = std::make_unique<LayerSurface>(_connection, *_view, options.size, [this] {
         if (_close) _close();
     });
-    std::string directory = posix::executableDirectory();
-    if (directory.empty()) {
-        return runtime::startFailure(runtime::StartProblem::executableUnknown,
-                                     "cannot find the executable's directory");
+    auto directory = runtime::viewExecutableDirectory(posix::executableDirectory());
+    if (!directory.ok()) {
+        return common::Unexpected(std::move(directory).error());
     }
-    auto running = runtime::startEngineForView(project, std::move(directory), *_view, _clipboard, options.entryLimit);
+    auto running =
+        runtime::startEngineForView(project, std::move(directory).value(), *_view, _clipboard, options.entryLimit);
     if (!running.ok()) {
         return common::Unexpected(std::move(running).error());
     }

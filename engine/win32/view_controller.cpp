@@ -55,10 +55,9 @@ common::Result<void, runtime::StartFailure> ViewController::start(int width, int
             runtime::StartProblem::windowFailed,
             "cannot create the engine's view window (error " + std::to_string(GetLastError()) + ")");
     }
-    std::string directory = executableDirectory();
-    if (directory.empty()) {
-        return runtime::startFailure(runtime::StartProblem::executableUnknown,
-                                     "cannot find the executable's directory");
+    auto directory = runtime::viewExecutableDirectory(executableDirectory());
+    if (!directory.ok()) {
+        return common::Unexpected(std::move(directory).error());
     }
     _clipboard = std::make_unique<ClipboardService>();
     if (!_clipboard->valid()) {
@@ -66,8 +65,8 @@ common::Result<void, runtime::StartFailure> ViewController::start(int width, int
             runtime::StartProblem::windowFailed,
             "cannot create the clipboard's owner window (error " + std::to_string(GetLastError()) + ")");
     }
-    auto running =
-        runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard, entryLimit, readSystemColors());
+    auto running = runtime::startEngineForView(project, std::move(directory).value(), *_view, *_clipboard, entryLimit,
+                                               readSystemColors());
     if (!running.ok()) {
         return common::Unexpected(std::move(running).error());
     }

@@ -25,18 +25,17 @@ common::Result<void, runtime::StartFailure> ViewController::start(const ViewOpti
     if (!_view->valid()) {
         return runtime::startFailure(runtime::StartProblem::windowFailed, _view->failure());
     }
-    std::string directory = posix::executableDirectory();
-    if (directory.empty()) {
-        return runtime::startFailure(runtime::StartProblem::executableUnknown,
-                                     "cannot find the executable's directory");
+    auto directory = runtime::viewExecutableDirectory(posix::executableDirectory());
+    if (!directory.ok()) {
+        return common::Unexpected(std::move(directory).error());
     }
     auto clipboard = ClipboardOwner::create(_connection);
     if (!clipboard.ok()) {
         return runtime::startFailure(runtime::StartProblem::windowFailed, clipboard.error());
     }
     _clipboard = std::move(clipboard).value();
-    auto running = runtime::startEngineForView(project, std::move(directory), *_view, *_clipboard, options.entryLimit,
-                                               options.systemColors);
+    auto running = runtime::startEngineForView(project, std::move(directory).value(), *_view, *_clipboard,
+                                               options.entryLimit, options.systemColors);
     if (!running.ok()) {
         return common::Unexpected(std::move(running).error());
     }

@@ -4,6 +4,7 @@
 // session or the connection breaks.
 #pragma once
 
+#include "posix/ending_signals.h"
 #include "wayland/view_controller.h"
 #include "wayland/wayland_connection.h"
 #include "wayland_keyboard_window.h"
@@ -12,17 +13,13 @@ enum class WaylandLoopEnd { windowClosed, signalled, connectionLost };
 
 class WaylandMainLoop {
 public:
-    // Blocks SIGTERM, SIGINT and SIGHUP for the process (before the engine's thread starts, which
-    // inherits the mask), so they arrive as readable events here and the keyboard ends as if
-    // closed.
-    WaylandMainLoop();
-    ~WaylandMainLoop();
-    WaylandMainLoop(const WaylandMainLoop&) = delete;
-    WaylandMainLoop& operator=(const WaylandMainLoop&) = delete;
+    // Made before the engine's thread starts: SIGTERM, SIGINT and SIGHUP then arrive as readable
+    // events here and the keyboard ends as if closed (posix::EndingSignals).
+    WaylandMainLoop() = default;
 
     WaylandLoopEnd run(wayland::Connection& connection, WaylandKeyboardWindow& window,
                        wayland::ViewController& controller);
 
 private:
-    int _signalFd = -1;
+    posix::EndingSignals _endingSignals;
 };

@@ -4,7 +4,6 @@
 // display (or hands over to the keyboard already shown there), lays the letters' path to the
 // focused window and runs the loop until the window is closed. A start that fails says why on standard
 // error and in a window of its own, and exits with 1, as the Windows program does.
-#include <signal.h>
 #include <xcb/bigreq.h>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
@@ -24,6 +23,7 @@
 #include "letter_path.h"
 #include "loop/event_loop.h"
 #include "paste_platform_x11.h"
+#include "posix/ending_signals.h"
 #include "posix/executable_directory.h"
 #include "program_arguments.h"
 #include "runtime/engine.h"
@@ -66,12 +66,7 @@ void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* d
     }
     // The loop that turned the ending signals into events is not running: let them end the
     // program while the box is up.
-    sigset_t ending;
-    sigemptyset(&ending);
-    sigaddset(&ending, SIGTERM);
-    sigaddset(&ending, SIGINT);
-    sigaddset(&ending, SIGHUP);
-    pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+    posix::unblockEndingSignals();
     if (!showStartupErrorWindow(*display, startupErrorTitle, failure, executableName, install)) {
         std::fprintf(stderr, "pelvorin: the error window could not be shown\n");
     }

@@ -5,6 +5,7 @@
 // queued tasks, until the window asks to quit, a signal ends the session or the connection breaks.
 #pragma once
 
+#include "posix/ending_signals.h"
 #include "x11/view_controller.h"
 #include "x11/x11_connection.h"
 #include "x11_paste_keys.h"
@@ -14,15 +15,12 @@ enum class LoopEnd { windowClosed, signalled, connectionLost };
 
 class X11MainLoop {
 public:
-    // Blocks SIGTERM, SIGINT and SIGHUP for the process, so they arrive as readable events
-    // here and the keyboard ends as if closed (the clipboard is handed over).
-    X11MainLoop();
-    ~X11MainLoop();
-    X11MainLoop(const X11MainLoop&) = delete;
-    X11MainLoop& operator=(const X11MainLoop&) = delete;
+    // Made before any thread starts: SIGTERM, SIGINT and SIGHUP then arrive as readable events
+    // here and the keyboard ends as if closed, the clipboard handed over (posix::EndingSignals).
+    X11MainLoop() = default;
 
     LoopEnd run(x11::Connection& connection, X11Window& window, x11::ViewController& controller, X11PasteKeys& keys);
 
 private:
-    int _signalFd = -1;
+    posix::EndingSignals _endingSignals;
 };
