@@ -20,6 +20,7 @@ PACKAGES=(
   xterm xfonts-base lxterminal vim chromium
   dpkg-dev lintian file xvkbd matchbox-keyboard onboard
   libatk1.0-dev libatk-bridge2.0-dev at-spi2-core dbus python3-gi gir1.2-atspi-2.0 appstream desktop-file-utils
+  libwayland-dev libwayland-bin wayland-protocols sway foot grim xwayland
 )
 
 missing=()

@@ -3,12 +3,12 @@
 #include <dlfcn.h>
 
 #include "atspi/accessibility_module.h"
-#include "x11/executable_directory.h"
+#include "posix/executable_directory.h"
 
 namespace x11 {
 
 std::string accessibilityModulePath() {
-    const std::string directory = executableDirectory();
+    const std::string directory = posix::executableDirectory();
     return directory.empty() ? std::string() : directory + "/data/atspi_bridge.so";
 }
 

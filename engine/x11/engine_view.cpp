@@ -37,7 +37,7 @@ xcb_cursor_t fontCursor(xcb_connection_t* c, xcb_font_t font, std::uint16_t glyp
 }  // namespace
 
 EngineView::EngineView(Connection& connection, xcb_window_t parent, int width, int height, double pixelRatio,
-                       MainThreadQueue& queue, PresenterOptions presenterOptions)
+                       posix::MainThreadQueue& queue, PresenterOptions presenterOptions)
     : _connection(connection), _queue(queue), _parent(parent), _pixelRatio(pixelRatio), _width(width), _height(height) {
     xcb_connection_t* c = connection.get();
     _window = xcb_generate_id(c);

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "atspi/accessibility_bridge.h"
+#include "posix/main_thread_queue.h"
 #include "raster/bitmap.h"
 #include "runtime/engine.h"
 #include "runtime/engine_embedder.h"
 #include "x11/accessibility_bus_watch.h"
 #include "x11/frame_presenter.h"
-#include "x11/main_thread_queue.h"
 
 namespace x11 {
 
@@ -28,7 +28,7 @@ public:
     // (it shows once its parent does). Main thread. valid() tells whether it exists; failure()
     // says why not.
     EngineView(Connection& connection, xcb_window_t parent, int width, int height, double pixelRatio,
-               MainThreadQueue& queue, PresenterOptions presenterOptions = {});
+               posix::MainThreadQueue& queue, PresenterOptions presenterOptions = {});
     ~EngineView() override;
     EngineView(const EngineView&) = delete;
     EngineView& operator=(const EngineView&) = delete;
@@ -77,7 +77,7 @@ private:
     void presentWhole();
 
     Connection& _connection;
-    MainThreadQueue& _queue;
+    posix::MainThreadQueue& _queue;
     xcb_window_t _window = 0;
     xcb_window_t _parent = 0;
     double _pixelRatio = 1.0;

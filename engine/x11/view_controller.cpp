@@ -1,6 +1,6 @@
 #include "x11/view_controller.h"
 
-#include "x11/executable_directory.h"
+#include "posix/executable_directory.h"
 #include "x11/x11_connection.h"
 
 namespace x11 {
@@ -25,7 +25,7 @@ common::Result<void, runtime::StartFailure> ViewController::start(const ViewOpti
     if (!_view->valid()) {
         return runtime::startFailure(runtime::StartProblem::windowFailed, _view->failure());
     }
-    std::string directory = executableDirectory();
+    std::string directory = posix::executableDirectory();
     if (directory.empty()) {
         return runtime::startFailure(runtime::StartProblem::executableUnknown,
                                      "cannot find the executable's directory");

@@ -12,6 +12,7 @@
 
 #include "clipboard/clipboard_channel.h"
 #include "common/result.h"
+#include "posix/main_thread_queue.h"
 #include "runtime/engine.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
@@ -19,7 +20,6 @@
 #include "x11/clipboard_owner.h"
 #include "x11/engine_view.h"
 #include "x11/event_handlers.h"
-#include "x11/main_thread_queue.h"
 #include "x11/plugin_registrar.h"
 
 namespace x11 {
@@ -52,7 +52,7 @@ public:
     // The "engine/clipboard" channel on the engine's messenger, over the CLIPBOARD selection;
     // only with an engine.
     clipboard::ClipboardChannel* clipboard() const { return _running ? &_running->clipboard() : nullptr; }
-    MainThreadQueue& mainThreadQueue() { return _queue; }
+    posix::MainThreadQueue& mainThreadQueue() { return _queue; }
 
     // The registrar for the plug-in `name` (one per name, kept while the controller lives).
     PluginRegistrar& pluginRegistrar(const std::string& name);
@@ -80,7 +80,7 @@ private:
 
     Connection& _connection;
     xcb_window_t _topLevel;
-    MainThreadQueue _queue;
+    posix::MainThreadQueue _queue;
     EventHandlers _handlers;
     std::unique_ptr<EngineView> _view;
     std::map<std::string, std::unique_ptr<PluginRegistrar>> _registrars;

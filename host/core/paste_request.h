@@ -26,6 +26,9 @@ inline constexpr char pasteFailedErrorCode[] = "failed";
 // Nothing could be typed into the focused window: no key of the layout gives the letter and no
 // keycode is free to bind one, and the window does not paste with Ctrl+V (X11).
 inline constexpr char pasteNoFreeKeyErrorCode[] = "no-free-key";
+// No window has the keyboard focus to type into: on X11 the focus is nobody's, or follows the
+// pointer, which is on the keyboard itself (no window manager runs).
+inline constexpr char pasteNoTargetErrorCode[] = "no-target";
 
 // Why the shortcut was not typed: the reply's error code and message.
 struct PasteFailure {
@@ -38,7 +41,7 @@ struct PasteFailure {
 enum class PasteTyped { shortcut, letterItself };
 
 // When the platform types a letter: at its paste request, or as soon as the letter is on the
-// clipboard (X11, where the keys go to the focused window in the order they are sent), the
+// clipboard (Windows, where SendInput queues the keys in the order they are sent), the
 // paste request then answering with what became of that letter: a click's letter reaches its
 // window without waiting for the clipboard's answer to cross to the interface and back.
 enum class PasteMoment { atPasteRequest, atLetterPut };

@@ -62,12 +62,17 @@ ForegroundProcess readProcessStanding(DWORD processId) {
     return {ForegroundProcess::Reading::tokenRead, *standing};
 }
 
-ForegroundProcess readForegroundProcess() {
-    HWND window = GetForegroundWindow();
+ForegroundProcess readWindowProcess(HWND window) {
     if (window == nullptr) return {};
     DWORD processId = 0;
     if (GetWindowThreadProcessId(window, &processId) == 0 || processId == 0) return {};
     return readProcessStanding(processId);
 }
 
-bool foregroundBlocksSyntheticInput() { return inputWouldBeBlocked(readOwnTokenStanding(), readForegroundProcess()); }
+ForegroundProcess readForegroundProcess() { return readWindowProcess(GetForegroundWindow()); }
+
+bool windowBlocksSyntheticInput(HWND window) {
+    return inputWouldBeBlocked(readOwnTokenStanding(), readWindowProcess(window));
+}
+
+bool foregroundBlocksSyntheticInput() { return windowBlocksSyntheticInput(GetForegroundWindow()); }

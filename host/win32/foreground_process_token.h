@@ -17,8 +17,10 @@ std::optional<TokenStanding> readOwnTokenStanding();
 // The process `processId`, opened with PROCESS_QUERY_LIMITED_INFORMATION only.
 ForegroundProcess readProcessStanding(DWORD processId);
 
-// The process that owns the foreground window.
+// The process that owns `window` (nothing read for no window), and that of the foreground window.
+ForegroundProcess readWindowProcess(HWND window);
 ForegroundProcess readForegroundProcess();
 
-// inputWouldBeBlocked for the current foreground window and our own token.
+// inputWouldBeBlocked for `window` (or the current foreground window) and our own token.
+bool windowBlocksSyntheticInput(HWND window);
 bool foregroundBlocksSyntheticInput();

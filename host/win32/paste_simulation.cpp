@@ -1,6 +1,7 @@
 #include "paste_simulation.h"
 
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "foreground_process_token.h"
@@ -10,7 +11,7 @@
 namespace {
 
 InputSink gInputSink = &SendInput;
-InputBlockCheck gInputBlockCheck = &foregroundBlocksSyntheticInput;
+InputBlockCheck gInputBlockCheck = &windowBlocksSyntheticInput;
 
 constexpr char elevatedTargetMessage[] =
     "the foreground window runs with higher rights (as administrator): Windows drops keys typed into it";
@@ -26,8 +27,8 @@ INPUT keyRecord(WORD virtualKey, DWORD flags) {
     return input;
 }
 
-FocusedWindow foregroundWindow() {
-    return static_cast<FocusedWindow>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow()));
+FocusedWindow focusedWindowOf(HWND window) {
+    return static_cast<FocusedWindow>(reinterpret_cast<std::uintptr_t>(window));
 }
 
 }  // namespace
@@ -35,16 +36,18 @@ FocusedWindow foregroundWindow() {
 void setInputSink(InputSink sink) { gInputSink = sink != nullptr ? sink : &SendInput; }
 
 void setInputBlockCheck(InputBlockCheck check) {
-    gInputBlockCheck = check != nullptr ? check : &foregroundBlocksSyntheticInput;
+    gInputBlockCheck = check != nullptr ? check : &windowBlocksSyntheticInput;
 }
 
-common::Result<void, PasteFailure> simulatePasteShortcut(PasteShortcut shortcut) {
+PasteTarget readPasteTarget(HWND window) { return {window, gInputBlockCheck(window), windowPasteShortcut(window)}; }
+
+common::Result<void, PasteFailure> simulatePasteShortcut(const PasteTarget& target) {
     // SendInput would report success for keys that never arrive: say so instead.
-    if (gInputBlockCheck()) {
+    if (target.dropsKeys) {
         return common::Unexpected(PasteFailure{elevatedTargetErrorCode, elevatedTargetMessage});
     }
     // One call with all four records, so two requests can never interleave their keys.
-    const bool shiftInsert = shortcut == PasteShortcut::shiftInsert;
+    const bool shiftInsert = target.shortcut == PasteShortcut::shiftInsert;
     const WORD modifier = shiftInsert ? VK_SHIFT : VK_CONTROL;
     // The Insert key of the editing block, not the keypad's 0.
     const WORD key = shiftInsert ? VK_INSERT : 'V';
@@ -66,22 +69,33 @@ common::Result<void, PasteFailure> simulatePasteShortcut(PasteShortcut shortcut)
     return {};
 }
 
-PasteShortcut foregroundPasteShortcut() {
+PasteShortcut windowPasteShortcut(HWND window) {
     wchar_t className[256] = {};
-    const HWND foreground = GetForegroundWindow();
-    const int length = foreground != nullptr ? GetClassNameW(foreground, className, 256) : 0;
+    const int length = window != nullptr ? GetClassNameW(window, className, 256) : 0;
     return pasteShortcutForWindowClass(win32::utf8FromWide(std::wstring(className, length > 0 ? length : 0)));
 }
 
 PastePlatform win32PastePlatform() {
-    return PastePlatform{
-        &foregroundWindow,
-        // Windows pastes: the letter is on the clipboard already.
-        [](std::optional<char32_t>, const PasteAdmission& admit) -> common::Result<PasteTyped, PasteFailure> {
-            if (!admit(foregroundWindow())) return common::Unexpected(pasteRefused());
-            if (auto typed = simulatePasteShortcut(foregroundPasteShortcut()); !typed) {
-                return common::Unexpected(std::move(typed).error());
-            }
-            return PasteTyped::shortcut;
-        }};
+    // The reading of the last press's window: the main thread's only, like the request itself.
+    auto pressTarget = std::make_shared<PasteTarget>();
+    return PastePlatform{[pressTarget] {
+                             HWND window = GetForegroundWindow();
+                             *pressTarget = readPasteTarget(window);
+                             return focusedWindowOf(window);
+                         },
+                         // Windows pastes: the letter is on the clipboard already.
+                         [pressTarget](std::optional<char32_t>,
+                                       const PasteAdmission& admit) -> common::Result<PasteTyped, PasteFailure> {
+                             HWND window = GetForegroundWindow();
+                             if (!admit(focusedWindowOf(window))) return common::Unexpected(pasteRefused());
+                             const PasteTarget target = pressTarget->window == window ? *pressTarget
+                                                                                      : readPasteTarget(window);
+                             if (auto typed = simulatePasteShortcut(target); !typed) {
+                                 return common::Unexpected(std::move(typed).error());
+                             }
+                             return PasteTyped::shortcut;
+                         },
+                         // SendInput queues the keys in the order they are sent, as X11 does: the letter need not
+                         // cross to the interface and back before its paste.
+                         PasteMoment::atLetterPut};
 }

@@ -32,10 +32,12 @@ UINT WINAPI refuseSendInput(UINT count, LPINPUT inputs, int recordSize) {
     return 0;
 }
 
-bool fakeBlockCheck() {
+bool fakeBlockCheck(HWND) {
     ++gBlockChecks;
     return gForegroundBlocks;
 }
+
+PasteTarget targetWith(PasteShortcut shortcut) { return PasteTarget{nullptr, false, shortcut}; }
 
 class PasteSimulationTest : public ::testing::Test {
 protected:
@@ -77,9 +79,9 @@ void expectPasteShortcut(const SendInputCall& call, PasteShortcut shortcut = Pas
 }
 
 TEST_F(PasteSimulationTest, EachPasteInjectsItsShortcutWhole) {
-    EXPECT_TRUE(simulatePasteShortcut(PasteShortcut::controlV).ok());
-    EXPECT_TRUE(simulatePasteShortcut(PasteShortcut::shiftInsert).ok());
-    EXPECT_TRUE(simulatePasteShortcut(PasteShortcut::controlV).ok());
+    EXPECT_TRUE(simulatePasteShortcut(targetWith(PasteShortcut::controlV)).ok());
+    EXPECT_TRUE(simulatePasteShortcut(targetWith(PasteShortcut::shiftInsert)).ok());
+    EXPECT_TRUE(simulatePasteShortcut(targetWith(PasteShortcut::controlV)).ok());
     ASSERT_EQ(gCalls.size(), 3u);
     expectPasteShortcut(gCalls[0], PasteShortcut::controlV);
     expectPasteShortcut(gCalls[1], PasteShortcut::shiftInsert);
@@ -88,7 +90,7 @@ TEST_F(PasteSimulationTest, EachPasteInjectsItsShortcutWhole) {
 
 TEST_F(PasteSimulationTest, KeysWindowsRefusesAreAFailureWithItsReason) {
     setInputSink(&refuseSendInput);
-    const auto refused = simulatePasteShortcut(PasteShortcut::controlV);
+    const auto refused = simulatePasteShortcut(targetWith(PasteShortcut::controlV));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().code, "failed");
     EXPECT_NE(refused.error().message.find("Ctrl+V: SendInput failed (error 5"), std::string::npos)
@@ -99,15 +101,17 @@ TEST_F(PasteSimulationTest, KeysWindowsRefusesAreAFailureWithItsReason) {
 
 TEST_F(PasteSimulationTest, AForegroundWindowThatDropsKeysGetsNothing) {
     gForegroundBlocks = true;
-    const auto blocked = simulatePasteShortcut(PasteShortcut::controlV);
+    const PasteTarget dropping = readPasteTarget(GetForegroundWindow());
+    EXPECT_TRUE(dropping.dropsKeys);
+    const auto blocked = simulatePasteShortcut(dropping);
     ASSERT_FALSE(blocked.ok());
     EXPECT_EQ(blocked.error().code, "elevated-target");
     EXPECT_NE(blocked.error().message.find("administrator"), std::string::npos) << blocked.error().message;
     EXPECT_TRUE(gCalls.empty()) << "not one key is injected";
 
-    // Decided again for every paste: the user may have moved to another window.
+    // Decided again for every reading: the user may have moved to another window.
     gForegroundBlocks = false;
-    EXPECT_TRUE(simulatePasteShortcut(PasteShortcut::shiftInsert).ok());
+    EXPECT_TRUE(simulatePasteShortcut(readPasteTarget(GetForegroundWindow())).ok());
     ASSERT_EQ(gCalls.size(), 1u);
     EXPECT_EQ(gBlockChecks, 2);
 }
@@ -135,7 +139,11 @@ TEST_F(PasteSimulationTest, TheRequestRepliesWhatSendInputDid) {
         paste.letterPut(letters, "\xc9\x93");
     };
     pressKey();
+    // Typed as soon as the letter was on the clipboard, with the window read at the press.
+    EXPECT_EQ(gCalls.size(), 1u);
+    EXPECT_EQ(gBlockChecks, 1);
     EXPECT_EQ(reply().kind, codec::MethodReply::Kind::success);
+    EXPECT_EQ(gCalls.size(), 1u) << "the reply types nothing more";
     setInputSink(&refuseSendInput);
     pressKey();
     const codec::MethodReply refused = reply();
@@ -143,6 +151,30 @@ TEST_F(PasteSimulationTest, TheRequestRepliesWhatSendInputDid) {
     EXPECT_EQ(refused.errorCode, "failed");
     EXPECT_NE(refused.errorMessage.find("error 5"), std::string::npos) << refused.errorMessage;
     EXPECT_EQ(gCalls.size(), 2u);
+    EXPECT_EQ(gBlockChecks, 2) << "one reading per press";
+}
+
+// A window that drops keys, read at the press, gets no paste, and the reply says why.
+TEST_F(PasteSimulationTest, AWindowReadAsDroppingKeysAtThePressGetsNoPaste) {
+    loop::ManualClock clock;
+    PasteRequest paste(win32PastePlatform(), clock);
+    messenger::Messenger messenger;
+    paste.install(messenger);
+    gForegroundBlocks = true;
+    paste.notePress();
+    gForegroundBlocks = false;  // the reading is the press's, for the same window
+    paste.letterAsked(1);
+    paste.letterPut(1, "\xc9\x93");
+    EXPECT_TRUE(gCalls.empty());
+    std::vector<std::uint8_t> bytes;
+    messenger.dispatch(simulateChannelName,
+                       codec::encodeMethodCall({"paste", codec::EncodableMap{{"isMac", false}, {"char", "ɓ"}}}),
+                       [&](std::vector<std::uint8_t> answer) { bytes = std::move(answer); });
+    const auto decoded = codec::decodeReply(bytes.data(), bytes.size());
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded->kind, codec::MethodReply::Kind::error);
+    EXPECT_EQ(decoded->errorCode, "elevated-target");
+    EXPECT_EQ(gBlockChecks, 1);
 }
 
 }  // namespace

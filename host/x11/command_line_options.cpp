@@ -4,7 +4,9 @@
 
 namespace {
 
-std::string usageLine(std::string_view program) { return "Usage: " + std::string(program) + " [--help | --version]\n"; }
+std::string usageLine(std::string_view program) {
+    return "Usage: " + std::string(program) + " [--x11 | --wayland] [--help | --version]\n";
+}
 
 }  // namespace
 
@@ -19,11 +21,15 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& arguments) {
         if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
-            return {CommandAction::showHelp, {}, {}};
+            return {CommandAction::showHelp, {}, {}, {}};
         } else if (argument == "--version") {
-            return {CommandAction::showVersion, {}, {}};
+            return {CommandAction::showVersion, {}, {}, {}};
+        } else if (argument == "--x11") {
+            options.displayServer = DisplayServerChoice::x11;
+        } else if (argument == "--wayland") {
+            options.displayServer = DisplayServerChoice::wayland;
         } else {
-            return {CommandAction::usageError, argument, {}};
+            return {CommandAction::usageError, {}, argument, {}};
         }
     }
     return options;
@@ -35,6 +41,12 @@ std::string helpText(std::string_view program) {
                                 "the keyboard never takes the focus. One keyboard runs per user and display:\n"
                                 "a later start brings it to the monitor under the pointer.\n"
                                 "\n"
+                                "On Wayland compositors that offer the layer-shell and virtual-keyboard protocols\n"
+                                "(sway, Hyprland, river, labwc, Wayfire) it runs as a Wayland program when\n"
+                                "WAYLAND_DISPLAY is set; elsewhere it runs on the X display (DISPLAY).\n"
+                                "\n"
+                                "      --x11      run on the X display even in a Wayland session\n"
+                                "      --wayland  run on the Wayland compositor, or fail saying what it lacks\n"
                                 "  -h, --help     show this help and exit\n"
                                 "      --version  show the version and exit\n";
 }

@@ -9,13 +9,19 @@
 
 enum class CommandAction { runKeyboard, showHelp, showVersion, usageError };
 
+// Where the keyboard runs: chosen from the session (Wayland when WAYLAND_DISPLAY is set and the
+// compositor offers what the keyboard needs, else X11), or forced by --x11 or --wayland.
+enum class DisplayServerChoice { automatic, x11, wayland };
+
 struct CommandLineOptions {
     CommandAction action = CommandAction::runKeyboard;
-    std::string unknownOption;                    // with usageError: the option as given
+    DisplayServerChoice displayServer = DisplayServerChoice::automatic;  // the last of --x11, --wayland
+    std::string unknownOption;                                           // with usageError: the option as given
     std::vector<std::string> interfaceArguments;  // with runKeyboard: what the interface receives
 };
 
-// `arguments` without the program's path. The first option decides; "--" ends the options, and
+// `arguments` without the program's path. The first option that is no choice of display server
+// decides; "--" ends the options, and
 // what follows it (or any argument not starting with '-') goes to the interface.
 CommandLineOptions parseCommandLine(const std::vector<std::string>& arguments);
 

@@ -41,13 +41,49 @@ TEST(CommandLineOptionsTest, TheFirstOptionDecidesAndTheRestGoesToTheInterface) 
     }
 }
 
+TEST(CommandLineOptionsTest, TheDisplayServerIsTheLastOneForcedAndNoAction) {
+    struct Case {
+        const char* name;
+        Arguments arguments;
+        CommandAction action;
+        DisplayServerChoice displayServer;
+        Arguments interfaceArguments;
+    };
+    const Case cases[] = {
+        {"none forced", {"a"}, CommandAction::runKeyboard, DisplayServerChoice::automatic, {"a"}},
+        {"--x11", {"--x11"}, CommandAction::runKeyboard, DisplayServerChoice::x11, {}},
+        {"--wayland among arguments",
+         {"a", "--wayland", "b"},
+         CommandAction::runKeyboard,
+         DisplayServerChoice::wayland,
+         {"a", "b"}},
+        {"the last one wins", {"--wayland", "--x11"}, CommandAction::runKeyboard, DisplayServerChoice::x11, {}},
+        {"after -- it is the interface's",
+         {"--", "--wayland"},
+         CommandAction::runKeyboard,
+         DisplayServerChoice::automatic,
+         {"--wayland"}},
+        {"help still decides", {"--x11", "--help"}, CommandAction::showHelp, DisplayServerChoice::automatic, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLineOptions options = parseCommandLine(c.arguments);
+        EXPECT_EQ(options.action, c.action);
+        EXPECT_EQ(options.displayServer, c.displayServer);
+        EXPECT_EQ(options.interfaceArguments, c.interfaceArguments);
+    }
+    EXPECT_EQ(parseCommandLine({"--x11=yes"}).unknownOption, "--x11=yes");
+}
+
 TEST(CommandLineOptionsTest, TextsNameTheProgramAsStartedAndTheBuildsVersion) {
     EXPECT_EQ(versionText("dorvanex"), "dorvanex (Dorvanex) " PELVORIN_VERSION_LABEL "\n");
     const std::string help = helpText("dorvanex");
-    EXPECT_EQ(help.rfind("Usage: dorvanex [--help | --version]\n", 0), 0u);
+    EXPECT_EQ(help.rfind("Usage: dorvanex [--x11 | --wayland] [--help | --version]\n", 0), 0u);
     EXPECT_NE(help.find("--version  show the version and exit"), std::string::npos);
+    EXPECT_NE(help.find("--wayland  run on the Wayland compositor"), std::string::npos);
+    EXPECT_NE(help.find("--x11      run on the X display"), std::string::npos);
     EXPECT_EQ(usageErrorText("pelvorin", "-x"),
-              "pelvorin: unknown option '-x'\nUsage: pelvorin [--help | --version]\n");
+              "pelvorin: unknown option '-x'\nUsage: pelvorin [--x11 | --wayland] [--help | --version]\n");
 }
 
 TEST(CommandLineOptionsTest, TheProgramNameIsTheLastPathComponent) {

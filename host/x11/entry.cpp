@@ -1,6 +1,8 @@
-// pelvorin for X11: reads its options, then opens the keyboard window on the current display
-// (or hands over to the keyboard already shown there), lays the letters' path to the focused
-// window and runs the loop until the window is closed. A start that fails says why on standard
+// pelvorin for Linux: reads its options and chooses where to run: on a Wayland compositor that
+// offers layer-shell and virtual-keyboard (wayland_program.h) when WAYLAND_DISPLAY names one, else
+// on X11, or where --x11 or --wayland says. On X11 it opens the keyboard window on the current
+// display (or hands over to the keyboard already shown there), lays the letters' path to the
+// focused window and runs the loop until the window is closed. A start that fails says why on standard
 // error and in a window of its own, and exits with 1, as the Windows program does.
 #include <signal.h>
 #include <xcb/bigreq.h>
@@ -22,13 +24,14 @@
 #include "letter_path.h"
 #include "loop/event_loop.h"
 #include "paste_platform_x11.h"
+#include "posix/executable_directory.h"
 #include "program_arguments.h"
 #include "runtime/engine.h"
 #include "runtime/project.h"
 #include "runtime/start_failure.h"
 #include "startup_error_text.h"
 #include "startup_error_window.h"
-#include "x11/executable_directory.h"
+#include "wayland_program.h"
 #include "x11/xft_dpi.h"
 #include "x11_keyboard_window.h"
 #include "x11_main_loop.h"
@@ -53,7 +56,7 @@ void endIfInterfaceStuck() {
 // The console line as before, then the box: started from a menu, nobody sees a console.
 // Without a display there is only the line.
 void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* display) {
-    const InstallKind install = installKindOf(x11::executableDirectory());
+    const InstallKind install = installKindOf(posix::executableDirectory());
     const std::string text = startupErrorText(failure, executableName, install);
     std::fprintf(stderr, "pelvorin: %s\n%s\n", failure.detail.c_str(), text.c_str());
     std::fflush(stderr);
@@ -101,6 +104,26 @@ int main(int argc, char** argv) {
             return usageErrorStatus;
         case CommandAction::runKeyboard:
             break;
+    }
+
+    if (options.displayServer != DisplayServerChoice::x11) {
+        auto compositor = openKeyboardCompositor();
+        if (compositor.ok()) {
+            runtime::Project project;  // data/assets, data/unicode.dat, data/app.so beside the program
+            project.arguments = options.interfaceArguments;
+            return runWaylandKeyboard(**compositor, project, windowSize, [](const runtime::StartFailure& failure) {
+                // The start-up box on the session's X display when it has one (Xwayland).
+                std::unique_ptr<x11::Connection> display;
+                if (std::getenv("DISPLAY") != nullptr) {
+                    if (auto opened = x11::Connection::open(); opened.ok()) display = std::move(opened).value();
+                }
+                reportStartFailure(failure, display.get());
+            });
+        }
+        if (options.displayServer == DisplayServerChoice::wayland) {
+            reportStartFailure(windowFailure("cannot run on Wayland: " + compositor.error()), nullptr);
+            return EXIT_FAILURE;
+        }
     }
 
     // Before any thread starts: the ending signals become events of the loop.

@@ -38,8 +38,6 @@ std::vector<xcb_keycode_t> closestKeycodes(std::vector<xcb_keycode_t> keycodes, 
 
 }  // namespace
 
-bool isKeyboardLetter(char32_t letter) { return pairOf(letter) != keyboardLetterPairs.size(); }
-
 std::uint32_t letterKeysym(char32_t letter) { return xkb_utf32_to_keysym(static_cast<std::uint32_t>(letter)); }
 
 LetterKeymap::~LetterKeymap() { release(); }

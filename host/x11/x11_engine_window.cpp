@@ -5,6 +5,7 @@
 
 #include "dpi_change_placement.h"
 #include "monitor_change_placement.h"
+#include "posix/executable_directory.h"
 #include "screen_info/x11_monitor_list.h"
 #include "screen_info/x11_screen_info_plugin.h"
 #include "window_control/x11_window_control.h"
@@ -12,7 +13,6 @@
 #include "window_control/x11_window_position.h"
 #include "x11/client_message.h"
 #include "x11/desktop_theme.h"
-#include "x11/executable_directory.h"
 #include "x11/xft_dpi.h"
 
 std::vector<std::string> X11EngineWindow::atomNames(const x11::Connection& connection) {
@@ -62,7 +62,7 @@ EngineWindowStart<x11::ViewController>::Platform X11EngineWindow::startPlatform(
         connection().flush();
     };
     platform.close = [this] { closeFromWithin(); };
-    platform.executableDirectory = &x11::executableDirectory;
+    platform.executableDirectory = &posix::executableDirectory;
     return platform;
 }
 

@@ -27,13 +27,26 @@ bool X11KeyboardWindow::onCreated() {
     const auto attributes =
         x11::takeReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window()), nullptr));
     if (!attributes) return false;
-    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    // The pointer's crossings say where it came from, for the focus without a window manager.
+    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE |
+                               XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
     xcb_change_window_attributes(c, window(), XCB_CW_EVENT_MASK, &mask);
+    _pointerFocus = std::make_unique<NoWindowManagerFocus>(connection(), window());
+    _stacking = std::make_unique<NoWindowManagerStacking>(connection(), window());
     return true;
+}
+
+void X11KeyboardWindow::onDestroyed() {
+    _pointerFocus.reset();
+    _stacking.reset();
+    X11EngineWindow::onDestroyed();
 }
 
 bool X11KeyboardWindow::handleEvent(const xcb_generic_event_t& event) {
     if (window() == 0) return false;
+    // Seen, never taken.
+    if (_pointerFocus) _pointerFocus->handleEvent(event);
+    if (_stacking) _stacking->handleEvent(event);
     // Mapped after the first frame: the keyboard is visible from now on, so a later start may
     // hand over to it.
     if (x11::eventType(event) == XCB_MAP_NOTIFY &&

@@ -13,6 +13,8 @@
 
 #include "keyboard_hand_over.h"
 #include "keyboard_selection.h"
+#include "no_window_manager_focus.h"
+#include "no_window_manager_stacking.h"
 #include "x11_engine_window.h"
 
 class X11KeyboardWindow : public X11EngineWindow {
@@ -29,6 +31,7 @@ public:
 
 protected:
     bool onCreated() override;
+    void onDestroyed() override;
 
 private:
     void claimSelection(xcb_timestamp_t time);
@@ -49,4 +52,8 @@ private:
     std::unique_ptr<KeyboardHandOver> _handOver;
     // The owner that did not answer the last hand-over, which the next claim takes the selection from.
     xcb_window_t _silentOwner = 0;
+    // Without a window manager: the focus given to the window the pointer came from, and the
+    // keyboard kept above the others.
+    std::unique_ptr<NoWindowManagerFocus> _pointerFocus;
+    std::unique_ptr<NoWindowManagerStacking> _stacking;
 };

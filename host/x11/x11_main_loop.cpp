@@ -37,7 +37,7 @@ X11MainLoop::~X11MainLoop() {
 
 LoopEnd X11MainLoop::run(x11::Connection& connection, X11Window& window, x11::ViewController& controller,
                          X11PasteKeys& keys) {
-    x11::MainThreadQueue& queue = controller.mainThreadQueue();
+    posix::MainThreadQueue& queue = controller.mainThreadQueue();
     for (;;) {
         bool worked = false;
         while (const auto event = x11::takeReply(xcb_poll_for_event(connection.get()))) {

@@ -226,7 +226,8 @@ bool inTitleBar(const FakeEngine& engine, const char* text) {
 // The notice that stands in place of the caption; nullptr when none does.
 const char* shownNotice(const FakeEngine& engine) {
     if (inTitleBar(engine, TitleBar::caption)) return nullptr;
-    for (const char* notice : {TitleBarState::elevatedTargetNotice, TitleBarState::noFreeKeyNotice}) {
+    for (const char* notice :
+         {TitleBarState::elevatedTargetNotice, TitleBarState::noFreeKeyNotice, TitleBarState::noTargetNotice}) {
         if (inTitleBar(engine, notice)) return notice;
     }
     return nullptr;
@@ -234,10 +235,10 @@ const char* shownNotice(const FakeEngine& engine) {
 bool showsNotice(const FakeEngine& engine) { return shownNotice(engine) == TitleBarState::elevatedTargetNotice; }
 bool showsCaption(const FakeEngine& engine) {
     return inTitleBar(engine, TitleBar::caption) && !inTitleBar(engine, TitleBarState::elevatedTargetNotice) &&
-           !inTitleBar(engine, TitleBarState::noFreeKeyNotice);
+           !inTitleBar(engine, TitleBarState::noFreeKeyNotice) && !inTitleBar(engine, TitleBarState::noTargetNotice);
 }
 
-TEST_F(KeyboardWindowTest, OnlyAPasteRefusedForAnElevatedTargetOrForWantOfAKeyShowsANoticeUntilItsTimeIsUp) {
+TEST_F(KeyboardWindowTest, OnlyAPasteRefusedForAnElevatedTargetOrForWantOfAKeyOrWindowShowsANoticeUntilItsTimeIsUp) {
     struct Case {
         const char* name;
         FakeReply reply;
@@ -247,6 +248,8 @@ TEST_F(KeyboardWindowTest, OnlyAPasteRefusedForAnElevatedTargetOrForWantOfAKeySh
         {"elevated target", FakeReply::error("elevated-target", "the foreground window runs as administrator"),
          TitleBarState::elevatedTargetNotice},
         {"no free key", FakeReply::error("no-free-key", "no key for the letter"), TitleBarState::noFreeKeyNotice},
+        {"no window to type into", FakeReply::error("no-target", "no window has the focus"),
+         TitleBarState::noTargetNotice},
         {"another error", FakeReply::error("failed", "SendInput failed"), nullptr},
         {"the code only in the message", FakeReply::error("failed", "elevated-target"), nullptr},
         {"not implemented", FakeReply::notImplemented(), nullptr},

@@ -59,12 +59,28 @@ toolkit::WidgetPtr captionButton(const ButtonLook& look, std::function<void(bool
 
 const char* TitleBarState::captionText() const {
     if (!_notice) return TitleBar::caption;
-    return *_notice == BlockedPaste::noFreeKey ? noFreeKeyNotice : elevatedTargetNotice;
+    switch (*_notice) {
+        case BlockedPaste::noFreeKey:
+            return noFreeKeyNotice;
+        case BlockedPaste::noTarget:
+            return noTargetNotice;
+        case BlockedPaste::elevatedTarget:
+            break;
+    }
+    return elevatedTargetNotice;
 }
 
 const char* TitleBarState::spokenCaption() const {
     if (!_notice || widget().language == InterfaceLanguage::french) return captionText();
-    return *_notice == BlockedPaste::noFreeKey ? noFreeKeyNoticeEnglish : elevatedTargetNoticeEnglish;
+    switch (*_notice) {
+        case BlockedPaste::noFreeKey:
+            return noFreeKeyNoticeEnglish;
+        case BlockedPaste::noTarget:
+            return noTargetNoticeEnglish;
+        case BlockedPaste::elevatedTarget:
+            break;
+    }
+    return elevatedTargetNoticeEnglish;
 }
 
 void TitleBarState::initState() { listenTo(widget().blockedPaste); }

@@ -18,9 +18,13 @@ public:
     // Shown when no key could type the letter into the focused window (X11: no keycode spare to
     // bind one, none of the layout gives it): the letter is on the clipboard.
     inline static const char* const noFreeKeyNotice = "Aucune touche libre : collez à la main";
+    // Shown when no window has the focus to type into (X11 without a window manager: the pointer
+    // came to the keyboard from no window): nothing is typed.
+    inline static const char* const noTargetNotice = "Cliquez d'abord dans votre texte";
     // The notices as a user of any other language than French hears them.
     inline static const char* const elevatedTargetNoticeEnglish = "Administrator window: press Ctrl+V";
     inline static const char* const noFreeKeyNoticeEnglish = "No free key: paste by hand";
+    inline static const char* const noTargetNoticeEnglish = "Click in your text first";
 
     bool closeHovered() const { return _closeHovered; }
     bool helpHovered() const { return _helpHovered; }

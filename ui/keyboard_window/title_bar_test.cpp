@@ -28,8 +28,8 @@ protected:
 
     // What the caption's place shows: its text and colour; "" when neither caption nor notice is drawn.
     std::pair<std::string, std::uint32_t> captionPlace() {
-        for (const char* text :
-             {TitleBar::caption, TitleBarState::elevatedTargetNotice, TitleBarState::noFreeKeyNotice}) {
+        for (const char* text : {TitleBar::caption, TitleBarState::elevatedTargetNotice, TitleBarState::noFreeKeyNotice,
+                                 TitleBarState::noTargetNotice}) {
             const auto ops = testing::textOps(engine, text);
             if (!ops.empty()) return {text, ops[0].op.style.color};
         }
@@ -101,6 +101,7 @@ TEST(TitleBarSpokenNotice, AnEnglishUserHearsTheNoticeInEnglishWhileItIsDrawnInF
     } cases[] = {
         {BlockedPaste::elevatedTarget, TitleBarState::elevatedTargetNotice, "Administrator window: press Ctrl+V"},
         {BlockedPaste::noFreeKey, TitleBarState::noFreeKeyNotice, "No free key: paste by hand"},
+        {BlockedPaste::noTarget, TitleBarState::noTargetNotice, "Click in your text first"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spoken);

@@ -1,6 +1,6 @@
 // Carries "that paste was not typed, paste by hand" from the keys to what shows it (the title bar's
 // notice): Windows dropped it (the target runs as administrator), or on X11 no key could be had
-// for the letter.
+// for the letter, or no window has the focus to type it into.
 // The keyboard screen owns one; keys and title bar hold it weakly, since an insertion may finish
 // after the screen has changed.
 #pragma once
@@ -12,7 +12,7 @@
 namespace ui {
 
 // Why the paste was not typed.
-enum class BlockedPaste { elevatedTarget, noFreeKey };
+enum class BlockedPaste { elevatedTarget, noFreeKey, noTarget };
 
 class BlockedPasteNotifier {
 public:

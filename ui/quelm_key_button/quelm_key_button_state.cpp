@@ -34,6 +34,8 @@ toolkit::Task<void> insertCharacter(std::string character, bool isMac,
             if (const auto notifier = blockedPaste.lock()) notifier->notifyBlocked(BlockedPaste::elevatedTarget);
         } else if (error.code() == QuelmKeyButtonState::noFreeKeyCode) {
             if (const auto notifier = blockedPaste.lock()) notifier->notifyBlocked(BlockedPaste::noFreeKey);
+        } else if (error.code() == QuelmKeyButtonState::noTargetCode) {
+            if (const auto notifier = blockedPaste.lock()) notifier->notifyBlocked(BlockedPaste::noTarget);
         }
     } catch (const std::exception& error) {
         // The character stays on the clipboard; the user can still paste by hand.

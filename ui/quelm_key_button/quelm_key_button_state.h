@@ -18,6 +18,9 @@ public:
     inline static const char* const elevatedTargetCode = "elevated-target";
     // The host's error code for a letter that no key can type into the focused window (X11).
     inline static const char* const noFreeKeyCode = "no-free-key";
+    // No window has the keyboard focus to type into (X11: the focus follows the pointer, which
+    // came to the keyboard from no window, or none at all).
+    inline static const char* const noTargetCode = "no-target";
 
     bool hovered() const { return _hovered; }
     bool pressed() const { return _pressed; }

@@ -203,7 +203,7 @@ TEST_F(QuelmKeyButtonTest, TwoQuickTapsRunTwoInsertionsSideBySide) {
     EXPECT_EQ(engine.messages()[3].method, "paste");
 }
 
-TEST_F(QuelmKeyButtonTest, ARefusalForAnElevatedTargetOrForWantOfAKeyTellsTheNotifierWhileItLives) {
+TEST_F(QuelmKeyButtonTest, ARefusalForAnElevatedTargetOrForWantOfAKeyOrWindowTellsTheNotifierWhileItLives) {
     auto notifier = std::make_shared<BlockedPasteNotifier>();
     std::vector<BlockedPaste> blocked;
     notifier->addListener([&](BlockedPaste why) { blocked.push_back(why); });
@@ -226,12 +226,16 @@ TEST_F(QuelmKeyButtonTest, ARefusalForAnElevatedTargetOrForWantOfAKeyTellsTheNot
     EXPECT_EQ(blocked, (std::vector<BlockedPaste>{BlockedPaste::elevatedTarget, BlockedPaste::noFreeKey}));
     ASSERT_EQ(engine.logs().size(), 2u);
     EXPECT_EQ(engine.logs()[1], "Erreur: PlatformError(no-free-key, no key for the letter, null)");
+    refuse("no-target", "no window has the focus");
+    EXPECT_EQ(blocked, (std::vector<BlockedPaste>{BlockedPaste::elevatedTarget, BlockedPaste::noFreeKey,
+                                                  BlockedPaste::noTarget}));
+    ASSERT_EQ(engine.logs().size(), 3u);
 
     // The screen that owned the notifier is gone: the key only logs.
     notifier.reset();
     refuse("elevated-target", "runs as administrator");
-    EXPECT_EQ(blocked.size(), 2u);
-    EXPECT_EQ(engine.logs().size(), 3u);
+    EXPECT_EQ(blocked.size(), 3u);
+    EXPECT_EQ(engine.logs().size(), 4u);
     EXPECT_TRUE(uncaught.messages().empty());
 }
 

@@ -17,11 +17,11 @@ run() {
 
 # arguments; exit code; standard output's first line; standard error's first line
 cases=(
-  "--help;0;Usage: pelvorin [--help | --version];"
-  "-h;0;Usage: pelvorin [--help | --version];"
+  "--help;0;Usage: pelvorin [--x11 | --wayland] [--help | --version];"
+  "-h;0;Usage: pelvorin [--x11 | --wayland] [--help | --version];"
   "--version;0;pelvorin (Dorvanex) $version;"
   "word --version;0;pelvorin (Dorvanex) $version;"
-  "--help --bogus;0;Usage: pelvorin [--help | --version];"
+  "--help --bogus;0;Usage: pelvorin [--x11 | --wayland] [--help | --version];"
   "--bogus;2;;pelvorin: unknown option '--bogus'"
   "-x --help;2;;pelvorin: unknown option '-x'"
   "--version=2;2;;pelvorin: unknown option '--version=2'"
@@ -35,7 +35,7 @@ for entry in "${cases[@]}"; do
   ls_assert_eq "$out" "$(head -n1 <<<"$OUT")" "the output of '$arguments'"
   ls_assert_eq "$err" "$(head -n1 <<<"$ERR")" "the first error line of '$arguments'"
   if [[ "$code" == 2 ]]; then
-    ls_assert_eq "Usage: pelvorin [--help | --version]" "$(sed -n 2p <<<"$ERR")" "the usage after '$arguments'"
+    ls_assert_eq "Usage: pelvorin [--x11 | --wayland] [--help | --version]" "$(sed -n 2p <<<"$ERR")" "the usage after '$arguments'"
   fi
 done
 run --help

@@ -110,6 +110,8 @@ ls_start_display() {
   LS_XVFB_PID=$!
   ls_wait_for 15 "Xvfb to choose a display" test -s "$fd_file" || ls_fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$fd_file")"
+  # The X11 program's tests: in a Wayland session pelvorin would run on the compositor instead.
+  unset WAYLAND_DISPLAY
   export HOME="$LS_RUN_DIR/home" XDG_CONFIG_HOME="$LS_RUN_DIR/home/.config" XDG_DATA_HOME="$LS_RUN_DIR/home/.local/share"
   export XDG_CACHE_HOME="$LS_RUN_DIR/home/.cache" XDG_RUNTIME_DIR="$LS_RUN_DIR/run"
   export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 LANG=C.UTF-8 LC_ALL=C.UTF-8

@@ -1,10 +1,10 @@
-#include "x11/executable_directory.h"
+#include "posix/executable_directory.h"
 
 #include <unistd.h>
 
 #include <vector>
 
-namespace x11 {
+namespace posix {
 
 std::string executableDirectory() {
     std::vector<char> buffer(4096);
@@ -22,4 +22,4 @@ std::string executableDirectory() {
     }
 }
 
-}  // namespace x11
+}  // namespace posix

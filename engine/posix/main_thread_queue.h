@@ -1,12 +1,13 @@
 // Tasks for the host's main thread, posted from any thread (the engine's loop): queued under a
-// lock, with an eventfd that the main loop polls beside the X connection, so a post wakes it.
+// lock, with an eventfd that the main loop polls beside the display's connection (X11 or
+// Wayland), so a post wakes it.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <mutex>
 
-namespace x11 {
+namespace posix {
 
 class MainThreadQueue {
 public:
@@ -33,4 +34,4 @@ private:
     bool _closed = false;
 };
 
-}  // namespace x11
+}  // namespace posix

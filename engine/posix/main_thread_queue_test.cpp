@@ -1,4 +1,4 @@
-#include "x11/main_thread_queue.h"
+#include "posix/main_thread_queue.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace x11 {
+namespace posix {
 namespace {
 
 bool readable(int fd) {
@@ -53,4 +53,4 @@ TEST(MainThreadQueueTest, AfterCloseTasksAreDroppedAndPostsRefused) {
 }
 
 }  // namespace
-}  // namespace x11
+}  // namespace posix

@@ -1,11 +1,11 @@
-#include "x11/main_thread_queue.h"
+#include "posix/main_thread_queue.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cstdint>
 
-namespace x11 {
+namespace posix {
 
 MainThreadQueue::MainThreadQueue() : _eventFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -53,4 +53,4 @@ void MainThreadQueue::close() {
     }
 }
 
-}  // namespace x11
+}  // namespace posix

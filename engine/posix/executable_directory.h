@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace x11 {
+namespace posix {
 
 // UTF-8 (as the file system holds it); empty when /proc/self/exe cannot be read.
 std::string executableDirectory();
 
-}  // namespace x11
+}  // namespace posix
