@@ -76,14 +76,11 @@ std::vector<xcb_keycode_t> KeycodeLoans::apply(const std::vector<Lending>& lend,
     recordAtom();  // before the grab: its answer may wait on nothing else
 
     // Nobody changes the keymap between our read of the keys and our change of them.
-    xcb_grab_server(connection);
+    // Within a caller's grab (a letter bound and typed at once), the grab ends with the caller's.
+    ServerGrab grab(_keymap);
     std::optional<std::vector<XkbKey>> keys =
         readXkbKeys(connection, requestXkbKeys(connection, _keymap.deviceId(), first, last));
-    if (!keys) {
-        xcb_ungrab_server(connection);
-        xcb_flush(connection);
-        return {};
-    }
+    if (!keys) return {};
     std::vector<XkbKey> before = *keys;
     // Loans found changed by someone else are theirs now.
     bool recordChanged = false;
@@ -132,8 +129,6 @@ std::vector<xcb_keycode_t> KeycodeLoans::apply(const std::vector<Lending>& lend,
         _keymap.markStale();
     }
     if (recordChanged) writeRecord();
-    xcb_ungrab_server(connection);
-    xcb_flush(connection);
     return lent;
 }
 

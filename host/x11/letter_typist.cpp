@@ -85,31 +85,40 @@ LetterTypist::Typed LetterTypist::type(char32_t letter) {
     _letters.refresh();
     const std::optional<LetterKey> key = _letters.find(letter);
     if (!isKeyboardLetter(letter)) return Typed::ctrlV;
-    return type(letter, key, PasteSnapshot::read(_keymap.connection(), _keymap.deviceId(), key ? key->keycode : 0));
+    return type(letter, key, PasteSnapshot::read(_keymap.connection(), _keymap.deviceId()));
 }
 
 LetterTypist::Typed LetterTypist::type(char32_t letter, std::optional<LetterKey> key, const PasteSnapshot& snapshot) {
     if (!isKeyboardLetter(letter)) return Typed::ctrlV;
-    if (!snapshot.keys || !snapshot.state || (key && !snapshot.letterMapping)) return Typed::ctrlV;
+    if (!snapshot.keys || !snapshot.state) return Typed::ctrlV;
     const xcb_xkb_get_state_reply_t& state = *snapshot.state;
     if (snapshot.focus != _classWindow || _classWindow == XCB_WINDOW_NONE) {
         _classWindow = snapshot.focus;
         _class = windowClass(_keymap.connection(), snapshot.focus);
     }
     if (choosePasteKeystroke(true, _class) != PasteKeystroke::letterKey) return Typed::ctrlV;
-    // A layout loaded since the map was read may have given the keycode to a key of its own, or
-    // someone else rebound it: the key read from the server now is the one the target reads.
-    if (key && (snapshot.letterMapping->keysyms_per_keycode <= key->level ||
-                xcb_get_keyboard_mapping_keysyms(snapshot.letterMapping.get())[key->level] != key->keysym)) {
+    // From the look at the key's symbols to its press nobody else changes the keymap: a layout
+    // loaded in between would leave the keycode without symbols, and the letter would be lost.
+    ServerGrab grab(_keymap);
+    for (bool lookedAgain = false;; lookedAgain = true) {
+        if (!key) key = _letters.find(letter);
+        if (!key) key = _letters.borrow(letter);
+        if (!_keymap.refresh()) return Typed::ctrlV;
+        // A key of our own is looked at in the server's map now; a key of the layout is as read.
+        if (key && _keymap.keyGivesNow(key->keycode, key->level, key->keysym)) break;
+        if (!key) {
+            key = layoutKey(letter, state.group, state.lockedMods);
+            if (key) break;
+            return choosePasteKeystroke(false, _class) == PasteKeystroke::ctrlV ? Typed::ctrlV : Typed::noKey;
+        }
+        // A layout loaded since the map was read took the keycode's symbols or gave it a key of its
+        // own, or someone else rebound it, and the loop has not heard of it yet: the map is read
+        // again and the letter bound again (once: under the grab it stays so).
+        if (lookedAgain) return Typed::ctrlV;
         key.reset();
         _keymap.markChanged();
         _letters.refresh();
     }
-    if (!key) key = _letters.find(letter);
-    if (!key) key = _letters.borrow(letter);
-    if (!_keymap.refresh()) return Typed::ctrlV;
-    if (!key) key = layoutKey(letter, state.group, state.lockedMods);
-    if (!key) return choosePasteKeystroke(false, _class) == PasteKeystroke::ctrlV ? Typed::ctrlV : Typed::noKey;
 
     // With the held modifiers released only the locks stay: Shift is pressed when the key
     // would give the other letter of its pair without it (Caps Lock on, for one).

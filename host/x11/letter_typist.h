@@ -44,8 +44,9 @@ public:
     // without spare keycodes, a key of the layout that gives it with or without Shift.
     Typed type(char32_t letter);
     // The same into the focused window of `snapshot`, where `key` is the letter's key as found
-    // before the snapshot was asked for (nothing when it had none) and the snapshot holds that
-    // key's symbols: no query of its own, unless a key must be bound or borrowed for the letter.
+    // before the snapshot was asked for (nothing when it had none). Under a server grab, the
+    // symbols of the key are read (one round trip) and the key pressed, so that no keymap change
+    // of another program comes between; a key taken since is bound again first.
     Typed type(char32_t letter, std::optional<LetterKey> key, const PasteSnapshot& snapshot);
 
     // Presses and releases a keycode that has no symbols, which types nothing. The server's core

@@ -53,12 +53,13 @@ PastePlatform x11PastePlatform(x11::Connection& connection, X11PasteKeys& keys) 
                              }
                              return common::Unexpected(PasteFailure{pasteFailedErrorCode, ctrlVUntypableMessage});
                          },
-                         // Typed at the paste request: typed at the put, from within the clipboard's claim,
-                         // letters went missing in an editor while the layout changed every 50 ms
-                         // (linux_layout_switching), which typing at the request does not lose.
-                         PasteMoment::atPasteRequest,
+                         // The letter's keys go to the X server at once, in click order, and the target reads
+                         // them whenever it comes to them: nothing is gained by waiting for the paste request.
+                         // The key is looked at and pressed under one grab (LetterTypist), so a layout loaded
+                         // after the paste's queries were answered cannot take it from under the letter.
+                         PasteMoment::atLetterPut,
                          // The paste's queries go out before the clipboard's, and are kept fresh until the
-                         // paste request: their answers come with the claim's, and the request waits for none.
+                         // letter's put: their answers come with the claim's.
                          [&keys](std::optional<char32_t> letter) { keys.preparePaste(letter); },
                          [&keys] { keys.forgetPreparedPaste(); }};
 }

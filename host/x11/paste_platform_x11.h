@@ -1,7 +1,7 @@
 // The X11 half of the paste request: the focused window is the X input focus, and the paste is
-// typed with XTest into it: the letter's own key, or Ctrl+V (X11PasteKeys), at the paste request;
-// the focus the guard judges by is read with the keystroke's other queries, asked for when the
-// clipboard is asked for the letter, so that the paste request waits for no answer of its own.
+// typed with XTest into it: the letter's own key, or Ctrl+V (X11PasteKeys), as soon as the letter
+// is on the clipboard; the focus the guard judges by is read with the keystroke's other queries,
+// asked for when the clipboard is asked for the letter, so that they come with its claim.
 #pragma once
 
 #include "paste_request.h"

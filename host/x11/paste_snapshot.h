@@ -1,8 +1,10 @@
 // What one paste reads from the X server before it types, in one round trip: the window with
 // the input focus, which the paste is judged by, and what its keystroke needs (the keys held
-// down, XKB's state with the locks and the layout in force, the symbols of the letter's
-// keycode), so that the judge and the keystroke go by the same answer. The queries can be sent
-// ahead of other work (the clipboard's round trip) and their answers taken after it.
+// down, XKB's state with the locks and the layout in force), so that the judge and the keystroke
+// go by the same answer. The queries can be sent ahead of other work (the clipboard's round trip)
+// and their answers taken after it. The symbols of the key pressed are not among them: another
+// program may change the keymap after these answers, so they are read when the key is pressed
+// (ServerKeymap::keyGivesNow, under a grab).
 #pragma once
 
 #include <xcb/xcb.h>
@@ -18,24 +20,21 @@ struct PasteSnapshot {
         xcb_get_input_focus_cookie_t focus{};
         xcb_query_keymap_cookie_t keys{};
         xcb_xkb_get_state_cookie_t state{};
-        xcb_get_keyboard_mapping_cookie_t letterMapping{};
-        bool withMapping = false;
     };
 
-    // Sends the queries; `letterKeycode` 0 asks for no symbols.
-    static Asked ask(xcb_connection_t* connection, std::int32_t deviceId, xcb_keycode_t letterKeycode);
+    // Sends the queries.
+    static Asked ask(xcb_connection_t* connection, std::int32_t deviceId);
     // Waits for the answers of `asked`, once. A query the server did not answer is left empty
     // (the focus XCB_WINDOW_NONE).
     static PasteSnapshot take(xcb_connection_t* connection, const Asked& asked);
     // Drops the answers of `asked`, once, unread.
     static void discard(xcb_connection_t* connection, const Asked& asked);
     // ask, then take.
-    static PasteSnapshot read(xcb_connection_t* connection, std::int32_t deviceId, xcb_keycode_t letterKeycode) {
-        return take(connection, ask(connection, deviceId, letterKeycode));
+    static PasteSnapshot read(xcb_connection_t* connection, std::int32_t deviceId) {
+        return take(connection, ask(connection, deviceId));
     }
 
     xcb_window_t focus = XCB_WINDOW_NONE;
     x11::Reply<xcb_query_keymap_reply_t> keys;
     x11::Reply<xcb_xkb_get_state_reply_t> state;
-    x11::Reply<xcb_get_keyboard_mapping_reply_t> letterMapping;
 };

@@ -135,6 +135,23 @@ bool ServerKeymap::isLockKey(xcb_keycode_t keycode) const {
     return false;
 }
 
+void ServerKeymap::grabServer() {
+    if (_grabs++ == 0) xcb_grab_server(_connection);
+}
+
+void ServerKeymap::ungrabServer() {
+    if (--_grabs > 0) return;
+    xcb_ungrab_server(_connection);
+    xcb_flush(_connection);
+}
+
+bool ServerKeymap::keyGivesNow(xcb_keycode_t keycode, std::uint32_t level, std::uint32_t keysym) const {
+    const x11::Reply<xcb_get_keyboard_mapping_reply_t> mapping = x11::takeReply(
+        xcb_get_keyboard_mapping_reply(_connection, xcb_get_keyboard_mapping(_connection, keycode, 1), nullptr));
+    return mapping && mapping->keysyms_per_keycode > level &&
+           xcb_get_keyboard_mapping_keysyms(mapping.get())[level] == keysym;
+}
+
 void ServerKeymap::fakeKey(std::uint8_t type, xcb_keycode_t keycode) const {
     xcb_test_fake_input(_connection, type, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
 }

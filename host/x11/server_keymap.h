@@ -59,6 +59,15 @@ public:
     // no lock, the one whose first symbol is `preferred` where there is one; 0 when none does.
     xcb_keycode_t modifierKey(xcb_map_index_t modifier, std::uint32_t preferred) const;
 
+    // Holds the server grabbed, so that no other client's request (a new layout, someone else's
+    // binding) comes between what this client reads and what it sends next; nested holds share
+    // the one grab, which ends with the outermost.
+    void grabServer();
+    void ungrabServer();
+    // Whether `keycode` gives `keysym` at `level` in the server's map now: one round trip. Under a
+    // grab the answer holds for the keys pressed before its end.
+    bool keyGivesNow(xcb_keycode_t keycode, std::uint32_t level, std::uint32_t keysym) const;
+
     // Presses and releases `keycode` through XTest, with `modifier` held around it unless it is 0.
     void tapKey(xcb_keycode_t keycode, xcb_keycode_t modifier = 0) const;
     // Runs `keystroke` with the modifier keys that `keys` (a QueryKeymap reply) shows held released
@@ -88,4 +97,17 @@ private:
     // The keycodes of each of the eight modifiers, as the core modifier map gives them.
     std::vector<xcb_keycode_t> _modifierKeys;
     int _keycodesPerModifier = 0;
+    int _grabs = 0;
+};
+
+// A server grab held for a scope (ServerKeymap::grabServer); its end sends what was asked.
+class ServerGrab {
+public:
+    explicit ServerGrab(ServerKeymap& keymap) : _keymap(keymap) { _keymap.grabServer(); }
+    ~ServerGrab() { _keymap.ungrabServer(); }
+    ServerGrab(const ServerGrab&) = delete;
+    ServerGrab& operator=(const ServerGrab&) = delete;
+
+private:
+    ServerKeymap& _keymap;
 };

@@ -25,11 +25,10 @@ bool X11PasteKeys::handleEvent(const xcb_generic_event_t* event) {
 }
 
 X11PasteKeys::Prepared X11PasteKeys::ask(std::optional<char32_t> letter) {
-    // The letter's key is looked up first, so that its symbols are read with the focus.
+    // The letters' keys bound first where a new layout took them, so that the paste finds them bound.
     _letterKeymap.refresh();
     const std::optional<LetterKey> key = letter ? _letterKeymap.find(*letter) : std::nullopt;
-    return Prepared{letter, key, _keymap->readCount(),
-                    PasteSnapshot::ask(_keymap->connection(), _keymap->deviceId(), key ? key->keycode : 0)};
+    return Prepared{letter, key, _keymap->readCount(), PasteSnapshot::ask(_keymap->connection(), _keymap->deviceId())};
 }
 
 void X11PasteKeys::preparePaste(std::optional<char32_t> letter) {

@@ -51,8 +51,9 @@ public:
         noKey,      // nothing typed: no key can be had for the letter, and Ctrl+V would not paste
     };
     // Reads the focused window with what the keystroke needs, in one round trip (none when
-    // prepared for this letter in the keymap in force); types nothing (refused) unless `admit` lets the paste go into
-    // that window; then types `letter` with its own key (bound or borrowed for it if need be), or Ctrl+V.
+    // prepared for this letter in the keymap in force); types nothing (refused) unless `admit` lets
+    // the paste go into that window; then types `letter` with its own key (bound or borrowed for it
+    // if need be; its symbols read under the grab it is pressed in, one more round trip), or Ctrl+V.
     Typed typePaste(std::optional<char32_t> letter, const std::function<bool(xcb_window_t focus)>& admit);
 
     // Keyboard-mapping changes, and the keyboard window's map; true when the event was a mapping

@@ -139,6 +139,27 @@ TEST_F(X11PasteKeysTypingTest, APasteIsJudgedByTheFocusOfItsLastTurn) {
     EXPECT_EQ(judged.size(), 4u) << "one look at the focus per paste";
 }
 
+// A new layout loaded by another program after the paste's queries were answered, its events not
+// read yet when the paste comes (the clipboard's wait took the answers; the layout followed): the
+// letter still arrives, on its key bound again, never as a key the new layout left without
+// symbols. Each way of changing the keymap takes the key from under the letter.
+TEST_F(X11PasteKeysTypingTest, ALayoutLoadedAfterThePastesQueriesDoesNotLoseItsLetter) {
+    const std::vector<std::vector<std::string>> changes = {
+        {"setxkbmap", "-layout", "fr"},
+        {"setxkbmap", "-layout", "us"},
+    };
+    for (const std::vector<std::string>& change : changes) {
+        SCOPED_TRACE(change.back());
+        _keys->preparePaste(U'\u00E9');
+        roundTrip(_connection);  // answered, as the clipboard's wait would have it
+        ASSERT_EQ(runTool(change).status, 0);
+        EXPECT_EQ(typeLetter(), Typed::letterKey);
+        EXPECT_EQ(_target->typedSyms(1), std::vector<xkb_keysym_t>{XKB_KEY_eacute});
+        serve();  // the loop hears of the change afterwards
+    }
+    EXPECT_TRUE(_target->typedSyms(1, 200ms).empty()) << "more keys than the letters";
+}
+
 // Too few spare keycodes for the set: each letter borrows the one keycode there is to lend.
 class X11PasteKeysBorrowingTest : public X11PasteKeysTypingTest {
 protected:
