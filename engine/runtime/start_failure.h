@@ -37,12 +37,17 @@ struct StartFailure {
     bool failed() const { return problem != StartProblem::none; }
 };
 
-// A failure of no particular piece (a window, the executable's folder), for a Result.
-inline common::Unexpected<StartFailure> startFailure(StartProblem problem, std::string detail) {
+// A failure of no particular piece (a window, the executable's folder).
+inline StartFailure generalFailure(StartProblem problem, std::string detail) {
     StartFailure failure;
     failure.problem = problem;
     failure.detail = std::move(detail);
-    return common::Unexpected(std::move(failure));
+    return failure;
+}
+
+// The same, for a Result.
+inline common::Unexpected<StartFailure> startFailure(StartProblem problem, std::string detail) {
+    return common::Unexpected(generalFailure(problem, std::move(detail)));
 }
 
 }  // namespace runtime

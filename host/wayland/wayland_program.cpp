@@ -10,17 +10,6 @@
 #include "wayland_keyboard_window.h"
 #include "wayland_main_loop.h"
 
-namespace {
-
-runtime::StartFailure windowFailure(std::string detail) {
-    runtime::StartFailure failure;
-    failure.problem = runtime::StartProblem::windowFailed;
-    failure.detail = std::move(detail);
-    return failure;
-}
-
-}  // namespace
-
 common::Result<std::unique_ptr<wayland::Connection>, std::string> openKeyboardCompositor() {
     const char* display = std::getenv("WAYLAND_DISPLAY");
     if (display == nullptr || *display == '\0') return common::Unexpected(std::string("WAYLAND_DISPLAY is not set"));
@@ -49,7 +38,8 @@ int runWaylandKeyboard(wayland::Connection& connection, const runtime::Project& 
     common::Result<std::unique_ptr<LetterKeyboard>, std::string> made = LetterKeyboard::create(connection);
     if (!made) {
         window.reset();
-        reportStartFailure(windowFailure("the Wayland compositor cannot type the letters: " + made.error()));
+        reportStartFailure(runtime::generalFailure(runtime::StartProblem::windowFailed,
+                                                   "the Wayland compositor cannot type the letters: " + made.error()));
         return EXIT_FAILURE;
     }
     // Goes after the letters' path, the last to type with it.

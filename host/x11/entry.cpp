@@ -75,13 +75,6 @@ void reportStartFailure(const runtime::StartFailure& failure, x11::Connection* d
 
 void reportHandOver() { std::printf("pelvorin: the keyboard is already open; it was asked to come to the pointer\n"); }
 
-runtime::StartFailure windowFailure(std::string detail) {
-    runtime::StartFailure failure;
-    failure.problem = runtime::StartProblem::windowFailed;
-    failure.detail = std::move(detail);
-    return failure;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +109,9 @@ int main(int argc, char** argv) {
             });
         }
         if (options.displayServer == DisplayServerChoice::wayland) {
-            reportStartFailure(windowFailure("cannot run on Wayland: " + compositor.error()), nullptr);
+            reportStartFailure(runtime::generalFailure(runtime::StartProblem::windowFailed,
+                                                       "cannot run on Wayland: " + compositor.error()),
+                               nullptr);
             return EXIT_FAILURE;
         }
     }
@@ -125,7 +120,7 @@ int main(int argc, char** argv) {
     X11MainLoop loop;
     auto connection = x11::Connection::open();
     if (!connection.ok()) {
-        reportStartFailure(windowFailure(connection.error()), nullptr);
+        reportStartFailure(runtime::generalFailure(runtime::StartProblem::windowFailed, connection.error()), nullptr);
         return EXIT_FAILURE;
     }
     x11::Connection& display = **connection;
@@ -164,7 +159,8 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<X11KeyboardWindow>(display, x11::screenDpi(display), project, presenter, selection);
     if (!window->create(windowTitle, windowOrigin, windowSize)) {
         runtime::StartFailure failure = window->failure();
-        if (!failure.failed()) failure = windowFailure("cannot create the keyboard window");
+        if (!failure.failed())
+            failure = runtime::generalFailure(runtime::StartProblem::windowFailed, "cannot create the keyboard window");
         window.reset();
         reportStartFailure(failure, &display);
         return EXIT_FAILURE;
@@ -175,7 +171,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<X11PasteKeys> keys = created ? std::move(created).value() : nullptr;
     if (!keys) {
         window.reset();
-        reportStartFailure(windowFailure("the X display cannot type the paste shortcut: " + created.error()), &display);
+        reportStartFailure(runtime::generalFailure(runtime::StartProblem::windowFailed,
+                                                   "the X display cannot type the paste shortcut: " + created.error()),
+                           &display);
         return EXIT_FAILURE;
     }
     loop::SteadyClock clock;
